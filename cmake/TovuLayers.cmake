@@ -1,0 +1,34 @@
+# The six layers are OBJECT libraries: every object file of a layer is linked
+# into the programs that use it, so types and engine states that register
+# themselves from static initialisers are never dropped by the linker.
+set(TOVU_LAYERS foundation engine scene gui zoo gameflow)
+
+# tovu_layer(NAME SOURCES...): the layer library tovu_NAME, standing on the
+# layer to its left.
+function(tovu_layer name)
+    set(sources ${ARGN})
+    list(FILTER ARGN INCLUDE REGEX "\\.cpp$")
+    if(NOT ARGN)
+        file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/empty_layer.cpp "// This layer has no sources yet.\n")
+        list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/empty_layer.cpp)
+    endif()
+    add_library(tovu_${name} OBJECT ${sources})
+    target_include_directories(tovu_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    list(FIND TOVU_LAYERS ${name} index)
+    if(index GREATER 0)
+        math(EXPR below "${index} - 1")
+        list(GET TOVU_LAYERS ${below} lower)
+        target_link_libraries(tovu_${name} PUBLIC tovu_${lower})
+    endif()
+endfunction()
+
+# tovu_link_layers(TARGET TOP): links the objects of every layer from
+# foundation up to TOP into TARGET.
+function(tovu_link_layers target top)
+    foreach(layer IN LISTS TOVU_LAYERS)
+        target_link_libraries(${target} PRIVATE tovu_${layer})
+        if(layer STREQUAL top)
+            break()
+        endif()
+    endforeach()
+endfunction()

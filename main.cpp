@@ -1,0 +1,6 @@
+#include "engine/shell/Shell.h"
+
+int main()
+{
+    return Tovu::RunShell();
+}
