@@ -1,0 +1,73 @@
+#pragma once
+#include "foundation/RecursiveLock.h"
+#include "foundation/SharedPtr.h"
+#include "foundation/Shareable.h"
+
+#include <atomic>
+#include <map>
+
+namespace Tovu {
+
+// A shared object whose Work runs once on a detached worker thread. The
+// thread manager holds a reference while the thread runs, so the owner may
+// drop its own at any time; the last holder destroys the object, possibly on
+// the worker thread at the end of its run.
+class Thread : public Shareable {
+public:
+    Thread() = default;
+    ~Thread() override;
+
+    // Starts the worker (main thread only, once). False when the platform
+    // thread could not be made: the work never runs, the object is not
+    // registered and keeps id 0, so its owner may drop it or try again.
+    bool Start();
+    // Asks the work to discard its result; does not interrupt it.
+    void Stop() { m_isStopped.store(true); }
+    bool IsStopped() const { return m_isStopped.load(); }
+    // 0 until Start succeeds; unique for the run.
+    int GetId() const { return m_id.load(); }
+
+    // Tests only: the next Start behaves as if the platform refused to make
+    // the thread.
+    static void FailNextStartForTesting() { s_failNextStart.store(true); }
+
+protected:
+    // The job, on the worker thread.
+    virtual void Work() = 0;
+    // Runs right after Work on the same thread.
+    virtual void Finish() {}
+
+private:
+    static void* Body(void* self);
+
+    std::atomic<bool> m_isStopped{false};
+    std::atomic<int> m_id{0};
+
+    static inline std::atomic<int> s_nextId{1};
+    static inline std::atomic<bool> s_failNextStart{false};
+};
+
+// Keeps every running Thread alive until its work is done. Created on first
+// use, destroyed at exit; threads still running then are left undestroyed
+// for the process's end.
+class SingleThreadManager {
+public:
+    SingleThreadManager() = default;
+    ~SingleThreadManager();
+
+    // Replaces (and releases) an entry with the same id.
+    void AddThread(const SharedPtr<Thread>& thread);
+    // Releasing the entry may destroy the thread object.
+    void RemoveThread(int id);
+    int GetNumThreads();
+
+    // Held by Thread::Start from before the thread is made until it is
+    // registered, so that the worker cannot remove itself first.
+    RecursiveLock& GetLock() { return m_lock; }
+
+private:
+    std::map<int, SharedPtr<Thread>> m_threads;
+    RecursiveLock m_lock;
+};
+
+}
