@@ -1,0 +1,381 @@
+#include "foundation/GlueFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+// A fresh folder under the temporary directory, removed again at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/gluetest-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        m_path = mkdtemp(buffer.data());
+        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+    }
+    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& Root() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string U32(uint32_t value)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>(value >> shift));
+    return bytes;
+}
+
+struct Member {
+    std::string name;
+    std::string data;
+};
+
+// The bytes of an archive holding members in this order.
+std::string ArchiveBytes(const std::vector<Member>& members)
+{
+    std::string data;
+    std::string directory;
+    for (const Member& member : members) {
+        data += member.data;
+        directory += U32(static_cast<uint32_t>(member.name.size())) + member.name +
+                     U32(static_cast<uint32_t>(member.data.size()));
+    }
+    return U32(static_cast<uint32_t>(members.size())) + U32(8 + static_cast<uint32_t>(data.size())) + data +
+           directory;
+}
+
+// Both readers must behave alike; each test runs over both.
+std::unique_ptr<GlueFile> MakeArchive(bool inMemory)
+{
+    if (inMemory)
+        return std::make_unique<GlueFileMem>();
+    return std::make_unique<GlueFile>();
+}
+
+const bool kKinds[] = {false, true};
+
+std::string ReadMember(GlueFile& glue, const std::string& name)
+{
+    uint32_t offset = 0;
+    if (!glue.GetMemberPos(name, offset))
+        return "<missing>";
+    std::string bytes(glue.GetMemberSize(name), '\0');
+    glue.GetBinaryAt(offset, static_cast<int32_t>(bytes.size()), reinterpret_cast<unsigned char*>(&bytes[0]));
+    return bytes;
+}
+
+TEST(GlueFile, CreatedArchiveIsEmptyAndValid)
+{
+    TempDir dir;
+    GlueFile writer;
+    ASSERT_TRUE(writer.CreateGlueFile(dir.Path("empty.glue")));
+    EXPECT_EQ(ReadBytes(dir.Path("empty.glue")), U32(0) + U32(8));
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        auto glue = MakeArchive(inMemory);
+        ASSERT_TRUE(glue->OpenGlueFile(dir.Path("empty.glue"), true));
+        uint32_t offset = 99;
+        EXPECT_FALSE(glue->GetMemberPos("anything.txt", offset));
+        EXPECT_EQ(glue->GetMemberSize("anything.txt"), 0u);
+        std::vector<std::string> names;
+        glue->GetMemberNames(names);
+        EXPECT_TRUE(names.empty());
+    }
+}
+
+TEST(GlueFile, AddFilePacksMembersInOrderWithLowerCaseNames)
+{
+    TempDir dir;
+    WriteBytes(dir.Path("Alpha.TXT"), "abc");
+    WriteBytes(dir.Path("beta.bin"), std::string("\0\1\2\3\4", 5));
+    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    GlueFile writer;
+    ASSERT_TRUE(writer.CreateGlueFile(dir.Path("out.glue")));
+    ASSERT_TRUE(writer.AddFile("Alpha.TXT"));
+    ASSERT_TRUE(writer.AddFile("beta.bin"));
+    // N = 2, D = 8 + 3 + 5, A at 8, B at 11, then the directory.
+    EXPECT_EQ(ReadBytes(dir.Path("out.glue")),
+              ArchiveBytes({{"alpha.txt", "abc"}, {"beta.bin", std::string("\0\1\2\3\4", 5)}}));
+    uint32_t offset = 0;
+    EXPECT_TRUE(writer.GetMemberPos("alpha.txt", offset));
+    EXPECT_EQ(offset, 8u);
+    EXPECT_TRUE(writer.GetMemberPos("BETA.BIN", offset));
+    EXPECT_EQ(offset, 11u);
+}
+
+TEST(GlueFile, NamesAreFoundInAnyLetterCase)
+{
+    TempDir dir;
+    WriteBytes(dir.Path("a.glue"), ArchiveBytes({{"Level1.TXT", "one"}, {"x", "xx"}}));
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        auto glue = MakeArchive(inMemory);
+        ASSERT_TRUE(glue->OpenGlueFile(dir.Path("a.glue"), true));
+        for (const char* name : {"level1.txt", "LEVEL1.txt", "Level1.TXT"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(ReadMember(*glue, name), "one");
+            EXPECT_EQ(glue->GetMemberSize(name), 3u);
+        }
+        std::vector<std::string> names;
+        glue->GetMemberNames(names);
+        EXPECT_EQ(names, (std::vector<std::string>{"level1.txt", "x"}));
+    }
+}
+
+TEST(GlueFile, LaterDuplicateWinsAndBothStayListed)
+{
+    TempDir dir;
+    WriteBytes(dir.Path("d.glue"), ArchiveBytes({{"a.txt", "first"}, {"b.txt", "bb"}, {"A.TXT", "second!"}}));
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        auto glue = MakeArchive(inMemory);
+        ASSERT_TRUE(glue->OpenGlueFile(dir.Path("d.glue"), true));
+        EXPECT_EQ(ReadMember(*glue, "a.txt"), "second!");
+        EXPECT_EQ(ReadMember(*glue, "b.txt"), "bb");
+        std::vector<std::string> names;
+        glue->GetMemberNames(names);
+        EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "a.txt"}));
+    }
+}
+
+TEST(GlueFile, AddingToArchiveWithDuplicatesKeepsEveryEntry)
+{
+    TempDir dir;
+    const std::string before = ArchiveBytes({{"a.txt", "first"}, {"a.txt", "second!"}});
+    WriteBytes(dir.Path("d.glue"), before);
+    WriteBytes(dir.Path("c.txt"), "cc");
+    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    {
+        GlueFile writer;
+        ASSERT_TRUE(writer.OpenGlueFile("d.glue", false));
+        ASSERT_TRUE(writer.AddFile("c.txt"));
+    }
+    // Both old entries keep their own sizes, and the count covers all three.
+    EXPECT_EQ(ReadBytes(dir.Path("d.glue")),
+              ArchiveBytes({{"a.txt", "first"}, {"a.txt", "second!"}, {"c.txt", "cc"}}));
+}
+
+TEST(GlueFile, GetBinaryAtKeepsTheReadPosition)
+{
+    TempDir dir;
+    WriteBytes(dir.Path("p.glue"), ArchiveBytes({{"a", "0123456789"}}));
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        auto glue = MakeArchive(inMemory);
+        ASSERT_TRUE(glue->OpenGlueFile(dir.Path("p.glue"), true));
+        glue->SetSeekPos(10);
+        unsigned char bytes[4] = {};
+        EXPECT_EQ(glue->GetBinaryAt(8, 4, bytes), 4);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 4), "0123");
+        EXPECT_EQ(glue->GetSeekPos(), 10u);
+        EXPECT_EQ(glue->GetBinary(3, bytes), 3);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 3), "234");
+        EXPECT_EQ(glue->GetSeekPos(), 13u);
+    }
+}
+
+TEST(GlueFile, ReadsStopAtTheEndOfTheArchive)
+{
+    TempDir dir;
+    const std::string bytes = ArchiveBytes({{"a", "xyz"}});
+    WriteBytes(dir.Path("e.glue"), bytes);
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        auto glue = MakeArchive(inMemory);
+        ASSERT_TRUE(glue->OpenGlueFile(dir.Path("e.glue"), true));
+        std::vector<unsigned char> buffer(100);
+        glue->SetSeekPos(static_cast<uint32_t>(bytes.size()) - 2);
+        EXPECT_EQ(glue->GetBinary(100, buffer.data()), 2);
+        EXPECT_EQ(glue->GetBinary(100, buffer.data()), 0);
+        EXPECT_EQ(glue->GetBinaryAt(static_cast<uint32_t>(bytes.size()) + 5, 10, buffer.data()), 0);
+    }
+}
+
+TEST(GlueFile, BrokenDirectoryIsRefusedWithAMessage)
+{
+    const std::string data = "hello";
+    const std::string goodEntry = U32(1) + "a" + U32(5);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } kCases[] = {
+        {"shorter than the header", U32(0)},
+        {"directory offset before the members", U32(0) + U32(4)},
+        {"directory offset past the end", U32(0) + U32(9)},
+        {"count the file cannot hold", U32(1000000) + U32(13) + data + goodEntry},
+        {"count far beyond the file", U32(0xFFFFFFFFu) + U32(13) + data + goodEntry},
+        {"name longer than 1023 bytes",
+         U32(1) + U32(13) + data + U32(1024) + std::string(1024, 'n') + U32(5)},
+        {"directory cut inside a name", U32(1) + U32(13) + data + U32(40) + "abc" + U32(5)},
+        {"directory cut before a size", U32(1) + U32(13) + data + U32(1) + "a" + "\1\0"},
+        {"second entry past the end", U32(2) + U32(13) + data + goodEntry + U32(1) + "b"},
+        {"member running into the directory", U32(1) + U32(13) + data + U32(1) + "a" + U32(6)},
+        {"member size wrapping around", U32(2) + U32(13) + data + goodEntry + U32(1) + "b" + U32(0xFFFFFFFFu)},
+    };
+    TempDir dir;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(dir.Path("bad.glue"), c.bytes);
+        for (bool inMemory : kKinds) {
+            SCOPED_TRACE(inMemory);
+            auto glue = MakeArchive(inMemory);
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(glue->OpenGlueFile(dir.Path("bad.glue"), true));
+            const std::string output = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(output.rfind("GLUEFILE: " + dir.Path("bad.glue") + ": ", 0), 0u) << output;
+            uint32_t offset = 0;
+            EXPECT_FALSE(glue->GetMemberPos("a", offset));
+        }
+    }
+}
+
+TEST(GlueFile, MissingArchiveFailsSilently)
+{
+    TempDir dir;
+    for (bool inMemory : kKinds) {
+        auto glue = MakeArchive(inMemory);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(glue->OpenGlueFile(dir.Path("none.glue"), true));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+    GlueFileMem glue;
+    WriteBytes(dir.Path("ok.glue"), ArchiveBytes({}));
+    EXPECT_FALSE(glue.OpenGlueFile(dir.Path("ok.glue"), false));
+}
+
+TEST(GlueFile, BuffersCopyOnDiskAndPointIntoMemory)
+{
+    TempDir dir;
+    WriteBytes(dir.Path("b.glue"), ArchiveBytes({{"a", "abcd"}, {"b", "efgh"}}));
+    GlueFile disk;
+    ASSERT_TRUE(disk.OpenGlueFile(dir.Path("b.glue"), true));
+    ByteBuffer copy = disk.GetBuffer(12, 4);
+    EXPECT_TRUE(copy.IsOwned());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(copy.GetData()), 4), "efgh");
+
+    GlueFileMem memory;
+    ASSERT_TRUE(memory.OpenGlueFile(dir.Path("b.glue"), true));
+    ByteBuffer view = memory.GetBuffer(12, 4);
+    ByteBuffer again = memory.GetBuffer(12, 4);
+    EXPECT_FALSE(view.IsOwned());
+    EXPECT_EQ(view.GetData(), again.GetData());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(view.GetData()), 4), "efgh");
+    // A range the archive does not hold gives no pointer at all.
+    EXPECT_EQ(memory.GetBuffer(12, 1000).GetData(), nullptr);
+}
+
+TEST(GlueFile, FailedAddLeavesTheArchiveUnchanged)
+{
+    TempDir dir;
+    WriteBytes(dir.Path("a.txt"), "aaa");
+    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    GlueFile writer;
+    ASSERT_TRUE(writer.CreateGlueFile("x.glue"));
+    ASSERT_TRUE(writer.AddFile("a.txt"));
+    const std::string before = ReadBytes(dir.Path("x.glue"));
+    const struct {
+        const char* path;
+        const char* message;
+    } kCases[] = {
+        {"A.TXT", "GLUE FILE: file already exists in glue file: A.TXT\n"},
+        {"missing.txt", "GLUE FILE: failed to stat file: missing.txt\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(writer.AddFile(c.path));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(ReadBytes(dir.Path("x.glue")), before);
+    }
+}
+
+TEST(GlueFile, FailedWriteIsReported)
+{
+    // /dev/full accepts the open and fails every write.
+    GlueFile writer;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(writer.CreateGlueFile("/dev/full"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "GLUE FILE: failed to write glue file: /dev/full\n");
+
+    TempDir dir;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(writer.CreateGlueFile(dir.Path("no/such/dir.glue")));
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(GlueFile, ReportUnusedFilesListsMembersNeverLookedUp)
+{
+    TempDir dir;
+    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    WriteBytes("r.glue", ArchiveBytes({{"one.txt", "1"}, {"two.txt", "22"}, {"three.txt", "333"}}));
+    GlueFile glue;
+    ASSERT_TRUE(glue.OpenGlueFile("r.glue", true));
+    uint32_t offset = 0;
+    ASSERT_TRUE(glue.GetMemberPos("TWO.txt", offset));
+    glue.GetMemberSize("one.txt");  // a size query is not a look-up
+    glue.ReportUnusedFiles();
+    EXPECT_EQ(ReadBytes("unused-r.glue.txt"),
+              "Unused files follow\n0: one.txt      1 bytes\n1: three.txt      3 bytes\nTotal bytes: 4\n");
+    EXPECT_EQ(ReadBytes("del_unused-r.glue.bat"), "REM delete unused files. Machine generated file.\nmkdir unused\n"
+                                                  "move one.txt unused\nmove three.txt unused\n");
+    EXPECT_EQ(ReadBytes("del_unused-r.glue.sh"), "# delete unused files - generated by GlueFile\nmkdir unused\n\n"
+                                                 "mv one.txt unused\nmv three.txt unused\n");
+
+    std::remove("unused-r.glue.txt");
+    ASSERT_TRUE(glue.GetMemberPos("one.txt", offset));
+    ASSERT_TRUE(glue.GetMemberPos("three.txt", offset));
+    glue.ReportUnusedFiles();
+    struct stat info;
+    EXPECT_NE(stat("unused-r.glue.txt", &info), 0);
+}
+
+TEST(ByteBuffer, MovingHandsOverTheOwnedArray)
+{
+    ByteBuffer a;
+    a.Allocate(4);
+    a.GetData()[3] = 7;
+    ByteBuffer b(std::move(a));
+    EXPECT_EQ(a.GetData(), nullptr);
+    EXPECT_EQ(b.GetData()[3], 7);
+    ByteBuffer c;
+    c.Allocate(2);
+    c = std::move(b);  // c's old array is deleted, b's moves over
+    EXPECT_EQ(c.GetData()[3], 7);
+    EXPECT_TRUE(c.IsOwned());
+}
+
+}
+}
