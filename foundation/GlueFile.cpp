@@ -1,4 +1,5 @@
 #include "foundation/GlueFile.h"
+#include "foundation/StringUtils.h"
 
 #include <sys/stat.h>
 
@@ -31,15 +32,6 @@ uint32_t GlueFileSize(const std::string& name)
     if (stat((GlueRoot() + name).c_str(), &info) != 0)
         return 0;
     return static_cast<uint32_t>(info.st_size);
-}
-
-std::string LowerCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 uint32_t DecodeUint32(const unsigned char* bytes)
@@ -147,7 +139,7 @@ ByteBuffer GlueFile::GetBuffer(uint32_t position, uint32_t length)
 
 bool GlueFile::GetMemberPos(const std::string& name, uint32_t& offset)
 {
-    const std::string key = LowerCase(name);
+    const std::string key = ToLower(name);
     const auto found = m_members.find(key);
     if (found == m_members.end())
         return false;
@@ -158,7 +150,7 @@ bool GlueFile::GetMemberPos(const std::string& name, uint32_t& offset)
 
 uint32_t GlueFile::GetMemberSize(const std::string& name) const
 {
-    const auto found = m_members.find(LowerCase(name));
+    const auto found = m_members.find(ToLower(name));
     return found == m_members.end() ? 0 : found->second.first;
 }
 
@@ -228,7 +220,7 @@ bool GlueFile::ReadDirectory()
             return false;
         }
         Entry entry;
-        entry.name = LowerCase(name);
+        entry.name = ToLower(name);
         entry.size = size;
         entry.offset = static_cast<uint32_t>(dataOffset);
         directory.push_back(entry);
@@ -293,7 +285,7 @@ bool GlueFile::WriteDirectory()
 
 bool GlueFile::AddFile(const std::string& path)
 {
-    const std::string name = LowerCase(path);
+    const std::string name = ToLower(path);
     if (m_members.count(name) != 0) {
         GlueReport("GLUE FILE: file already exists in glue file: " + path);
         return false;
