@@ -1,0 +1,205 @@
+#pragma once
+#include "foundation/SharedPtr.h"
+#include "foundation/Singleton.h"
+#include "engine/DayNightSkyBase.h"
+#include "engine/EngineState.h"
+#include "engine/StandIns.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Tovu {
+
+class SpecialEvent;
+class TextWriterBase;
+
+// Input values kept by the engine's dispatch operations and read by the GUI
+// toolkit and the running-game states. Mouse positions are window pixels,
+// origin at the top left.
+extern int MouseX;
+extern int MouseY;
+extern bool LeftButtonDown;
+extern bool RightButtonDown;
+extern bool MiddleButtonDown;
+
+// A screen shake: the scene jitters by up to size scene units, shrinking to
+// nothing over the duration (seconds).
+class ScreenShake {
+public:
+    void Start(float duration, float size);
+    void Reset();
+    bool IsActive() const { return m_isActive; }
+    // Advances by the time step; false when nothing moves this frame (no
+    // shake, or it has just run out and been reset). Otherwise d is the
+    // largest offset allowed this frame.
+    bool Advance(float deltaTime, float& d);
+
+private:
+    float m_time = 0.0f;
+    float m_duration = 0.0f;
+    bool m_isActive = false;
+    float m_size = 1.0f;
+};
+
+// The one engine object of the process (Singleton<SingleEngine>). The
+// application shell hands it the time on every tick, then calls Draw and
+// Update; it keeps the engine states and switches between them with fades,
+// forwards input to the current state, and keeps the colour stack, the
+// screen shake and the shared services (errors, configuration, loading,
+// game objects, sound, sky).
+//
+// Main thread only.
+class SingleEngine {
+public:
+    // Run at the end of the engine's constructor, so that upper layers can
+    // plug in their pieces (the GUI manager, the text writer) from static
+    // initialisers. A hook added after the engine exists runs at once. A hook
+    // gets the engine being built and must not ask Singleton<SingleEngine>
+    // for it.
+    using ConstructionHook = void (*)(SingleEngine& engine);
+    static void AddConstructionHook(ConstructionHook hook);
+
+    SingleEngine();
+    ~SingleEngine();
+    SingleEngine(const SingleEngine&) = delete;
+    SingleEngine& operator=(const SingleEngine&) = delete;
+
+    // Time since start-up in seconds. The time step is the difference from
+    // the previous time, 0 when negative, at most the maximum time step.
+    void SetTime(double seconds);
+    double GetElapsedTime() const { return m_time; }
+    float GetDeltaTime() const { return m_deltaTime; }
+    // Resuming puts the clock back to the moment of the pause, so the frame
+    // of the resume has a time step of 0. Queued messages wait while paused.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return m_isPaused; }
+
+    void Draw();
+    void Update();
+    // A height of 0 is stored as 1.
+    void SetViewport(int width, int height);
+    int GetWindowWidth() const { return m_windowWidth; }
+    int GetWindowHeight() const { return m_windowHeight; }
+    void SetLetterbox(bool on);
+    void SetClearColour(float r, float g, float b);
+
+    // The registry keeps the state, replacing any of the same name.
+    void RegisterEngineState(const std::string& name, EngineState* state);
+    // Null for a name that is not registered.
+    SharedPtr<EngineState> GetEngineState(const std::string& name) const;
+    SharedPtr<EngineState> GetCurrentState() const;
+    SharedPtr<Camera> GetCamera() const;
+    // Mode 0 fades out, then changes; mode 1 changes at once; mode 2 changes
+    // at once and fades in. Modes 0 and 1 are ignored during a fade; a change
+    // to the current state is ignored; an unknown name is reported.
+    void ChangeState(const std::string& name, int mode);
+    void StartGame(bool resetObjects);
+    void OnNewRoom();
+
+    // Input from the application shell, forwarded to the current state.
+    // Buttons and directions are dropped during a fade; directions pass
+    // changes only.
+    void OnButton1(bool down);
+    void OnUp(bool down);
+    void OnDown(bool down);
+    void OnLeft(bool down);
+    void OnRight(bool down);
+    void OnKey(char key, bool down);
+    void OnMousePos(int x, int y);
+    void OnMouseButton(bool down, bool ctrl, bool shift);
+    void OnRightButton(bool down, bool ctrl, bool shift);
+    void OnMiddleButton(bool down, bool ctrl, bool shift);
+    void OnSpecialEvent(SpecialEvent* event);
+    void OnQuit();
+
+    // Pushes the colour multiplied by the one below (white when empty) and
+    // makes it the renderer colour.
+    void PushColour(float r, float g, float b, float a);
+    void PushColourAbsolute(float r, float g, float b, float a);
+    // Restores the colour below, or white when none is left. Popping an
+    // empty stack leaves it empty.
+    void PopColour();
+
+    ScreenShake& GetScreenShake() { return m_screenShake; }
+
+    // The on-screen message writer; null until one is plugged in.
+    void SetTextWriter(std::unique_ptr<TextWriterBase> writer);
+    TextWriterBase* GetTextWriter() const { return m_textWriter.get(); }
+    void ClearText();
+    // Shows the message on screen and writes it with a line end to standard
+    // output.
+    void ReportError(const std::string& message);
+
+    // Game configuration.
+    void SetConfigValue(const char* key, const char* value);
+    bool LoadConfig(const std::string& name);
+    // An empty value is reported as missing.
+    std::string GetConfigValue(const std::string& key);
+    float GetConfigFloat(const std::string& key);
+
+    // Called before every loading step.
+    void SetProgressCallback(void (*callback)());
+
+    SharedPtr<DayNightSkyBase> GetSky() const;
+    void SetSky(SharedPtr<DayNightSkyBase> sky);
+
+private:
+    struct StackColour {
+        float r, g, b, a;
+    };
+
+    void DrawFade();
+    void SwitchTo(SharedPtr<EngineState> target);
+    bool IsFading() const { return m_fadeMode != kFadeSteady; }
+    void SetRendererColour(const StackColour& colour);
+    // Delivers every queued message whose time has come.
+    void DeliverDueMessages();
+
+    static constexpr int kFadeIn = 0;
+    static constexpr int kFadeSteady = 1;
+    static constexpr int kFadeOut = 2;
+    static constexpr int kMaxConstructionHooks = 8;
+    static inline ConstructionHook s_constructionHooks[kMaxConstructionHooks] = {};
+    static inline int s_constructionHookCount = 0;
+
+    void (*m_progressCallback)() = nullptr;
+    double m_time = 0.0;
+    float m_deltaTime = 0.0f;
+    float m_maxDeltaTime = 0.04f;
+    std::unique_ptr<TextWriterBase> m_textWriter;
+    std::map<std::string, SharedPtr<EngineState>> m_states;
+    SharedPtr<EngineState> m_currentState;
+    SharedPtr<EngineState> m_pendingState;
+    int m_fadeMode = kFadeSteady;
+    float m_fadeLevel = 0.0f;
+    float m_clearR = 1.0f;
+    float m_clearG = 1.0f;
+    float m_clearB = 1.0f;
+    int m_windowWidth = 0;
+    int m_windowHeight = 0;
+    float m_letterbox = 0.0f;
+    std::deque<StackColour> m_colours;
+    bool m_isPaused = false;
+    // Kept as a double: a float loses the clock's resolution after hours.
+    double m_pauseTime = 0.0;
+    SharedPtr<DayNightSkyBase> m_sky;
+    ScreenShake m_screenShake;
+
+    // Direction filters: the last value passed on for each direction.
+    bool m_lastUp = false;
+    bool m_lastDown = false;
+    bool m_hasLastUp = false;
+    bool m_hasLastDown = false;
+    bool m_lastLeft = false;
+    bool m_lastRight = false;
+
+    // Double click.
+    bool m_hasDoubleClickTime = false;
+    float m_doubleClickTime = 0.0f;
+    bool m_hasPreviousPress = false;
+    double m_previousPressTime = 0.0;
+};
+
+}

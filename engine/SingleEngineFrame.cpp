@@ -1,0 +1,149 @@
+// The engine's frame: time step, drawing and updating one frame, and the
+// fade between states.
+#include "engine/SingleEngine.h"
+
+#include "engine/TextWriterBase.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Tovu {
+
+namespace {
+
+// STAND-IN for the rendering facade until it lands: the same calls, drawing
+// nothing.
+namespace TovuGL {
+void InitFrame(float, float, float) {}
+void Viewport(int, int, int, int) {}
+void SetPerspectiveProjection(float, float) {}
+void PushMatrix() {}
+void PopMatrix() {}
+void Translate(float, float, float) {}
+void SetColour(float, float, float, float) {}
+}
+
+// rand() scaled to [-1, 1).
+float RandomUnit()
+{
+    return static_cast<float>(std::rand() * 2.0 / (RAND_MAX + 1.0) - 1.0);
+}
+
+}
+
+void SingleEngine::SetTime(double seconds)
+{
+    float step = static_cast<float>(seconds - m_time);
+    m_time = seconds;
+    if (step > m_maxDeltaTime)
+        step = m_maxDeltaTime;
+    else if (step < 0.0f)
+        step = 0.0f;
+    m_deltaTime = step;
+}
+
+void SingleEngine::SetViewport(int width, int height)
+{
+    if (height == 0)
+        height = 1;
+    m_windowWidth = width;
+    m_windowHeight = height;
+    TovuGL::Viewport(0, 0, width, height);
+}
+
+void SingleEngine::SetRendererColour(const StackColour& colour)
+{
+    TovuGL::SetColour(colour.r, colour.g, colour.b, colour.a);
+}
+
+void SingleEngine::DrawFade()
+{
+    switch (m_fadeMode) {
+    case kFadeOut:
+        m_fadeLevel -= 0.5f * m_deltaTime;
+        PushColour(m_fadeLevel, m_fadeLevel, m_fadeLevel, 1.0f);
+        if (m_fadeLevel <= 0.00005f) {
+            m_fadeMode = kFadeSteady;
+            if (m_pendingState)
+                SwitchTo(m_pendingState);
+        }
+        break;
+    case kFadeIn:
+        m_fadeLevel += 0.5f * m_deltaTime;
+        if (m_fadeLevel > 1.0f) {
+            m_fadeLevel = 1.0f;
+            m_fadeMode = kFadeSteady;
+        }
+        PushColour(m_fadeLevel, m_fadeLevel, m_fadeLevel, 1.0f);
+        break;
+    default:
+        PushColour(1.0f, 1.0f, 1.0f, 1.0f);
+        break;
+    }
+}
+
+void SingleEngine::Draw()
+{
+    TovuGL::InitFrame(m_clearR, m_clearG, m_clearB);
+    DrawFade();
+
+    // The state may change the current state while drawing; keep it alive.
+    SharedPtr<EngineState> state = m_currentState;
+    const bool isLetterboxed = m_letterbox != 0.0f;
+    if (isLetterboxed) {
+        const double part = m_letterbox * 0.05;
+        int y0 = static_cast<int>(part * m_windowHeight);
+        int h3 = static_cast<int>(m_windowHeight * (1.0 - part)) - y0;
+        TovuGL::Viewport(0, y0, m_windowWidth, h3);
+        TovuGL::SetPerspectiveProjection(45.0f, 1.8f);
+    }
+
+    TovuGL::PushMatrix();
+    float d = 0.0f;
+    if (m_screenShake.Advance(m_deltaTime, d)) {
+        float u = RandomUnit();
+        float v = RandomUnit();
+        TovuGL::Translate(u * d, v * d, 0.0f);
+    }
+    if (state)
+        state->Draw();
+    TovuGL::PopMatrix();
+
+    if (isLetterboxed) {
+        TovuGL::Viewport(0, 0, m_windowWidth, m_windowHeight);
+        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+    }
+
+    TovuGL::PushMatrix();
+    if (state)
+        state->Draw2d();
+    TovuGL::PopMatrix();
+
+    if (m_textWriter)
+        m_textWriter->Draw();
+
+    if (m_colours.size() != 1)
+        std::printf("Colour stack error\n");
+    // An empty stack (a state popped the frame's colour) has nothing to
+    // remove.
+    if (!m_colours.empty())
+        m_colours.pop_back();
+}
+
+void SingleEngine::DeliverDueMessages()
+{
+    // STAND-IN: the message queue delivers every message whose delivery time
+    // is strictly earlier than the engine time here.
+}
+
+void SingleEngine::Update()
+{
+    if (!m_isPaused)
+        DeliverDueMessages();
+    // STAND-IN: the sound player is updated here once it exists.
+    SharedPtr<EngineState> state = m_currentState;
+    if (state)
+        state->Update();
+}
+
+}

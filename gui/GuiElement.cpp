@@ -1,0 +1,7 @@
+#include "gui/GuiElement.h"
+
+namespace Tovu {
+
+GuiElement::~GuiElement() = default;
+
+}

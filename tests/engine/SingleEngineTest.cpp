@@ -1,0 +1,324 @@
+#include "engine/SingleEngine.h"
+
+#include "tests/engine/RecordingState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+
+namespace {
+
+class SingleEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&m_text));
+        m_a = Add("a");
+        m_b = Add("b");
+        m_c = Add("c");
+    }
+
+    RecordingState* Add(const std::string& name)
+    {
+        auto* state = new RecordingState(&m_log, name);
+        m_engine->RegisterEngineState(name, state);
+        return state;
+    }
+
+    // One tick of the frame timer: time, then draw, then update.
+    void Frame(double step)
+    {
+        m_engine->SetTime(m_engine->GetElapsedTime() + step);
+        m_engine->Draw();
+        m_engine->Update();
+    }
+
+    int Count(const std::string& entry) const { return static_cast<int>(std::count(m_log.begin(), m_log.end(), entry)); }
+
+    FreshEngine m_engine;
+    std::vector<std::string> m_log;
+    std::vector<std::string> m_text;
+    RecordingState* m_a = nullptr;
+    RecordingState* m_b = nullptr;
+    RecordingState* m_c = nullptr;
+};
+
+TEST_F(SingleEngineTest, TimeStepIsNeverNegativeAndCappedAtMaximum)
+{
+    const struct { double from, to; float step; } kCases[] = {
+        {10.0, 10.01, 0.01f}, {10.0, 10.5, 0.04f}, {10.0, 9.0, 0.0f}, {10.0, 10.0, 0.0f}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.to);
+        m_engine->SetTime(c.from);
+        m_engine->SetTime(c.to);
+        EXPECT_NEAR(m_engine->GetDeltaTime(), c.step, 1e-6);
+        EXPECT_DOUBLE_EQ(m_engine->GetElapsedTime(), c.to);
+    }
+}
+
+TEST_F(SingleEngineTest, LoadingConfigurationSetsMaximumTimeStep)
+{
+    m_engine->SetConfigValue("max_delta_t", "0.1");
+    ASSERT_TRUE(m_engine->LoadConfig(m_engine.Dir() + "/game.cfg"));
+    m_engine->SetTime(1.0);
+    m_engine->SetTime(1.5);
+    EXPECT_NEAR(m_engine->GetDeltaTime(), 0.1f, 1e-6);
+}
+
+TEST_F(SingleEngineTest, ResumeGoesBackToPauseTime)
+{
+    m_engine->SetTime(5.0);
+    m_engine->SetPaused(true);
+    m_engine->SetTime(15.0);
+    m_engine->SetPaused(false);
+    EXPECT_DOUBLE_EQ(m_engine->GetElapsedTime(), 5.0);
+    EXPECT_EQ(m_engine->GetDeltaTime(), 0.0f);
+    m_engine->SetTime(15.0);
+    EXPECT_NEAR(m_engine->GetDeltaTime(), 0.04f, 1e-6);
+
+    // A resume without a pause leaves the clock alone.
+    m_engine->SetPaused(false);
+    EXPECT_DOUBLE_EQ(m_engine->GetElapsedTime(), 15.0);
+}
+
+TEST_F(SingleEngineTest, RegistryFindsStatesByNameAndReplaces)
+{
+    EXPECT_EQ(m_engine->GetEngineState("a").GetPtr(), m_a);
+    EXPECT_FALSE(m_engine->GetEngineState("nowhere"));
+    EXPECT_FALSE(m_engine->GetEngineState("A"));
+    RecordingState* other = Add("a");
+    EXPECT_EQ(m_engine->GetEngineState("a").GetPtr(), other);
+}
+
+TEST_F(SingleEngineTest, ChangeAtOnceSwitchesAndClearsText)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->ChangeState("b", 1);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_b);
+    const std::vector<std::string> expected = {"a:SetActive(1)", "a:SetActive(0)", "b:SetActive(1)"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_EQ(m_text, (std::vector<std::string>{"<clear>", "<clear>"}));
+}
+
+TEST_F(SingleEngineTest, ChangeToCurrentOrUnknownStateDoesNothing)
+{
+    m_engine->ChangeState("a", 1);
+    m_log.clear();
+    for (int mode = 0; mode <= 2; ++mode)
+        m_engine->ChangeState("a", mode);
+    EXPECT_TRUE(m_log.empty());
+    // No fade started: a button still passes.
+    m_engine->OnButton1(true);
+    EXPECT_EQ(Count("a:OnButton1(1)"), 1);
+
+    testing::internal::CaptureStdout();
+    m_engine->ChangeState("nowhere", 1);
+    m_engine->ChangeState("b", 7);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_a);
+}
+
+TEST_F(SingleEngineTest, FadeOutLastsTwoSecondsAndSwitchesBeforeDrawing)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->ChangeState("b", 0);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_a);
+    // A second change during the fade is ignored, whatever its mode.
+    m_engine->ChangeState("c", 0);
+    m_engine->ChangeState("c", 1);
+
+    int frames = 0;
+    while (m_engine->GetCurrentState().GetPtr() != m_b && frames < 200) {
+        m_log.clear();
+        Frame(0.04);
+        ++frames;
+    }
+    // 0.5 per second at 0.04 seconds a frame: 50 frames.
+    EXPECT_GE(frames, 49);
+    EXPECT_LE(frames, 51);
+    // The new state is activated and drawn in the frame of the switch.
+    const std::vector<std::string> expected = {"a:SetActive(0)", "b:SetActive(1)", "b:Draw", "b:Update"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_EQ(Count("c:SetActive(1)"), 0);
+
+    // Steady again: a button passes.
+    m_engine->OnButton1(true);
+    EXPECT_EQ(Count("b:OnButton1(1)"), 1);
+}
+
+TEST_F(SingleEngineTest, ButtonsAndDirectionsAreDroppedDuringFadeButKeysAndMousePass)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->ChangeState("b", 0);
+    Frame(0.04);
+    m_log.clear();
+    m_engine->OnButton1(true);
+    m_engine->OnUp(true);
+    m_engine->OnDown(true);
+    m_engine->OnLeft(true);
+    m_engine->OnRight(true);
+    EXPECT_TRUE(m_log.empty());
+
+    m_engine->OnKey('x', true);
+    m_engine->OnMousePos(3, 4);
+    m_engine->OnMouseButton(true, false, false);
+    m_engine->OnRightButton(true, false, false);
+    m_engine->OnMiddleButton(false, false, false);
+    m_engine->OnQuit();
+    const std::vector<std::string> expected = {"a:OnKey(x,1)", "a:OnMousePos(3,4)", "a:OnMouseButton(1)",
+        "a:OnRightButton(1)", "a:OnMiddleButton(0)", "a:OnQuit"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_EQ(MouseX, 3);
+    EXPECT_EQ(MouseY, 4);
+    EXPECT_TRUE(LeftButtonDown);
+    EXPECT_TRUE(RightButtonDown);
+    EXPECT_FALSE(MiddleButtonDown);
+}
+
+TEST_F(SingleEngineTest, ChangeWithFadeInAbandonsFadeOut)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->ChangeState("b", 0);
+    Frame(0.04);
+    m_engine->ChangeState("c", 2);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_c);
+
+    // Fading in for two seconds: buttons are dropped, and b never comes.
+    int frames = 0;
+    for (; frames < 200; ++frames) {
+        m_log.clear();
+        m_engine->OnButton1(true);
+        if (!m_log.empty())
+            break;
+        Frame(0.04);
+    }
+    EXPECT_GE(frames, 50);
+    EXPECT_LE(frames, 51);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_c);
+}
+
+TEST_F(SingleEngineTest, DirectionsPassChangesOnly)
+{
+    m_engine->ChangeState("a", 1);
+    m_log.clear();
+    m_engine->OnLeft(false);   // left starts as released: dropped
+    m_engine->OnLeft(true);
+    m_engine->OnLeft(true);
+    m_engine->OnLeft(false);
+    m_engine->OnUp(false);     // the first up always passes
+    m_engine->OnUp(false);
+    m_engine->OnUp(true);
+    m_engine->OnDown(true);
+    m_engine->OnDown(true);
+    m_engine->OnRight(true);
+    const std::vector<std::string> expected = {"a:OnLeft(1)", "a:OnLeft(0)", "a:OnUp(0)", "a:OnUp(1)",
+        "a:OnDown(1)", "a:OnRight(1)"};
+    EXPECT_EQ(m_log, expected);
+}
+
+TEST_F(SingleEngineTest, DoubleClickWithinWindowComesBeforeThePress)
+{
+    m_engine->SetConfigValue("double-click-max-time", "0.3");
+    m_engine->ChangeState("a", 1);
+    const struct { double gap; bool isDouble; } kCases[] = {{0.2, true}, {0.4, false}};
+    double t = 100.0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.gap);
+        m_engine->SetTime(t);
+        m_engine->OnMouseButton(true, false, false);
+        m_engine->OnMouseButton(false, false, false);
+        m_log.clear();
+        t += c.gap;
+        m_engine->SetTime(t);
+        m_engine->OnMouseButton(true, false, false);
+        std::vector<std::string> expected;
+        if (c.isDouble)
+            expected.push_back("a:OnDoubleClick");
+        expected.push_back("a:OnMouseButton(1)");
+        EXPECT_EQ(m_log, expected);
+        m_engine->OnMouseButton(false, false, false);
+        t += 10.0;
+    }
+}
+
+TEST_F(SingleEngineTest, FirstPressIsNoDoubleClick)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->SetTime(0.1);
+    m_engine->OnMouseButton(true, false, false);
+    EXPECT_EQ(Count("a:OnDoubleClick"), 0);
+}
+
+TEST_F(SingleEngineTest, StartGameCallsEveryStateInNameOrder)
+{
+    m_engine->ChangeState("b", 1);
+    m_log.clear();
+    m_text.clear();
+    m_engine->StartGame(false);
+    const std::vector<std::string> expected = {"a:OnNewGame", "a:OnNewLevel", "a:OnNewRoom", "b:OnNewGame",
+        "b:OnNewLevel", "b:OnNewRoom", "c:OnNewGame", "c:OnNewLevel", "c:OnNewRoom"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_EQ(m_text, (std::vector<std::string>{"<clear>"}));
+}
+
+TEST_F(SingleEngineTest, ColourStackErrorWhenFrameLeavesStackUnbalanced)
+{
+    m_engine->ChangeState("a", 1);
+    const struct { int pushes, pops; bool isError; } kCases[] = {
+        {0, 0, false}, {1, 1, false}, {1, 0, true}, {0, 1, true}, {0, 3, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.pushes << " pushes, " << c.pops << " pops");
+        // Start each case from an empty stack.
+        for (int i = 0; i < 4; ++i)
+            m_engine->PopColour();
+        m_a->m_pushesInDraw = c.pushes;
+        m_a->m_popsInDraw = c.pops;
+        testing::internal::CaptureStdout();
+        Frame(0.01);
+        Frame(0.01);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.isError ? "Colour stack error\nColour stack error\n" : "");
+    }
+}
+
+TEST_F(SingleEngineTest, PoppingEmptyColourStackIsHarmless)
+{
+    m_engine->PopColour();
+    m_engine->PopColour();
+    m_engine->ChangeState("a", 1);
+    testing::internal::CaptureStdout();
+    Frame(0.01);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(SingleEngineTest, SwitchResetsScreenShake)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->GetScreenShake().Start(1.0f, 2.0f);
+    m_engine->ChangeState("b", 1);
+    EXPECT_FALSE(m_engine->GetScreenShake().IsActive());
+}
+
+TEST(ScreenShake, ShrinksLinearlyAndStopsAfterDuration)
+{
+    ScreenShake shake;
+    shake.Reset();
+    float d = -1.0f;
+    EXPECT_FALSE(shake.Advance(0.1f, d));
+    shake.Start(1.0f, 2.0f);
+    ASSERT_TRUE(shake.Advance(0.0f, d));
+    EXPECT_FLOAT_EQ(d, 2.0f);
+    ASSERT_TRUE(shake.Advance(0.5f, d));
+    EXPECT_FLOAT_EQ(d, 1.0f);
+    ASSERT_TRUE(shake.Advance(0.5f, d));
+    EXPECT_FLOAT_EQ(d, 0.0f);
+    EXPECT_FALSE(shake.Advance(0.01f, d));
+    EXPECT_FALSE(shake.IsActive());
+}
+
+}
