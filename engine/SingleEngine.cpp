@@ -279,15 +279,15 @@ void SingleEngine::OnQuit()
 
 void SingleEngine::PushColour(float r, float g, float b, float a)
 {
-    StackColour below = m_colours.empty() ? StackColour{1.0f, 1.0f, 1.0f, 1.0f} : m_colours.back();
-    StackColour colour{r * below.r, g * below.g, b * below.b, a * below.a};
+    Colour below = m_colours.empty() ? Colour(1.0f, 1.0f, 1.0f, 1.0f) : m_colours.back();
+    Colour colour(r * below.R(), g * below.G(), b * below.B(), a * below.A());
     SetRendererColour(colour);
     m_colours.push_back(colour);
 }
 
 void SingleEngine::PushColourAbsolute(float r, float g, float b, float a)
 {
-    StackColour colour{r, g, b, a};
+    Colour colour(r, g, b, a);
     SetRendererColour(colour);
     m_colours.push_back(colour);
 }
@@ -296,7 +296,7 @@ void SingleEngine::PopColour()
 {
     if (!m_colours.empty())
         m_colours.pop_back();
-    SetRendererColour(m_colours.empty() ? StackColour{1.0f, 1.0f, 1.0f, 1.0f} : m_colours.back());
+    SetRendererColour(m_colours.empty() ? Colour(1.0f, 1.0f, 1.0f, 1.0f) : m_colours.back());
 }
 
 void SingleEngine::SetTextWriter(std::unique_ptr<TextWriterBase> writer)

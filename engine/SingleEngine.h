@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/Colour.h"
 #include "foundation/SharedPtr.h"
 #include "foundation/Singleton.h"
 #include "engine/DayNightSkyBase.h"
@@ -146,14 +147,10 @@ public:
     void SetSky(SharedPtr<DayNightSkyBase> sky);
 
 private:
-    struct StackColour {
-        float r, g, b, a;
-    };
-
     void DrawFade();
     void SwitchTo(SharedPtr<EngineState> target);
     bool IsFading() const { return m_fadeMode != kFadeSteady; }
-    void SetRendererColour(const StackColour& colour);
+    void SetRendererColour(const Colour& colour);
     // Delivers every queued message whose time has come.
     void DeliverDueMessages();
 
@@ -180,7 +177,7 @@ private:
     int m_windowWidth = 0;
     int m_windowHeight = 0;
     float m_letterbox = 0.0f;
-    std::deque<StackColour> m_colours;
+    std::deque<Colour> m_colours;
     bool m_isPaused = false;
     // Kept as a double: a float loses the clock's resolution after hours.
     double m_pauseTime = 0.0;

@@ -11,8 +11,8 @@ namespace Tovu {
 
 namespace {
 
-// STAND-IN for the rendering facade until it lands: the same calls, drawing
-// nothing.
+// STAND-IN for the rendering facade (foundation/TovuGL.h) until a back end can
+// be installed in tests: the same calls, drawing nothing.
 namespace TovuGL {
 void InitFrame(float, float, float) {}
 void Viewport(int, int, int, int) {}
@@ -51,9 +51,9 @@ void SingleEngine::SetViewport(int width, int height)
     TovuGL::Viewport(0, 0, width, height);
 }
 
-void SingleEngine::SetRendererColour(const StackColour& colour)
+void SingleEngine::SetRendererColour(const Colour& colour)
 {
-    TovuGL::SetColour(colour.r, colour.g, colour.b, colour.a);
+    TovuGL::SetColour(colour.R(), colour.G(), colour.B(), colour.A());
 }
 
 void SingleEngine::DrawFade()
