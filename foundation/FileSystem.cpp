@@ -1,0 +1,232 @@
+#include "foundation/FileSystem.h"
+
+#include "foundation/File.h"
+#include "foundation/FileImpl.h"
+#include "foundation/Localise.h"
+#include "foundation/StringUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <limits.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tovu {
+
+namespace {
+
+constexpr mode_t kDirMode = 0755;
+const char* const kAppName = "Tovu Kolbrin";
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Creates the folders above path that are missing.
+void MakeParents(const std::string& path)
+{
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+        const std::string parent = path.substr(0, pos);
+        if (!IsDirectory(parent))
+            mkdir(parent.c_str(), kDirMode);
+    }
+}
+
+uint32_t SwapIfBigEndian(uint32_t value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(value);
+#else
+    return value;
+#endif
+}
+
+uint16_t SwapIfBigEndian16(uint16_t value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap16(value);
+#else
+    return value;
+#endif
+}
+
+}
+
+bool MakeDir(const std::string& path)
+{
+    std::string dir = path;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    MakeParents(dir);
+    const bool isMade = mkdir(dir.c_str(), kDirMode) == 0;
+    chmod(dir.c_str(), kDirMode);
+    return isMade;
+}
+
+bool FileExists(const std::string& path)
+{
+    const bool exists = PathExists(path);
+    ReportError("**FILE EXISTS: " + path + ": " + (exists ? "YES" : "NO") + "**");
+    return exists;
+}
+
+int RemoveFile(const std::string& path)
+{
+    if (!FileExists(path))
+        return 0;
+    unlink(path.c_str());
+    return FileExists(path) ? 2 : 1;
+}
+
+std::string ChooseSaveDir(const char* xdgDataHome, const char* home)
+{
+    std::string base;
+    if (xdgDataHome && xdgDataHome[0] == '/') {
+        base = xdgDataHome;
+    } else {
+        std::string homeDir = home ? home : "";
+        if (homeDir.empty()) {
+            if (const passwd* user = getpwuid(getuid()))
+                homeDir = user->pw_dir ? user->pw_dir : "";
+        }
+        base = homeDir + "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/" + kAppName + "/";
+}
+
+const std::string& GetSaveDir()
+{
+    static const std::string s_saveDir = [] {
+        const std::string dir = ChooseSaveDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        MakeDir(dir);
+        return dir;
+    }();
+    return s_saveDir;
+}
+
+std::string FindResourceRoot()
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return ".";
+    const std::string exeDir = GetDir(std::string(buffer, static_cast<size_t>(length)));
+    const char* const kCandidates[] = {"", "/../share/tovu-kolbrin"};
+    for (const char* candidate : kCandidates) {
+        const std::string dir = exeDir + candidate;
+        if (PathExists(dir + "/data.glue"))
+            return dir;
+    }
+    return exeDir;
+}
+
+bool ListDirectory(const std::string& directory, std::vector<std::string>& names, bool useGlue)
+{
+    const GlueAccess& glue = GetGlueAccess();
+    if (useGlue && glue.listMembers) {
+        glue.listMembers(names);
+        return true;
+    }
+    DIR* dir = opendir(directory.c_str());
+    if (!dir)
+        return false;
+    while (const dirent* entry = readdir(dir))
+        names.push_back(ToLower(entry->d_name));
+    closedir(dir);
+    return true;
+}
+
+int GetFileSize(const std::string& name)
+{
+    struct stat info;
+    if (stat((File::GetRoot() + name).c_str(), &info) != 0)
+        return 0;
+    return static_cast<int>(info.st_size);
+}
+
+std::string FindPathIgnoringCase(const std::string& root, const std::string& name)
+{
+    const std::string exact = root + name;
+    if (PathExists(exact))
+        return exact;
+    if (name.empty())
+        return std::string();
+    // Walk down from the root, matching each piece of the name in turn.
+    std::string path = root;
+    size_t start = 0;
+    if (name[0] == '/' && (root.empty() || root.back() == '/')) {
+        if (root.empty())
+            path = "/";
+        start = 1;
+    }
+    const std::vector<std::string> pieces = Split(name.substr(start), '/');
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string& piece = pieces[i];
+        const bool isLast = i + 1 == pieces.size();
+        const std::string separator = isLast ? "" : "/";
+        if (piece.empty() || piece == "." || piece == ".." || PathExists(path + piece)) {
+            path += piece + separator;
+            continue;
+        }
+        DIR* dir = opendir(path.empty() ? "." : path.c_str());
+        if (!dir)
+            return std::string();
+        std::string match;
+        while (const dirent* entry = readdir(dir)) {
+            if (strcasecmp(entry->d_name, piece.c_str()) == 0) {
+                match = entry->d_name;
+                break;
+            }
+        }
+        closedir(dir);
+        if (match.empty())
+            return std::string();
+        path += match + separator;
+    }
+    return PathExists(path) ? path : std::string();
+}
+
+int EndianInt16(int16_t value)
+{
+    return static_cast<int16_t>(SwapIfBigEndian16(static_cast<uint16_t>(value)));
+}
+
+unsigned EndianUint16(uint16_t value)
+{
+    return SwapIfBigEndian16(value);
+}
+
+int32_t EndianInt32(int32_t value)
+{
+    return static_cast<int32_t>(SwapIfBigEndian(static_cast<uint32_t>(value)));
+}
+
+uint32_t EndianUint32(uint32_t value)
+{
+    return SwapIfBigEndian(value);
+}
+
+float EndianFloat(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits = SwapIfBigEndian(bits);
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}

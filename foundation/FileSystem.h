@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+
+// Creates the directory (and any missing parents, made 0755), then sets its
+// permission bits to 0755 whether or not it already existed. True when the
+// directory was created by this call.
+bool MakeDir(const std::string& path);
+
+// Whether the path exists. Always prints "**FILE EXISTS: <path>: YES**" or
+// the same with NO.
+bool FileExists(const std::string& path);
+
+// 0 when the file did not exist; otherwise deletes it and answers 1 when it
+// is gone, 2 when it still exists.
+int RemoveFile(const std::string& path);
+
+// The folder for settings, saves and the error log, ending in "/":
+// "$XDG_DATA_HOME/Tovu Kolbrin/", or "~/.local/share/Tovu Kolbrin/" when the
+// variable is unset or not an absolute path. Worked out and created on the
+// first call; later calls give the same text.
+const std::string& GetSaveDir();
+// The save folder for the given environment values (either may be null).
+std::string ChooseSaveDir(const char* xdgDataHome, const char* home);
+
+// The folder holding "data.glue": the executable's own folder, or
+// "../share/tovu-kolbrin" beside it for an installed copy; the executable's
+// folder when neither holds the archive. No final "/".
+std::string FindResourceRoot();
+
+// With useGlue and an archive in use, appends the archive's member names;
+// otherwise appends the lower-cased name of every directory entry ("." and
+// ".." included). False when the directory cannot be opened.
+bool ListDirectory(const std::string& directory, std::vector<std::string>& names, bool useGlue);
+
+// The size of the file File::GetRoot() + name; 0 when it cannot be queried.
+int GetFileSize(const std::string& name);
+
+// root + name when that exists; otherwise the same path with each piece of
+// name matched against its folder ignoring ASCII letter case. Empty when no
+// such file exists.
+std::string FindPathIgnoringCase(const std::string& root, const std::string& name);
+
+// Between the little-endian order of data files and the host's order.
+int EndianInt16(int16_t value);
+unsigned EndianUint16(uint16_t value);
+int32_t EndianInt32(int32_t value);
+uint32_t EndianUint32(uint32_t value);
+float EndianFloat(float value);
+
+}

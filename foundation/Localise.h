@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace Tovu {
+
+// The program's string table: texts written "$$$N" in data files or code
+// stand for entry N of "english.txt". The file is versioned: the number of
+// strings, then one "id=text" line each (split at the first "=").
+
+// False, after a report, when the file cannot be opened or holds no count.
+// A file with fewer lines than its count reports the first missing string
+// and keeps what it read (true).
+bool LoadLocaliseStringTable(const std::string& name);
+// The text of id, or "Localise error: string ID <id> not found".
+std::string LookupLocalisedString(int id);
+// A text longer than three characters that begins "$$$" becomes the entry
+// of the number after it; any other text is returned unchanged.
+std::string Localise(const std::string& text);
+void LocaliseInPlace(std::string& text);
+
+// Writes the text and a line end to standard output.
+void ReportError(const std::string& text);
+// True when both strings are present and equal byte for byte.
+bool StrEqual(const char* a, const char* b);
+
+}

@@ -1,0 +1,283 @@
+#include "foundation/File.h"
+
+#include "foundation/FileImplMem.h"
+#include "foundation/Localise.h"
+#include "tests/foundation/TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace Tovu {
+namespace {
+
+// A File reading the given bytes from memory.
+std::unique_ptr<File> MemoryFile(const std::string& bytes, bool hasVersion = false, bool binary = false)
+{
+    auto file = std::make_unique<File>(hasVersion, File::kImplMemory);
+    static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(bytes);
+    EXPECT_TRUE(file->OpenRead("mem", binary));
+    return file;
+}
+
+std::string MemoryBytes(const File& file)
+{
+    const std::vector<unsigned char>& data = static_cast<FileImplMem*>(file.GetImpl().GetPtr())->GetBuffer();
+    return std::string(data.begin(), data.end());
+}
+
+TEST(File, TextRoundTrip)
+{
+    File out(true, File::kImplMemory);
+    ASSERT_TRUE(out.OpenWrite("mem", File::kCurrentVersion));
+    EXPECT_TRUE(out.WriteComment("// Room ID"));
+    EXPECT_TRUE(out.WriteInteger(-42));
+    EXPECT_TRUE(out.WriteFloat(1.5f));
+    EXPECT_TRUE(out.Write("two words"));
+    EXPECT_EQ(MemoryBytes(out), "// File version\n11\n\n// Room ID\n-42\n1.500000\ntwo words\n");
+
+    auto in = MemoryFile(MemoryBytes(out), true);
+    EXPECT_EQ(in->GetVersion(), 11);
+    int i = 0;
+    float f = 0;
+    std::string s;
+    EXPECT_TRUE(in->GetInteger(i));
+    EXPECT_TRUE(in->GetFloat(f));
+    EXPECT_TRUE(in->GetDataLine(s));
+    EXPECT_EQ(i, -42);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(s, "two words");
+    EXPECT_FALSE(in->GetDataLine(s));
+    EXPECT_FALSE(in->GetFloat(f));
+}
+
+TEST(File, BinaryRoundTrip)
+{
+    File out(true, File::kImplMemory);
+    ASSERT_TRUE(out.OpenWrite("mem", 7, true));
+    EXPECT_TRUE(out.WriteInteger(1));
+    EXPECT_TRUE(out.Write("ab"));
+    EXPECT_TRUE(out.WriteComment("// not in binary files"));
+    EXPECT_TRUE(out.WriteFloat(-2.0f));
+    EXPECT_EQ(MemoryBytes(out), std::string("\x07\0\0\0\x01\0\0\0ab\0\0\0\0\xc0", 15));
+
+    auto in = MemoryFile(MemoryBytes(out), true, true);
+    EXPECT_EQ(in->GetVersion(), 7);
+    int i = 0;
+    float f = 0;
+    std::string s;
+    EXPECT_TRUE(in->GetInteger(i));
+    EXPECT_TRUE(in->GetString(s));
+    EXPECT_TRUE(in->GetFloat(f));
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(s, "ab");
+    EXPECT_EQ(f, -2.0f);
+    EXPECT_FALSE(in->GetInteger(i));
+}
+
+TEST(File, BinaryStringCutByTheEndFails)
+{
+    auto in = MemoryFile(std::string("ab", 2), false, true);
+    std::string s;
+    EXPECT_FALSE(in->GetString(s));
+    unsigned char byte;
+    EXPECT_EQ(in->GetBinary(1, &byte), 0);   // the end flag holds
+}
+
+TEST(File, DataLinesSkipCommentsAndBlanks)
+{
+    const struct { const char* text; int value; const char* line; } kCases[] = {
+        {"   // note\n\n \r\n5\n", 5, "5"},
+        {"\t5\n", 5, "\t5"},
+        {"12eggs\n", 12, "12eggs"},
+        {"eggs\n", 0, "eggs"},
+        {"5 // five\n", 5, "5 // five"},
+        {"-3   \r\n", -3, "-3"},
+        {"//a\n//b\n  7", 7, "7"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        int value = -1;
+        EXPECT_TRUE(MemoryFile(c.text)->GetInteger(value));
+        EXPECT_EQ(value, c.value);
+        std::string line;
+        EXPECT_TRUE(MemoryFile(c.text)->GetDataLine(line));
+        EXPECT_EQ(line, c.line);
+    }
+}
+
+TEST(File, MissingIntegerNamesFileAndLine)
+{
+    const struct { const char* text; const char* output; } kCases[] = {
+        {"", "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {"// only\n \n", "mem, Line 2: \nUnexpected end of file, wanted integer.\n"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        auto file = MemoryFile(c.text);
+        int value = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(file->GetInteger(value));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+    }
+    auto file = MemoryFile("1\n2\n");
+    testing::internal::CaptureStdout();
+    file->ReportError("Expected number of rooms.");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "mem, Line 0: \nExpected number of rooms.\n");
+}
+
+TEST(File, VersionTakesTheFirstDataLine)
+{
+    const struct { const char* text; int version; const char* next; } kCases[] = {
+        {"// File version\n11\n\nx\n", 11, "x"},
+        {"5\nx\n", 5, "x"},
+        {"key value\nx\n", 0, "x"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        auto file = MemoryFile(c.text, true);
+        EXPECT_EQ(file->GetVersion(), c.version);
+        std::string line;
+        EXPECT_TRUE(file->GetDataLine(line));
+        EXPECT_EQ(line, c.next);
+    }
+    File unversioned(false, File::kImplMemory);
+    EXPECT_EQ(unversioned.GetVersion(), -1);
+    ASSERT_TRUE(unversioned.OpenRead("mem"));
+    EXPECT_EQ(unversioned.GetVersion(), 0);
+}
+
+TEST(File, Tokens)
+{
+    auto file = MemoryFile("pos: 1 2.5\n\n// c\nname a b\nend\n");
+    std::string token;
+    int i = 0;
+    float f = 0;
+    EXPECT_TRUE(file->GetToken(token));
+    EXPECT_EQ(token, "pos:");
+    EXPECT_TRUE(file->GetIntToken(i));
+    EXPECT_TRUE(file->GetFloatToken(f));
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_TRUE(file->GetToken(token));
+    EXPECT_EQ(token, "name");
+    EXPECT_EQ(file->GetRestOfLine(), "a b");
+    EXPECT_TRUE(file->FindToken("end"));
+    EXPECT_FALSE(file->GetToken(token));
+    EXPECT_FALSE(MemoryFile("a b c\n")->FindToken("d"));
+}
+
+TEST(File, SetRootAddsTheSeparatorOnce)
+{
+    const struct { const char* root; const char* result; } kCases[] = {
+        {"data", "data/"}, {"data/", "data/"}, {"", ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.root);
+        File::SetRoot(c.root, "/");
+        EXPECT_EQ(File::GetRoot(), c.result);
+    }
+    File::SetRoot("", "/");
+}
+
+TEST(File, LocalisedStringsComeFromTheTable)
+{
+    TestTempDir dir;
+    dir.Write("strings.txt", "// File version\n11\n\n1\n9001=Feed the pets\n");
+    {
+        ScopedFileRoot root(dir.Path());
+        ASSERT_TRUE(LoadLocaliseStringTable("strings.txt"));
+    }
+    auto file = MemoryFile("$$$9001\n$$$\nplain\n");
+    std::string s;
+    EXPECT_TRUE(file->GetLocalisedString(s));
+    EXPECT_EQ(s, "Feed the pets");
+    EXPECT_TRUE(file->GetLocalisedString(s));
+    EXPECT_EQ(s, "$$$");
+    EXPECT_TRUE(file->GetLocalisedString(s));
+    EXPECT_EQ(s, "plain");
+    EXPECT_FALSE(file->GetLocalisedString(s));
+}
+
+TEST(File, PlainFileRoundTripReplacesTheOldFileWhole)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    dir.Write("save.txt", "old\n");
+    {
+        File out(true, File::kImplPlain);
+        ASSERT_TRUE(out.OpenWrite("save.txt", File::kCurrentVersion));
+        EXPECT_TRUE(out.WriteInteger(3));
+        // Until the file is closed the old one stays in place.
+        EXPECT_EQ(dir.Read("save.txt"), "old\n");
+        EXPECT_TRUE(out.Close());
+    }
+    EXPECT_EQ(dir.Read("save.txt"), "// File version\n11\n\n3\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "save.txt.tmp"));
+    EXPECT_EQ(std::filesystem::status(dir.Path() + "save.txt").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0666));
+    {
+        File out(false, File::kImplPlain);
+        ASSERT_TRUE(out.OpenWrite("save.txt", 0, false, true, false));
+        EXPECT_TRUE(out.Write("more"));
+    }   // closed by its destruction
+    EXPECT_EQ(dir.Read("save.txt"), "// File version\n11\n\n3\nmore\n");
+
+    File in(true, File::kImplGlue);   // no archive is open: a plain file
+    ASSERT_TRUE(in.OpenRead("save.txt"));
+    int value = 0;
+    EXPECT_TRUE(in.GetInteger(value));
+    EXPECT_EQ(value, 3);
+}
+
+TEST(File, FailedWriteIsReportedAndKeepsTheOldFile)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    dir.Write("zoo.txt", "old zoo\n");
+    const std::string big(64 * 1024, 'x');
+
+    // The disk fills up: writes past a file-size limit fail with EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    bool isWritten = true;
+    bool isClosed = true;
+    bool isLaterWriteOk = true;
+    testing::internal::CaptureStdout();
+    {
+        File out(true, File::kImplPlain);
+        const bool isOpen = out.OpenWrite("zoo.txt", File::kCurrentVersion);
+        for (int i = 0; i < 4 && isOpen; ++i)
+            isWritten = out.Write(big) && isWritten;
+        isLaterWriteOk = out.WriteInteger(1);
+        isClosed = out.Close();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(isWritten);
+    EXPECT_FALSE(isLaterWriteOk);
+    EXPECT_FALSE(isClosed);
+    EXPECT_NE(output.find("Couldn't write file " + dir.Path() + "zoo.txt"), std::string::npos) << output;
+    EXPECT_EQ(dir.Read("zoo.txt"), "old zoo\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "zoo.txt.tmp"));
+
+    File nowhere(false, File::kImplPlain);
+    EXPECT_FALSE(nowhere.OpenWrite("no/such/folder.txt", 0));
+    EXPECT_FALSE(nowhere.Write("x"));
+}
+
+TEST(File, FailedOpenForReadingSetsTheEnd)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    File in(false, File::kImplPlain);
+    EXPECT_FALSE(in.OpenRead("missing.txt"));
+    std::string s;
+    EXPECT_FALSE(in.GetString(s));
+    EXPECT_EQ(in.GetBinary(1, nullptr), 0);
+}
+
+}
+}
