@@ -31,6 +31,12 @@ bool FileImplStd::OpenRead(const std::string& root, const std::string& name, boo
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file)
         return false;
+    struct stat info;
+    if (fstat(fileno(m_file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        return false;
+    }
     m_path = path;
     m_isWriting = false;
     return true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace Tovu {
 namespace {
 
@@ -121,6 +123,22 @@ TEST(FileImplStd, BinaryReadsSeekAndSize)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 3), "789");
     EXPECT_EQ(file.GetBinary(10, buffer), 0);
     EXPECT_FALSE(file.WriteBinary(buffer, 1));   // opened for reading
+}
+
+TEST(FileImplStd, ReadingLeavesModesAloneAndRefusesFolders)
+{
+    TestTempDir dir;
+    dir.Write("data.txt", "x\n");
+    dir.Write("sub/inner.txt", "y\n");
+    const std::string path = dir.Path() + "data.txt";
+    chmod(path.c_str(), 0644);
+    FileImplStd file;
+    ASSERT_TRUE(file.OpenRead(dir.Path(), "data.txt", false));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_FALSE(file.OpenRead(dir.Path(), "sub", false));
+    EXPECT_FALSE(file.OpenRead(dir.Path(), "SUB", false));
 }
 
 }

@@ -109,6 +109,13 @@ TEST(FileSystem, FileSizeUsesTheRoot)
     EXPECT_EQ(GetFileSize("missing.bin"), 0);
 }
 
+TEST(FileSystem, ResourceRootFallsBackToTheExecutablesFolder)
+{
+    // The test program's folder holds no archive.
+    const std::string root = FindResourceRoot();
+    EXPECT_EQ(std::filesystem::canonical("/proc/self/exe").parent_path().string(), root);
+}
+
 TEST(FileSystem, EndianConversionsKeepLittleEndianValues)
 {
     EXPECT_EQ(EndianInt16(-2), -2);
