@@ -162,7 +162,7 @@ void SingleEngine::StartGame(bool resetObjects)
         entry.second->OnNewLevel();
         entry.second->OnNewRoom();
     }
-    // STAND-IN: the message queue is emptied here once it exists.
+    ClearMessageQueue();
     ClearText();
 }
 

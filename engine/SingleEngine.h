@@ -4,6 +4,7 @@
 #include "foundation/Singleton.h"
 #include "engine/DayNightSkyBase.h"
 #include "engine/EngineState.h"
+#include "engine/MessageQueue.h"
 #include "engine/StandIns.h"
 
 #include <deque>
@@ -143,6 +144,14 @@ public:
     // Called before every loading step.
     void SetProgressCallback(void (*callback)());
 
+    // A message with a delay waits in the queue until the engine time is
+    // strictly later than now + delay; one with delay 0 is delivered inside
+    // this call. Delivery goes to the current state; recipient 0 is nobody.
+    void SendGameMessage(SharedPtr<Message> message);
+    void ClearMessageQueue();
+    // Drops the queued messages addressed to the id.
+    void EraseMessagesFor(int id);
+
     SharedPtr<DayNightSkyBase> GetSky() const;
     void SetSky(SharedPtr<DayNightSkyBase> sky);
 
@@ -153,6 +162,7 @@ private:
     void SetRendererColour(const Colour& colour);
     // Delivers every queued message whose time has come.
     void DeliverDueMessages();
+    void DeliverMessage(Message* message);
 
     static constexpr int kFadeIn = 0;
     static constexpr int kFadeSteady = 1;
@@ -182,6 +192,7 @@ private:
     // Kept as a double: a float loses the clock's resolution after hours.
     double m_pauseTime = 0.0;
     SharedPtr<DayNightSkyBase> m_sky;
+    MessageQueue m_messageQueue;
     ScreenShake m_screenShake;
 
     // Direction filters: the last value passed on for each direction.

@@ -130,12 +130,6 @@ void SingleEngine::Draw()
         m_colours.pop_back();
 }
 
-void SingleEngine::DeliverDueMessages()
-{
-    // STAND-IN: the message queue delivers every message whose delivery time
-    // is strictly earlier than the engine time here.
-}
-
 void SingleEngine::Update()
 {
     if (!m_isPaused)
