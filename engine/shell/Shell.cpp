@@ -1,12 +1,515 @@
 #include "engine/shell/Shell.h"
 
+#include "foundation/SharedPtr.h"
+#include "foundation/Singleton.h"
+#include "engine/SingleEngine.h"
+#include "engine/shell/ShellInput.h"
+
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace Tovu {
 
+namespace {
+
+// The window in windowed mode before the settings say otherwise.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+constexpr const char* kWindowTitle = "Tovu Kolbrin";
+constexpr int kFullScreenBitsPerPixel = 32;
+
+// The GL record: one per process.
+struct GLRecord {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int display = 0;
+    ShellClock clock;
+};
+
+GLRecord s_gl;
+bool s_isFullScreen = false;
+bool s_isReallyQuit = false;
+bool s_isQuitPosted = false;
+// The display mode in use before start-up, put back at exit.
+SDL_DisplayMode s_originalMode = {};
+bool s_hasOriginalMode = false;
+// The full-screen mode chosen from the settings; none when no mode fits.
+SDL_DisplayMode s_fullScreenMode = {};
+bool s_hasFullScreenMode = false;
+MouseButtonRouter s_mouseRouter;
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
+
+// The display's best mode for the size at the given depth and refresh rate
+// (0 for any); false when it has none.
+bool BestMode(int display, int bitsPerPixel, int width, int height, int refreshRate, SDL_DisplayMode& mode)
+{
+    SDL_DisplayMode wanted = {};
+    wanted.format = bitsPerPixel >= 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+    wanted.w = width;
+    wanted.h = height;
+    wanted.refresh_rate = refreshRate;
+    return SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr;
+}
+
+void ViewportFromWindow()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(s_gl.window, &width, &height);
+    Engine()->SetViewport(width, height);
+}
+
+void MakeCurrent()
+{
+    if (SDL_GL_MakeCurrent(s_gl.window, s_gl.context) != 0)
+        ReportAGLError();
+}
+
+bool SetupGLWindow(SDL_Window* window)
+{
+    if (s_gl.context)
+        return true;
+    s_gl.context = SDL_GL_CreateContext(window);
+    if (!s_gl.context) {
+        ReportAGLError();
+        return false;
+    }
+    MakeCurrent();
+    if (SDL_GL_SetSwapInterval(1) != 0)
+        ReportAGLError();
+    return true;
+}
+
+int SetupGLFullScreen(int width, int height, int depth, int refreshRate)
+{
+    std::printf("In SetupGLFullScreen... width: %d height: %d depth: %d refresh: %d\n", width, height, depth,
+                refreshRate);
+    int error = 0;
+    SDL_DisplayMode mode;
+    if (BestMode(s_gl.display, depth, width, height, refreshRate, mode)) {
+        if (SDL_SetWindowDisplayMode(s_gl.window, &mode) != 0)
+            error = error ? error : ReportAGLError();
+    }
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 32);
+    s_gl.context = SDL_GL_CreateContext(s_gl.window);
+    if (!s_gl.context) {
+        // Mesa offers at most 24 depth bits on many visuals.
+        SDL_ClearError();
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        s_gl.context = SDL_GL_CreateContext(s_gl.window);
+    }
+    if (!s_gl.context)
+        return error ? error : ReportAGLError();
+    if (SDL_GL_MakeCurrent(s_gl.window, s_gl.context) != 0)
+        error = error ? error : ReportAGLError();
+    else
+        std::printf("Set current context\n");
+    if (SDL_SetWindowFullscreen(s_gl.window, SDL_WINDOW_FULLSCREEN) != 0)
+        error = error ? error : ReportAGLError();
+    if (SDL_GL_SetSwapInterval(1) != 0)
+        error = error ? error : ReportAGLError();
+    return error;
+}
+
+void DisposeGL()
+{
+    if (s_gl.context) {
+        SDL_GL_MakeCurrent(s_gl.window, nullptr);
+        SDL_GL_DeleteContext(s_gl.context);
+        s_gl.context = nullptr;
+    }
+}
+
+// Shut-down of the window and the display, back to the mode in use before
+// start-up.
+void RestoreDisplay()
+{
+    if (s_gl.window) {
+        if (s_isFullScreen)
+            SDL_SetWindowFullscreen(s_gl.window, 0);
+        SDL_DestroyWindow(s_gl.window);
+        s_gl.window = nullptr;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The size of one resolution step stored in the settings (not saved) and
+// the display's best mode for it; false when there is none.
+bool StepFullScreenResolution(int display, ResolutionStep step, SDL_DisplayMode& result)
+{
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(display, &current) != 0)
+        return false;
+    std::vector<DisplaySize> modes;
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0)
+            modes.push_back(DisplaySize{mode.w, mode.h});
+    }
+    const DisplaySize size = SteppedSize(DisplaySize{current.w, current.h}, modes, step);
+    std::printf("Saving new full screen rez..\n");
+    // STORE fullscreen-height, fullscreen-width
+    return BestMode(display, SDL_BITSPERPIXEL(current.format), size.width, size.height, current.refresh_rate,
+                    result);
+}
+
+void ReinitFullScreenGL()
+{
+    MakeCurrent();
+    if (SDL_SetWindowFullscreen(s_gl.window, SDL_WINDOW_FULLSCREEN) != 0)
+        ReportAGLError();
+    SDL_DisplayMode current;
+    if (SDL_GetCurrentDisplayMode(s_gl.display, &current) == 0)
+        Engine()->SetViewport(current.w, current.h);
+}
+
+void SetGLAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+}
+
+// Step 5 of start-up in windowed mode: the main window, shown and focused.
+bool CreateMainWindow()
+{
+    s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                   kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!s_gl.window) {
+        ReportAGLError();
+        return false;
+    }
+    SDL_RaiseWindow(s_gl.window);
+    return true;
+}
+
+// Step 5 in full screen: the requested size from the settings and the
+// display's best mode for it.
+void ChooseFullScreenMode()
+{
+    s_hasOriginalMode = SDL_GetDesktopDisplayMode(s_gl.display, &s_originalMode) == 0;
+    int read = 0;
+    // READ fullscreen-width from game state
+    const int width = FullScreenSide("", 640, &read);
+    std::printf("width: %d in game state.\n", read);
+    const int height = FullScreenSide("", 480, &read);
+    std::printf("height: %d in game state.\n", read);
+    s_hasFullScreenMode =
+        BestMode(s_gl.display, kFullScreenBitsPerPixel, width, height, 0, s_fullScreenMode);
+}
+
+bool CreateFullScreenWindow()
+{
+    SDL_DisplayMode mode = s_hasFullScreenMode ? s_fullScreenMode : s_originalMode;
+    s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display),
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display), mode.w > 0 ? mode.w : 640,
+                                   mode.h > 0 ? mode.h : 480, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
+    if (!s_gl.window) {
+        ReportAGLError();
+        return false;
+    }
+    if (s_hasFullScreenMode && SDL_SetWindowDisplayMode(s_gl.window, &s_fullScreenMode) != 0)
+        ReportAGLError();
+    return true;
+}
+
+void DispatchMouseTarget(MouseTarget target, bool down)
+{
+    switch (target) {
+    case MouseTarget::Left: Engine()->OnMouseButton(down, false, false); break;
+    case MouseTarget::Right: Engine()->OnRightButton(down, false, false); break;
+    case MouseTarget::Middle: Engine()->OnMiddleButton(down, false, false); break;
+    case MouseTarget::None: break;
+    }
+}
+
+// The event loop: a tick whenever the frame timer is due, events in between,
+// until a quit command goes unhandled.
+void RunEventLoop(FrameSchedule& schedule)
+{
+    for (;;) {
+        const double now = s_gl.clock.Seconds();
+        if (schedule.IsDue(now)) {
+            schedule.OnTick(now);
+            OnFrameTimer();
+            continue;
+        }
+        const int waitMs = static_cast<int>(schedule.Wait(now) * 1000.0);
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, waitMs > 0 ? waitMs : 1))
+            continue;
+        do {
+            const bool isHandled = OnAppEvent(event);
+            if (event.type == SDL_QUIT && !isHandled)
+                return;
+        } while (SDL_PollEvent(&event));
+    }
+}
+
+}
+
+int ReportAGLError()
+{
+    const char* text = SDL_GetError();
+    if (!text || !*text)
+        return 0;
+    std::printf("AGL: %s\n", text);
+    SDL_ClearError();
+    return 1;
+}
+
+void SetReallyQuit(bool reallyQuit)
+{
+    s_isReallyQuit = reallyQuit;
+}
+
+bool IsReallyQuit()
+{
+    return s_isReallyQuit;
+}
+
+void PostQuitCommand()
+{
+    SDL_Event event = {};
+    event.type = SDL_QUIT;
+    event.quit.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
+
+void RequestQuit()
+{
+    Engine()->OnQuit();
+    SetReallyQuit(true);
+    if (!s_isQuitPosted) {
+        s_isQuitPosted = true;
+        PostQuitCommand();
+    }
+}
+
+bool InitBeforeGL()
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Engine()->ClearText();
+    return true;
+}
+
+bool InitAfterGL()
+{
+    return true;
+}
+
+void OnFrameTimer()
+{
+    SingleEngine* engine = Engine();
+    engine->SetTime(s_gl.clock.Seconds());
+    MakeCurrent();
+    engine->Draw();
+    engine->Update();
+    SDL_GL_SwapWindow(s_gl.window);
+}
+
+bool OnAppEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        // Held keys repeat nothing: only the first press goes on.
+        if (event.key.repeat)
+            return false;
+        return OnKeyboardEvent(event, true);
+    case SDL_KEYUP: return OnKeyboardEvent(event, false);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: return OnMouseEvent(event);
+    case SDL_QUIT: return OnCommandEvent(event);
+    case SDL_WINDOWEVENT: return OnWindowEvent(event);
+    default: return false;
+    }
+}
+
+bool OnKeyboardEvent(const SDL_Event& event, bool down)
+{
+    const SDL_Keysym& key = event.key.keysym;
+    switch (KeyCommandFor(key.sym, key.mod)) {
+    case KeyCommand::Paste:
+        if (down)
+            OnPaste();
+        return true;
+    case KeyCommand::Quit:
+        if (down)
+            PostQuitCommand();
+        return true;
+    case KeyCommand::None: break;
+    }
+    if (s_isFullScreen && down) {
+        const ResolutionStep step = ResolutionStepFor(key.scancode);
+        SDL_DisplayMode mode;
+        if (step != ResolutionStep::None && StepFullScreenResolution(s_gl.display, step, mode)) {
+            if (SDL_SetWindowDisplayMode(s_gl.window, &mode) != 0)
+                ReportAGLError();
+            ReinitFullScreenGL();
+        }
+    }
+    const char character = KeyCharacter(key.sym, key.mod);
+    if (character == 0)
+        return true;
+    SingleEngine* engine = Engine();
+    switch (KeyTargetFor(character)) {
+    case KeyTarget::Left: engine->OnLeft(down); break;
+    case KeyTarget::Right: engine->OnRight(down); break;
+    case KeyTarget::Up: engine->OnUp(down); break;
+    case KeyTarget::Down: engine->OnDown(down); break;
+    case KeyTarget::Button1: engine->OnButton1(down); break;
+    case KeyTarget::Key: engine->OnKey(character, down); break;
+    }
+    return true;
+}
+
+bool OnMouseEvent(const SDL_Event& event)
+{
+    const uint16_t modifiers = static_cast<uint16_t>(SDL_GetModState());
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        DispatchMouseTarget(s_mouseRouter.Press(event.button.button, modifiers), true);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        DispatchMouseTarget(s_mouseRouter.Release(event.button.button, modifiers), false);
+        return true;
+    case SDL_MOUSEMOTION:
+        Engine()->OnMousePos(event.motion.x, event.motion.y);
+        return true;
+    default: return false;
+    }
+}
+
+bool OnCommandEvent(const SDL_Event& event)
+{
+    if (event.type != SDL_QUIT)
+        return false;
+    std::printf("Got a Quit event\n");
+    RequestQuit();
+    if (IsReallyQuit())
+        std::printf("...and we REALLY SHOULD EXIT NOW!\n");
+    return false;
+}
+
+bool OnWindowEvent(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (s_isFullScreen)
+            std::printf("Unexpected resize in full screen mode.\n");
+        else if (s_gl.window)
+            ViewportFromWindow();
+        return false;
+    case SDL_WINDOWEVENT_CLOSE:
+        std::printf("Got window Close message..(can't get this in full screen, right ?)\n");
+        PostQuitCommand();
+        return false;
+    case SDL_WINDOWEVENT_SHOWN:
+        if (s_gl.window)
+            SDL_RaiseWindow(s_gl.window);
+        return false;
+    default:
+        // Minimising needs no snapshot of the frame: there is no dock tile
+        // to paint, the window manager shows its own icon.
+        return false;
+    }
+}
+
+void OnPaste()
+{
+    char* clipboard = SDL_GetClipboardText();
+    const std::string text = PasteText(clipboard);
+    SDL_free(clipboard);
+    if (text.empty())
+        return;
+    // PASTE EVENT
+}
+
 int RunShell()
 {
-    std::printf("Tovu Kolbrin\n");
+    // Diagnostics go to standard output; keep them in order with the exit.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    // 1. renderer back end
+    // 2. gs.cfg
+    if (!InitBeforeGL())
+        return 1;
+
+    // 4. full-screen flag
+    s_isFullScreen = false;
+
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ReportAGLError();
+        return 1;
+    }
+    SetGLAttributes();
+
+    // 5. The screen.
+    if (s_isFullScreen) {
+        ChooseFullScreenMode();
+        if (!CreateFullScreenWindow()) {
+            RestoreDisplay();
+            return 1;
+        }
+    } else if (!CreateMainWindow()) {
+        RestoreDisplay();
+        return 1;
+    }
+
+    // 7. The frame rate.
+    FrameSchedule schedule(FrameInterval(Engine()->GetConfigFloat("fixed_frame_rate")));
+
+    // 8. The GL context, the start time and the frame timer.
+    if (s_isFullScreen) {
+        SDL_DisplayMode current = {};
+        SDL_GetCurrentDisplayMode(s_gl.display, &current);
+        const int rate = static_cast<int>(FrameRate(Engine()->GetConfigFloat("fixed_frame_rate")));
+        SetupGLFullScreen(current.w, current.h, SDL_BITSPERPIXEL(current.format), rate);
+        Engine()->SetViewport(current.w, current.h);
+    } else {
+        SetupGLWindow(s_gl.window);
+    }
+    if (!s_gl.context) {
+        RestoreDisplay();
+        return 1;
+    }
+    s_gl.clock.Start();
+    MakeCurrent();
+    if (!s_isFullScreen)
+        ViewportFromWindow();
+
+    // 9.
+    if (!InitAfterGL()) {
+        DisposeGL();
+        RestoreDisplay();
+        return 1;
+    }
+
+    // 10.
+    RunEventLoop(schedule);
+
+    // 11.
+    std::printf("Disposing..\n");
+    DisposeGL();
+    std::printf("Restoring original res..\n");
+    RestoreDisplay();
+    std::printf("Done.\n");
     return 0;
 }
 

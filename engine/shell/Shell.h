@@ -1,8 +1,46 @@
 #pragma once
 
+union SDL_Event;
+
 namespace Tovu {
 
-// Runs the program from start-up to quit; returns the process's exit status.
+// The application shell: the program's entry point and its only contact
+// with the windowing layer (SDL2). It starts the engine in a fixed order,
+// makes the window or the full screen with its GL context, ticks the engine
+// at a fixed frame rate and turns keyboard, mouse, clipboard and window
+// events into the engine's dispatch calls. Everything runs on the main
+// thread; a tick and an input event never overlap.
+
+// Runs the program from start-up to quit; the process's exit status: 0 after
+// a normal quit, 1 when start-up fails.
 int RunShell();
+
+// Start-up before and after the GL context exists; false after the failure
+// has been reported.
+bool InitBeforeGL();
+bool InitAfterGL();
+
+// Tells the current state, sets the really-quit flag and posts one quit
+// command, so that the event loop ends once it reaches it.
+void RequestQuit();
+void SetReallyQuit(bool reallyQuit);
+bool IsReallyQuit();
+void PostQuitCommand();
+
+// Prints "AGL: " and the windowing layer's last error, if any; returns 1 when
+// there was one, 0 otherwise.
+int ReportAGLError();
+
+// One tick of the frame timer: time, draw, update, swap.
+void OnFrameTimer();
+
+// Event handlers; each returns whether it handled the event. A quit command
+// left unhandled ends the event loop.
+bool OnAppEvent(const SDL_Event& event);
+bool OnKeyboardEvent(const SDL_Event& event, bool down);
+bool OnMouseEvent(const SDL_Event& event);
+bool OnCommandEvent(const SDL_Event& event);
+bool OnWindowEvent(const SDL_Event& event);
+void OnPaste();
 
 }

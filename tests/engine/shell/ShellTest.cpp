@@ -1,0 +1,194 @@
+#include "engine/shell/Shell.h"
+
+#include "foundation/Singleton.h"
+#include "engine/EngineState.h"
+#include "engine/SingleEngine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tovu {
+
+namespace {
+
+// Writes down every input call that reaches it.
+class RecordingState : public EngineState {
+public:
+    void Draw() override {}
+    void OnButton1(bool down) override { Note("button1", down); }
+    void OnUp(bool down) override { Note("up", down); }
+    void OnDown(bool down) override { Note("down", down); }
+    void OnLeft(bool down) override { Note("left", down); }
+    void OnRight(bool down) override { Note("right", down); }
+    void OnKey(char key, bool down) override { Note(std::string("key ") + key, down); }
+    void OnMousePos(int x, int y) override { m_calls.push_back("pos " + std::to_string(x) + "," + std::to_string(y)); }
+    void OnMouseButton(bool down, bool ctrl, bool shift) override { NoteButton("leftbutton", down, ctrl, shift); }
+    void OnRightButton(bool down, bool ctrl, bool shift) override { NoteButton("rightbutton", down, ctrl, shift); }
+    void OnMiddleButton(bool down, bool ctrl, bool shift) override { NoteButton("middlebutton", down, ctrl, shift); }
+    void OnQuit() override { m_calls.push_back("quit"); }
+
+    std::vector<std::string> m_calls;
+
+private:
+    void Note(const std::string& what, bool down) { m_calls.push_back(what + (down ? " down" : " up")); }
+    void NoteButton(const std::string& what, bool down, bool ctrl, bool shift)
+    {
+        Note(what + (ctrl ? " ctrl" : "") + (shift ? " shift" : ""), down);
+    }
+};
+
+class ShellEvents : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, SDL_Init(SDL_INIT_EVENTS));
+        m_state = new RecordingState;
+        SingleEngine* engine = Singleton<SingleEngine>::Instance();
+        engine->RegisterEngineState("recorder", m_state);
+        engine->ChangeState("recorder", 1);
+        ASSERT_EQ(m_state, engine->GetCurrentState().GetPtr());
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    // The state's calls since the last look.
+    std::vector<std::string> Calls()
+    {
+        std::vector<std::string> calls;
+        calls.swap(m_state->m_calls);
+        return calls;
+    }
+
+    static SDL_Event Key(bool down, SDL_Keycode key, SDL_Scancode scancode, uint16_t modifiers, bool repeat = false)
+    {
+        SDL_Event event = {};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
+        return event;
+    }
+
+    static SDL_Event Button(bool down, uint8_t button)
+    {
+        SDL_Event event = {};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = button;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return event;
+    }
+
+    static int QueuedQuitCommands()
+    {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 16, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT);
+    }
+
+    RecordingState* m_state = nullptr; // owned by the engine's registry
+};
+
+}
+
+TEST_F(ShellEvents, KeysReachTheEngineByTheirCharacter)
+{
+    const SDL_Event kEvents[] = {
+        Key(true, SDLK_LEFT, SDL_SCANCODE_LEFT, 0),     Key(false, SDLK_LEFT, SDL_SCANCODE_LEFT, 0),
+        Key(true, SDLK_UP, SDL_SCANCODE_UP, 0),         Key(true, SDLK_SPACE, SDL_SCANCODE_SPACE, 0),
+        Key(true, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), Key(false, SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT),
+        Key(true, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0), Key(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT),
+        Key(true, SDLK_EQUALS, SDL_SCANCODE_EQUALS, 0),
+    };
+    for (const SDL_Event& event : kEvents)
+        OnAppEvent(event);
+    const std::vector<std::string> expected = {
+        "left down", "left up", "up down", "button1 down", "key A down", "key A up", "key \x1b down", "key = down"};
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(ShellEvents, HeldKeysGiveOnePressAndOneRelease)
+{
+    OnAppEvent(Key(true, SDLK_b, SDL_SCANCODE_B, 0));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(OnAppEvent(Key(true, SDLK_b, SDL_SCANCODE_B, 0, true)));
+    OnAppEvent(Key(false, SDLK_b, SDL_SCANCODE_B, 0));
+    const std::vector<std::string> expected = {"key b down", "key b up"};
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(ShellEvents, ControlClickIsARightClickForPressAndRelease)
+{
+    SDL_SetModState(KMOD_LCTRL);
+    OnAppEvent(Button(true, SDL_BUTTON_LEFT));
+    OnAppEvent(Button(false, SDL_BUTTON_LEFT));
+    SDL_SetModState(KMOD_LALT);
+    OnAppEvent(Button(true, SDL_BUTTON_LEFT));
+    SDL_SetModState(KMOD_NONE);
+    OnAppEvent(Button(false, SDL_BUTTON_LEFT));
+    OnAppEvent(Button(true, SDL_BUTTON_RIGHT));
+    OnAppEvent(Button(false, SDL_BUTTON_RIGHT));
+    OnAppEvent(Button(true, SDL_BUTTON_MIDDLE));
+    OnAppEvent(Button(true, SDL_BUTTON_LEFT));
+    const std::vector<std::string> expected = {
+        "rightbutton down", "rightbutton up", "middlebutton down", "middlebutton up",
+        "rightbutton down", "rightbutton up", "middlebutton down", "leftbutton down"};
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(ShellEvents, MouseMovesReportTheWindowPosition)
+{
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 12;
+    event.motion.y = 345;
+    OnAppEvent(event);
+    EXPECT_EQ(std::vector<std::string>{"pos 12,345"}, Calls());
+    EXPECT_EQ(12, MouseX);
+    EXPECT_EQ(345, MouseY);
+}
+
+TEST_F(ShellEvents, ControlQPostsAQuitCommandInsteadOfAKey)
+{
+    EXPECT_TRUE(OnAppEvent(Key(true, SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL)));
+    EXPECT_TRUE(OnAppEvent(Key(false, SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL)));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(1, QueuedQuitCommands());
+}
+
+TEST_F(ShellEvents, QuitRequestTellsTheStateAndPostsOneCommand)
+{
+    EXPECT_FALSE(IsReallyQuit());
+    RequestQuit();
+    EXPECT_TRUE(IsReallyQuit());
+    EXPECT_EQ(1, QueuedQuitCommands());
+    EXPECT_EQ(std::vector<std::string>{"quit"}, Calls());
+
+    // The posted command arrives: the state hears of the quit a second time,
+    // no further command is posted, and the loop is left to end.
+    SDL_Event command;
+    ASSERT_EQ(1, SDL_PeepEvents(&command, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(OnAppEvent(command));
+    EXPECT_EQ("Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(std::vector<std::string>{"quit"}, Calls());
+    EXPECT_EQ(0, QueuedQuitCommands());
+}
+
+TEST_F(ShellEvents, WindowClosePostsAQuitCommand)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(OnAppEvent(event));
+    EXPECT_EQ("Got window Close message..(can't get this in full screen, right ?)\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(1, QueuedQuitCommands());
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(IsReallyQuit());
+}
+
+}

@@ -1,0 +1,386 @@
+// Runs the real program with copies of the built data in a temporary
+// resource root and a temporary save folder, under the X display the suite
+// runs on: start-up messages, frames in the window, a key, a click, quitting
+// by closing the window or by Ctrl+Q, and the start-up failures.
+#include "SmokeDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kGsCfgWindowed = "// File version\n11\n\nfullscreen n\nmusic 1.000000\nsound 1.000000\n";
+
+std::string BuildDir()
+{
+    const char* dir = std::getenv("TOVU_BUILD_DIR");
+    return dir ? dir : "";
+}
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteWhole(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Seconds since an arbitrary start, for time-outs.
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs a command line through the shell; its exit status.
+int Shell(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+// A temporary resource root holding a copy of the program and the data, and
+// a temporary save folder for XDG_DATA_HOME with windowed settings.
+class GameFolder {
+public:
+    GameFolder()
+    {
+        char pattern[] = "/tmp/tovu-smoke-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made)
+            m_base = made;
+        fs::create_directories(Root());
+        fs::create_directories(SaveDir());
+        WriteWhole(SaveDir() / "gs.cfg", kGsCfgWindowed);
+    }
+    ~GameFolder()
+    {
+        std::error_code error;
+        if (!m_base.empty())
+            fs::remove_all(m_base, error);
+    }
+
+    fs::path Base() const { return m_base; }
+    fs::path Root() const { return m_base / "root"; }
+    fs::path DataHome() const { return m_base / "home"; }
+    fs::path SaveDir() const { return DataHome() / "Tovu Kolbrin"; }
+    fs::path Program() const { return Root() / "tovu-kolbrin"; }
+
+    // Copies the program and the named files of the build folder.
+    void CopyFromBuild(const std::vector<std::string>& names)
+    {
+        fs::copy_file(fs::path(BuildDir()) / "tovu-kolbrin", Program(), fs::copy_options::overwrite_existing);
+        for (const std::string& name : names) {
+            const fs::path from = fs::path(BuildDir()) / name;
+            if (fs::exists(from))
+                fs::copy_file(from, Root() / name, fs::copy_options::overwrite_existing);
+        }
+    }
+
+private:
+    fs::path m_base;
+};
+
+// The program running in the background, its standard output and error
+// going to a file.
+class RunningGame {
+public:
+    RunningGame(const GameFolder& folder, bool withDisplay) : m_outputPath(folder.Base() / "output.txt")
+    {
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            if (text.rfind("XDG_DATA_HOME=", 0) == 0 || text.rfind("HOME=", 0) == 0 ||
+                text.rfind("SDL_AUDIODRIVER=", 0) == 0 || (!withDisplay && text.rfind("DISPLAY=", 0) == 0))
+                continue;
+            env.push_back(text);
+        }
+        env.push_back("XDG_DATA_HOME=" + folder.DataHome().string());
+        env.push_back("HOME=" + folder.Base().string());
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        std::vector<char*> envp;
+        for (std::string& text : env)
+            envp.push_back(text.data());
+        envp.push_back(nullptr);
+
+        const std::string program = folder.Program().string();
+        std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        // The working directory is not the root: the program must find its
+        // data beside itself.
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.Base().c_str());
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~RunningGame()
+    {
+        if (m_pid > 0 && !m_hasExited) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    pid_t Pid() const { return m_pid; }
+    bool IsRunning()
+    {
+        Poll();
+        return m_pid > 0 && !m_hasExited;
+    }
+
+    // True once the program has ended within the time; Status() is then its
+    // exit status (or 128 + signal).
+    bool WaitForExit(double seconds)
+    {
+        const double end = Now() + seconds;
+        while (Now() < end) {
+            if (!IsRunning())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return !IsRunning();
+    }
+
+    int Status() const { return m_status; }
+    std::string Output() const { return ReadWhole(m_outputPath); }
+
+    // Waits until the output holds the text; false after the time.
+    bool WaitForOutput(const std::string& text, double seconds)
+    {
+        const double end = Now() + seconds;
+        while (Now() < end) {
+            if (Contains(Output(), text))
+                return true;
+            if (!IsRunning())
+                return Contains(Output(), text);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    void Poll()
+    {
+        if (m_pid <= 0 || m_hasExited)
+            return;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_hasExited = true;
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+    }
+
+    fs::path m_outputPath;
+    pid_t m_pid = -1;
+    bool m_hasExited = false;
+    int m_status = -1;
+};
+
+unsigned long WaitForWindow(SmokeDisplay& display, RunningGame& game, double seconds)
+{
+    const double end = Now() + seconds;
+    while (Now() < end && game.IsRunning()) {
+        if (unsigned long window = display.FindWindow(game.Pid()))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+const std::vector<std::string> kAllData = {"data.glue", "music.glue", "game.cfg"};
+
+bool HasBuiltData()
+{
+    return fs::exists(fs::path(BuildDir()) / "data.glue") && fs::exists(fs::path(BuildDir()) / "music.glue");
+}
+
+void ExpectNoSanitizerReport(const std::string& output)
+{
+    EXPECT_FALSE(Contains(output, "AddressSanitizer")) << output;
+    EXPECT_FALSE(Contains(output, "runtime error:")) << output;
+    EXPECT_FALSE(Contains(output, "LeakSanitizer")) << output;
+}
+
+}
+
+TEST(Smoke, RunsDrawsTakesInputAndQuitsWhenTheWindowCloses)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    GameFolder folder;
+    folder.CopyFromBuild(kAllData);
+    RunningGame game(folder, true);
+    ASSERT_GT(game.Pid(), 0);
+
+    const unsigned long window = WaitForWindow(display, game, 60);
+    ASSERT_NE(0u, window) << game.Output();
+    const std::string started = game.Output();
+    EXPECT_TRUE(Contains(started, "Glue file is enabled.\n")) << started;
+    EXPECT_TRUE(Contains(started, "Opened glue file ok.\n")) << started;
+
+    // Frames are drawn: the window shows more than one colour.
+    size_t colours = 0;
+    for (double end = Now() + 30; Now() < end && colours < 2 && game.IsRunning();) {
+        colours = display.CountColours(window);
+        if (colours < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_GE(colours, 2u) << "the window stays blank";
+
+    // A key and a click, then the window's close button.
+    const std::string id = std::to_string(window);
+    EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool key a Left space >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " 100 100 click 1 >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game.IsRunning()) << game.Output();
+    display.SendClose(window);
+
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(0, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "Got window Close message..(can't get this in full screen, right ?)\n")) << output;
+    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
+    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
+TEST(Smoke, ControlQQuits)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    GameFolder folder;
+    folder.CopyFromBuild(kAllData);
+    RunningGame game(folder, true);
+    const unsigned long window = WaitForWindow(display, game, 60);
+    ASSERT_NE(0u, window) << game.Output();
+    const std::string id = std::to_string(window);
+    EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool key ctrl+q >/dev/null 2>&1"));
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(0, game.Status()) << output;
+    EXPECT_FALSE(Contains(output, "Got window Close message")) << output;
+    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
+    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
+// Start-up failures before the window: run without a display, so that any
+// attempt at a window would fail differently.
+TEST(Smoke, MissingStringTableEndsWithStatus1BeforeAnyWindow)
+{
+    GameFolder folder;
+    folder.CopyFromBuild({"music.glue", "game.cfg"});
+    WriteWhole(folder.Base() / "readme.txt", "// File version\n11\n\nnothing\n");
+    const std::string pack = BuildDir() + "/tools/gluepack/gluepack";
+    ASSERT_EQ(0, Shell("'" + pack + "' '" + (folder.Root() / "data.glue").string() + "' '" +
+                       (folder.Base() / "readme.txt").string() + "' >/dev/null"));
+    RunningGame game(folder, false);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(1, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "Opened glue file ok.\n")) << output;
+    EXPECT_TRUE(Contains(output, "No localise string table.\n")) << output;
+    EXPECT_FALSE(Contains(output, "AGL:")) << output;
+    EXPECT_FALSE(Contains(output, "Disposing..")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
+TEST(Smoke, MissingDataGlueEndsWithStatus1)
+{
+    GameFolder folder;
+    folder.CopyFromBuild({"music.glue", "game.cfg"});
+    RunningGame game(folder, false);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(1, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "Glue file is enabled.\nFailed to open glue file.\nPath: " +
+                                     folder.Root().string()))
+        << output;
+    ExpectNoSanitizerReport(output);
+}
+
+TEST(Smoke, CorruptDataGlueEndsWithStatus1)
+{
+    if (!HasBuiltData())
+        GTEST_SKIP() << "no built data";
+    const std::string whole = ReadWhole(fs::path(BuildDir()) / "data.glue");
+    ASSERT_GT(whole.size(), 16u);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } kCases[] = {
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"last bytes cut", whole.substr(0, whole.size() - 3)},
+        {"garbage", std::string(4096, '\xff')},
+        {"empty", std::string()},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GameFolder folder;
+        folder.CopyFromBuild({"music.glue", "game.cfg"});
+        WriteWhole(folder.Root() / "data.glue", c.bytes);
+        RunningGame game(folder, false);
+        ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+        const std::string output = game.Output();
+        EXPECT_EQ(1, game.Status()) << output;
+        EXPECT_TRUE(Contains(output, "Failed to open glue file.\n")) << output;
+        ExpectNoSanitizerReport(output);
+    }
+}
+
+TEST(Smoke, MissingMusicGlueEndsWithStatus1)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    GameFolder folder;
+    folder.CopyFromBuild({"data.glue", "game.cfg"});
+    RunningGame game(folder, true);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(1, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "Opened glue file ok.\n")) << output;
+    EXPECT_TRUE(Contains(output, "Failed to open music glue file.\n")) << output;
+    ExpectNoSanitizerReport(output);
+}
