@@ -362,6 +362,52 @@ TEST(GlueFile, ReportUnusedFilesListsMembersNeverLookedUp)
     EXPECT_NE(stat("unused-r.glue.txt", &info), 0);
 }
 
+TEST(GlueFile, PackerBuildsArchivesFromFoldersAndFiles)
+{
+    const char* build = std::getenv("TOVU_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    const std::string packer = std::string(build) + "/tools/gluepack/gluepack";
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.Path("folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.Path("folder/sub").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.Path("other").c_str(), 0755), 0);
+    WriteBytes(dir.Path("folder/B.txt"), "bb");
+    WriteBytes(dir.Path("folder/a.txt"), "a");
+    WriteBytes(dir.Path("folder/sub/c.txt"), "ccc");
+    WriteBytes(dir.Path("other/Single.CFG"), "single");
+    const std::string archive = dir.Path("out.glue");
+    ASSERT_EQ(std::system((packer + " '" + archive + "' '" + dir.Path("folder") + "' '" +
+                           dir.Path("other/Single.CFG") + "' > /dev/null").c_str()), 0);
+    EXPECT_EQ(ReadBytes(archive), ArchiveBytes({{"b.txt", "bb"}, {"a.txt", "a"}, {"sub/c.txt", "ccc"},
+                                                {"single.cfg", "single"}}));
+    ASSERT_EQ(std::system((packer + " --list '" + archive + "' > '" + dir.Path("list.txt") + "'").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Path("list.txt")), "         2          8 b.txt\n"
+                                               "         1         10 a.txt\n"
+                                               "         3         11 sub/c.txt\n"
+                                               "         6         14 single.cfg\n"
+                                               "4 members, 12 bytes\n");
+
+    // A name met twice fails the run and leaves no archive behind.
+    ASSERT_NE(std::system((packer + " '" + archive + "' '" + dir.Path("folder/a.txt") + "' '" +
+                           dir.Path("folder/a.txt") + "' > /dev/null").c_str()), 0);
+    struct stat info;
+    EXPECT_NE(stat(archive.c_str(), &info), 0);
+    // With no inputs the archive is valid and empty.
+    ASSERT_EQ(std::system((packer + " '" + archive + "'").c_str()), 0);
+    EXPECT_EQ(ReadBytes(archive), U32(0) + U32(8));
+}
+
+TEST(GlueFile, BuildMakesValidArchivesBesideTheGame)
+{
+    const char* build = std::getenv("TOVU_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    for (const char* name : {"data.glue", "music.glue"}) {
+        SCOPED_TRACE(name);
+        GlueFileMem glue;
+        EXPECT_TRUE(glue.OpenGlueFile(std::string(build) + "/" + name, true));
+    }
+}
+
 TEST(ByteBuffer, MovingHandsOverTheOwnedArray)
 {
     ByteBuffer a;
