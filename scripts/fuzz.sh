@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a tree of their own (build/fuzz) and runs
+# each for a bounded time (TOVU_FUZZ_SECONDS, default 20) on a small seed
+# corpus kept under that tree. Exits non-zero when a build fails or a target
+# finds a crash, a leak or undefined behaviour; the reproducer is left in
+# build/fuzz/crashes/<target>/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/fuzz"
+seconds="${TOVU_FUZZ_SECONDS:-20}"
+targets=(glue_directory_fuzz)
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
+    -DTOVU_SANITIZE=ON -DTOVU_FUZZ=ON -DTOVU_TESTS=OFF -DTOVU_BENCH=OFF >/dev/null
+cmake --build "$build" -j 4 --target "${targets[@]}"
+
+# Seeds: an empty archive, an archive of two members and a few data lines.
+u32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+seed_glue="$build/corpus/glue_directory_fuzz"
+mkdir -p "$seed_glue"
+{ u32 0; u32 8; } > "$seed_glue/empty.glue"
+{ u32 2; u32 17; printf 'one\n12\ntwo'; u32 5; printf 'a.txt'; u32 7; u32 5; printf 'B.TXT'; u32 2; } > "$seed_glue/two.glue"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    crashes="$build/crashes/$target"
+    mkdir -p "$corpus" "$crashes"
+    echo "fuzz: $target for ${seconds}s"
+    # stdout is closed: the readers report every broken input there.
+    if ! "$build/fuzz/$target" -max_total_time="$seconds" -close_fd_mask=1 -max_len=4096 \
+            -artifact_prefix="$crashes/" "$corpus" > "$build/$target.log" 2>&1; then
+        tail -40 "$build/$target.log"
+        echo "fuzz: $target failed"
+        status=1
+    else
+        tail -1 "$build/$target.log"
+    fi
+done
+exit "$status"
