@@ -1,4 +1,8 @@
 #include "foundation/GlueFile.h"
+
+#include "foundation/File.h"
+#include "foundation/FileSystem.h"
+#include "foundation/Localise.h"
 #include "foundation/StringUtils.h"
 
 #include <sys/stat.h>
@@ -6,33 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <limits>
 
 namespace Tovu {
 
 namespace {
-
-// Stand-ins until File and the free ReportError are available: the root
-// directory of File (empty), a report line on standard output and the size
-// of root + name.
-std::string GlueRoot()
-{
-    return std::string();
-}
-
-void GlueReport(const std::string& text)
-{
-    std::cout << text << "\n" << std::flush;
-}
-
-uint32_t GlueFileSize(const std::string& name)
-{
-    struct stat info;
-    if (stat((GlueRoot() + name).c_str(), &info) != 0)
-        return 0;
-    return static_cast<uint32_t>(info.st_size);
-}
 
 uint32_t DecodeUint32(const unsigned char* bytes)
 {
@@ -70,14 +52,14 @@ bool GlueFile::OpenGlueFile(const std::string& archiveName, bool readOnly)
     std::ios::openmode mode = std::ios::in | std::ios::binary;
     if (!readOnly)
         mode |= std::ios::out;
-    m_stream.open(GlueRoot() + archiveName, mode);
+    m_stream.open(File::GetRoot() + archiveName, mode);
     if (!m_stream.is_open())
         return false;
     m_stream.seekg(0, std::ios::end);
     const std::streamoff size = m_stream.tellg();
     m_stream.seekg(0, std::ios::beg);
     if (size < 0 || size > static_cast<std::streamoff>(std::numeric_limits<uint32_t>::max())) {
-        GlueReport("GLUEFILE: " + archiveName + ": too large for a glue file");
+        ReportError("GLUEFILE: " + archiveName + ": too large for a glue file");
         m_stream.close();
         return false;
     }
@@ -169,22 +151,22 @@ bool GlueFile::ReadDirectory()
 
     unsigned char word[4];
     if (GetBinaryAt(0, 4, word) != 4) {
-        GlueReport(prefix + "too short for a glue file");
+        ReportError(prefix + "too short for a glue file");
         return false;
     }
     const uint32_t count = DecodeUint32(word);
     if (GetBinaryAt(4, 4, word) != 4) {
-        GlueReport(prefix + "too short for a glue file");
+        ReportError(prefix + "too short for a glue file");
         return false;
     }
     const uint32_t directoryOffset = DecodeUint32(word);
     if (directoryOffset < 8 || directoryOffset > m_archiveSize) {
-        GlueReport(prefix + "directory offset " + std::to_string(directoryOffset) + " lies outside the file");
+        ReportError(prefix + "directory offset " + std::to_string(directoryOffset) + " lies outside the file");
         return false;
     }
     // Every entry takes at least eight bytes (length and size).
     if (count > (m_archiveSize - directoryOffset) / 8) {
-        GlueReport(prefix + std::to_string(count) + " directory entries cannot fit in the file");
+        ReportError(prefix + std::to_string(count) + " directory entries cannot fit in the file");
         return false;
     }
 
@@ -195,12 +177,12 @@ bool GlueFile::ReadDirectory()
     for (uint32_t i = 0; i < count; ++i) {
         if (entryPos + 4 > m_archiveSize ||
             GetBinaryAt(static_cast<uint32_t>(entryPos), 4, word) != 4) {
-            GlueReport(prefix + "directory runs past the end of the file");
+            ReportError(prefix + "directory runs past the end of the file");
             return false;
         }
         const uint32_t nameLength = DecodeUint32(word);
         if (nameLength > kMaxNameLength) {
-            GlueReport(prefix + "directory entry " + std::to_string(i) + " has a name longer than " +
+            ReportError(prefix + "directory entry " + std::to_string(i) + " has a name longer than " +
                        std::to_string(kMaxNameLength) + " bytes");
             return false;
         }
@@ -210,13 +192,13 @@ bool GlueFile::ReadDirectory()
                                            reinterpret_cast<unsigned char*>(&name[0])) !=
                                    static_cast<int32_t>(nameLength)) ||
             GetBinaryAt(static_cast<uint32_t>(entryPos + 4 + nameLength), 4, word) != 4) {
-            GlueReport(prefix + "directory runs past the end of the file");
+            ReportError(prefix + "directory runs past the end of the file");
             return false;
         }
         const uint32_t size = DecodeUint32(word);
         entryPos += 8 + static_cast<uint64_t>(nameLength);
         if (dataOffset + size > directoryOffset) {
-            GlueReport(prefix + "member " + name + " runs past the start of the directory");
+            ReportError(prefix + "member " + name + " runs past the start of the directory");
             return false;
         }
         Entry entry;
@@ -243,7 +225,7 @@ bool GlueFile::CreateGlueFile(const std::string& path)
     Clear();
     m_stream.open(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
     if (!m_stream.is_open()) {
-        GlueReport("GLUE FILE: failed to create glue file: " + path);
+        ReportError("GLUE FILE: failed to create glue file: " + path);
         return false;
     }
     m_name = path;
@@ -276,7 +258,7 @@ bool GlueFile::WriteDirectory()
     }
     if (!m_stream.is_open() || !WriteBytesAt(0, header.data(), header.size()) ||
         !WriteBytesAt(m_directoryOffset, directory.data(), directory.size())) {
-        GlueReport("GLUE FILE: failed to write glue file: " + m_name);
+        ReportError("GLUE FILE: failed to write glue file: " + m_name);
         return false;
     }
     m_archiveSize = std::max<uint32_t>(m_archiveSize, m_directoryOffset + static_cast<uint32_t>(directory.size()));
@@ -287,21 +269,21 @@ bool GlueFile::AddFile(const std::string& path)
 {
     const std::string name = ToLower(path);
     if (m_members.count(name) != 0) {
-        GlueReport("GLUE FILE: file already exists in glue file: " + path);
+        ReportError("GLUE FILE: file already exists in glue file: " + path);
         return false;
     }
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
-        GlueReport("GLUE FILE: failed to stat file: " + path);
+        ReportError("GLUE FILE: failed to stat file: " + path);
         return false;
     }
     std::ifstream input(path, std::ios::in | std::ios::binary);
     if (!input.is_open()) {
-        GlueReport("GLUE FILE: failed to open file for reading: " + path);
+        ReportError("GLUE FILE: failed to open file for reading: " + path);
         return false;
     }
     if (name.size() > kMaxNameLength) {
-        GlueReport("GLUE FILE: name longer than " + std::to_string(kMaxNameLength) + " bytes: " + path);
+        ReportError("GLUE FILE: name longer than " + std::to_string(kMaxNameLength) + " bytes: " + path);
         return false;
     }
     const uint64_t size = static_cast<uint64_t>(info.st_size);
@@ -311,19 +293,19 @@ bool GlueFile::AddFile(const std::string& path)
     for (const Entry& entry : m_directory)
         directoryBytes += 8 + entry.name.size();
     if (static_cast<uint64_t>(m_directoryOffset) + size + directoryBytes > std::numeric_limits<uint32_t>::max()) {
-        GlueReport("GLUE FILE: glue file would grow past 4 GB: " + path);
+        ReportError("GLUE FILE: glue file would grow past 4 GB: " + path);
         return false;
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
     if (size > 0)
         input.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     if (static_cast<uint64_t>(input.gcount()) != size || (size > 0 && !input)) {
-        GlueReport("GLUE FILE: failed to read file: " + path);
+        ReportError("GLUE FILE: failed to read file: " + path);
         return false;
     }
 
     if (!m_stream.is_open() || !WriteBytesAt(offset, bytes.data(), bytes.size())) {
-        GlueReport("GLUE FILE: failed to write glue file: " + m_name);
+        ReportError("GLUE FILE: failed to write glue file: " + m_name);
         WriteDirectory();  // puts the old directory back where it can
         return false;
     }
@@ -361,9 +343,9 @@ void GlueFile::ReportUnusedFiles()
         }
         std::fprintf(list, "Total bytes: %u\n", total);
         if (std::fclose(list) != 0)
-            GlueReport("GLUE FILE: failed to write " + listName);
+            ReportError("GLUE FILE: failed to write " + listName);
     } else {
-        GlueReport("GLUE FILE: failed to write " + listName);
+        ReportError("GLUE FILE: failed to write " + listName);
     }
 
     const std::string batName = "del_unused-" + m_name + ".bat";
@@ -372,9 +354,9 @@ void GlueFile::ReportUnusedFiles()
         for (const std::string& name : m_neverOpened)
             std::fprintf(bat, "move %s unused\n", name.c_str());
         if (std::fclose(bat) != 0)
-            GlueReport("GLUE FILE: failed to write " + batName);
+            ReportError("GLUE FILE: failed to write " + batName);
     } else {
-        GlueReport("GLUE FILE: failed to write " + batName);
+        ReportError("GLUE FILE: failed to write " + batName);
     }
 
     const std::string shName = "del_unused-" + m_name + ".sh";
@@ -383,9 +365,9 @@ void GlueFile::ReportUnusedFiles()
         for (const std::string& name : m_neverOpened)
             std::fprintf(sh, "mv %s unused\n", name.c_str());
         if (std::fclose(sh) != 0)
-            GlueReport("GLUE FILE: failed to write " + shName);
+            ReportError("GLUE FILE: failed to write " + shName);
     } else {
-        GlueReport("GLUE FILE: failed to write " + shName);
+        ReportError("GLUE FILE: failed to write " + shName);
     }
 }
 
@@ -400,16 +382,17 @@ bool GlueFileMem::OpenGlueFile(const std::string& archiveName, bool readOnly)
     Clear();
     m_bytes.clear();
     m_readPosition = 0;
-    std::ifstream input(GlueRoot() + archiveName, std::ios::in | std::ios::binary);
+    std::ifstream input(File::GetRoot() + archiveName, std::ios::in | std::ios::binary);
     if (!input.is_open())
         return false;
-    const uint32_t size = GlueFileSize(archiveName);
+    const int fileSize = GetFileSize(archiveName);
+    const uint32_t size = fileSize > 0 ? static_cast<uint32_t>(fileSize) : 0;
     m_bytes.resize(size);
     if (size > 0)
         input.read(reinterpret_cast<char*>(m_bytes.data()), size);
     const uint32_t got = static_cast<uint32_t>(input.gcount());
     if (got < size) {
-        GlueReport("GLUEFILE: " + archiveName + " Only read " + std::to_string(got) + " bytes!");
+        ReportError("GLUEFILE: " + archiveName + " Only read " + std::to_string(got) + " bytes!");
         m_bytes.resize(got);
     }
     m_name = archiveName;

@@ -1,0 +1,227 @@
+#include "foundation/FileImplGlue.h"
+
+#include "foundation/File.h"
+#include "foundation/FileSystem.h"
+#include "foundation/GlueFile.h"
+#include "tests/foundation/TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+std::string U32(uint32_t value)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>(value >> shift));
+    return bytes;
+}
+
+struct Member {
+    std::string name;
+    std::string data;
+};
+
+std::string ArchiveBytes(const std::vector<Member>& members)
+{
+    std::string data;
+    std::string directory;
+    for (const Member& member : members) {
+        data += member.data;
+        directory += U32(static_cast<uint32_t>(member.name.size())) + member.name +
+                     U32(static_cast<uint32_t>(member.data.size()));
+    }
+    return U32(static_cast<uint32_t>(members.size())) + U32(8 + static_cast<uint32_t>(data.size())) + data +
+           directory;
+}
+
+// An archive written into a temporary root and opened as the shared
+// archive, on disk or in memory; the plain back end is back afterwards.
+class GlueFixture {
+public:
+    GlueFixture(const std::vector<Member>& members, bool inMemory) : m_root(m_dir.Path())
+    {
+        m_dir.Write("test.glue", ArchiveBytes(members));
+        SharedPtr<GlueFile> archive;
+        if (inMemory)
+            archive = new GlueFileMem;
+        m_isOpen = FileImplGlue::OpenGlueFile("test.glue", archive);
+    }
+    ~GlueFixture() { FileImplGlue::OpenGlueFile("none.glue"); }
+    bool IsOpen() const { return m_isOpen; }
+    const TestTempDir& Dir() const { return m_dir; }
+
+private:
+    TestTempDir m_dir;
+    ScopedFileRoot m_root;
+    bool m_isOpen = false;
+};
+
+const bool kKinds[] = {false, true};
+
+std::vector<std::string> ReadAllLines(const std::string& name)
+{
+    File file(false, File::kImplGlue);
+    std::vector<std::string> lines;
+    if (!file.OpenRead(name))
+        return {"<not opened>"};
+    std::string line;
+    while (file.GetString(line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(FileImplGlue, ReadsStopAtTheEndOfTheMember)
+{
+    const struct {
+        const char* what;
+        std::string data;
+        std::vector<std::string> lines;
+    } kCases[] = {
+        {"last line without LF", "one\ntwo", {"one", "two"}},
+        {"last line with LF", "one\ntwo\n", {"one", "two"}},
+        {"CR LF line ends", "one\r\ntwo\r\n", {"one", "two"}},
+        {"CRs dropped anywhere", "o\rne\n\r\ntwo", {"one", "", "two"}},
+        {"empty member", "", {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        for (bool inMemory : kKinds) {
+            SCOPED_TRACE(inMemory);
+            GlueFixture glue({{"a.txt", c.data}, {"b.txt", "NEXT\nMEMBER\n"}}, inMemory);
+            ASSERT_TRUE(glue.IsOpen());
+            EXPECT_EQ(ReadAllLines("a.txt"), c.lines);
+            File file(false, File::kImplGlue);
+            ASSERT_TRUE(file.OpenRead("a.txt"));
+            unsigned char bytes[64];
+            EXPECT_EQ(file.GetBinary(64, bytes), static_cast<int>(c.data.size()));
+            EXPECT_EQ(file.GetSize(), static_cast<int>(c.data.size()));
+        }
+    }
+}
+
+TEST(FileImplGlue, IntegerAtTheEndOfAMemberStaysItsOwn)
+{
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        GlueFixture glue({{"a.txt", "// count\n12"}, {"b.txt", "34\n"}}, inMemory);
+        File file(false, File::kImplGlue);
+        ASSERT_TRUE(file.OpenRead("a.txt"));
+        int value = 0;
+        ASSERT_TRUE(file.GetInteger(value));
+        EXPECT_EQ(value, 12);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(file.GetInteger(value));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "a.txt, Line 2: \nUnexpected end of file, wanted integer.\n");
+    }
+}
+
+TEST(FileImplGlue, InnerFileReadInsideAnotherLeavesTheOuterWhereItStopped)
+{
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        GlueFixture glue({{"outer.txt", "// File version\n11\n\nfirst\nsecond\nthird"},
+                          {"inner.txt", "// File version\n3\n\nin1\nin2\n"}},
+                         inMemory);
+        File outer(true, File::kImplGlue);
+        ASSERT_TRUE(outer.OpenRead("outer.txt"));
+        EXPECT_EQ(outer.GetVersion(), 11);
+        std::string line;
+        ASSERT_TRUE(outer.GetDataLine(line));
+        EXPECT_EQ(line, "first");
+        {
+            File inner(true, File::kImplGlue);
+            ASSERT_TRUE(inner.OpenRead("INNER.TXT"));
+            EXPECT_EQ(inner.GetVersion(), 3);
+            std::vector<std::string> lines;
+            while (inner.GetDataLine(line))
+                lines.push_back(line);
+            EXPECT_EQ(lines, (std::vector<std::string>{"in1", "in2"}));
+            {
+                File innermost(false, File::kImplGlue);
+                ASSERT_TRUE(innermost.OpenRead("outer.txt"));
+                innermost.Seek(26);  // the line "second"
+                ASSERT_TRUE(innermost.GetDataLine(line));
+                EXPECT_EQ(line, "second");
+            }
+            EXPECT_FALSE(inner.GetDataLine(line));
+        }
+        std::vector<std::string> rest;
+        while (outer.GetDataLine(line))
+            rest.push_back(line);
+        EXPECT_EQ(rest, (std::vector<std::string>{"second", "third"}));
+    }
+}
+
+TEST(FileImplGlue, SeekCountsFromTheMemberStart)
+{
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        GlueFixture glue({{"a.bin", "AAAA"}, {"b.bin", "0123456789"}}, inMemory);
+        File file(false, File::kImplGlue);
+        ASSERT_TRUE(file.OpenRead("b.bin", true));
+        unsigned char bytes[16] = {};
+        file.Seek(7);
+        EXPECT_EQ(file.GetBinary(16, bytes), 3);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 3), "789");
+        file.Seek(2);
+        EXPECT_EQ(file.GetBinary(2, bytes), 2);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 2), "23");
+        file.Seek(50);
+        EXPECT_EQ(file.GetBinary(16, bytes), 0);
+    }
+}
+
+TEST(FileImplGlue, MissingMemberIsReportedWithoutFallingBackToDisk)
+{
+    GlueFixture glue({{"a.txt", "a\n"}}, false);
+    glue.Dir().Write("plain.txt", "on disk\n");
+    File file(false, File::kImplGlue);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(file.OpenRead("plain.txt"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No such file: plain.txt in glue file: test.glue\n");
+}
+
+TEST(FileImplGlue, MembersCannotBeWritten)
+{
+    GlueFixture glue({{"a.txt", "a\n"}}, false);
+    FileImplGlue impl;
+    EXPECT_FALSE(impl.OpenWrite("", "a.txt", false, true));
+    const unsigned char byte = 'x';
+    EXPECT_FALSE(impl.WriteBinary(&byte, 1));
+}
+
+TEST(FileImplGlue, OpenDecidesWhereGlueFilesComeFrom)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    dir.Write("data.glue", ArchiveBytes({{"Level.txt", "from archive\n"}, {"b.txt", ""}}));
+    dir.Write("level.txt", "from disk\n");
+    dir.Write("broken.glue", U32(5) + U32(8));
+
+    ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+    EXPECT_TRUE(IsGlueInUse());
+    EXPECT_EQ(FileImplGlue::GetGlueFile()->GetName(), "data.glue");
+    EXPECT_EQ(ReadAllLines("level.txt"), std::vector<std::string>{"from archive"});
+    std::vector<std::string> names;
+    EXPECT_TRUE(ListDirectory(dir.Path(), names, true));
+    EXPECT_EQ(names, (std::vector<std::string>{"level.txt", "b.txt"}));
+
+    // A failed open leaves the glue kind reading plain files.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(FileImplGlue::OpenGlueFile("broken.glue"));
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(IsGlueInUse());
+    EXPECT_EQ(ReadAllLines("level.txt"), std::vector<std::string>{"from disk"});
+    EXPECT_FALSE(FileImplGlue::OpenGlueFile("missing.glue"));
+    EXPECT_FALSE(IsGlueInUse());
+}
+
+}
+}
