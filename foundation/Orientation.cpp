@@ -1,0 +1,123 @@
+#include "foundation/Orientation.h"
+
+#include "foundation/Matrix.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace Tovu {
+
+namespace {
+
+constexpr float kPiFloat = 3.1415927f;
+
+// Removes whole turns, keeping the sign: the result lies strictly between
+// -360 and 360. Below 2^24 in magnitude the turns are taken off as a whole
+// number times 360; beyond that (where that product no longer fits a float
+// or an int) fmod takes them off exactly, so huge values stay in range too.
+float ReduceAngle(float degrees)
+{
+    if (std::fabs(degrees) < 16777216.0f) {
+        std::int32_t turns = static_cast<std::int32_t>(degrees / 360.0f);
+        return degrees - static_cast<float>(turns * 360);
+    }
+    return std::fmod(degrees, 360.0f);
+}
+
+float ToRadians(float degrees)
+{
+    return degrees / 180.0f * kPiFloat;
+}
+
+}
+
+void Orientation::SetVertex(const VertexBase& v)
+{
+    m_x = v.x;
+    m_y = v.y;
+    m_z = v.z;
+}
+
+void Orientation::SetXRot(float degrees)
+{
+    m_xRot = ReduceAngle(degrees);
+}
+
+void Orientation::SetYRot(float degrees)
+{
+    m_yRot = ReduceAngle(degrees);
+}
+
+void Orientation::SetZRot(float degrees)
+{
+    m_zRot = ReduceAngle(degrees);
+}
+
+void Orientation::TransformMatrix(Matrix& m) const
+{
+    Matrix step;
+    step.Translate(m_x, m_y, m_z);
+    m = MultiplyMatrices(step, m);
+    step.RotateX(ToRadians(m_xRot));
+    m = MultiplyMatrices(step, m);
+    step.RotateY(ToRadians(m_yRot));
+    m = MultiplyMatrices(step, m);
+    step.RotateZ(ToRadians(m_zRot));
+    m = MultiplyMatrices(step, m);
+}
+
+Orientation& Orientation::operator+=(const Orientation& other)
+{
+    m_x += other.m_x;
+    m_y += other.m_y;
+    m_z += other.m_z;
+    m_xRot += other.m_xRot;
+    m_yRot += other.m_yRot;
+    m_zRot += other.m_zRot;
+    return *this;
+}
+
+Orientation& Orientation::operator-=(const Orientation& other)
+{
+    m_x -= other.m_x;
+    m_y -= other.m_y;
+    m_z -= other.m_z;
+    m_xRot -= other.m_xRot;
+    m_yRot -= other.m_yRot;
+    m_zRot -= other.m_zRot;
+    return *this;
+}
+
+bool Orientation::operator==(const Orientation& other) const
+{
+    return std::fabs(m_x - other.m_x) < kTolerance && std::fabs(m_y - other.m_y) < kTolerance &&
+           std::fabs(m_z - other.m_z) < kTolerance && std::fabs(m_xRot - other.m_xRot) < kTolerance &&
+           std::fabs(m_yRot - other.m_yRot) < kTolerance && std::fabs(m_zRot - other.m_zRot) < kTolerance;
+}
+
+bool Orientation::operator<(const Orientation& other) const
+{
+    const float mine[6] = {m_x, m_y, m_z, m_xRot, m_yRot, m_zRot};
+    const float theirs[6] = {other.m_x, other.m_y, other.m_z, other.m_xRot, other.m_yRot, other.m_zRot};
+    for (int i = 0; i < 6; ++i) {
+        if (mine[i] < theirs[i])
+            return true;
+        if (theirs[i] < mine[i])
+            return false;
+    }
+    return false;
+}
+
+Orientation Orientation::Interpolate(const Orientation& other, float t) const
+{
+    Orientation result;
+    result.m_x = m_x + (other.m_x - m_x) * t;
+    result.m_y = m_y + (other.m_y - m_y) * t;
+    result.m_z = m_z + (other.m_z - m_z) * t;
+    result.SetXRot(m_xRot + (other.m_xRot - m_xRot) * t);
+    result.SetYRot(m_yRot + (other.m_yRot - m_yRot) * t);
+    result.SetZRot(m_zRot + (other.m_zRot - m_zRot) * t);
+    return result;
+}
+
+}

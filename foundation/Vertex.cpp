@@ -1,0 +1,27 @@
+#include "foundation/Vertex.h"
+
+#include "foundation/Matrix.h"
+
+namespace Tovu {
+
+void Vertex::SetNormal(float x, float y, float z)
+{
+    m_normal = VertexBase(x, y, z);
+    NormalizeNonZero(m_normal);
+}
+
+void Vertex::Transform(const Matrix& m)
+{
+    m_transformed = TransformVertex(m_position, m);
+}
+
+bool Vertex::InverseTransform(const Matrix& m)
+{
+    Matrix inverse;
+    if (!m.Inverse(inverse))
+        return false;
+    m_position = TransformVertex(m_transformed, inverse);
+    return true;
+}
+
+}

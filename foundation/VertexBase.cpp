@@ -1,0 +1,113 @@
+#include "foundation/VertexBase.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+namespace Tovu {
+
+bool VertexBase::operator==(const VertexBase& other) const
+{
+    return std::fabs(x - other.x) < kTolerance && std::fabs(y - other.y) < kTolerance &&
+           std::fabs(z - other.z) < kTolerance;
+}
+
+bool VertexBase::operator<(const VertexBase& other) const
+{
+    if (std::fabs(x - other.x) >= kTolerance)
+        return x < other.x;
+    if (std::fabs(y - other.y) >= kTolerance)
+        return y < other.y;
+    if (std::fabs(z - other.z) >= kTolerance)
+        return z < other.z;
+    return false;
+}
+
+VertexBase& VertexBase::operator+=(const VertexBase& other)
+{
+    x += other.x;
+    y += other.y;
+    z += other.z;
+    return *this;
+}
+
+VertexBase& VertexBase::operator-=(const VertexBase& other)
+{
+    x -= other.x;
+    y -= other.y;
+    z -= other.z;
+    return *this;
+}
+
+VertexBase& VertexBase::operator*=(float factor)
+{
+    x *= factor;
+    y *= factor;
+    z *= factor;
+    return *this;
+}
+
+float VertexBase::Length() const
+{
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+bool VertexBase::Normalize()
+{
+    float length = Length();
+    if (length == 0) {
+        std::fputs("Normalize: can't normalize zero length vector!\n", stdout);
+        return false;
+    }
+    x /= length;
+    y /= length;
+    z /= length;
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& stream, const VertexBase& v)
+{
+    return stream << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+
+float SquaredDistance(const VertexBase& a, const VertexBase& b)
+{
+    return (a - b).SquaredLength();
+}
+
+float DotProduct(const VertexBase& a, const VertexBase& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+void CrossProduct(const VertexBase& a, const VertexBase& b, VertexBase& out)
+{
+    out = VertexBase(a.y * b.z - b.y * a.z, b.x * a.z - a.x * b.z, a.x * b.y - b.x * a.y);
+}
+
+VertexBase& NormalizeNonZero(VertexBase& v)
+{
+    float length = v.Length();
+    if (length != 0) {
+        v.x /= length;
+        v.y /= length;
+        v.z /= length;
+    }
+    return v;
+}
+
+VertexBase& TriangleNormal(const VertexBase& p0, const VertexBase& p1, const VertexBase& p2,
+                           VertexBase& out)
+{
+    VertexBase normal;
+    CrossProduct(p0 - p1, p1 - p2, normal);
+    out = NormalizeNonZero(normal);
+    return out;
+}
+
+void CalcNormal(const VertexBase& p0, const VertexBase& p1, const VertexBase& p2, VertexBase& out)
+{
+    TriangleNormal(p0, p1, p2, out);
+}
+
+}

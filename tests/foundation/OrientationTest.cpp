@@ -1,0 +1,141 @@
+#include "foundation/Orientation.h"
+
+#include "foundation/Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Tovu {
+namespace {
+
+Orientation Make(float x, float y, float z, float xRot, float yRot, float zRot)
+{
+    Orientation o;
+    o.SetVertex(VertexBase(x, y, z));
+    o.SetXRot(xRot);
+    o.SetYRot(yRot);
+    o.SetZRot(zRot);
+    return o;
+}
+
+// Angles stored as given, the way loading and sums store them (each half
+// is below one turn, so the setters keep it).
+Orientation Unreduced(float xRot, float yRot, float zRot)
+{
+    Orientation half = Make(0, 0, 0, xRot / 2, yRot / 2, zRot / 2);
+    return half + half;
+}
+
+TEST(Orientation, SettersKeepAnglesStrictlyWithinOneTurn)
+{
+    const struct {
+        float in, stored;
+    } kCases[] = {
+        {370, 10},   {-370, -10}, {720, 0},       {-30, -30},  {359.5f, 359.5f}, {-725, -5},
+        {360, 0},    {-360, 0},   {0, 0},         {1080.25f, 0.25f}, {-359.75f, -359.75f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.in);
+        Orientation o;
+        o.SetXRot(c.in);
+        o.SetYRot(c.in);
+        o.SetZRot(c.in);
+        EXPECT_FLOAT_EQ(o.GetXRot(), c.stored);
+        EXPECT_FLOAT_EQ(o.GetYRot(), c.stored);
+        EXPECT_FLOAT_EQ(o.GetZRot(), c.stored);
+    }
+}
+
+TEST(Orientation, HugeAnglesStayWithinOneTurn)
+{
+    const float kHuge[] = {3.0e7f, -3.0e7f, 1.0e10f, -7.5e12f, 3.4e38f};
+    for (float angle : kHuge) {
+        SCOPED_TRACE(angle);
+        Orientation o;
+        o.SetYRot(angle);
+        EXPECT_GT(o.GetYRot(), -360);
+        EXPECT_LT(o.GetYRot(), 360);
+        if (angle > 0)
+            EXPECT_GE(o.GetYRot(), 0);
+        else
+            EXPECT_LE(o.GetYRot(), 0);
+    }
+}
+
+TEST(Orientation, EqualityUsesTheToleranceAndOrderIsExact)
+{
+    Orientation a = Make(1, 2, 3, 10, 20, 30);
+    EXPECT_TRUE(a == Make(1.00004f, 2, 3, 10, 20, 30));
+    EXPECT_FALSE(a == Make(1.00006f, 2, 3, 10, 20, 30));
+    EXPECT_TRUE(a != Make(1, 2, 3, 10, 20.0001f, 30));
+    EXPECT_TRUE(a != Make(1, 2, 3, 10, 20, 30.0001f));
+    // 360 stored unreduced is not 0.
+    EXPECT_FALSE(Unreduced(0, 360, 0) == Orientation());
+    EXPECT_FLOAT_EQ(Unreduced(0, 360, 0).GetYRot(), 360);
+
+    EXPECT_TRUE(a < Make(1.00001f, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(Make(1.00001f, 0, 0, 0, 0, 0) < a);
+    EXPECT_TRUE(a < Make(1, 2, 3, 10, 20, 31));
+    EXPECT_FALSE(a < a);
+}
+
+TEST(Orientation, SumsAndDifferencesAreNotReduced)
+{
+    Orientation a = Make(1, 2, 3, 300, 200, 100);
+    Orientation b = Make(4, 5, 6, 300, -300, 100);
+    Orientation sum = a + b;
+    EXPECT_FLOAT_EQ(sum.GetX(), 5);
+    EXPECT_FLOAT_EQ(sum.GetXRot(), 600);
+    EXPECT_FLOAT_EQ(sum.GetYRot(), -100);
+    Orientation difference = a - b;
+    EXPECT_FLOAT_EQ(difference.GetZ(), -3);
+    EXPECT_FLOAT_EQ(difference.GetYRot(), 500);
+    EXPECT_EQ(a.GetVertex(), VertexBase(1, 2, 3));
+}
+
+TEST(Orientation, InterpolateGoesThePlainWay)
+{
+    Orientation a = Make(0, 0, 0, 0, 350, 0);
+    Orientation b = Make(10, -4, 2, 90, 10, 0);
+    Orientation half = a.Interpolate(b, 0.5f);
+    EXPECT_FLOAT_EQ(half.GetX(), 5);
+    EXPECT_FLOAT_EQ(half.GetY(), -2);
+    EXPECT_FLOAT_EQ(half.GetXRot(), 45);
+    EXPECT_FLOAT_EQ(half.GetYRot(), 180);
+    // t is not clamped; the angles are reduced.
+    Orientation past = a.Interpolate(b, 2);
+    EXPECT_FLOAT_EQ(past.GetX(), 20);
+    EXPECT_FLOAT_EQ(past.GetXRot(), 180);
+    EXPECT_FLOAT_EQ(past.GetYRot(), -330);
+
+    Orientation big = Unreduced(0, 400, 0);
+    EXPECT_FLOAT_EQ(big.Interpolate(Orientation(), 0).GetYRot(), 40);
+    EXPECT_FLOAT_EQ(Orientation().Interpolate(big, 1).GetYRot(), 40);
+}
+
+TEST(Orientation, TransformMatrixTurnsZThenYThenXThenMoves)
+{
+    Orientation o = Make(1, 2, 3, 30, 45, 60);
+    Matrix incoming;
+    incoming.Translate(10, 0, 0);
+    Matrix m = incoming;
+    o.TransformMatrix(m);
+
+    const float k = 3.1415927f / 180;
+    Matrix t, rx, ry, rz;
+    t.Translate(1, 2, 3);
+    rx.RotateX(30 * k);
+    ry.RotateY(45 * k);
+    rz.RotateZ(60 * k);
+    EXPECT_EQ(m, rz * ry * rx * t * incoming);
+
+    // Heading 90 turns +z onto +x before the move.
+    Matrix turn;
+    turn.SetIdentity();
+    Make(5, 0, 0, 0, 90, 0).TransformMatrix(turn);
+    EXPECT_EQ(TransformVertex(VertexBase(0, 0, 1), turn), VertexBase(6, 0, 0));
+}
+
+}
+}

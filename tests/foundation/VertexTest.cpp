@@ -1,0 +1,60 @@
+#include "foundation/Vertex.h"
+
+#include "foundation/Matrix.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovu {
+namespace {
+
+TEST(Vertex, TriplesStayApart)
+{
+    Vertex v(1, 2, 3);
+    EXPECT_EQ(v.GetPosition(), VertexBase(1, 2, 3));
+    EXPECT_EQ(v.GetTransformed().SquaredLength(), 0);
+    EXPECT_EQ(v.GetNormal().SquaredLength(), 0);
+    v.SetNormal(0, 0, -5);
+    EXPECT_EQ(v.GetNormal(), VertexBase(0, 0, -1));
+    EXPECT_EQ(v.GetPosition(), VertexBase(1, 2, 3));
+    v.SetNormal(0, 0, 0);
+    EXPECT_EQ(v.GetNormal().SquaredLength(), 0);
+
+    Vertex copy;
+    copy = v;
+    EXPECT_EQ(copy.GetPosition(), v.GetPosition());
+    EXPECT_EQ(copy.GetNormal(), v.GetNormal());
+    EXPECT_EQ(Vertex(VertexBase(4, 5, 6)).GetPosition(), VertexBase(4, 5, 6));
+}
+
+TEST(Vertex, TransformAndBack)
+{
+    Matrix m;
+    m.RotateY(0.5f);
+    Matrix move;
+    move.Translate(3, -1, 2);
+    m *= move;
+    Vertex v(1, 2, 3);
+    v.Transform(m);
+    EXPECT_EQ(v.GetTransformed(), TransformVertex(VertexBase(1, 2, 3), m));
+    EXPECT_EQ(v.GetPosition(), VertexBase(1, 2, 3));
+
+    v.SetPosition(0, 0, 0);
+    EXPECT_TRUE(v.InverseTransform(m));
+    EXPECT_EQ(v.GetPosition(), VertexBase(1, 2, 3));
+}
+
+TEST(Vertex, InverseTransformOfASingularMatrixChangesNothing)
+{
+    Vertex v(1, 2, 3);
+    Matrix m;
+    m.Translate(1, 1, 1);
+    v.Transform(m);
+    Matrix flat;
+    flat.Scale(1, 0, 1);
+    EXPECT_FALSE(v.InverseTransform(flat));
+    EXPECT_EQ(v.GetPosition(), VertexBase(1, 2, 3));
+    EXPECT_EQ(v.GetTransformed(), VertexBase(2, 3, 4));
+}
+
+}
+}
