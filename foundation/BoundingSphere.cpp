@@ -1,0 +1,53 @@
+#include "foundation/BoundingSphere.h"
+
+#include "foundation/Geometry.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Tovu {
+
+bool BoundingSphere::Intersects(const BoundingSphere& other) const
+{
+    if (std::fabs(m_radius) < kTolerance || std::fabs(other.m_radius) < kTolerance)
+        return false;
+    float reach = m_radius + other.m_radius;
+    return reach * reach > SquaredDistance(m_centre, other.m_centre);
+}
+
+bool BoundingSphere::operator==(const BoundingSphere& other) const
+{
+    return m_centre == other.m_centre && m_radius == other.m_radius;
+}
+
+BoundingSphere BoundingSphere::operator+(const BoundingSphere& other) const
+{
+    return BoundingSphere(*this) += other;
+}
+
+BoundingSphere& BoundingSphere::operator+=(const BoundingSphere& other)
+{
+    if (other.m_radius == 0)
+        return *this;
+    Sphere3 merged = MergeSpheres({m_centre, m_radius}, {other.m_centre, other.m_radius});
+    m_centre = merged.centre;
+    m_radius = merged.radius;
+    return *this;
+}
+
+bool BoundingSphere::IntersectsSegment(const LineSegment& segment) const
+{
+    return SegmentTouchesSphere(segment, {m_centre, m_radius});
+}
+
+bool BoundingSphere::IntersectsSegment(const VertexBase& p0, const VertexBase& p1) const
+{
+    return IntersectsSegment(LineSegment(p0, p1 - p0));
+}
+
+void BoundingSphere::SetFromLeaf()
+{
+    std::fputs("BoundingSphere::SetFromLeaf(): can't use this anymore\n", stdout);
+}
+
+}

@@ -1,0 +1,187 @@
+#include "foundation/HeightWallSet.h"
+
+#include "foundation/BoundingSphere.h"
+#include "foundation/Geometry.h"
+
+#include <algorithm>
+
+namespace Tovu {
+
+namespace {
+
+constexpr float kNoHeight = -1000;
+
+}
+
+void HeightWallSet::Clear()
+{
+    m_floors.clear();
+    m_walls.clear();
+    m_box = BoundingBox();
+}
+
+void HeightWallSet::AddPoly(const WallPoly& poly)
+{
+    if (poly.IsFloor()) {
+        m_floors.emplace_back(poly);
+        m_floors.back().Setup();
+    } else {
+        m_walls.push_back(poly);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const VertexBase& v = poly.GetVertex(i);
+        m_box.Extend(v.x, v.y, v.z);
+    }
+}
+
+void HeightWallSet::Add(const HeightWallSet& other)
+{
+    if (&other == this) {
+        HeightWallSet copy = other;
+        Add(copy);
+        return;
+    }
+    m_floors.insert(m_floors.end(), other.m_floors.begin(), other.m_floors.end());
+    m_walls.insert(m_walls.end(), other.m_walls.begin(), other.m_walls.end());
+    const BoundingBox& b = other.m_box;
+    m_box = BoundingBox(std::min(m_box.GetXMin(), b.GetXMin()), std::max(m_box.GetXMax(), b.GetXMax()),
+                        std::min(m_box.GetYMin(), b.GetYMin()), std::max(m_box.GetYMax(), b.GetYMax()),
+                        std::min(m_box.GetZMin(), b.GetZMin()), std::max(m_box.GetZMax(), b.GetZMax()));
+}
+
+bool HeightWallSet::GetMaxHeight(float x, float z, float& height) const
+{
+    bool found = false;
+    float best = kNoHeight;
+    for (const HeightPoly& floor : m_floors) {
+        if (!floor.ContainsPoint(x, z))
+            continue;
+        found = true;
+        float y = floor.GetY(x, z);
+        if (y > best)
+            best = y;
+    }
+    if (found)
+        height = best;
+    return found;
+}
+
+const HeightPoly* HeightWallSet::GetHeightPolyBetween(float x, float yTop, float yBottom, float z) const
+{
+    const HeightPoly* best = nullptr;
+    float bestY = kNoHeight;
+    for (const HeightPoly& floor : m_floors) {
+        if (!floor.ContainsPoint(x, z))
+            continue;
+        float y = floor.GetY(x, z);
+        if (y > bestY && yBottom <= y && y <= yTop) {
+            best = &floor;
+            bestY = y;
+        }
+    }
+    return best;
+}
+
+const HeightPoly* HeightWallSet::GetHeightPolyBelow(float x, float yTop, float z) const
+{
+    return GetHeightPolyBetween(x, yTop, kNoHeight, z);
+}
+
+void HeightWallSet::GetHeightPolysAscending(float x, float yTop, float yBottom, float z,
+                                            HeightPolyPtrs& list) const
+{
+    float last = kNoHeight;
+    for (const HeightPoly& floor : m_floors) {
+        if (!floor.ContainsPoint(x, z))
+            continue;
+        float h = floor.GetY(x, z);
+        if (h >= last && yBottom <= h && h <= yTop) {
+            list.push_back(&floor);
+            last = h;
+        }
+    }
+}
+
+void HeightWallSet::GetHeightPolysInBox(float xMin, float xMax, float yTop, float yBottom, float zMin,
+                                        float zMax, HeightPolyPtrs& list) const
+{
+    for (const HeightPoly& floor : m_floors) {
+        if (!floor.OverlapsXZ(xMin, xMax, zMin, zMax))
+            continue;
+        float lowest = 1000;
+        float highest = -1000;
+        for (int i = 0; i < 3; ++i) {
+            float y = floor.GetVertex(i).y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+        if (lowest <= yTop && highest >= yBottom)
+            list.push_back(&floor);
+    }
+}
+
+bool HeightWallSet::MissesBox(const BoundingSphere& start, const BoundingSphere& end) const
+{
+    const VertexBase& a = start.GetCentre();
+    const VertexBase& b = end.GetCentre();
+    float ra = start.GetRadius();
+    float rb = end.GetRadius();
+    const float lows[3] = {m_box.GetXMin(), m_box.GetYMin(), m_box.GetZMin()};
+    const float highs[3] = {m_box.GetXMax(), m_box.GetYMax(), m_box.GetZMax()};
+    const float startAxes[3] = {a.x, a.y, a.z};
+    const float endAxes[3] = {b.x, b.y, b.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (lows[axis] > startAxes[axis] + ra && lows[axis] > endAxes[axis] + rb)
+            return true;
+        if (startAxes[axis] - ra > highs[axis] && endAxes[axis] - rb > highs[axis])
+            return true;
+    }
+    return false;
+}
+
+const WallPoly* HeightWallSet::GetWallHit(const BoundingSphere& start, const BoundingSphere& end) const
+{
+    if (MissesBox(start, end))
+        return nullptr;
+    for (const WallPoly& wall : m_walls) {
+        if (wall.Intersects(start, end))
+            return &wall;
+    }
+    return nullptr;
+}
+
+bool HeightWallSet::GetWallsHit(const BoundingSphere& start, const BoundingSphere& end, WallPolys& list) const
+{
+    if (MissesBox(start, end))
+        return false;
+    for (const WallPoly& wall : m_walls) {
+        if (wall.Intersects(start, end))
+            list.push_back(wall);
+    }
+    return !list.empty();
+}
+
+bool HeightWallSet::Intersects(const BoundingSphere& start, const BoundingSphere& end) const
+{
+    if (MissesBox(start, end))
+        return false;
+    for (const WallPoly& wall : m_walls) {
+        if (wall.IsWall() && wall.Intersects(start, end))
+            return true;
+    }
+    return false;
+}
+
+bool HeightWallSet::IsWallOnSegment(const VertexBase& s0, const VertexBase& s1, float radius) const
+{
+    BoundingSphere start(s0.x, s0.y, s0.z, radius);
+    BoundingSphere end(s1.x, s1.y, s1.z, radius);
+    return GetWallHit(start, end) != nullptr;
+}
+
+bool HeightWallSet::IsWallOnSegment(const LineSegment& segment, float radius) const
+{
+    return IsWallOnSegment(segment.origin, segment.GetEnd(), radius);
+}
+
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "foundation/BoundingBox.h"
+#include "foundation/HeightPoly.h"
+#include "foundation/WallPoly.h"
+
+#include <vector>
+
+namespace Tovu {
+
+class BoundingSphere;
+class LineSegment;
+class VertexBase;
+
+// The collision geometry of one solid, room or object: floor triangles that
+// answer how high the ground is at (x, z), wall triangles that stop moving
+// spheres, and a box around every vertex added. Lists keep insertion order;
+// the pointers that queries return stay valid until the set is changed.
+// A moving sphere is given as its start and its end for one step.
+class HeightWallSet {
+public:
+    using HeightPolyPtrs = std::vector<const HeightPoly*>;
+
+    HeightWallSet() = default;
+    ~HeightWallSet() = default;
+
+    void Clear();
+    // Files the triangle as a floor when it faces up (WallPoly::IsFloor),
+    // as a wall otherwise, and widens the box by its vertices.
+    void AddPoly(const WallPoly& poly);
+    // Appends copies of the other set's floors and walls and widens the box
+    // to the union of both.
+    void Add(const HeightWallSet& other);
+
+    int GetNumHeightPolys() const { return static_cast<int>(m_floors.size()); }
+    int GetNumWallPolys() const { return static_cast<int>(m_walls.size()); }
+    const HeightPoly& GetHeightPoly(int i) const { return m_floors[i]; }
+    const WallPoly& GetWallPoly(int i) const { return m_walls[i]; }
+    const BoundingBox& GetBox() const { return m_box; }
+
+    // The highest floor height above (x, z), never below -1000. False, with
+    // height untouched, when no floor lies above or below (x, z).
+    bool GetMaxHeight(float x, float z, float& height) const;
+    // The highest floor under (x, z) whose height there lies in
+    // [yBottom, yTop] and above -1000; null when none. Ties keep the earlier.
+    const HeightPoly* GetHeightPolyBetween(float x, float yTop, float yBottom, float z) const;
+    const HeightPoly* GetHeightPolyBelow(float x, float yTop, float z) const;
+    // Appends, in list order, the floors under (x, z) within [yBottom, yTop]
+    // whose height is not below that of the last one appended.
+    void GetHeightPolysAscending(float x, float yTop, float yBottom, float z, HeightPolyPtrs& list) const;
+    // Appends every floor whose extent overlaps the ground-plane box by more
+    // than 5e-5 and whose vertices reach into [yBottom, yTop].
+    void GetHeightPolysInBox(float xMin, float xMax, float yTop, float yBottom, float zMin, float zMax,
+                             HeightPolyPtrs& list) const;
+
+    // The first wall (in list order) that the step from start to end runs
+    // into; null when none.
+    const WallPoly* GetWallHit(const BoundingSphere& start, const BoundingSphere& end) const;
+    // Appends a copy of every wall hit. False when the step misses the box
+    // (list untouched); otherwise true when the list is not empty afterwards,
+    // walls it held before the call included.
+    bool GetWallsHit(const BoundingSphere& start, const BoundingSphere& end, WallPolys& list) const;
+    // Some wall that is steeper than a floor (WallPoly::IsWall) is hit.
+    bool Intersects(const BoundingSphere& start, const BoundingSphere& end) const;
+    // A sphere of the radius moving from s0 to s1 hits a wall.
+    bool IsWallOnSegment(const VertexBase& s0, const VertexBase& s1, float radius) const;
+    bool IsWallOnSegment(const LineSegment& segment, float radius) const;
+
+private:
+    // The step cannot touch the set: on some axis both spheres lie wholly
+    // beyond the same face of the box.
+    bool MissesBox(const BoundingSphere& start, const BoundingSphere& end) const;
+
+    HeightPolys m_floors;
+    WallPolys m_walls;
+    BoundingBox m_box;
+};
+
+}

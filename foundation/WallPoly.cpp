@@ -1,0 +1,114 @@
+#include "foundation/WallPoly.h"
+
+#include "foundation/BoundingSphere.h"
+#include "foundation/Geometry.h"
+
+#include <cmath>
+
+namespace Tovu {
+
+namespace {
+
+constexpr float kFloorNormalY = 0.7f;
+
+Triangle3 ToTriangle(const VertexBase* p)
+{
+    return Triangle3(p[0], p[1], p[2]);
+}
+
+}
+
+void WallPoly::SetVertex(const VertexBase& v, int index)
+{
+    m_p[index] = v;
+    if (index != 2)
+        return;
+    VertexBase normal;
+    TriangleNormal(m_p[0], m_p[1], m_p[2], normal);
+    m_a = normal.x;
+    m_b = normal.y;
+    m_c = normal.z;
+    m_d = -(m_a * m_p[0].x + m_b * m_p[0].y + m_c * m_p[0].z);
+}
+
+bool WallPoly::IsFloor() const
+{
+    return m_b > kFloorNormalY;
+}
+
+bool WallPoly::IsWall() const
+{
+    return m_b < 0.7;
+}
+
+int WallPoly::GetSide(const VertexBase& p) const
+{
+    float s = m_a * p.x + m_b * p.y + m_c * p.z + m_d;
+    if (s > 0)
+        return 0;
+    if (s < 0)
+        return 1;
+    return 2;
+}
+
+VertexBase WallPoly::GetCentroid() const
+{
+    return (m_p[0] + m_p[1] + m_p[2]) * 0.33333334f;
+}
+
+bool WallPoly::operator==(const WallPoly& other) const
+{
+    return std::fabs(m_a - other.m_a) < kTolerance && std::fabs(m_b - other.m_b) < kTolerance &&
+           std::fabs(m_c - other.m_c) < kTolerance && std::fabs(m_d - other.m_d) < kTolerance;
+}
+
+float WallPoly::SquareDistance(const VertexBase& p) const
+{
+    return SquaredDistance(p, ToTriangle(m_p));
+}
+
+bool WallPoly::IntersectsSphere(const BoundingSphere& sphere) const
+{
+    float r = sphere.GetRadius();
+    return SquareDistance(sphere.GetCentre()) < r * r;
+}
+
+bool WallPoly::Intersects(const BoundingSphere& start, const BoundingSphere& end) const
+{
+    if (GetSide(start.GetCentre()) == 1)
+        return false;
+    if (GetSide(end.GetCentre()) == 0 && !IntersectsSphere(end))
+        return false;
+    LineSegment path(start.GetCentre(), end.GetCentre() - start.GetCentre());
+    float r = start.GetRadius();
+    return r * r > SquaredDistance(path, ToTriangle(m_p));
+}
+
+bool WallPoly::IntersectsSegment(const VertexBase& s0, const VertexBase& s1, VertexBase& params) const
+{
+    LineSegment segment(s0, s1 - s0);
+    float distance = SquaredDistance(segment, ToTriangle(m_p), &params.x, &params.y, &params.z);
+    return distance == 0;
+}
+
+Segment2 WallPoly::GetEdgeXZ(int i) const
+{
+    const VertexBase& from = m_p[i];
+    const VertexBase& to = m_p[(i + 1) % 3];
+    return Segment2(Vec2(from.x, from.z), Vec2(to.x, to.z));
+}
+
+bool PlaneLessThan(const WallPoly& wall1, const WallPoly& wall2)
+{
+    const float first[3] = {wall1.GetA(), wall1.GetB(), wall1.GetC()};
+    const float second[3] = {wall2.GetA(), wall2.GetB(), wall2.GetC()};
+    for (int i = 0; i < 3; ++i) {
+        if (first[i] < second[i] - kTolerance)
+            return true;
+        if (first[i] > second[i] + kTolerance)
+            return false;
+    }
+    return wall1.GetD() < wall2.GetD() - kTolerance;
+}
+
+}
