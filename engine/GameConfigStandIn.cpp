@@ -37,6 +37,12 @@ bool SingleEngine::LoadConfig(const std::string& name)
     return true;
 }
 
+std::string SingleEngine::ConfigValueOrEmpty(const std::string& key) const
+{
+    auto it = Values().find(key);
+    return it == Values().end() ? std::string() : it->second;
+}
+
 std::string SingleEngine::GetConfigValue(const std::string& key)
 {
     std::string value = Values()[key];

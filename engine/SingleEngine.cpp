@@ -152,8 +152,9 @@ void SingleEngine::SwitchTo(SharedPtr<EngineState> target)
 void SingleEngine::StartGame(bool resetObjects)
 {
     if (resetObjects) {
-        // STAND-IN: sets the state of every registered game object to 0 once
-        // the game-object registry exists.
+        GameObjectMap objects = m_gameObjects;
+        for (auto& entry : objects)
+            entry.second->SetState(0);
     }
     // Copies of the references, in case a state registers another one.
     std::map<std::string, SharedPtr<EngineState>> states = m_states;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Tovu {
 
@@ -44,6 +45,9 @@ private:
     bool m_isActive = false;
     float m_size = 1.0f;
 };
+
+// Game objects by id, ascending.
+using GameObjectMap = std::map<int, SharedPtr<GameObject>>;
 
 // The one engine object of the process (Singleton<SingleEngine>). The
 // application shell hands it the time on every tick, then calls Draw and
@@ -143,6 +147,25 @@ public:
 
     // Called before every loading step.
     void SetProgressCallback(void (*callback)());
+    // One step of start-up loading per call; true once all of it is done.
+    // A failed step freezes the loading: every later call returns false.
+    bool LoadStep();
+    // Loads the character list file (the scene's character manager).
+    bool LoadCharacters(const std::string& fileName);
+
+    // The game-object registry: every object by id, and the objects of each
+    // room by (level id, room id). On an id clash the new object replaces
+    // the old one in both.
+    void AddGameObject(int levelId, int roomId, SharedPtr<GameObject> object);
+    // Null when no object has the id.
+    SharedPtr<GameObject> GetGameObject(int id) const;
+    GameObjectMap& GetGameObjects() { return m_gameObjects; }
+    // Creates an empty map for a room that has none yet.
+    GameObjectMap& GetGameObjectsInRoom(int levelId, int roomId);
+    // Ids that are not registered are ignored.
+    void EraseGameObject(int id);
+    void SetGameObjectRoom(int id, int roomId);
+    void ClearGameObjects();
 
     // A message with a delay waits in the queue until the engine time is
     // strictly later than now + delay; one with delay 0 is delivered inside
@@ -163,6 +186,11 @@ private:
     // Delivers every queued message whose time has come.
     void DeliverDueMessages();
     void DeliverMessage(Message* message);
+    void RunLoadStep();
+    // The stored configuration value, empty when missing, without a report.
+    std::string ConfigValueOrEmpty(const std::string& key) const;
+    // Removes the id from the room map it was entered in.
+    void EraseFromRoom(int id);
 
     static constexpr int kFadeIn = 0;
     static constexpr int kFadeSteady = 1;
@@ -194,6 +222,17 @@ private:
     SharedPtr<DayNightSkyBase> m_sky;
     MessageQueue m_messageQueue;
     ScreenShake m_screenShake;
+
+    std::map<std::pair<int, int>, GameObjectMap> m_roomObjects;
+    GameObjectMap m_gameObjects;
+    // The (level id, room id) each registered object was entered under.
+    std::map<int, std::pair<int, int>> m_objectRooms;
+
+    // Start-up loading: the step (-1 after a failure; never reset, so the
+    // loading runs once), and in the state step the last state loaded.
+    int m_loadStep = 0;
+    bool m_isLoadingStates = false;
+    std::string m_lastLoadedState;
 
     // Direction filters: the last value passed on for each direction.
     bool m_lastUp = false;

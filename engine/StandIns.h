@@ -13,10 +13,24 @@ public:
     ~Camera() override = default;
 };
 
-// Stand-in for the root game-object class.
+// Stand-in for the root game-object class: an id, a state, a room id and a
+// type name, which is what the engine's registry and StartGame use.
 class GameObject : public Shareable {
 public:
     ~GameObject() override = default;
+    virtual void SetState(int state) { m_state = state; }
+    virtual const char* GetTypeName() = 0;
+
+    int GetId() const { return m_id; }
+    void SetId(int id) { m_id = id; }
+    int GetState() const { return m_state; }
+    int GetRoomId() const { return m_roomId; }
+    void SetRoomId(int roomId) { m_roomId = roomId; }
+
+private:
+    int m_id = 0;
+    int m_state = 0;
+    int m_roomId = 0;
 };
 
 }

@@ -27,6 +27,12 @@ public:
         Record("SetActive(" + Flag(active) + ")");
         EngineState::SetActive(active);
     }
+    bool Load() override
+    {
+        Record("Load");
+        return m_loadResult;
+    }
+    void Hook40(SharedPtr<GameObject> object) override { Record("Hook40(" + std::to_string(object->GetId()) + ")"); }
     void Draw() override
     {
         Record("Draw");
@@ -62,6 +68,7 @@ public:
     int m_pushesInDraw = 0;
     int m_popsInDraw = 0;
     bool m_passMouseToBase = false;
+    bool m_loadResult = true;
 
 private:
     std::vector<std::string>* m_log;

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace Tovu {
+
+// The pieces of start-up loading (SingleEngine::LoadStep) that belong to the
+// scene graph: the 3-D text factory, the character list and the shadows. The
+// scene plugs its functions in at start-up; a piece left null is skipped, as
+// if it had succeeded. The functions that return bool report their own
+// errors and return false on failure.
+struct LoadStepHooks {
+    void (*initTextFactory)() = nullptr;
+    // Creates the character manager if needed and loads the list file.
+    bool (*loadCharacters)(const std::string& fileName) = nullptr;
+    bool (*loadShadowMaxHeight)() = nullptr;
+    bool (*initBasicShadow)() = nullptr;
+    bool (*initBlockShadow)() = nullptr;
+};
+
+// The process's one set of hooks.
+LoadStepHooks& GetLoadStepHooks();
+
+}

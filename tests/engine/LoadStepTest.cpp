@@ -1,0 +1,132 @@
+#include "engine/LoadStep.h"
+
+#include "engine/SingleEngine.h"
+#include "tests/engine/RecordingState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tovu;
+
+namespace {
+
+int s_callbackCalls = 0;
+
+void CountCallback()
+{
+    ++s_callbackCalls;
+}
+
+class LoadStepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_callbackCalls = 0;
+        GetLoadStepHooks() = LoadStepHooks();
+    }
+    void TearDown() override { GetLoadStepHooks() = LoadStepHooks(); }
+
+    RecordingState* Add(const std::string& name)
+    {
+        auto* state = new RecordingState(&m_log, name);
+        m_engine->RegisterEngineState(name, state);
+        return state;
+    }
+
+    // Calls LoadStep until it returns true (at most limit times); the
+    // number of calls that returned false.
+    int FalseCallsUntilDone(int limit)
+    {
+        int falses = 0;
+        while (falses < limit && !m_engine->LoadStep())
+            ++falses;
+        return falses;
+    }
+
+    FreshEngine m_engine;
+    std::vector<std::string> m_log;
+};
+
+TEST_F(LoadStepTest, TwentyStatesLoadInNameOrderOverTwentyEightSteps)
+{
+    std::vector<std::string> expected;
+    for (char c = 't'; c >= 'a'; --c)
+        Add(std::string(1, c));
+    for (char c = 'a'; c <= 't'; ++c)
+        expected.push_back(std::string(1, c) + ":Load");
+    m_engine->SetProgressCallback(&CountCallback);
+    EXPECT_EQ(FalseCallsUntilDone(100), 28);
+    EXPECT_EQ(s_callbackCalls, 29);
+    EXPECT_EQ(m_log, expected);
+    // Done for ever, still calling the callback.
+    EXPECT_TRUE(m_engine->LoadStep());
+    EXPECT_EQ(s_callbackCalls, 30);
+}
+
+TEST_F(LoadStepTest, WithoutCallbackEachStepSaysSo)
+{
+    Add("a");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_engine->LoadStep());
+    EXPECT_FALSE(m_engine->LoadStep());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No callback for progress bar.\nNo callback for progress bar.\n");
+}
+
+TEST_F(LoadStepTest, FailingStateFreezesLoadingWithoutCallback)
+{
+    Add("a");
+    Add("b")->m_loadResult = false;
+    Add("c");
+    m_engine->SetProgressCallback(&CountCallback);
+    EXPECT_EQ(FalseCallsUntilDone(50), 50);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:Load", "b:Load"}));
+    // Three steps before the states, then a and b.
+    EXPECT_EQ(s_callbackCalls, 5);
+}
+
+TEST_F(LoadStepTest, FailingShadowIsReportedOnceAndFreezesLoading)
+{
+    GetLoadStepHooks().initBasicShadow = [] { return false; };
+    Add("a");
+    m_engine->SetProgressCallback(&CountCallback);
+    std::vector<std::string> lines;
+    m_engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&lines));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FalseCallsUntilDone(20), 20);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lines, std::vector<std::string>{"Failed to load basic shadow."});
+    EXPECT_EQ(s_callbackCalls, 5);
+}
+
+TEST_F(LoadStepTest, CharacterListComesFromConfiguration)
+{
+    static std::string s_fileName;
+    static bool s_result;
+    GetLoadStepHooks().loadCharacters = [](const std::string& fileName) {
+        s_fileName = fileName;
+        return s_result;
+    };
+    m_engine->SetConfigValue("characters", "charlist.txt");
+    m_engine->SetProgressCallback(&CountCallback);
+
+    s_result = true;
+    EXPECT_EQ(FalseCallsUntilDone(20), 8);
+    EXPECT_EQ(s_fileName, "charlist.txt");
+}
+
+TEST_F(LoadStepTest, FailingCharactersAreReported)
+{
+    GetLoadStepHooks().loadCharacters = [](const std::string&) { return false; };
+    m_engine->SetProgressCallback(&CountCallback);
+    std::vector<std::string> lines;
+    m_engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&lines));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FalseCallsUntilDone(10), 10);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lines, std::vector<std::string>{"Failed to load characters."});
+    EXPECT_EQ(s_callbackCalls, 2);
+}
+
+}
