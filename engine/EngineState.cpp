@@ -1,5 +1,6 @@
 #include "engine/EngineState.h"
 
+#include "engine/Message.h"
 #include "engine/SingleEngine.h"
 
 #include <limits>
@@ -50,10 +51,13 @@ SharedPtr<Camera> EngineState::GetCamera()
     return SharedPtr<Camera>();
 }
 
-void EngineState::DeliverMessage(Message*)
+void EngineState::DeliverMessage(Message* message)
 {
-    // STAND-IN: hands the message to the game object with the recipient id
-    // once messages and game objects exist; until then it is dropped.
+    if (!message)
+        return;
+    SharedPtr<GameObject> object = Singleton<SingleEngine>::Instance()->GetGameObject(message->GetRecipientId());
+    if (object)
+        object->ReceiveMessage(message);
 }
 
 void EngineState::Hook15() {}

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/Shareable.h"
+#include "engine/MessageRecipient.h"
 
 // STAND-INS for engine types that are not built yet. Each is the smallest
 // complete type the engine's interfaces need; whoever builds the real class
@@ -13,23 +14,19 @@ public:
     ~Camera() override = default;
 };
 
-// Stand-in for the root game-object class: an id, a state, a room id and a
-// type name, which is what the engine's registry and StartGame use.
-class GameObject : public Shareable {
+// Stand-in for the root game-object class: a message recipient with a room
+// id and a type name, which is what the engine's registry, StartGame and
+// message delivery use.
+class GameObject : public MessageRecipient {
 public:
     ~GameObject() override = default;
-    virtual void SetState(int state) { m_state = state; }
     virtual const char* GetTypeName() = 0;
 
-    int GetId() const { return m_id; }
-    void SetId(int id) { m_id = id; }
-    int GetState() const { return m_state; }
+    void SetId(int id) { MessageRecipient::SetId(id); }
     int GetRoomId() const { return m_roomId; }
     void SetRoomId(int roomId) { m_roomId = roomId; }
 
 private:
-    int m_id = 0;
-    int m_state = 0;
     int m_roomId = 0;
 };
 

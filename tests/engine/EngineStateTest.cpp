@@ -1,5 +1,6 @@
 #include "engine/EngineState.h"
 
+#include "engine/Message.h"
 #include "engine/SingleEngine.h"
 #include "tests/engine/RecordingState.h"
 
@@ -124,6 +125,26 @@ TEST_F(EngineStateTest, ClickBecomesButton1AtRelease)
     m_engine->OnMouseButton(false, false, false);
     EXPECT_EQ(Count("a:OnButton1(1)"), 1);
     EXPECT_EQ(Count("b:OnButton1(1)"), 0);
+}
+
+class PlainObject : public GameObject {
+public:
+    explicit PlainObject(int id) { SetId(id); }
+    const char* GetTypeName() override { return "plain"; }
+};
+
+TEST_F(EngineStateTest, DeliveryGoesToObjectWithRecipientId)
+{
+    m_engine->ChangeState("a", 1);
+    SharedPtr<GameObject> object = new PlainObject(7);
+    m_engine->AddGameObject(0, 0, object);
+    const struct { int recipient; int stateAfter; } kCases[] = {{0, 0}, {8, 0}, {7, 4}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.recipient);
+        Message message("m", 0.0f, 1, c.recipient, 4);
+        m_a->DeliverMessage(&message);
+        EXPECT_EQ(object->GetState(), c.stateAfter);
+    }
 }
 
 TEST_F(EngineStateTest, NextStateIsKept)
