@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/Colour.h"
+#include "foundation/ConfigFile.h"
 #include "foundation/SharedPtr.h"
 #include "foundation/Singleton.h"
 #include "engine/DayNightSkyBase.h"
@@ -199,6 +200,8 @@ private:
     static inline ConstructionHook s_constructionHooks[kMaxConstructionHooks] = {};
     static inline int s_constructionHookCount = 0;
 
+    ConfigFile m_config;
+    std::string m_configFileName;
     void (*m_progressCallback)() = nullptr;
     double m_time = 0.0;
     float m_deltaTime = 0.0f;
