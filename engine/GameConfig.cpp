@@ -24,8 +24,7 @@ bool SingleEngine::LoadConfig(const std::string& name)
 
 std::string SingleEngine::ConfigValueOrEmpty(const std::string& key) const
 {
-    auto it = Values().find(key);
-    return it == Values().end() ? std::string() : it->second;
+    return m_config.GetValue(key);
 }
 
 std::string SingleEngine::GetConfigValue(const std::string& key)
