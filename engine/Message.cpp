@@ -1,4 +1,5 @@
 #include "engine/Message.h"
+#include "foundation/File.h"
 
 #include <cmath>
 #include <limits>
@@ -34,6 +35,46 @@ bool Message::Write(MessageStream& stream) const
 {
     return stream.WriteText(m_name) && stream.WriteFloat(m_delay) && stream.WriteInt(m_senderId) &&
            stream.WriteInt(m_recipientId) && stream.WriteInt(m_code);
+}
+
+bool Message::LoadData(File* file)
+{
+    if (!file->GetInteger(m_code)) {
+        file->ReportError("Expected message code.");
+        return false;
+    }
+    return true;
+}
+
+bool Message::Load(File* file)
+{
+    if (!file->GetDataLine(m_name)) {
+        file->ReportError("Expected message name.");
+        return false;
+    }
+    if (!file->GetFloat(m_delay)) {
+        file->ReportError("Expected message time interval.");
+        return false;
+    }
+    if (!file->GetInteger(m_recipientId)) {
+        file->ReportError("Expected message recipient ID.");
+        return false;
+    }
+    return LoadData(file);
+}
+
+bool Message::Save(File* file) const
+{
+    // "Messsage" is how the record has always been written.
+    bool isWritten = file->WriteComment("// Messsage name");
+    isWritten = file->Write(m_name) && isWritten;
+    isWritten = file->WriteComment("// Message interval") && isWritten;
+    isWritten = file->WriteFloat(m_delay) && isWritten;
+    isWritten = file->WriteComment("// Message recipient ID") && isWritten;
+    isWritten = file->WriteInteger(m_recipientId) && isWritten;
+    isWritten = file->WriteComment("// Message code") && isWritten;
+    isWritten = file->WriteInteger(m_code) && isWritten;
+    return isWritten;
 }
 
 void Message::SetDeliveryTime(double now)

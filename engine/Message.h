@@ -6,6 +6,8 @@
 
 namespace Tovu {
 
+class File;
+
 // A byte stream that messages read themselves from and write themselves to.
 // Every operation answers false when it fails.
 class MessageStream {
@@ -38,6 +40,15 @@ public:
     // first read or write that fails.
     virtual bool Read(MessageStream& stream);
     virtual bool Write(MessageStream& stream) const;
+    // Reads the part of the text record after the recipient id: here the code.
+    virtual bool LoadData(File* file);
+
+    // The text record: name, delay, recipient id, then LoadData. The sender
+    // is not part of it. False after a report with the file and line; the
+    // fields read before the failure keep their new values. Save answers
+    // false when the file refused a write.
+    bool Load(File* file);
+    bool Save(File* file) const;
 
     const std::string& GetName() const { return m_name; }
     float GetDelay() const { return m_delay; }

@@ -1,4 +1,5 @@
 #include "foundation/Colour.h"
+#include "foundation/File.h"
 
 #include <cmath>
 
@@ -23,6 +24,11 @@ bool Colour::operator==(const Colour& other) const
 {
     return std::fabs(m_r - other.m_r) < kColourTolerance && std::fabs(m_g - other.m_g) < kColourTolerance &&
            std::fabs(m_b - other.m_b) < kColourTolerance && std::fabs(m_a - other.m_a) < kColourTolerance;
+}
+
+bool Colour::Load(File* file)
+{
+    return file->GetFloat(m_r) && file->GetFloat(m_g) && file->GetFloat(m_b) && file->GetFloat(m_a);
 }
 
 Colour InterpolateColour(const Colour& from, const Colour& to, float t)

@@ -2,6 +2,8 @@
 
 namespace Tovu {
 
+class File;
+
 // A four-channel colour: red, green, blue and alpha, nominally in [0, 1].
 // Nothing clamps the channels, so blends may leave that range.
 class Colour {
@@ -23,6 +25,11 @@ public:
     // Every channel strictly within 5e-5 of the other's.
     bool operator==(const Colour& other) const;
     bool operator!=(const Colour& other) const { return !(*this == other); }
+
+    // Reads r, g, b, a as four floats. False at the first value that cannot
+    // be read, without a message of its own; channels read before it keep
+    // their new values.
+    bool Load(File* file);
 
 private:
     float m_r = 0.0f;

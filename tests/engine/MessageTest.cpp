@@ -1,6 +1,8 @@
 #include "engine/Message.h"
 #include "engine/MessageRecipient.h"
 #include "engine/SpecialEvent.h"
+#include "foundation/File.h"
+#include "foundation/FileImplMem.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,69 @@ TEST(Message, ReadAndWriteStopAtTheFirstFailure)
     EXPECT_EQ(copy.GetDelay(), 1.0f);
     EXPECT_EQ(copy.GetSenderId(), 0);
     EXPECT_EQ(copy.GetCode(), 0);
+}
+
+std::unique_ptr<File> ReadingFile(const std::string& text)
+{
+    auto file = std::make_unique<File>(false, File::kImplMemory);
+    static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(text);
+    EXPECT_TRUE(file->OpenRead("task.txt"));
+    return file;
+}
+
+TEST(Message, SaveWritesTheTextRecord)
+{
+    Message message("hello", 2.0f, 4, 12, 3);
+    File file(false, File::kImplMemory);
+    ASSERT_TRUE(file.OpenWrite("task.txt", 0));
+    EXPECT_TRUE(message.Save(&file));
+    const std::vector<unsigned char>& bytes = static_cast<FileImplMem*>(file.GetImpl().GetPtr())->GetBuffer();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "// Messsage name\nhello\n// Message interval\n2.000000\n"
+              "// Message recipient ID\n12\n// Message code\n3\n");
+}
+
+TEST(Message, LoadReadsTheRecordAndKeepsTheSender)
+{
+    Message message("old", 0.0f, 4, 0, 0);
+    auto file = ReadingFile("// Messsage name\nopen the gate\n// Message interval\n0.5\n"
+                            "// Message recipient ID\n12\n// Message code\n3\n");
+    ASSERT_TRUE(message.Load(file.get()));
+    EXPECT_EQ(message.GetName(), "open the gate");
+    EXPECT_EQ(message.GetDelay(), 0.5f);
+    EXPECT_EQ(message.GetRecipientId(), 12);
+    EXPECT_EQ(message.GetCode(), 3);
+    EXPECT_EQ(message.GetSenderId(), 4);
+}
+
+TEST(Message, LoadReportsTheFirstMissingValue)
+{
+    const struct {
+        const char* text;
+        const char* report;
+        const char* name;
+        int recipient;
+    } kCases[] = {
+        {"", "Expected message name.", nullptr, 1},
+        {"hello\n", "Expected message time interval.", "hello", 1},
+        {"hello\n2\n", "Expected message recipient ID.", "hello", 1},
+        {"hello\n2\n12\n", "Expected message code.", "hello", 12},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        Message message("old", 0.0f, 0, 1, 9);
+        auto file = ReadingFile(c.text);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(message.Load(file.get()));
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find("task.txt, Line "), std::string::npos);
+        EXPECT_NE(output.find(std::string(c.report) + "\n"), std::string::npos);
+        if (c.name) {
+            EXPECT_EQ(message.GetName(), c.name);
+        }
+        EXPECT_EQ(message.GetRecipientId(), c.recipient);
+        EXPECT_EQ(message.GetCode(), 9);
+    }
 }
 
 TEST(MessageRecipient, TakesTheCodeAsItsState)

@@ -1,8 +1,12 @@
 #include "foundation/Colour.h"
 
+#include "foundation/File.h"
+#include "foundation/FileImplMem.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace Tovu {
 namespace {
@@ -62,6 +66,30 @@ TEST(Colour, InterpolateBlendsAndExtrapolates)
         EXPECT_NEAR(result.B(), c.expected.B(), 1e-6);
         EXPECT_NEAR(result.A(), c.expected.A(), 1e-6);
     }
+}
+
+bool LoadFrom(const std::string& text, Colour& colour)
+{
+    File file(false, File::kImplMemory);
+    static_cast<FileImplMem*>(file.GetImpl().GetPtr())->SetData(text);
+    EXPECT_TRUE(file.OpenRead("colour"));
+    return colour.Load(&file);
+}
+
+TEST(Colour, LoadReadsFourChannelsSkippingComments)
+{
+    Colour colour;
+    ASSERT_TRUE(LoadFrom("// Colour\n0.25\n0.5\n\n0.75\n1\n", colour));
+    EXPECT_EQ(colour, Colour(0.25f, 0.5f, 0.75f, 1.0f));
+}
+
+TEST(Colour, LoadStopsAtTheFirstMissingChannel)
+{
+    Colour colour(9.0f, 9.0f, 9.0f, 9.0f);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadFrom("0.1\n0.2\n", colour));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(colour, Colour(0.1f, 0.2f, 9.0f, 9.0f));
 }
 
 }
