@@ -1,8 +1,15 @@
 #include "engine/shell/Shell.h"
 
+#include "foundation/File.h"
+#include "foundation/FileImplGlue.h"
+#include "foundation/FileSystem.h"
+#include "foundation/GlueFile.h"
+#include "foundation/Localise.h"
 #include "foundation/SharedPtr.h"
 #include "foundation/Singleton.h"
+#include "engine/EngineState.h"
 #include "engine/SingleEngine.h"
+#include "engine/SpecialEvent.h"
 #include "engine/shell/ShellInput.h"
 
 #include <SDL.h>
@@ -302,8 +309,35 @@ void RequestQuit()
 
 bool InitBeforeGL()
 {
+    SingleEngine* engine = Engine();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Engine()->ClearText();
+
+    const std::string root = FindResourceRoot();
+    std::printf("Root is %s\n", root.c_str());
+    File::SetRoot(root, "/");
+    engine->LoadConfig("./game.cfg");
+    engine->ClearText();
+
+    if (engine->GetConfigValue("glue") == "y") {
+        std::printf("Glue file is enabled.\n");
+        if (!FileImplGlue::OpenGlueFile("data.glue", SharedPtr<GlueFile>(new GlueFile))) {
+            std::printf("Failed to open glue file.\n");
+            std::printf("Path: %s\n", root.c_str());
+            return false;
+        }
+        std::printf("Opened glue file ok.\n");
+    } else {
+        std::printf("Glue file is disabled.\n");
+    }
+
+    if (!LoadLocaliseStringTable("english.txt")) {
+        std::printf("No localise string table.\n");
+        return false;
+    }
+
+    if (SharedPtr<EngineState> logo = engine->GetEngineState("logo"))
+        logo->SetNextState("pet-load");
+    engine->ChangeState("logo", 1);
     return true;
 }
 
@@ -437,7 +471,8 @@ void OnPaste()
     SDL_free(clipboard);
     if (text.empty())
         return;
-    // PASTE EVENT
+    SpecialEventPaste paste(text);
+    Engine()->OnSpecialEvent(&paste);
 }
 
 int RunShell()

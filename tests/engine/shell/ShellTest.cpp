@@ -3,6 +3,7 @@
 #include "foundation/Singleton.h"
 #include "engine/EngineState.h"
 #include "engine/SingleEngine.h"
+#include "engine/SpecialEvent.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -29,6 +30,13 @@ public:
     void OnRightButton(bool down, bool ctrl, bool shift) override { NoteButton("rightbutton", down, ctrl, shift); }
     void OnMiddleButton(bool down, bool ctrl, bool shift) override { NoteButton("middlebutton", down, ctrl, shift); }
     void OnQuit() override { m_calls.push_back("quit"); }
+    void OnSpecialEvent(SpecialEvent* event) override
+    {
+        if (auto* paste = dynamic_cast<SpecialEventPaste*>(event))
+            m_calls.push_back("paste " + paste->GetText());
+        else
+            m_calls.push_back("special");
+    }
 
     std::vector<std::string> m_calls;
 
@@ -189,6 +197,30 @@ TEST_F(ShellEvents, WindowClosePostsAQuitCommand)
     EXPECT_EQ(1, QueuedQuitCommands());
     EXPECT_TRUE(Calls().empty());
     EXPECT_FALSE(IsReallyQuit());
+}
+
+// The clipboard needs the windowing layer's video part, so this runs only
+// with a display.
+TEST_F(ShellEvents, PasteHandsTheStateTheFirst99Bytes)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display: " << SDL_GetError();
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += static_cast<char>('a' + i % 26);
+    ASSERT_EQ(0, SDL_SetClipboardText(text.c_str()));
+    OnPaste();
+    EXPECT_EQ(std::vector<std::string>{"paste " + text.substr(0, 99)}, Calls());
+
+    ASSERT_EQ(0, SDL_SetClipboardText("ok"));
+    EXPECT_TRUE(OnAppEvent(Key(true, SDLK_v, SDL_SCANCODE_V, KMOD_RCTRL)));
+    EXPECT_TRUE(OnAppEvent(Key(false, SDLK_v, SDL_SCANCODE_V, KMOD_RCTRL)));
+    EXPECT_EQ(std::vector<std::string>{"paste ok"}, Calls());
+
+    // An empty clipboard pastes nothing.
+    ASSERT_EQ(0, SDL_SetClipboardText(""));
+    OnPaste();
+    EXPECT_TRUE(Calls().empty());
 }
 
 }
