@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to both archive readers as an archive file. An
 // archive that opens must keep every member inside the file: reading each
-// member whole, by offset and by buffer, stays within the bytes held.
+// member whole, by offset and by buffer, stays within the bytes held, and
+// reading a member's lines through File never yields more than its bytes.
+#include "foundation/File.h"
+#include "foundation/FileImplGlue.h"
 #include "foundation/GlueFile.h"
 
 #include <sys/mman.h>
@@ -48,6 +51,25 @@ void Check(Tovu::GlueFile& glue, size_t archiveSize, bool inMemory)
     }
 }
 
+void CheckLines(const std::string& path)
+{
+    if (!Tovu::FileImplGlue::OpenGlueFile(path, Tovu::SharedPtr<Tovu::GlueFile>(new Tovu::GlueFileMem)))
+        return;
+    std::vector<std::string> names;
+    Tovu::FileImplGlue::GetGlueFile()->GetMemberNames(names);
+    std::string line;
+    for (const std::string& name : names) {
+        Tovu::File file(false, Tovu::File::kImplGlue);
+        if (!file.OpenRead(name))
+            __builtin_trap();
+        size_t total = 0;
+        while (file.GetString(line))
+            total += line.size();
+        if (total > Tovu::FileImplGlue::GetGlueFile()->GetMemberSize(name))
+            __builtin_trap();
+    }
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (glue.OpenGlueFile(path, true))
             Check(glue, size, inMemory);
     }
+    CheckLines(path);
     return 0;
 }

@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
-targets=(glue_directory_fuzz)
+targets=(glue_directory_fuzz data_file_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -23,6 +23,11 @@ seed_glue="$build/corpus/glue_directory_fuzz"
 mkdir -p "$seed_glue"
 { u32 0; u32 8; } > "$seed_glue/empty.glue"
 { u32 2; u32 17; printf 'one\n12\ntwo'; u32 5; printf 'a.txt'; u32 7; u32 5; printf 'B.TXT'; u32 2; } > "$seed_glue/two.glue"
+
+seed_data="$build/corpus/data_file_fuzz"
+mkdir -p "$seed_data"
+printf '\x02\x00// File version\n11\n\n// Rooms\n3\nrock.comp 1.5 -2\n\t5\nend: $$$12 x\r\n' > "$seed_data/text.txt"
+{ printf '\x03\x04'; u32 11; u32 7; printf 'ab\0cd\0'; } > "$seed_data/binary.bin"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
