@@ -4,11 +4,14 @@
 #include "foundation/Localise.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Tovu {
 
 namespace {
+
+constexpr uint32_t kBlockSize = 4096;
 
 SharedPtr<GlueFile>& TheArchive()
 {
@@ -44,6 +47,8 @@ FileImplGlue::~FileImplGlue()
 bool FileImplGlue::OpenRead(const std::string& /*root*/, const std::string& name, bool /*binary*/)
 {
     m_isOpen = false;
+    m_block.clear();
+    m_blockPos = 0;
     if (!m_archive)
         return false;
     uint32_t offset = 0;
@@ -54,7 +59,7 @@ bool FileImplGlue::OpenRead(const std::string& /*root*/, const std::string& name
     m_name = name;
     m_start = offset;
     m_end = offset + m_archive->GetMemberSize(name);
-    m_position = offset;
+    m_fetched = offset;
     m_archive->SetSeekPos(offset);
     m_isOpen = true;
     return true;
@@ -66,39 +71,63 @@ bool FileImplGlue::OpenWrite(const std::string& /*root*/, const std::string& /*n
     return false;
 }
 
+bool FileImplGlue::Fetch()
+{
+    m_block.clear();
+    m_blockPos = 0;
+    if (!m_isOpen || m_fetched >= m_end)
+        return false;
+    m_block.resize(std::min<uint32_t>(kBlockSize, m_end - m_fetched));
+    const int32_t count = m_archive->GetBinary(static_cast<int32_t>(m_block.size()), m_block.data());
+    m_block.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    m_fetched += static_cast<uint32_t>(m_block.size());
+    return !m_block.empty();
+}
+
 bool FileImplGlue::GetLine(std::string& out)
 {
     out.clear();
     bool hasRead = false;
-    unsigned char c = 0;
-    while (GetBinary(1, &c) == 1) {
+    while (m_blockPos < m_block.size() || Fetch()) {
         hasRead = true;
-        if (c == '\n')
+        const unsigned char* begin = m_block.data() + m_blockPos;
+        const size_t left = m_block.size() - m_blockPos;
+        const void* lineEnd = std::memchr(begin, '\n', left);
+        const size_t take = lineEnd ? static_cast<const unsigned char*>(lineEnd) - begin : left;
+        for (size_t i = 0; i < take; ++i) {
+            if (begin[i] != '\r')
+                out += static_cast<char>(begin[i]);
+        }
+        m_blockPos += take;
+        if (lineEnd) {
+            ++m_blockPos;
             break;
-        if (c != '\r')
-            out += static_cast<char>(c);
+        }
     }
     return hasRead;
 }
 
 int FileImplGlue::GetBinary(int length, unsigned char* buffer)
 {
-    if (!m_isOpen || length <= 0 || m_position >= m_end)
-        return 0;
-    const uint32_t wanted = std::min<uint32_t>(static_cast<uint32_t>(length), m_end - m_position);
-    const int32_t count = m_archive->GetBinary(static_cast<int32_t>(wanted), buffer);
-    if (count > 0)
-        m_position += static_cast<uint32_t>(count);
-    return count > 0 ? count : 0;
+    int done = 0;
+    while (done < length && (m_blockPos < m_block.size() || Fetch())) {
+        const size_t count = std::min<size_t>(static_cast<size_t>(length - done), m_block.size() - m_blockPos);
+        std::memcpy(buffer + done, m_block.data() + m_blockPos, count);
+        m_blockPos += count;
+        done += static_cast<int>(count);
+    }
+    return done;
 }
 
 void FileImplGlue::Seek(int offset)
 {
     if (!m_isOpen)
         return;
+    m_block.clear();
+    m_blockPos = 0;
     const uint32_t size = m_end - m_start;
-    m_position = m_start + std::min<uint32_t>(offset < 0 ? 0 : static_cast<uint32_t>(offset), size);
-    m_archive->SetSeekPos(m_position);
+    m_fetched = m_start + std::min<uint32_t>(offset < 0 ? 0 : static_cast<uint32_t>(offset), size);
+    m_archive->SetSeekPos(m_fetched);
 }
 
 int FileImplGlue::GetSize()

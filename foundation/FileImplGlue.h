@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tovu {
 
@@ -17,6 +18,12 @@ class GlueFile;
 //
 // Reads stop at the member's last byte: a member's last line never runs
 // into the next member, and a truncated member simply ends.
+//
+// Bytes are fetched from the archive a block at a time and handed out from
+// that block. The archive's read position then stands at the end of what
+// was fetched, which is where the next block comes from; a File read inside
+// this one moves it and puts it back, so the block and the position stay in
+// step under nested use.
 // Members are read-only; opening for writing fails.
 class FileImplGlue : public FileImpl {
 public:
@@ -50,11 +57,16 @@ private:
     std::string m_name;
     uint32_t m_savedPosition = 0;
     bool m_isOpen = false;
-    // The member's bytes are [m_start, m_end); m_position follows the
-    // archive's read position while this back end is the one reading.
+    bool Fetch();
+
+    // The member's bytes are [m_start, m_end); m_fetched is the archive
+    // position after the last fetch, and m_block[m_blockPos..] the bytes
+    // fetched but not yet handed out.
     uint32_t m_start = 0;
     uint32_t m_end = 0;
-    uint32_t m_position = 0;
+    uint32_t m_fetched = 0;
+    std::vector<unsigned char> m_block;
+    size_t m_blockPos = 0;
 };
 
 }

@@ -159,6 +159,34 @@ TEST(FileImplGlue, InnerFileReadInsideAnotherLeavesTheOuterWhereItStopped)
     }
 }
 
+TEST(FileImplGlue, LongMemberReadsOnCorrectlyAroundInnerFiles)
+{
+    // Long enough that the outer file fetches from the archive again after
+    // each inner file has come and gone.
+    std::string outerText;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back("value " + std::to_string(i));
+        outerText += expected.back() + "\n";
+    }
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        GlueFixture glue({{"inner.txt", "x\ny\n"}, {"outer.txt", outerText}, {"after.txt", "after\n"}}, inMemory);
+        File outer(false, File::kImplGlue);
+        ASSERT_TRUE(outer.OpenRead("outer.txt"));
+        std::vector<std::string> lines;
+        std::string line;
+        while (outer.GetString(line)) {
+            lines.push_back(line);
+            if (lines.size() % 250 == 0) {
+                EXPECT_EQ(ReadAllLines("inner.txt"), (std::vector<std::string>{"x", "y"}));
+                EXPECT_EQ(ReadAllLines("after.txt"), std::vector<std::string>{"after"});
+            }
+        }
+        EXPECT_EQ(lines, expected);
+    }
+}
+
 TEST(FileImplGlue, SeekCountsFromTheMemberStart)
 {
     for (bool inMemory : kKinds) {
