@@ -25,6 +25,7 @@ public:
 
     int GetPlayerNumber() const { return m_playerNumber; }
     const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
     bool GetFirstFlag() const { return m_firstFlag; }
     bool GetSecondFlag() const { return m_secondFlag; }
 

@@ -1,5 +1,6 @@
 #include "engine/SingleEngine.h"
 
+#include "engine/GameState.h"
 #include "engine/TextWriterBase.h"
 
 namespace Tovu {
@@ -50,6 +51,7 @@ void SingleEngine::AddConstructionHook(ConstructionHook hook)
 
 SingleEngine::SingleEngine()
 {
+    m_gameState = std::make_unique<GameState>();
     m_screenShake.Reset();
     for (int i = 0; i < s_constructionHookCount; ++i)
         s_constructionHooks[i](*this);

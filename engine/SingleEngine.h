@@ -17,6 +17,7 @@
 namespace Tovu {
 
 class SpecialEvent;
+class GameState;
 class TextWriterBase;
 
 // Input values kept by the engine's dispatch operations and read by the GUI
@@ -176,6 +177,10 @@ public:
     // Drops the queued messages addressed to the id.
     void EraseMessagesFor(int id);
 
+    // The "gs.cfg" settings and the players of the current game; made by the
+    // constructor, owned by the engine.
+    GameState* GetGameState() const { return m_gameState.get(); }
+
     SharedPtr<DayNightSkyBase> GetSky() const;
     void SetSky(SharedPtr<DayNightSkyBase> sky);
 
@@ -207,6 +212,7 @@ private:
     float m_deltaTime = 0.0f;
     float m_maxDeltaTime = 0.04f;
     std::unique_ptr<TextWriterBase> m_textWriter;
+    std::unique_ptr<GameState> m_gameState;
     std::map<std::string, SharedPtr<EngineState>> m_states;
     SharedPtr<EngineState> m_currentState;
     SharedPtr<EngineState> m_pendingState;

@@ -1,6 +1,7 @@
 #include "engine/GameState.h"
 
 #include "engine/PlayerInfo.h"
+#include "engine/SingleEngine.h"
 #include "foundation/File.h"
 #include "foundation/FileSystem.h"
 
@@ -178,6 +179,13 @@ TEST_F(GameStateFiles, APlayerFileThatCannotBeWrittenEndsTheSave)
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(std::filesystem::exists(m_saveDir + "gs.cfg"));
     EXPECT_FALSE(std::filesystem::exists(m_workDir + "playerinfo-1.txt"));
+}
+
+TEST(GameState, TheEngineOwnsOne)
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    ASSERT_NE(engine->GetGameState(), nullptr);
+    EXPECT_EQ(engine->GetGameState(), Singleton<SingleEngine>::Instance()->GetGameState());
 }
 
 TEST(GameState, StartsEmpty)
