@@ -1,4 +1,5 @@
 #include "foundation/Time.h"
+#include "foundation/StringUtils.h"
 
 #include <cassert>
 #include <cstdio>
@@ -93,11 +94,7 @@ std::string Time::ToString() const
     char buffer[64] = {};
     if (!asctime_r(&fields, buffer))
         return std::string();
-    std::string text(buffer);
-    std::string::size_type lineEnd;
-    while ((lineEnd = text.find('\n')) != std::string::npos)
-        text.erase(lineEnd, 1);
-    return text;
+    return Replace(buffer, "\n", "");
 }
 
 Time MakeTime(int second, int minute, int hour, int dayOfMonth, int month, int year)
