@@ -406,6 +406,10 @@ TEST(GlueFile, BuildMakesValidArchivesBesideTheGame)
         GlueFileMem glue;
         EXPECT_TRUE(glue.OpenGlueFile(std::string(build) + "/" + name, true));
     }
+    // The game cannot start without its string table.
+    GlueFile data;
+    ASSERT_TRUE(data.OpenGlueFile(std::string(build) + "/data.glue", true));
+    EXPECT_GT(data.GetMemberSize("english.txt"), 0u);
 }
 
 TEST(ByteBuffer, MovingHandsOverTheOwnedArray)
