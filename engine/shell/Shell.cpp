@@ -8,6 +8,7 @@
 #include "foundation/SharedPtr.h"
 #include "foundation/Singleton.h"
 #include "engine/EngineState.h"
+#include "engine/GameConfig.h"
 #include "engine/SingleEngine.h"
 #include "engine/SpecialEvent.h"
 #include "engine/shell/ShellInput.h"
@@ -106,14 +107,7 @@ int SetupGLFullScreen(int width, int height, int depth, int refreshRate)
         if (SDL_SetWindowDisplayMode(s_gl.window, &mode) != 0)
             error = error ? error : ReportAGLError();
     }
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 32);
     s_gl.context = SDL_GL_CreateContext(s_gl.window);
-    if (!s_gl.context) {
-        // Mesa offers at most 24 depth bits on many visuals.
-        SDL_ClearError();
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        s_gl.context = SDL_GL_CreateContext(s_gl.window);
-    }
     if (!s_gl.context)
         return error ? error : ReportAGLError();
     if (SDL_GL_MakeCurrent(s_gl.window, s_gl.context) != 0)
@@ -180,7 +174,10 @@ void ReinitFullScreenGL()
         Engine()->SetViewport(current.w, current.h);
 }
 
-void SetGLAttributes()
+// The window's pixel format: RGBA, double-buffered, with at least the
+// given depth bits. The window's visual is chosen when it is made, so this
+// comes before the window.
+void SetGLAttributes(int depthBits)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -188,12 +185,13 @@ void SetGLAttributes()
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
 }
 
 // Step 5 of start-up in windowed mode: the main window, shown and focused.
 bool CreateMainWindow()
 {
+    SetGLAttributes(16);
     s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                    kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!s_gl.window) {
@@ -221,10 +219,21 @@ void ChooseFullScreenMode()
 
 bool CreateFullScreenWindow()
 {
-    SDL_DisplayMode mode = s_hasFullScreenMode ? s_fullScreenMode : s_originalMode;
-    s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display),
-                                   SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display), mode.w > 0 ? mode.w : 640,
-                                   mode.h > 0 ? mode.h : 480, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
+    const SDL_DisplayMode mode = s_hasFullScreenMode ? s_fullScreenMode : s_originalMode;
+    const int width = mode.w > 0 ? mode.w : 640;
+    const int height = mode.h > 0 ? mode.h : 480;
+    // Full screen asks for 32 depth bits; Mesa offers at most 24 on many
+    // visuals.
+    for (int depthBits : {32, 24}) {
+        SetGLAttributes(depthBits);
+        s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display),
+                                       SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display), width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
+        if (s_gl.window) {
+            SDL_ClearError();
+            break;
+        }
+    }
     if (!s_gl.window) {
         ReportAGLError();
         return false;
@@ -311,6 +320,7 @@ bool InitBeforeGL()
 {
     SingleEngine* engine = Engine();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SetGameConfigDefaults();
 
     const std::string root = FindResourceRoot();
     std::printf("Root is %s\n", root.c_str());
@@ -493,7 +503,6 @@ int RunShell()
         ReportAGLError();
         return 1;
     }
-    SetGLAttributes();
 
     // 5. The screen.
     if (s_isFullScreen) {
