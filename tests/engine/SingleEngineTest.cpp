@@ -2,9 +2,15 @@
 
 #include "tests/engine/RecordingState.h"
 
+#include "foundation/FileSystem.h"
+#include "foundation/Time.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +308,45 @@ TEST_F(SingleEngineTest, SwitchResetsScreenShake)
     m_engine->GetScreenShake().Start(1.0f, 2.0f);
     m_engine->ChangeState("b", 1);
     EXPECT_FALSE(m_engine->GetScreenShake().IsActive());
+}
+
+TEST_F(SingleEngineTest, ReportErrorShowsPrintsAndAppendsToLog)
+{
+    // The save folder is worked out once per process; make sure it exists.
+    MakeDir(GetSaveDir());
+    const std::string logName = GetSaveDir() + "errors.txt";
+    std::remove(logName.c_str());
+    const std::string before = Time::Now().ToString();
+    testing::internal::CaptureStdout();
+    m_engine->ReportError("First trouble.");
+    m_engine->ReportError("Second trouble.");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "First trouble.\nSecond trouble.\n");
+    const std::string after = Time::Now().ToString();
+    EXPECT_EQ(m_text, (std::vector<std::string>{"First trouble.", "Second trouble."}));
+
+    std::ifstream log(logName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    const char* kMessages[] = {"First trouble.", "Second trouble."};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(lines[i]);
+        EXPECT_TRUE(lines[i] == before + ": " + kMessages[i] || lines[i] == after + ": " + kMessages[i]);
+    }
+}
+
+TEST_F(SingleEngineTest, ReportErrorWithoutWritableLogStillPrints)
+{
+    MakeDir(GetSaveDir());
+    const std::string logName = GetSaveDir() + "errors.txt";
+    std::remove(logName.c_str());
+    // A folder in the log's place cannot be opened for appending.
+    MakeDir(logName);
+    testing::internal::CaptureStdout();
+    m_engine->ReportError("Lost line.");
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Lost line.\n", 0), 0u);
+    rmdir(logName.c_str());
 }
 
 TEST(ScreenShake, ShrinksLinearlyAndStopsAfterDuration)
