@@ -2,6 +2,7 @@
 // fade between states.
 #include "engine/SingleEngine.h"
 
+#include "foundation/TovuGL.h"
 #include "engine/TextWriterBase.h"
 
 #include <cstdio>
@@ -10,18 +11,6 @@
 namespace Tovu {
 
 namespace {
-
-// STAND-IN for the rendering facade (foundation/TovuGL.h) until a back end can
-// be installed in tests: the same calls, drawing nothing.
-namespace TovuGL {
-void InitFrame(float, float, float) {}
-void Viewport(int, int, int, int) {}
-void SetPerspectiveProjection(float, float) {}
-void PushMatrix() {}
-void PopMatrix() {}
-void Translate(float, float, float) {}
-void SetColour(float, float, float, float) {}
-}
 
 // rand() scaled to [-1, 1).
 float RandomUnit()

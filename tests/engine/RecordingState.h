@@ -2,6 +2,8 @@
 #include "engine/EngineState.h"
 #include "engine/SingleEngine.h"
 #include "engine/TextWriterBase.h"
+#include "foundation/TovuGL.h"
+#include "tests/engine/RecordingGL.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,12 +89,13 @@ private:
     std::vector<std::string>* m_lines;
 };
 
-// Gives each test a fresh engine, with the save folder in a temporary
+// Gives each test a fresh engine and a recording renderer, with the save folder in a temporary
 // folder, and deletes the engine afterwards.
 class FreshEngine {
 public:
-    FreshEngine()
+    FreshEngine() : m_gl(new RecordingGL)
     {
+        TovuGL::SetImpl(m_gl);
         Singleton<SingleEngine>::Destroy();
         char pattern[] = "/tmp/tovu-engine-XXXXXX";
         const char* dir = mkdtemp(pattern);
@@ -102,14 +105,18 @@ public:
     ~FreshEngine()
     {
         Singleton<SingleEngine>::Destroy();
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>());
         std::error_code error;
         if (m_dir != "/tmp")
             std::filesystem::remove_all(m_dir, error);
     }
     SingleEngine* operator->() const { return Singleton<SingleEngine>::Instance(); }
     const std::string& Dir() const { return m_dir; }
+    // The calls the frame made to the renderer.
+    std::vector<std::string>& GlCalls() { return m_gl->m_calls; }
 
 private:
+    SharedPtr<RecordingGL> m_gl;
     std::string m_dir;
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -308,6 +309,109 @@ TEST_F(SingleEngineTest, SwitchResetsScreenShake)
     m_engine->GetScreenShake().Start(1.0f, 2.0f);
     m_engine->ChangeState("b", 1);
     EXPECT_FALSE(m_engine->GetScreenShake().IsActive());
+}
+
+TEST_F(SingleEngineTest, FrameDrawsInOrder)
+{
+    std::vector<std::string>& gl = m_engine.GlCalls();
+    RecordingState* drawn = new RecordingState(&gl, "s");
+    m_engine->RegisterEngineState("s", drawn);
+    m_engine->ChangeState("s", 1);
+    m_engine->SetClearColour(0.25f, 0.5f, 0.75f);
+    gl.clear();
+    m_engine->Draw();
+    const std::vector<std::string> expected = {"InitFrame(0.25,0.5,0.75)", "SetColour(1,1,1,1)", "PushMatrix",
+        "s:Draw", "PopMatrix", "PushMatrix", "PopMatrix"};
+    EXPECT_EQ(gl, expected);
+}
+
+TEST_F(SingleEngineTest, LetterboxNarrowsThreeDimensionalViewport)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->SetViewport(800, 600);
+    m_engine->SetLetterbox(true);
+    std::vector<std::string>& gl = m_engine.GlCalls();
+    gl.clear();
+    m_engine->Draw();
+    const std::vector<std::string> expected = {"InitFrame(1,1,1)", "SetColour(1,1,1,1)",
+        "Viewport(0,75,800,450)", "SetPerspectiveProjection(45,1.8)", "PushMatrix", "PopMatrix",
+        "Viewport(0,0,800,600)", "SetPerspectiveProjection(45,1.5)", "PushMatrix", "PopMatrix"};
+    EXPECT_EQ(gl, expected);
+
+    m_engine->SetLetterbox(false);
+    gl.clear();
+    m_engine->Draw();
+    EXPECT_EQ(std::count_if(gl.begin(), gl.end(), [](const std::string& call) { return call.rfind("Viewport", 0) == 0; }), 0);
+}
+
+TEST_F(SingleEngineTest, ViewportHeightZeroIsStoredAsOne)
+{
+    m_engine->SetViewport(640, 0);
+    EXPECT_EQ(m_engine->GetWindowWidth(), 640);
+    EXPECT_EQ(m_engine->GetWindowHeight(), 1);
+    EXPECT_EQ(m_engine.GlCalls(), std::vector<std::string>{"Viewport(0,0,640,1)"});
+}
+
+TEST_F(SingleEngineTest, FadeColourFollowsLevel)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->ChangeState("b", 0);
+    std::vector<std::string>& gl = m_engine.GlCalls();
+    m_engine->SetTime(m_engine->GetElapsedTime() + 0.04);
+    gl.clear();
+    m_engine->Draw();
+    ASSERT_GE(gl.size(), 2u);
+    EXPECT_EQ(gl[1], "SetColour(0.98,0.98,0.98,1)");
+
+    m_engine->ChangeState("c", 2);
+    m_engine->SetTime(m_engine->GetElapsedTime() + 0.04);
+    gl.clear();
+    m_engine->Draw();
+    ASSERT_GE(gl.size(), 2u);
+    EXPECT_EQ(gl[1], "SetColour(0.02,0.02,0.02,1)");
+}
+
+TEST_F(SingleEngineTest, ColourStackMultipliesAndRestores)
+{
+    std::vector<std::string>& gl = m_engine.GlCalls();
+    m_engine->PushColour(0.5f, 1.0f, 1.0f, 1.0f);
+    m_engine->PushColour(0.5f, 0.5f, 1.0f, 0.5f);
+    m_engine->PushColourAbsolute(0.1f, 0.2f, 0.3f, 0.4f);
+    m_engine->PushColour(0.5f, 0.5f, 0.5f, 0.5f);
+    for (int i = 0; i < 5; ++i)
+        m_engine->PopColour();
+    const std::vector<std::string> expected = {"SetColour(0.5,1,1,1)", "SetColour(0.25,0.5,1,0.5)",
+        "SetColour(0.1,0.2,0.3,0.4)", "SetColour(0.05,0.1,0.15,0.2)", "SetColour(0.1,0.2,0.3,0.4)",
+        "SetColour(0.25,0.5,1,0.5)", "SetColour(0.5,1,1,1)", "SetColour(1,1,1,1)", "SetColour(1,1,1,1)"};
+    EXPECT_EQ(gl, expected);
+}
+
+TEST_F(SingleEngineTest, ShakeMovesSceneWithinShrinkingSize)
+{
+    m_engine->ChangeState("a", 1);
+    m_engine->GetScreenShake().Start(1.0f, 2.0f);
+    std::vector<std::string>& gl = m_engine.GlCalls();
+    // 24 frames of 0.04 seconds stay within the one-second shake.
+    for (int frame = 0; frame < 24; ++frame) {
+        gl.clear();
+        m_engine->SetTime(m_engine->GetElapsedTime() + 0.04);
+        m_engine->Draw();
+        auto translate = std::find_if(gl.begin(), gl.end(), [](const std::string& c) { return c.rfind("Translate", 0) == 0; });
+        ASSERT_NE(translate, gl.end());
+        float x = 0, y = 0, z = 1;
+        ASSERT_EQ(std::sscanf(translate->c_str(), "Translate(%f,%f,%f)", &x, &y, &z), 3);
+        const float limit = 2.0f * (1.0f - 0.04f * (frame + 1));
+        EXPECT_LE(std::abs(x), limit + 1e-5f);
+        EXPECT_LE(std::abs(y), limit + 1e-5f);
+        EXPECT_EQ(z, 0.0f);
+    }
+    // Past its duration the shake stops.
+    for (int frame = 0; frame < 30; ++frame)
+        Frame(0.04);
+    EXPECT_FALSE(m_engine->GetScreenShake().IsActive());
+    gl.clear();
+    Frame(0.04);
+    EXPECT_EQ(std::count_if(gl.begin(), gl.end(), [](const std::string& c) { return c.rfind("Translate", 0) == 0; }), 0);
 }
 
 TEST_F(SingleEngineTest, ReportErrorShowsPrintsAndAppendsToLog)
