@@ -1,0 +1,166 @@
+#include "foundation/WallPoly.h"
+
+#include "foundation/BoundingSphere.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovu {
+namespace {
+
+WallPoly MakeWall(const VertexBase& p0, const VertexBase& p1, const VertexBase& p2)
+{
+    WallPoly wall;
+    wall.SetVertex(p0, 0);
+    wall.SetVertex(p1, 1);
+    wall.SetVertex(p2, 2);
+    return wall;
+}
+
+// Upright in the plane z = 0, facing +z.
+WallPoly BigWall()
+{
+    return MakeWall(VertexBase(-10, -10, 0), VertexBase(10, -10, 0), VertexBase(0, 10, 0));
+}
+
+// A triangle whose unit normal is (0, b, c) for the given b and c.
+WallPoly Tilted(float b, float c)
+{
+    return MakeWall(VertexBase(0, 0, 0), VertexBase(1, 0, 0), VertexBase(0, c, -b));
+}
+
+TEST(WallPoly, PlaneFollowsTheThirdVertex)
+{
+    WallPoly wall;
+    EXPECT_EQ(wall.GetNormal().SquaredLength(), 0);
+    wall.SetVertex(VertexBase(-2, 0, 5), 0);
+    wall.SetVertex(VertexBase(2, 0, 5), 1);
+    EXPECT_EQ(wall.GetNormal().SquaredLength(), 0);  // not yet
+    wall.SetVertex(VertexBase(0, 2, 5), 2);
+    EXPECT_EQ(wall.GetNormal(), VertexBase(0, 0, 1));
+    EXPECT_FLOAT_EQ(wall.GetD(), -5);
+    VertexBase normal;
+    wall.GetNormal(normal);
+    EXPECT_EQ(normal, VertexBase(0, 0, 1));
+    // Clockwise seen from +z: the back faces +z.
+    EXPECT_EQ(MakeWall(VertexBase(2, 0, 5), VertexBase(-2, 0, 5), VertexBase(0, 2, 5)).GetNormal(),
+              VertexBase(0, 0, -1));
+    EXPECT_EQ(BigWall().GetCentroid(), VertexBase(0, -10.0f / 3, 0));
+}
+
+TEST(WallPoly, FloorsFaceUpMoreThanPointSeven)
+{
+    // Find vertices that give a normal y of exactly 0.7 as a float.
+    float c = std::sqrt(0.51f);
+    WallPoly boundary;
+    bool found = false;
+    for (int i = 0; i < 400 && !found; ++i) {
+        float tryC = c;
+        for (int k = 0; k < i / 2; ++k)
+            tryC = std::nextafter(tryC, i % 2 ? 2.0f : 0.0f);
+        boundary = Tilted(0.7f, tryC);
+        found = boundary.GetB() == 0.7f;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(boundary.IsFloor());
+    EXPECT_TRUE(boundary.IsWall());
+
+    WallPoly steep = Tilted(0.70001f, std::sqrt(1 - 0.70001f * 0.70001f));
+    EXPECT_TRUE(steep.IsFloor());
+    EXPECT_FALSE(steep.IsWall());
+    EXPECT_TRUE(Tilted(1, 0).IsFloor());
+    EXPECT_TRUE(BigWall().IsWall());
+    EXPECT_TRUE(Tilted(-1, 0).IsWall());  // a ceiling
+}
+
+TEST(WallPoly, SideOfThePlane)
+{
+    WallPoly wall = BigWall();
+    const struct {
+        VertexBase p;
+        int side;
+    } kCases[] = {{{0, 0, 1}, 0}, {{50, 50, 0.001f}, 0}, {{0, 0, -1}, 1}, {{3, 4, 0}, 2}, {{100, -7, 0}, 2}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.p);
+        EXPECT_EQ(wall.GetSide(c.p), c.side);
+    }
+}
+
+TEST(WallPoly, SpheresStepIntoTheFrontOnly)
+{
+    WallPoly wall = BigWall();
+    WallPoly small = MakeWall(VertexBase(-1, -1, 0), VertexBase(1, -1, 0), VertexBase(0, 1, 0));
+    const struct {
+        const char* what;
+        const WallPoly& wall;
+        BoundingSphere start, end;
+        bool hits;
+    } kCases[] = {
+        {"stays clear in front", wall, {0, 0, 2, 0.5f}, {0, 0, 1, 0.5f}, false},
+        {"ends overlapping", wall, {0, 0, 2, 0.5f}, {0, 0, 0.3f, 0.5f}, true},
+        {"passes through", wall, {0, 0, 2, 0.5f}, {0, 0, -2, 0.5f}, true},
+        {"starts behind", wall, {0, 0, -1, 0.5f}, {0, 0, 2, 0.5f}, false},
+        {"starts behind, ends overlapping", wall, {0, 0, -1, 0.5f}, {0, 0, 0.2f, 0.5f}, false},
+        {"rests on the plane, moves in", wall, {0, 0, 0, 0.5f}, {0, 0, -1, 0.5f}, true},
+        {"passes beside", wall, {15, 0, 1, 0.5f}, {15, 0, -1, 0.5f}, false},
+        {"brushes in mid-step only", small, {-5, 0, 0.4f, 0.5f}, {5, 0, 0.4f, 0.5f}, false},
+        {"start radius decides", wall, {0, 0, 2, 0.1f}, {0, 0, 0.3f, 5}, false},
+        {"standing still overlapping", wall, {0, 0, 0.3f, 0.5f}, {0, 0, 0.3f, 0.5f}, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.wall.Intersects(c.start, c.end), c.hits);
+    }
+    EXPECT_TRUE(wall.IntersectsSphere(BoundingSphere(0, 0, 0.49f, 0.5f)));
+    EXPECT_FALSE(wall.IntersectsSphere(BoundingSphere(0, 0, 0.5f, 0.5f)));
+    EXPECT_FLOAT_EQ(wall.SquareDistance(VertexBase(0, 0, 3)), 9);
+    EXPECT_FLOAT_EQ(wall.SquareDistance(VertexBase(0, -12, 0)), 4);
+}
+
+TEST(WallPoly, SegmentsMeetingTheTriangle)
+{
+    WallPoly wall = BigWall();
+    VertexBase params(9, 9, 9);
+    EXPECT_TRUE(wall.IntersectsSegment(VertexBase(1, 1, 1), VertexBase(1, 1, -1), params));
+    EXPECT_FLOAT_EQ(params.x, 0.5f);
+    EXPECT_FLOAT_EQ(params.y, 0.275f);
+    EXPECT_FLOAT_EQ(params.z, 0.55f);
+    EXPECT_FALSE(wall.IntersectsSegment(VertexBase(1, 1, 2), VertexBase(1, 1, 1), params));
+    EXPECT_FLOAT_EQ(params.x, 1);
+    EXPECT_FALSE(wall.IntersectsSegment(VertexBase(30, 0, 1), VertexBase(30, 0, -1), params));
+}
+
+TEST(WallPoly, EdgesOnTheGroundPlane)
+{
+    WallPoly floor = MakeWall(VertexBase(0, 1, 0), VertexBase(0, 2, 3), VertexBase(4, 3, 0));
+    EXPECT_TRUE(floor.GetEdgeXZ(0) == Segment2(Vec2(0, 0), Vec2(0, 3)));
+    EXPECT_TRUE(floor.GetEdgeXZ(1) == Segment2(Vec2(0, 3), Vec2(4, 0)));
+    EXPECT_TRUE(floor.GetEdgeXZ(2) == Segment2(Vec2(4, 0), Vec2(0, 0)));
+}
+
+TEST(WallPoly, SortingByPlaneMakesSharedPlanesNeighbours)
+{
+    WallPolys walls = {
+        BigWall(),
+        MakeWall(VertexBase(0, 0, 3), VertexBase(1, 0, 3), VertexBase(0, 1, 3)),   // z = 3, facing +z
+        MakeWall(VertexBase(0, 0, 0), VertexBase(0, 0, 1), VertexBase(0, 1, 0)),   // x = 0, facing -x
+        MakeWall(VertexBase(5, 5, 0), VertexBase(6, 5, 0), VertexBase(5, 6, 0)),   // the big wall's plane
+        MakeWall(VertexBase(0, 0, 3.00001f), VertexBase(2, 0, 3.00001f), VertexBase(0, 2, 3.00001f)),
+    };
+    EXPECT_TRUE(walls[0] == walls[3]);
+    EXPECT_TRUE(walls[1] == walls[4]);
+    EXPECT_FALSE(walls[0] == walls[1]);
+    std::sort(walls.begin(), walls.end(), PlaneLessThan);
+    walls.erase(std::unique(walls.begin(), walls.end()), walls.end());
+    ASSERT_EQ(walls.size(), 3u);
+    EXPECT_EQ(walls[0].GetNormal(), VertexBase(-1, 0, 0));
+    EXPECT_EQ(walls[1].GetNormal(), VertexBase(0, 0, 1));
+    EXPECT_FLOAT_EQ(walls[1].GetD(), -3);
+    EXPECT_FLOAT_EQ(walls[2].GetD(), 0);
+    EXPECT_FALSE(PlaneLessThan(walls[1], walls[1]));
+}
+
+}
+}
