@@ -29,6 +29,18 @@ bool SingleEngine::LoadCharacters(const std::string& fileName)
     return hooks.loadCharacters ? hooks.loadCharacters(fileName) : true;
 }
 
+bool SingleEngine::LoadFonts()
+{
+    LoadStepHooks& hooks = GetLoadStepHooks();
+    // GAP: without the scene's font manager plugged in there is nothing to
+    // load.
+    if (hooks.initFonts && !hooks.initFonts()) {
+        ReportError("Failed to load fonts.");
+        return false;
+    }
+    return true;
+}
+
 bool SingleEngine::LoadStep()
 {
     if (m_loadStep == kLoadFailed)

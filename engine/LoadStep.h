@@ -4,7 +4,8 @@
 namespace Tovu {
 
 // The pieces of start-up loading (SingleEngine::LoadStep) that belong to the
-// scene graph: the 3-D text factory, the character list and the shadows. The
+// scene graph: the 3-D text factory, the character list and the shadows,
+// and the fonts that start-up loads. The
 // scene plugs its functions in at start-up; a piece left null is skipped, as
 // if it had succeeded. The functions that return bool report their own
 // errors and return false on failure.
@@ -15,6 +16,8 @@ struct LoadStepHooks {
     bool (*loadShadowMaxHeight)() = nullptr;
     bool (*initBasicShadow)() = nullptr;
     bool (*initBlockShadow)() = nullptr;
+    // The font manager's start-up (SingleEngine::LoadFonts, not a step).
+    bool (*initFonts)() = nullptr;
 };
 
 // The process's one set of hooks.

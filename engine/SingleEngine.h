@@ -154,6 +154,11 @@ public:
     bool LoadStep();
     // Loads the character list file (the scene's character manager).
     bool LoadCharacters(const std::string& fileName);
+    // Sets up the renderer once the graphics context exists: perspective,
+    // and lighting on when the configuration value "lighting" is "y".
+    void InitRenderer();
+    // Loads the fonts (the scene's font manager); false after a report.
+    bool LoadFonts();
 
     // The game-object registry: every object by id, and the objects of each
     // room by (level id, room id). On an id clash the new object replaces

@@ -1,9 +1,10 @@
-// The engine's shared services: error reporting.
+// The engine's shared services: error reporting and renderer set-up.
 #include "engine/SingleEngine.h"
 
 #include "foundation/File.h"
 #include "foundation/FileSystem.h"
 #include "foundation/Time.h"
+#include "foundation/TovuGL.h"
 #include "engine/TextWriterBase.h"
 
 #include <cstdio>
@@ -22,6 +23,16 @@ void SingleEngine::ReportError(const std::string& message)
         log.Write(Time::Now().ToString() + ": " + message);
         log.Close();
     }
+}
+
+void SingleEngine::InitRenderer()
+{
+    TovuGL::Init();
+    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+    if (GetConfigValue("lighting") == "y")
+        TovuGL::Enable(TovuGL::Lighting);
+    else
+        TovuGL::Disable(TovuGL::Lighting);
 }
 
 }

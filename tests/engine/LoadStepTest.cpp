@@ -129,4 +129,16 @@ TEST_F(LoadStepTest, FailingCharactersAreReported)
     EXPECT_EQ(s_callbackCalls, 2);
 }
 
+TEST_F(LoadStepTest, FontFailureIsReported)
+{
+    std::vector<std::string> lines;
+    m_engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&lines));
+    EXPECT_TRUE(m_engine->LoadFonts());
+    GetLoadStepHooks().initFonts = [] { return false; };
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_engine->LoadFonts());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to load fonts.\n");
+    EXPECT_EQ(lines, std::vector<std::string>{"Failed to load fonts."});
+}
+
 }

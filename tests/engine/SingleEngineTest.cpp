@@ -414,6 +414,22 @@ TEST_F(SingleEngineTest, ShakeMovesSceneWithinShrinkingSize)
     EXPECT_EQ(std::count_if(gl.begin(), gl.end(), [](const std::string& c) { return c.rfind("Translate", 0) == 0; }), 0);
 }
 
+TEST_F(SingleEngineTest, InitRendererSwitchesLightingByConfiguration)
+{
+    const struct { const char* lighting; std::vector<std::string> calls; } kCases[] = {
+        {"y", {"Init", "SetPerspectiveProjection(45,1.5)", "Enable(2)"}},
+        // Init clears the flags, so lighting is already off.
+        {"n", {"Init", "SetPerspectiveProjection(45,1.5)"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lighting);
+        m_engine->SetConfigValue("lighting", c.lighting);
+        m_engine.GlCalls().clear();
+        m_engine->InitRenderer();
+        EXPECT_EQ(m_engine.GlCalls(), c.calls);
+    }
+}
+
 TEST_F(SingleEngineTest, ReportErrorShowsPrintsAndAppendsToLog)
 {
     // The save folder is worked out once per process; make sure it exists.
