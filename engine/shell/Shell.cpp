@@ -9,6 +9,7 @@
 #include "foundation/Singleton.h"
 #include "engine/EngineState.h"
 #include "engine/GameConfig.h"
+#include "engine/GameState.h"
 #include "engine/SingleEngine.h"
 #include "engine/SpecialEvent.h"
 #include "engine/shell/ShellInput.h"
@@ -30,6 +31,8 @@ constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 constexpr const char* kWindowTitle = "Tovu Kolbrin";
 constexpr int kFullScreenBitsPerPixel = 32;
+// The online server's script folder when the settings name none.
+constexpr const char* kDefaultServer = "localhost/tovu-kolbrin";
 
 // The GL record: one per process.
 struct GLRecord {
@@ -159,7 +162,9 @@ bool StepFullScreenResolution(int display, ResolutionStep step, SDL_DisplayMode&
     }
     const DisplaySize size = SteppedSize(DisplaySize{current.w, current.h}, modes, step);
     std::printf("Saving new full screen rez..\n");
-    // STORE fullscreen-height, fullscreen-width
+    GameState* settings = Engine()->GetGameState();
+    settings->SetFloat("fullscreen-height", static_cast<float>(size.height), false);
+    settings->SetFloat("fullscreen-width", static_cast<float>(size.width), false);
     return BestMode(display, SDL_BITSPERPIXEL(current.format), size.width, size.height, current.refresh_rate,
                     result);
 }
@@ -207,11 +212,11 @@ bool CreateMainWindow()
 void ChooseFullScreenMode()
 {
     s_hasOriginalMode = SDL_GetDesktopDisplayMode(s_gl.display, &s_originalMode) == 0;
+    const GameState* settings = Engine()->GetGameState();
     int read = 0;
-    // READ fullscreen-width from game state
-    const int width = FullScreenSide("", 640, &read);
+    const int width = FullScreenSide(settings->Get("fullscreen-width"), 640, &read);
     std::printf("width: %d in game state.\n", read);
-    const int height = FullScreenSide("", 480, &read);
+    const int height = FullScreenSide(settings->Get("fullscreen-height"), 480, &read);
     std::printf("height: %d in game state.\n", read);
     s_hasFullScreenMode =
         BestMode(s_gl.display, kFullScreenBitsPerPixel, width, height, 0, s_fullScreenMode);
@@ -320,6 +325,9 @@ bool InitBeforeGL()
 {
     SingleEngine* engine = Engine();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    GameState* settings = engine->GetGameState();
+    if (settings->Get("server").empty())
+        settings->Set("server", kDefaultServer, false);
     SetGameConfigDefaults();
 
     const std::string root = FindResourceRoot();
@@ -490,13 +498,14 @@ int RunShell()
     // Diagnostics go to standard output; keep them in order with the exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
+    SingleEngine* engine = Engine();
     // 1. renderer back end
-    // 2. gs.cfg
+    GameState* settings = engine->GetGameState();
+    settings->SetFileName("gs.cfg");
+    settings->Load();
     if (!InitBeforeGL())
         return 1;
-
-    // 4. full-screen flag
-    s_isFullScreen = false;
+    s_isFullScreen = settings->Get("fullscreen") == "y";
 
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -517,15 +526,15 @@ int RunShell()
     }
 
     // 7. The frame rate.
-    FrameSchedule schedule(FrameInterval(Engine()->GetConfigFloat("fixed_frame_rate")));
+    FrameSchedule schedule(FrameInterval(engine->GetConfigFloat("fixed_frame_rate")));
 
     // 8. The GL context, the start time and the frame timer.
     if (s_isFullScreen) {
         SDL_DisplayMode current = {};
         SDL_GetCurrentDisplayMode(s_gl.display, &current);
-        const int rate = static_cast<int>(FrameRate(Engine()->GetConfigFloat("fixed_frame_rate")));
+        const int rate = static_cast<int>(FrameRate(engine->GetConfigFloat("fixed_frame_rate")));
         SetupGLFullScreen(current.w, current.h, SDL_BITSPERPIXEL(current.format), rate);
-        Engine()->SetViewport(current.w, current.h);
+        engine->SetViewport(current.w, current.h);
     } else {
         SetupGLWindow(s_gl.window);
     }
