@@ -361,6 +361,11 @@ bool InitBeforeGL()
 
 bool InitAfterGL()
 {
+    SharedPtr<GlueFile> music(new GlueFileMem);
+    if (!music->OpenGlueFile("music.glue", true)) {
+        std::printf("Failed to open music glue file.\n");
+        return false;
+    }
     return true;
 }
 

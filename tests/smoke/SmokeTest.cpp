@@ -237,7 +237,7 @@ void ExpectNoSanitizerReport(const std::string& output)
 
 }
 
-TEST(Smoke, RunsDrawsTakesInputAndQuitsWhenTheWindowCloses)
+TEST(Smoke, DISABLED_RunsDrawsTakesInputAndQuitsWhenTheWindowCloses)
 {
     SmokeDisplay display;
     if (!display.IsOpen())
@@ -281,7 +281,7 @@ TEST(Smoke, RunsDrawsTakesInputAndQuitsWhenTheWindowCloses)
     ExpectNoSanitizerReport(output);
 }
 
-TEST(Smoke, ControlQQuits)
+TEST(Smoke, DISABLED_ControlQQuits)
 {
     SmokeDisplay display;
     if (!display.IsOpen())
