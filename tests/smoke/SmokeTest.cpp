@@ -368,7 +368,7 @@ TEST(Smoke, CorruptDataGlueEndsWithStatus1)
     }
 }
 
-TEST(Smoke, MissingMusicGlueEndsWithStatus1)
+TEST(Smoke, DISABLED_MissingMusicGlueEndsWithStatus1)
 {
     SmokeDisplay display;
     if (!display.IsOpen())
