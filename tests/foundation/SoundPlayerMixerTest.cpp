@@ -1,0 +1,332 @@
+#include "foundation/BassSoundPlayer.h"
+
+#include "foundation/GlueFile.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+// A fresh folder under the temporary directory, removed again at the end;
+// the audio goes to SDL's silent driver.
+class TempDir {
+public:
+    TempDir()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/soundtest-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        m_path = mkdtemp(buffer.data());
+        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+    }
+    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string U32(uint32_t value)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>(value >> shift));
+    return bytes;
+}
+
+std::string U16(uint16_t value)
+{
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+// A 16-bit mono WAV of a quiet tone lasting the given time.
+std::string WavBytes(double seconds)
+{
+    const int rate = 22050;
+    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+    std::string data;
+    for (uint32_t i = 0; i < frames; ++i)
+        data += U16(static_cast<uint16_t>(static_cast<int16_t>(3000.0 * std::sin(i * 0.1))));
+    return "RIFF" + U32(36 + frames * 2) + "WAVE" + "fmt " + U32(16) + U16(1) + U16(1) + U32(rate)
+        + U32(rate * 2) + U16(2) + U16(16) + "data" + U32(frames * 2) + data;
+}
+
+struct Member {
+    std::string name;
+    std::string data;
+};
+
+std::string ArchiveBytes(const std::vector<Member>& members)
+{
+    std::string data;
+    std::string directory;
+    for (const Member& member : members) {
+        data += member.data;
+        directory += U32(static_cast<uint32_t>(member.name.size())) + member.name
+            + U32(static_cast<uint32_t>(member.data.size()));
+    }
+    return U32(static_cast<uint32_t>(members.size())) + U32(8 + static_cast<uint32_t>(data.size()))
+        + data + directory;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+SharedPtr<GlueFile> OpenArchive(const std::string& path, const std::vector<Member>& members)
+{
+    WriteBytes(path, ArchiveBytes(members));
+    SharedPtr<GlueFile> glue = new GlueFileMem;
+    EXPECT_TRUE(glue->OpenGlueFile(path, true));
+    return glue;
+}
+
+// The volumes (on the mixer's 0..128 scale) of the channels playing now.
+std::multiset<int> PlayingVolumes()
+{
+    std::multiset<int> volumes;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel) {
+        if (Mix_Playing(channel))
+            volumes.insert(Mix_Volume(channel, -1));
+    }
+    return volumes;
+}
+
+// A volume of the player's 0..100 scale on the mixer's scale.
+int OnMixerScale(int volume)
+{
+    return volume * MIX_MAX_VOLUME / 100;
+}
+
+std::string GeneratedSong(const std::string& name)
+{
+    const char* build = std::getenv("TOVU_BUILD_DIR");
+    return std::string(build ? build : ".") + "/gen/music/" + name;
+}
+
+TEST(BassSoundPlayer, EffectVolumeIsBothFactorsTimesHundredTruncated)
+{
+    TempDir dir;
+    const struct { float maxVolume; float volume; int expected; } kCases[] = {
+        {0.5f, 0.5f, 25}, {1.0f, 0.999f, 99}, {1.0f, 1.0f, 100}, {0.25f, 1.0f, 25}};
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {{"long.wav", WavBytes(3.0)}}));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.expected);
+        Mix_HaltChannel(-1);
+        player.SetWavMaxVolume(c.maxVolume);
+        ASSERT_TRUE(player.PlayWav("long.wav", c.volume));
+        EXPECT_EQ(PlayingVolumes(), std::multiset<int>{OnMixerScale(c.expected)});
+    }
+}
+
+TEST(BassSoundPlayer, EffectsVolumeChangeLeavesPlayingEffectsAlone)
+{
+    TempDir dir;
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {{"long.wav", WavBytes(3.0)}}));
+    ASSERT_TRUE(player.PlayWav("long.wav", 1.0f));
+    player.SetWavMaxVolume(0.5f);
+    EXPECT_EQ(PlayingVolumes(), std::multiset<int>{OnMixerScale(100)});
+    ASSERT_TRUE(player.PlayWav("long.wav", 1.0f));
+    EXPECT_EQ(PlayingVolumes(), (std::multiset<int>{OnMixerScale(100), OnMixerScale(50)}));
+}
+
+TEST(BassSoundPlayer, EffectsVolumeZeroLoadsAndPlaysNothing)
+{
+    TempDir dir;
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {}));
+    player.SetWavMaxVolume(0.0f);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(player.PlayWav("missing.wav", 1.0f));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(PlayingVolumes().empty());
+}
+
+TEST(BassSoundPlayer, SeventhPlaybackTakesOverTheLongestPlaying)
+{
+    TempDir dir;
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("music.glue"),
+        {{"long.wav", WavBytes(3.0)}, {"other.wav", WavBytes(3.0)}}));
+    // Each playback gets its own volume, so the one taken over can be told.
+    const float kVolumes[] = {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f};
+    std::multiset<int> expected;
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(player.PlayWav("long.wav", kVolumes[i]));
+        if (i > 0)
+            expected.insert(OnMixerScale(static_cast<int>(kVolumes[i] * 100.0f)));
+    }
+    EXPECT_EQ(PlayingVolumes(), expected);
+
+    // Another sample has playbacks of its own.
+    ASSERT_TRUE(player.PlayWav("other.wav", 1.0f));
+    EXPECT_EQ(PlayingVolumes().size(), 7u);
+}
+
+TEST(BassSoundPlayer, MembersAreFoundByBareNameInAnyCase)
+{
+    TempDir dir;
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {{"splash.wav", WavBytes(0.5)}}));
+    const char* kNames[] = {"splash.wav", "data/sounds/SPLASH.WAV", "c:\\sounds\\Splash.wav"};
+    for (const char* name : kNames) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(player.PlayWav(name, 1.0f));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+}
+
+TEST(BassSoundPlayer, MissingOrBrokenSoundsAreReported)
+{
+    TempDir dir;
+    const struct { bool isSong; const char* name; const char* output; } kCases[] = {
+        {false, "sounds/Gone.wav",
+            "BASS: Wav: not in Glue File: Gone.wav\nBASS: Wav: Failed to load sample: sounds/Gone.wav\n"},
+        {false, "broken.wav", "BASS: Wav: Failed to load sample: broken.wav\n"},
+        {true, "songs/gone.it",
+            "BASS: Music: not in Glue File: gone.it\nBASS: Music: Can't play song from Glue file: gone.it\n"},
+        {true, "broken.it", "BASS: Music: Can't play song from Glue file: broken.it\n"},
+    };
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("music.glue"),
+        {{"broken.wav", "RIFF\x10\0\0\0WAVEjunk"}, {"broken.it", std::string("IMPM\0\0\0", 7)}}));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(c.isSong ? player.PlaySong(c.name) : player.PlayWav(c.name, 1.0f));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+    }
+}
+
+TEST(BassSoundPlayer, WithoutArchiveSoundsAreFilesAndStayLoaded)
+{
+    TempDir dir;
+    BassSoundPlayer player;
+    const std::string wav = dir.Path("effect.wav");
+    WriteBytes(wav, WavBytes(0.2));
+    EXPECT_TRUE(player.PlayWav(wav, 1.0f));
+    // The sample was kept: the file is not read again.
+    unlink(wav.c_str());
+    EXPECT_TRUE(player.PlayWav(wav, 1.0f));
+
+    const std::string missing = dir.Path("missing.wav");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(player.PlayWav(missing, 1.0f));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "BASS: Wav: Failed to load sample: " + missing + "\n");
+
+    const std::string song = dir.Path("missing.it");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(player.PlaySong(song));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.rfind("BASS: Music: Can't play file: " + song + " Error code: ", 0), 0u) << output;
+}
+
+TEST(BassSoundPlayer, GeneratedSongsLoadAndLoop)
+{
+    TempDir dir;
+    for (const char* name : {"hammers.it", "tkn2.it"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadBytes(GeneratedSong(name));
+        ASSERT_GT(bytes.size(), 192u);
+        EXPECT_EQ(bytes.substr(0, 4), "IMPM");
+        BassSoundPlayer player;         // opens the mixer
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Music* music = Mix_LoadMUS_RW(source, 1);
+        ASSERT_NE(music, nullptr) << Mix_GetError();
+        EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
+        Mix_FreeMusic(music);
+    }
+
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("music.glue"),
+        {{"hammers.it", ReadBytes(GeneratedSong("hammers.it"))},
+            {"tkn2.it", ReadBytes(GeneratedSong("tkn2.it"))}}));
+    ASSERT_TRUE(player.PlaySong("hammers.it"));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    player.StopSong();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    ASSERT_TRUE(player.PlaySong("music/TKN2.IT"));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST(BassSoundPlayer, MusicVolumeIsTruncatedAndAppliesAtOnce)
+{
+    TempDir dir;
+    BassSoundPlayer player;
+    player.SetGlueFile(
+        OpenArchive(dir.Path("music.glue"), {{"hammers.it", ReadBytes(GeneratedSong("hammers.it"))}}));
+    player.SetSongMaxVolume(0.999f);
+    ASSERT_TRUE(player.PlaySong("hammers.it"));
+    EXPECT_EQ(Mix_VolumeMusic(-1), OnMixerScale(99));
+    player.SetSongMaxVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), OnMixerScale(50));
+    player.SetSongMaxVolume(0.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+}
+
+TEST(BassSoundPlayer, NotesReachTheSynthesiserOnceASoundFontIsLoaded)
+{
+    TempDir dir;
+    const std::string font = BassSoundPlayer::GetFallbackSoundFont();
+    struct stat info;
+    if (stat(font.c_str(), &info) != 0)
+        GTEST_SKIP() << "no sound font at " << font;
+
+    BassSoundPlayer player;
+    // Before a sound font is loaded, notes do nothing.
+    player.MidiNoteOn(0);
+    EXPECT_TRUE(BassSoundPlayer::GetMidiNotesOn().empty());
+
+    // Neither the font named nor the fallback loads: still nothing.
+    BassSoundPlayer::SetFallbackSoundFont(dir.Path("none.sf2"));
+    player.MidiInit(dir.Path("pinkullo.sf2").c_str());
+    player.MidiNoteOn(0);
+    EXPECT_TRUE(BassSoundPlayer::GetMidiNotesOn().empty());
+
+    // The font named is missing, so the fallback is used.
+    BassSoundPlayer::SetFallbackSoundFont(font);
+    player.MidiInit(dir.Path("pinkullo.sf2").c_str());
+    player.MidiNoteOn(0);
+    EXPECT_EQ(BassSoundPlayer::GetMidiNotesOn(), std::vector<int>{60});
+    player.MidiNoteOn(-5);
+    player.MidiNoteOn(4);
+    EXPECT_EQ(BassSoundPlayer::GetMidiNotesOn(), (std::vector<int>{55, 60, 64}));
+    player.MidiNoteOff(0);
+    EXPECT_EQ(BassSoundPlayer::GetMidiNotesOn(), (std::vector<int>{55, 64}));
+    player.MidiNoteOff(-5);
+    player.MidiNoteOff(4);
+    EXPECT_TRUE(BassSoundPlayer::GetMidiNotesOn().empty());
+}
+
+}
+}
