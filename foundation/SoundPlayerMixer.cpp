@@ -2,6 +2,7 @@
 
 #include "foundation/ByteBuffer.h"
 #include "foundation/GlueFile.h"
+#include "foundation/Localise.h"
 #include "foundation/StringUtils.h"
 
 #include <SDL.h>
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <deque>
-#include <iostream>
 #include <set>
 
 namespace Tovu {
@@ -35,13 +35,6 @@ fluid_settings_t* s_midiSettings = nullptr;
 std::atomic<int> s_outputRate{kOutputRate};
 std::atomic<int> s_outputChannels{2};
 std::atomic<bool> s_isOutputS16{true};
-
-// Stand-in until the shared ReportError is available: one line on
-// standard output.
-void ReportError(const std::string& text)
-{
-    std::cout << text << "\n" << std::flush;
-}
 
 // Asked first, so that a missing font costs no message from the synthesiser.
 bool IsSoundFont(const char* path)
