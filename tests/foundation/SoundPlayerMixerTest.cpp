@@ -1,6 +1,8 @@
 #include "foundation/BassSoundPlayer.h"
 
+#include "foundation/File.h"
 #include "foundation/GlueFile.h"
+#include "foundation/StringUtils.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -277,6 +279,33 @@ TEST(BassSoundPlayer, GeneratedSongsLoadAndLoop)
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     ASSERT_TRUE(player.PlaySong("music/TKN2.IT"));
     EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST(BassSoundPlayer, EverySoundTheGameNamesPlaysFromTheBuiltMusicArchive)
+{
+    TempDir dir;
+    const char* kSounds[] = {"click.wav", "navigate_40.wav", "bell_tinkle.wav", "cashreg.wav", "crunch.wav",
+        "rubber_ducky.wav", "lusk-churchbell1.wav", "kiss.wav", "burp.wav", "whistleup.wav", "doorcreak.wav",
+        "lusk14-bonus.wav", "hammers.it", "tkn2.it"};
+    const char* build = std::getenv("TOVU_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    File::SetRoot(build);
+    SharedPtr<GlueFile> music = new GlueFileMem;
+    const bool isOpen = music->OpenGlueFile("music.glue", true);
+    File::SetRoot("");
+    ASSERT_TRUE(isOpen);
+
+    BassSoundPlayer player;
+    player.SetGlueFile(music);
+    for (const std::string name : kSounds) {
+        SCOPED_TRACE(name);
+        const bool isSong = GetFileExt(name) == "it";
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(isSong ? player.PlaySong(name) : player.PlayWav(name, 1.0f));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        if (isSong)
+            player.StopSong();
+    }
 }
 
 TEST(BassSoundPlayer, MusicVolumeIsTruncatedAndAppliesAtOnce)
