@@ -3,6 +3,7 @@
 #include "foundation/Angle.h"
 #include "foundation/BoundingSphere.h"
 #include "foundation/Matrix.h"
+#include "foundation/StringUtils.h"
 #include "foundation/VertexBase.h"
 
 #include <cmath>
@@ -86,4 +87,10 @@ bool BoundingBox::operator<(const BoundingBox& other) const
     return m_zMin < other.m_zMin;
 }
 
+
+std::string BoundingBox::ToString() const
+{
+    return "xmin: " + ToStringFloat(m_xMin) + "xmax: " + ToStringFloat(m_xMax) + "ymin: " + ToStringFloat(m_yMin) +
+           "ymax: " + ToStringFloat(m_yMax) + "zmin: " + ToStringFloat(m_zMin) + "zmax: " + ToStringFloat(m_zMax);
+}
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace Tovu {
 
@@ -33,6 +34,9 @@ public:
     // Turns the footprint about the y axis and becomes the axis-aligned box
     // around the turned footprint; the y range stays.
     void RotateY(float degrees);
+
+    // "xmin: " xMin "xmax: " xMax ... "zmax: " zMax, numbers "%f".
+    std::string ToString() const;
 
     // Orders by the minimums only (x, then y, then z, exactly); equality
     // likewise ignores the maximums, so it cannot tell boxes apart that

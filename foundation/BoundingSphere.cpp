@@ -1,5 +1,6 @@
 #include "foundation/BoundingSphere.h"
 
+#include "foundation/File.h"
 #include "foundation/Geometry.h"
 
 #include <cmath>
@@ -50,4 +51,31 @@ void BoundingSphere::SetFromLeaf()
     std::fputs("BoundingSphere::SetFromLeaf(): can't use this anymore\n", stdout);
 }
 
+
+bool BoundingSphere::Load(File& file)
+{
+    VertexBase centre;
+    if (!file.GetFloat(centre.x) || !file.GetFloat(centre.y) || !file.GetFloat(centre.z)) {
+        file.ReportError("Failed to load bounding sphere centre");
+        return false;
+    }
+    float radius = 0;
+    if (!file.GetFloat(radius)) {
+        file.ReportError("Failed to load bounding sphere radius");
+        return false;
+    }
+    m_centre = centre;
+    m_radius = radius;
+    return true;
+}
+
+bool BoundingSphere::Save(File& file) const
+{
+    file.WriteComment("// Sphere x, y, z, r");
+    file.WriteFloat(m_centre.x);
+    file.WriteFloat(m_centre.y);
+    file.WriteFloat(m_centre.z);
+    file.WriteFloat(m_radius);
+    return true;
+}
 }

@@ -3,6 +3,7 @@
 
 namespace Tovu {
 
+class File;
 class LineSegment;
 
 // A centre and a radius around a solid or object. A radius of exactly 0
@@ -36,6 +37,12 @@ public:
     void Draw() const {}
     // Kept for old callers: only says that it no longer does anything.
     void SetFromLeaf();
+
+    // x, y, z and the radius as floats; the sphere changes only when all
+    // four were read.
+    bool Load(File& file);
+    // "// Sphere x, y, z, r" and the four values; always true.
+    bool Save(File& file) const;
 
 private:
     VertexBase m_centre;

@@ -17,6 +17,15 @@ float SignedDistance(const Frustum::Plane& plane, const VertexBase& p)
 
 }
 
+void Frustum::Update()
+{
+    Matrix projection;
+    projection.Projection();
+    Matrix modelView;
+    modelView.ModelView();
+    Update(modelView, projection);
+}
+
 void Frustum::Update(const Matrix& modelView, const Matrix& projection)
 {
     // Clip coordinates of a row vector (x, y, z, 1) are (x, y, z, 1) x C;

@@ -21,6 +21,9 @@ public:
     };
     enum PlaneIndex { Right, Left, Bottom, Top, Far, Near, PlaneCount };
 
+    // Recomputes the planes from the renderer's current modelview and
+    // projection matrices.
+    void Update();
     // Recomputes the planes from the view given by a modelview and a
     // projection matrix; the planes are in the space the modelview maps from.
     void Update(const Matrix& modelView, const Matrix& projection);

@@ -53,4 +53,10 @@ bool HeightPoly::OverlapsXZ(const HeightPoly& other) const
     return OverlapsXZ(other.m_xMin, other.m_xMax, other.m_zMin, other.m_zMax);
 }
 
+
+void DrawHeightPolys(const HeightPolys& floors)
+{
+    for (const HeightPoly& floor : floors)
+        floor.Draw();
+}
 }

@@ -44,4 +44,6 @@ private:
 
 using HeightPolys = std::vector<HeightPoly>;
 
+void DrawHeightPolys(const HeightPolys& floors);
+
 }

@@ -1,5 +1,8 @@
 #include "foundation/Matrix.h"
 
+#include "foundation/File.h"
+#include "foundation/StringUtils.h"
+#include "foundation/TovuGL.h"
 #include "foundation/VertexBase.h"
 
 #include <cmath>
@@ -103,6 +106,16 @@ void Matrix::RotateZ(float radians)
     m_elements[15] = 1;
 }
 
+void Matrix::ModelView()
+{
+    TovuGL::GetMatrix(0, m_elements);
+}
+
+void Matrix::Projection()
+{
+    TovuGL::GetMatrix(1, m_elements);
+}
+
 Matrix& Matrix::operator*=(const Matrix& other)
 {
     *this = MultiplyMatrices(*this, other);
@@ -159,6 +172,25 @@ bool Matrix::Inverse(Matrix& out) const
             result.m_elements[c * 4 + r] = Cofactor(m_elements, r, c) / determinant;
     }
     out = result;
+    return true;
+}
+
+bool Matrix::Load(File& file)
+{
+    for (int i = 0; i < 16; ++i) {
+        if (!file.GetFloat(m_elements[i])) {
+            file.ReportError("Matrix: failed at element " + ToString(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Matrix::Save(File& file) const
+{
+    file.WriteComment("// Matrix");
+    for (float e : m_elements)
+        file.WriteFloat(e);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 namespace Tovu {
 
+class File;
 class VertexBase;
 
 // A 4 x 4 float matrix, row-major: element row * 4 + column. Points are row
@@ -27,6 +28,10 @@ public:
     void RotateY(float radians);
     void RotateZ(float radians);
 
+    // Copies of the renderer's current modelview and projection matrices.
+    void ModelView();
+    void Projection();
+
     Matrix& operator*=(const Matrix& other);
     Matrix operator-(const Matrix& other) const;
     // No element differs by more than 5e-5.
@@ -39,6 +44,11 @@ public:
     // Writes the inverse to out and returns true. A matrix whose determinant
     // is below 5e-4 in magnitude counts as singular: false, out untouched.
     bool Inverse(Matrix& out) const;
+
+    // Sixteen floats in element order; reports the first missing element.
+    bool Load(File& file);
+    // "// Matrix" and the sixteen elements; always true.
+    bool Save(File& file) const;
 
 private:
     float m_elements[16] = {};

@@ -1,6 +1,9 @@
 #include "foundation/Orientation.h"
 
+#include "foundation/File.h"
 #include "foundation/Matrix.h"
+#include "foundation/StringUtils.h"
+#include "foundation/TovuGL.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,6 +54,22 @@ void Orientation::SetYRot(float degrees)
 void Orientation::SetZRot(float degrees)
 {
     m_zRot = ReduceAngle(degrees);
+}
+
+void Orientation::Draw() const
+{
+    TovuGL::Translate(m_x, m_y, m_z);
+    TovuGL::RotateX(m_xRot);
+    TovuGL::RotateY(m_yRot);
+    TovuGL::RotateZ(m_zRot);
+}
+
+void Orientation::DrawReversed() const
+{
+    TovuGL::RotateX(m_xRot);
+    TovuGL::RotateY(-m_yRot);
+    TovuGL::RotateZ(m_zRot);
+    TovuGL::Translate(m_x, m_y, m_z);
 }
 
 void Orientation::TransformMatrix(Matrix& m) const
@@ -120,4 +139,56 @@ Orientation Orientation::Interpolate(const Orientation& other, float t) const
     return result;
 }
 
+
+void Orientation::Snap(float positionStep, float angleStep)
+{
+    m_x = RoundToMultiple(m_x, positionStep);
+    m_y = RoundToMultiple(m_y, positionStep);
+    m_z = RoundToMultiple(m_z, positionStep);
+    m_xRot = RoundToMultiple(m_xRot, angleStep);
+    m_yRot = RoundToMultiple(m_yRot, angleStep);
+    m_zRot = RoundToMultiple(m_zRot, angleStep);
+}
+
+std::string Orientation::ToString() const
+{
+    return ToStringFloat(m_x) + "|" + ToStringFloat(m_y) + "|" + ToStringFloat(m_z) + "|" +
+           ToStringFloat(m_xRot) + "|" + ToStringFloat(m_yRot) + "|" + ToStringFloat(m_zRot);
+}
+
+bool Orientation::Load(File& file)
+{
+    const struct {
+        float* field;
+        const char* message;
+    } kFields[] = {
+        {&m_x, "Expected orientation X."},
+        {&m_y, "Expected orientation Y."},
+        {&m_z, "Expected orientation Z."},
+        {&m_xRot, "Expected orientation X rotation."},
+        {&m_yRot, "Expected orientation Y rotation."},
+        {&m_zRot, "Expected orientation Z rotation."},
+    };
+    for (const auto& f : kFields) {
+        if (!file.GetFloat(*f.field)) {
+            file.ReportError(f.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Orientation::Save(File& file) const
+{
+    if (!file.WriteComment("// Translation x, y, z"))
+        return false;
+    file.WriteFloat(m_x);
+    file.WriteFloat(m_y);
+    file.WriteFloat(m_z);
+    file.WriteComment("// Rotation x, y, z");
+    file.WriteFloat(m_xRot);
+    file.WriteFloat(m_yRot);
+    file.WriteFloat(m_zRot);
+    return true;
+}
 }

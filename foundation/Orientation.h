@@ -1,8 +1,11 @@
 #pragma once
 #include "foundation/VertexBase.h"
 
+#include <string>
+
 namespace Tovu {
 
+class File;
 class Matrix;
 
 // The placement of a thing in the world: a position and rotations about the
@@ -26,6 +29,12 @@ public:
     void SetYRot(float degrees);
     void SetZRot(float degrees);
 
+    // Places the orientation on the renderer's current matrix: translate,
+    // then turn about x, y and z.
+    void Draw() const;
+    // The reverse order, with the y angle negated: turn about x, -y and z,
+    // then translate.
+    void DrawReversed() const;
     // Replaces m by Rz x Ry x Rx x T x m: a point is turned about z, then y,
     // then x, then moved by the position, then carried through the old m.
     // The same transform as placing the orientation on the renderer's matrix.
@@ -44,6 +53,16 @@ public:
     // Field by field from this (t = 0) to other (t = 1), t not clamped; the
     // angles go the plain way (350 to 10 passes 180) and are reduced.
     Orientation Interpolate(const Orientation& other, float t) const;
+
+    // Brings the position to multiples of positionStep and each angle to
+    // multiples of angleStep; the angles are not reduced afterwards.
+    void Snap(float positionStep, float angleStep);
+    // The six fields in order, "%f" each, joined by "|".
+    std::string ToString() const;
+    // Six floats: x, y, z, xRot, yRot, zRot, stored as read (not reduced).
+    // Stops at the first missing value, keeping those read before it.
+    bool Load(File& file);
+    bool Save(File& file) const;
 
 private:
     float m_x = 0;

@@ -1,5 +1,6 @@
 #include "foundation/Vec2.h"
 
+#include "foundation/StringUtils.h"
 #include "foundation/VertexBase.h"
 
 #include <cmath>
@@ -31,6 +32,11 @@ bool Vec2::Normalize()
     x /= length;
     y /= length;
     return true;
+}
+
+std::string Vec2::ToString() const
+{
+    return ToStringFixed(x, 2) + ", " + ToStringFixed(y, 2);
 }
 
 bool Segment2::operator==(const Segment2& other) const

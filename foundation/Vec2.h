@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace Tovu {
 
@@ -20,6 +21,8 @@ public:
     // Scales to length 1; a vector of length exactly 0 stays as it is and
     // the result is false.
     bool Normalize();
+    // "x, y", two decimals each.
+    std::string ToString() const;
 
     float x = 0;
     float y = 0;

@@ -1,5 +1,6 @@
 #include "foundation/Vertex.h"
 
+#include "foundation/File.h"
 #include "foundation/Matrix.h"
 
 namespace Tovu {
@@ -21,6 +22,19 @@ bool Vertex::InverseTransform(const Matrix& m)
     if (!m.Inverse(inverse))
         return false;
     m_position = TransformVertex(m_transformed, inverse);
+    return true;
+}
+
+bool TexCoord::Load(File& file)
+{
+    if (!file.GetFloat(s)) {
+        file.ReportError("Expected vertex S.");
+        return false;
+    }
+    if (!file.GetFloat(t)) {
+        file.ReportError("Expected vertex T.");
+        return false;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 namespace Tovu {
 
+class File;
 class Matrix;
 
 // A mesh or water vertex: a position, that position carried through a
@@ -38,6 +39,9 @@ class TexCoord {
 public:
     TexCoord() = default;
     TexCoord(float s, float t) : s(s), t(t) {}
+
+    // Reads s then t as floats; reports the first missing one.
+    bool Load(File& file);
 
     float s = 0;
     float t = 0;

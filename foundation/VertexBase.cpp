@@ -1,5 +1,8 @@
 #include "foundation/VertexBase.h"
 
+#include "foundation/File.h"
+#include "foundation/StringUtils.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -62,6 +65,35 @@ bool VertexBase::Normalize()
     x /= length;
     y /= length;
     z /= length;
+    return true;
+}
+
+void VertexBase::Snap(float step)
+{
+    x = RoundToMultiple(x, step);
+    y = RoundToMultiple(y, step);
+    z = RoundToMultiple(z, step);
+}
+
+std::string VertexBase::ToString(int decimals) const
+{
+    return ToStringFixed(x, decimals) + "|" + ToStringFixed(y, decimals) + "|" + ToStringFixed(z, decimals);
+}
+
+bool VertexBase::Load(File& file)
+{
+    if (!file.GetFloat(x)) {
+        file.ReportError("Expected vertex X.");
+        return false;
+    }
+    if (!file.GetFloat(y)) {
+        file.ReportError("Expected vertex Y.");
+        return false;
+    }
+    if (!file.GetFloat(z)) {
+        file.ReportError("Expected vertex Z.");
+        return false;
+    }
     return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <iosfwd>
+#include <string>
 
 namespace Tovu {
+
+class File;
 
 // Two coordinates closer than this count as equal (vectors, orientations,
 // planes, box overlap). Compared in double precision against float
@@ -34,6 +37,12 @@ public:
     // Scales to length 1. A vector of length exactly 0 is left as it is,
     // with a message on standard output, and the result is false.
     bool Normalize();
+    // Brings each coordinate to the nearest multiple of step.
+    void Snap(float step);
+    // "x|y|z", each coordinate with the given number of decimals.
+    std::string ToString(int decimals) const;
+    // Reads x, y and z as three floats; reports the first missing one.
+    bool Load(File& file);
 
     float x = 0;
     float y = 0;

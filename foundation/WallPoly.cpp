@@ -2,6 +2,7 @@
 
 #include "foundation/BoundingSphere.h"
 #include "foundation/Geometry.h"
+#include "foundation/TovuGL.h"
 
 #include <cmath>
 
@@ -77,8 +78,17 @@ bool WallPoly::Intersects(const BoundingSphere& start, const BoundingSphere& end
 {
     if (GetSide(start.GetCentre()) == 1)
         return false;
-    if (GetSide(end.GetCentre()) == 0 && !IntersectsSphere(end))
-        return false;
+    if (GetSide(end.GetCentre()) == 0) {
+        // The triangle is at least as far as its plane: an end sphere
+        // clearly clear of the plane cannot overlap it, and the exact test
+        // is left for the rest.
+        const VertexBase& c = end.GetCentre();
+        float ahead = m_a * c.x + m_b * c.y + m_c * c.z + m_d;
+        if (ahead > std::fabs(end.GetRadius()) * 1.001f + 1e-4f)
+            return false;
+        if (!IntersectsSphere(end))
+            return false;
+    }
     LineSegment path(start.GetCentre(), end.GetCentre() - start.GetCentre());
     float r = start.GetRadius();
     return r * r > SquaredDistance(path, ToTriangle(m_p));
@@ -96,6 +106,20 @@ Segment2 WallPoly::GetEdgeXZ(int i) const
     const VertexBase& from = m_p[i];
     const VertexBase& to = m_p[(i + 1) % 3];
     return Segment2(Vec2(from.x, from.z), Vec2(to.x, to.z));
+}
+
+void WallPoly::Draw() const
+{
+    TovuGL::SetColour(1, 1, 1, 1);
+    TovuGL::DrawLine(m_p[0], m_p[1]);
+    TovuGL::DrawLine(m_p[1], m_p[2]);
+    TovuGL::DrawLine(m_p[2], m_p[0]);
+}
+
+void DrawWallPolys(const WallPolys& walls)
+{
+    for (const WallPoly& wall : walls)
+        wall.Draw();
 }
 
 bool PlaneLessThan(const WallPoly& wall1, const WallPoly& wall2)

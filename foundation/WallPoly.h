@@ -50,6 +50,8 @@ public:
     bool IntersectsSegment(const VertexBase& s0, const VertexBase& s1, VertexBase& params) const;
     // The edge from vertex i to the next one (0 after 2) on the ground plane.
     Segment2 GetEdgeXZ(int i) const;
+    // The outline in white lines, for looking at collision geometry.
+    void Draw() const;
 
 protected:
     VertexBase m_p[3];
@@ -60,6 +62,8 @@ protected:
 };
 
 using WallPolys = std::vector<WallPoly>;
+
+void DrawWallPolys(const WallPolys& walls);
 
 // Orders walls by plane (a, then b, then c, then d, each within 5e-5) so
 // that walls sharing a plane become neighbours for operator==.

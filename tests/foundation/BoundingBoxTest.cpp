@@ -94,5 +94,11 @@ TEST(BoundingBox, OrderAndEqualityLookAtTheMinimumsOnly)
     EXPECT_TRUE(BoundingBox(-1, 1, 9, 9, 9, 9) < a);
 }
 
+TEST(BoundingBox, ToStringLabelsEachValue)
+{
+    EXPECT_EQ(BoundingBox(0, 1, -2, 2.5f, 3, 4).ToString(),
+              "xmin: 0.000000xmax: 1.000000ymin: -2.000000ymax: 2.500000zmin: 3.000000zmax: 4.000000");
+}
+
 }
 }

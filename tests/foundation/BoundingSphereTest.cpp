@@ -1,5 +1,7 @@
 #include "foundation/BoundingSphere.h"
 
+#include "tests/foundation/MathFileHelpers.h"
+
 #include "foundation/Geometry.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,43 @@ TEST(BoundingSphere, SetFromLeafOnlySaysItIsGone)
     s.SetFromLeaf();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "BoundingSphere::SetFromLeaf(): can't use this anymore\n");
     EXPECT_EQ(s, BoundingSphere(1, 2, 3, 4));
+}
+
+TEST(BoundingSphere, RecordRoundTrips)
+{
+    BoundingSphere s(1, -2, 3.5f, 4);
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        auto out = MathWriteFile(binary);
+        EXPECT_TRUE(s.Save(*out));
+        if (!binary) {
+            EXPECT_EQ(MathFileBytes(*out), "// Sphere x, y, z, r\n1.000000\n-2.000000\n3.500000\n4.000000\n");
+        }
+        BoundingSphere back;
+        EXPECT_TRUE(back.Load(*MathReadFile(MathFileBytes(*out), binary)));
+        EXPECT_EQ(back, s);
+    }
+}
+
+TEST(BoundingSphere, LoadChangesNothingUnlessAllFourValuesAreThere)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } kCases[] = {
+        {"", "Failed to load bounding sphere centre"},
+        {"1\n2\n", "Failed to load bounding sphere centre"},
+        {"1\n2\n3\n", "Failed to load bounding sphere radius"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        BoundingSphere s(9, 9, 9, 9);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(s.Load(*MathReadFile(c.text)));
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(std::string(c.message) + "\n"), std::string::npos) << out;
+        EXPECT_EQ(s, BoundingSphere(9, 9, 9, 9));
+    }
 }
 
 }

@@ -1,5 +1,8 @@
 #include "foundation/Frustum.h"
 
+#include "foundation/Singleton.h"
+#include "tests/foundation/MathRecordingGL.h"
+
 #include "foundation/BoundingSphere.h"
 #include "foundation/Matrix.h"
 #include "foundation/VertexBase.h"
@@ -115,6 +118,29 @@ TEST(Frustum, PointDistanceNamesTheFirstPlaneOutside)
     // Outside both right (-2) and top (-4): the right plane comes first.
     EXPECT_FLOAT_EQ(frustum.PointDistance(VertexBase(3, 5, 0)), -2);
     EXPECT_FLOAT_EQ(frustum.PointDistance(VertexBase(0, 5, -7)), -4);
+}
+
+TEST(Frustum, UpdateReadsTheRenderersMatrices)
+{
+    auto gl = MathRecordingGL::Install();
+    Matrix camera;
+    camera.Translate(0, 0, -10);
+    Matrix projection = Perspective();
+    for (int i = 0; i < 16; ++i) {
+        gl->matrices[0][i] = camera[i];
+        gl->matrices[1][i] = projection[i];
+    }
+    Frustum* frustum = Singleton<Frustum>::Instance();
+    frustum->Update();
+    EXPECT_TRUE(frustum->Contains(BoundingSphere(0, 0, 0, 1)));
+    EXPECT_FALSE(frustum->Contains(BoundingSphere(0, 0, 12, 1)));
+    Frustum direct;
+    direct.Update(camera, projection);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(frustum->GetPlane(i).a, direct.GetPlane(i).a);
+        EXPECT_EQ(frustum->GetPlane(i).d, direct.GetPlane(i).d);
+    }
+    MathRecordingGL::Uninstall();
 }
 
 }

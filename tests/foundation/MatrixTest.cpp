@@ -1,5 +1,8 @@
 #include "foundation/Matrix.h"
 
+#include "tests/foundation/MathFileHelpers.h"
+#include "tests/foundation/MathRecordingGL.h"
+
 #include "foundation/VertexBase.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +193,55 @@ TEST(Matrix, StreamsRowsWithTabs)
     std::ostringstream out;
     out << FromElements({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0.5f});
     EXPECT_EQ(out.str(), "1\t2\t3\t4\n5\t6\t7\t8\n9\t10\t11\t12\n13\t14\t15\t0.5\n");
+}
+
+TEST(Matrix, CopiesTheRenderersMatricesElementByElement)
+{
+    auto gl = MathRecordingGL::Install();
+    for (int i = 0; i < 16; ++i) {
+        gl->matrices[0][i] = float(i);
+        gl->matrices[1][i] = float(100 + i);
+    }
+    Matrix modelView;
+    modelView.ModelView();
+    Matrix projection;
+    projection.Projection();
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(modelView[i], float(i));
+        EXPECT_EQ(projection[i], float(100 + i));
+    }
+    EXPECT_EQ(gl->calls, (std::vector<std::string>{"GetMatrix 0", "GetMatrix 1"}));
+    MathRecordingGL::Uninstall();
+}
+
+TEST(Matrix, RecordRoundTrips)
+{
+    Matrix m = FromElements({1, -2, 3.5f, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0.25f});
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        auto out = MathWriteFile(binary);
+        EXPECT_TRUE(m.Save(*out));
+        std::string bytes = MathFileBytes(*out);
+        if (binary) {
+            EXPECT_EQ(bytes.size(), 64u);
+        } else {
+            EXPECT_EQ(bytes.substr(0, 30), "// Matrix\n1.000000\n-2.000000\n3");
+        }
+        Matrix back;
+        EXPECT_TRUE(back.Load(*MathReadFile(bytes, binary)));
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(back[i], m[i]) << i;
+    }
+}
+
+TEST(Matrix, LoadNamesTheMissingElement)
+{
+    auto file = MathReadFile("1\n2\n3\n4\n");
+    Matrix m;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m.Load(*file));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Matrix: failed at element 4\n"), std::string::npos) << out;
 }
 
 }

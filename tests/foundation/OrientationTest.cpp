@@ -1,5 +1,8 @@
 #include "foundation/Orientation.h"
 
+#include "tests/foundation/MathFileHelpers.h"
+#include "tests/foundation/MathRecordingGL.h"
+
 #include "foundation/Matrix.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +138,86 @@ TEST(Orientation, TransformMatrixTurnsZThenYThenXThenMoves)
     turn.SetIdentity();
     Make(5, 0, 0, 0, 90, 0).TransformMatrix(turn);
     EXPECT_EQ(TransformVertex(VertexBase(0, 0, 1), turn), VertexBase(6, 0, 0));
+}
+
+TEST(Orientation, DrawPlacesItOnTheRenderersMatrix)
+{
+    auto gl = MathRecordingGL::Install();
+    Orientation o = Make(1, 2, 3, 10, 20, 30);
+    o.Draw();
+    EXPECT_EQ(gl->calls, (std::vector<std::string>{"Translate 1 2 3", "RotateX 10", "RotateY 20", "RotateZ 30"}));
+    gl->calls.clear();
+    o.DrawReversed();
+    EXPECT_EQ(gl->calls, (std::vector<std::string>{"RotateX 10", "RotateY -20", "RotateZ 30", "Translate 1 2 3"}));
+    MathRecordingGL::Uninstall();
+}
+
+TEST(Orientation, SnapAndToString)
+{
+    Orientation o = Make(1.26f, -2.75f, 0.2f, 44, 359, -23);
+    o.Snap(0.5f, 45);
+    EXPECT_FLOAT_EQ(o.GetX(), 1.5f);
+    EXPECT_FLOAT_EQ(o.GetY(), -3);  // halves away from zero
+    EXPECT_FLOAT_EQ(o.GetZ(), 0);
+    EXPECT_FLOAT_EQ(o.GetXRot(), 45);
+    EXPECT_FLOAT_EQ(o.GetYRot(), 360);  // not reduced afterwards
+    EXPECT_FLOAT_EQ(o.GetZRot(), -45);
+    EXPECT_EQ(Make(1, 2.5f, -3, 0, 90, 0.125f).ToString(),
+              "1.000000|2.500000|-3.000000|0.000000|90.000000|0.125000");
+}
+
+TEST(Orientation, RecordRoundTrips)
+{
+    Orientation o = Make(1, -2.5f, 3, 10, 200, -30);
+    auto text = MathWriteFile(false);
+    EXPECT_TRUE(o.Save(*text));
+    EXPECT_EQ(MathFileBytes(*text), "// Translation x, y, z\n1.000000\n-2.500000\n3.000000\n"
+                                    "// Rotation x, y, z\n10.000000\n200.000000\n-30.000000\n");
+    Orientation back;
+    EXPECT_TRUE(back.Load(*MathReadFile(MathFileBytes(*text))));
+    EXPECT_EQ(back, o);
+
+    auto binary = MathWriteFile(true);
+    EXPECT_TRUE(o.Save(*binary));
+    EXPECT_EQ(MathFileBytes(*binary).size(), 24u);
+    Orientation fromBinary;
+    EXPECT_TRUE(fromBinary.Load(*MathReadFile(MathFileBytes(*binary), true)));
+    EXPECT_EQ(fromBinary, o);
+}
+
+TEST(Orientation, LoadStoresAnglesAsReadAndNamesTheMissingValue)
+{
+    Orientation o;
+    EXPECT_TRUE(o.Load(*MathReadFile("0\n0\n0\n0\n360\n-725\n")));
+    EXPECT_FLOAT_EQ(o.GetYRot(), 360);
+    EXPECT_FLOAT_EQ(o.GetZRot(), -725);
+    EXPECT_FALSE(o == Orientation());
+
+    const struct {
+        const char* text;
+        const char* message;
+    } kCases[] = {
+        {"", "Expected orientation X."},
+        {"1\n", "Expected orientation Y."},
+        {"1\n2\n", "Expected orientation Z."},
+        {"1\n2\n3\n", "Expected orientation X rotation."},
+        {"1\n2\n3\n4\n", "Expected orientation Y rotation."},
+        {"1\n2\n3\n4\n5\n", "Expected orientation Z rotation."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        Orientation partial;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(partial.Load(*MathReadFile(c.text)));
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(std::string(c.message) + "\n"), std::string::npos) << out;
+    }
+    // Values read before the failure are kept.
+    Orientation partial;
+    testing::internal::CaptureStdout();
+    partial.Load(*MathReadFile("7\n8\n"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(partial.GetVertex(), VertexBase(7, 8, 0));
 }
 
 }

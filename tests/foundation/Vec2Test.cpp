@@ -70,5 +70,11 @@ TEST(Segment2, Intersects)
     }
 }
 
+TEST(Vec2, ToStringHasTwoDecimals)
+{
+    EXPECT_EQ(Vec2(1, 2).ToString(), "1.00, 2.00");
+    EXPECT_EQ(Vec2(-0.125f, 10.5f).ToString(), "-0.12, 10.50");
+}
+
 }
 }

@@ -1,5 +1,7 @@
 #include "foundation/VertexBase.h"
 
+#include "tests/foundation/MathFileHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -121,6 +123,37 @@ TEST(VertexBase, StreamsInParentheses)
     std::ostringstream out;
     out << VertexBase(1, 2.5f, -3);
     EXPECT_EQ(out.str(), "(1, 2.5, -3)");
+}
+
+TEST(VertexBase, SnapAndToString)
+{
+    VertexBase v(1.26f, -2.5f, 0.74f);
+    v.Snap(0.5f);
+    EXPECT_EQ(v, VertexBase(1.5f, -2.5f, 0.5f));
+    EXPECT_EQ(VertexBase(1, 2.5f, -3).ToString(2), "1.00|2.50|-3.00");
+    EXPECT_EQ(VertexBase(0.125f, 0, 9).ToString(0), "0|0|9");
+}
+
+TEST(VertexBase, LoadReadsThreeFloatsAndNamesTheMissingOne)
+{
+    auto file = MathReadFile("// a vertex\n1.5\n\n-2\n3.25\n");
+    VertexBase v;
+    EXPECT_TRUE(v.Load(*file));
+    EXPECT_EQ(v, VertexBase(1.5f, -2, 3.25f));
+
+    const struct {
+        const char* text;
+        const char* message;
+    } kCases[] = {{"", "Expected vertex X."}, {"1\n", "Expected vertex Y."}, {"1\n2\n", "Expected vertex Z."}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        auto broken = MathReadFile(c.text);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(v.Load(*broken));
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("mem, Line "), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string(c.message) + "\n"), std::string::npos) << out;
+    }
 }
 
 }

@@ -1,5 +1,7 @@
 #include "foundation/Vertex.h"
 
+#include "tests/foundation/MathFileHelpers.h"
+
 #include "foundation/Matrix.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,27 @@ TEST(Vertex, InverseTransformOfASingularMatrixChangesNothing)
     EXPECT_FALSE(v.InverseTransform(flat));
     EXPECT_EQ(v.GetPosition(), VertexBase(1, 2, 3));
     EXPECT_EQ(v.GetTransformed(), VertexBase(2, 3, 4));
+}
+
+TEST(TexCoord, LoadReadsSThenT)
+{
+    auto file = MathReadFile("0.25\n// t\n0.75\n");
+    TexCoord tc;
+    EXPECT_TRUE(tc.Load(*file));
+    EXPECT_EQ(tc.s, 0.25f);
+    EXPECT_EQ(tc.t, 0.75f);
+
+    const struct {
+        const char* text;
+        const char* message;
+    } kCases[] = {{"// nothing\n", "Expected vertex S."}, {"1\n", "Expected vertex T."}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        auto broken = MathReadFile(c.text);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(tc.Load(*broken));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(std::string(c.message) + "\n"), std::string::npos);
+    }
 }
 
 }

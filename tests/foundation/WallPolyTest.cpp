@@ -1,5 +1,8 @@
 #include "foundation/WallPoly.h"
 
+#include "foundation/HeightPoly.h"
+#include "tests/foundation/MathRecordingGL.h"
+
 #include "foundation/BoundingSphere.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +163,20 @@ TEST(WallPoly, SortingByPlaneMakesSharedPlanesNeighbours)
     EXPECT_FLOAT_EQ(walls[1].GetD(), -3);
     EXPECT_FLOAT_EQ(walls[2].GetD(), 0);
     EXPECT_FALSE(PlaneLessThan(walls[1], walls[1]));
+}
+
+TEST(WallPoly, DrawsItsOutlineInWhite)
+{
+    auto gl = MathRecordingGL::Install();
+    WallPolys walls = {MakeWall(VertexBase(0, 0, 0), VertexBase(1, 0, 0), VertexBase(0, 1, 0))};
+    DrawWallPolys(walls);
+    EXPECT_EQ(gl->calls, (std::vector<std::string>{"SetColour 1 1 1 1", "DrawLine 0 0 0 1 0 0", "DrawLine 1 0 0 0 1 0",
+                                                   "DrawLine 0 1 0 0 0 0"}));
+    gl->calls.clear();
+    HeightPolys floors = {HeightPoly(walls[0]), HeightPoly(walls[0])};
+    DrawHeightPolys(floors);
+    EXPECT_EQ(gl->calls.size(), 8u);
+    MathRecordingGL::Uninstall();
 }
 
 }
