@@ -28,6 +28,14 @@ void EncodeUint32(uint32_t value, std::vector<unsigned char>& out)
         out.push_back(static_cast<unsigned char>(value >> shift));
 }
 
+// A folder opens as a stream on Linux but is no archive: it counts as a file
+// that cannot be opened.
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }
 
 GlueFile::GlueFile() = default;
@@ -52,7 +60,10 @@ bool GlueFile::OpenGlueFile(const std::string& archiveName, bool readOnly)
     std::ios::openmode mode = std::ios::in | std::ios::binary;
     if (!readOnly)
         mode |= std::ios::out;
-    m_stream.open(File::GetRoot() + archiveName, mode);
+    const std::string path = File::GetRoot() + archiveName;
+    if (IsFolder(path))
+        return false;
+    m_stream.open(path, mode);
     if (!m_stream.is_open())
         return false;
     m_stream.seekg(0, std::ios::end);
@@ -382,7 +393,10 @@ bool GlueFileMem::OpenGlueFile(const std::string& archiveName, bool readOnly)
     Clear();
     m_bytes.clear();
     m_readPosition = 0;
-    std::ifstream input(File::GetRoot() + archiveName, std::ios::in | std::ios::binary);
+    const std::string path = File::GetRoot() + archiveName;
+    if (IsFolder(path))
+        return false;
+    std::ifstream input(path, std::ios::in | std::ios::binary);
     if (!input.is_open())
         return false;
     const int fileSize = GetFileSize(archiveName);

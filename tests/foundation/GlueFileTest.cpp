@@ -265,11 +265,15 @@ TEST(GlueFile, BrokenDirectoryIsRefusedWithAMessage)
 TEST(GlueFile, MissingArchiveFailsSilently)
 {
     TempDir dir;
+    ASSERT_EQ(mkdir(dir.Path("folder.glue").c_str(), 0755), 0);
     for (bool inMemory : kKinds) {
-        auto glue = MakeArchive(inMemory);
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(glue->OpenGlueFile(dir.Path("none.glue"), true));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        for (const char* name : {"none.glue", "folder.glue"}) {
+            SCOPED_TRACE(name);
+            auto glue = MakeArchive(inMemory);
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(glue->OpenGlueFile(dir.Path(name), true));
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        }
     }
     GlueFileMem glue;
     WriteBytes(dir.Path("ok.glue"), ArchiveBytes({}));
