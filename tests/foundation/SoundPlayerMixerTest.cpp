@@ -230,6 +230,24 @@ TEST(BassSoundPlayer, MissingOrBrokenSoundsAreReported)
     }
 }
 
+TEST(BassSoundPlayer, AnotherArchiveReplacesWhatWasLoadedFromTheOld)
+{
+    TempDir dir;
+    BassSoundPlayer player;
+    player.SetGlueFile(OpenArchive(dir.Path("old.glue"),
+        {{"effect.wav", WavBytes(0.2)}, {"song.it", ReadBytes(GeneratedSong("tkn2.it"))}}));
+    ASSERT_TRUE(player.PlayWav("effect.wav", 1.0f));
+    ASSERT_TRUE(player.PlaySong("song.it"));
+    player.SetGlueFile(OpenArchive(dir.Path("new.glue"), {}));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(player.PlayWav("effect.wav", 1.0f));
+    EXPECT_FALSE(player.PlaySong("song.it"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("BASS: Wav: not in Glue File: effect.wav\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("BASS: Music: not in Glue File: song.it\n"), std::string::npos) << output;
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 TEST(BassSoundPlayer, WithoutArchiveSoundsAreFilesAndStayLoaded)
 {
     TempDir dir;
