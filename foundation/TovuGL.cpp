@@ -1,5 +1,6 @@
 #include "foundation/TovuGL.h"
 #include "foundation/TovuGLImpl.h"
+#include "foundation/VertexBase.h"
 
 #include <cstddef>
 #include <vector>
@@ -192,6 +193,11 @@ void TovuGL::UseTexture(unsigned id)
 void TovuGL::SetTextureMode(int mode)
 {
     s_impl->SetTextureMode(mode);
+}
+
+VertexBase TovuGL::MouseToWorld(int x, int y)
+{
+    return s_impl->MouseToWorld(x, y);
 }
 
 void TovuGL::GetScreenshot(unsigned char* rgb, int width, int height)

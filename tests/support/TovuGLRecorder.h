@@ -1,0 +1,87 @@
+#pragma once
+#include "foundation/TovuGLImpl.h"
+#include "foundation/VertexBase.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+
+// A rendering back end for tests: it draws nothing and logs every call it
+// receives as one text such as "Enable(4)", "Translate(1,2,3)" or
+// "PopAttrib()" (numbers in %g form). It also keeps the three matrix stacks
+// as fixed-function GL would (column-major, the same perspective and look-at
+// formulas, InitFrame resetting the model-view), so GetMatrix answers without
+// a graphics context.
+//
+// Install it with TovuGL::SetImpl(recorder), keeping a SharedPtr to read the
+// log. The facade's flag cache outlives any one back end: call TovuGL::Init
+// first in a test that depends on the cached flags.
+class TovuGLRecorder : public TovuGLImpl {
+public:
+    using Mat = std::array<float, 16>;
+
+    TovuGLRecorder();
+
+    const std::vector<std::string>& Calls() const { return m_calls; }
+    void ClearCalls() { m_calls.clear(); }
+    // The flags that the back end has been told are on.
+    unsigned EnabledFlags() const { return m_enabled; }
+    // What MouseToWorld answers.
+    void SetMouseWorld(const VertexBase& point) { m_mouseWorld = point; }
+
+    void Viewport(int x, int y, int width, int height) override;
+    void Init() override;
+    void InitFrame(float r, float g, float b) override;
+    void SetPerspectiveProjection(float fovDegrees, float aspect) override;
+    void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float upX,
+                float upY, float upZ) override;
+    void SetColour(float r, float g, float b, float a) override;
+    void DrawLine(const VertexBase& from, const VertexBase& to) override;
+    void DrawQuad(const TovuGL::Vert* verts) override;
+    void DrawTriList(const std::vector<TovuGL::Tri>& tris) override;
+    void SetMatrixMode(int mode) override;
+    void SetIdentity() override;
+    void PushMatrix() override;
+    void PopMatrix() override;
+    void Translate(float x, float y, float z) override;
+    void Scale(float x, float y, float z) override;
+    void RotateX(float degrees) override;
+    void RotateY(float degrees) override;
+    void RotateZ(float degrees) override;
+    void GetMatrix(int mode, float* m) override;
+    void PushAttrib(unsigned mask) override;
+    void PopAttrib() override;
+    void Enable(unsigned flag) override;
+    void Disable(unsigned flag) override;
+    void SetAlphaBlend() override;
+    void SetDepthMask(bool write) override;
+    void DestroyTexture(const unsigned* id) override;
+    // Hands out ids 1, 2, 3 ... in order.
+    void CreateTexture(unsigned* id, bool methodFlag, bool hasAlpha, int width, int height,
+                       const unsigned char* pixels) override;
+    void UseTexture(unsigned id) override;
+    void SetTextureMode(int mode) override;
+    VertexBase MouseToWorld(int x, int y) override;
+    // Fills the buffer with zero bytes.
+    void GetScreenshot(unsigned char* rgb, int width, int height) override;
+    void DrawLighting(const VertexBase& globalAmbient, const VertexBase& ambient, const VertexBase& diffuse,
+                      const VertexBase& specular, const VertexBase& position) override;
+
+private:
+    void Log(const char* name, const std::vector<double>& args = {});
+    Mat& Current() { return m_stacks[m_mode].back(); }
+    // Current = Current * m, as glMultMatrix does.
+    void Multiply(const Mat& m);
+    void Rotate(float degrees, float x, float y, float z);
+
+    std::vector<std::string> m_calls;
+    std::vector<Mat> m_stacks[3];
+    int m_mode = 0;
+    unsigned m_enabled = 0;
+    unsigned m_nextTexture = 1;
+    VertexBase m_mouseWorld;
+};
+
+}
