@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Tovu {
 
@@ -19,6 +20,10 @@ TestGLContext::TestGLContext(int width, int height) : m_width(width), m_height(h
     // the display of the test X server fails now and then at the first try,
     // so a few attempts are made.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Mesa's software rasteriser draws on the calling thread alone. Its
+    // worker threads would otherwise still run at exit, where the leak
+    // checker's stop-the-world pass does not cope with them.
+    setenv("LP_NUM_THREADS", "0", 0);
     int attempts = 0;
     while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (++attempts == kVideoAttempts) {
