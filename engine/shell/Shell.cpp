@@ -361,6 +361,12 @@ bool InitBeforeGL()
 
 bool InitAfterGL()
 {
+    SingleEngine* engine = Engine();
+    engine->InitRenderer();
+    if (!engine->LoadFonts()) {
+        std::printf("Couldn't load font.\n");
+        return false;
+    }
     SharedPtr<GlueFile> music(new GlueFileMem);
     if (!music->OpenGlueFile("music.glue", true)) {
         std::printf("Failed to open music glue file.\n");
