@@ -64,7 +64,7 @@ SingleEngine* Engine()
 bool BestMode(int display, int bitsPerPixel, int width, int height, int refreshRate, SDL_DisplayMode& mode)
 {
     SDL_DisplayMode wanted = {};
-    wanted.format = bitsPerPixel >= 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+    wanted.format = bitsPerPixel > 16 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
     wanted.w = width;
     wanted.h = height;
     wanted.refresh_rate = refreshRate;

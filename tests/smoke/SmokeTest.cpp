@@ -304,6 +304,36 @@ TEST(Smoke, DISABLED_ControlQQuits)
     ExpectNoSanitizerReport(output);
 }
 
+TEST(Smoke, DISABLED_FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    GameFolder folder;
+    folder.CopyFromBuild(kAllData);
+    const std::string settings = "// File version\n11\n\nfullscreen y\nfullscreen-width 0\nmusic 1.000000\nsound 1.000000\n";
+    WriteWhole(folder.SaveDir() / "gs.cfg", settings);
+    RunningGame game(folder, true);
+    const unsigned long window = WaitForWindow(display, game, 60);
+    ASSERT_NE(0u, window) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("Set current context\n", 30)) << game.Output();
+    const std::string id = std::to_string(window);
+    EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool key equal >/dev/null 2>&1"));
+    EXPECT_TRUE(game.WaitForOutput("Saving new full screen rez..\n", 30)) << game.Output();
+    display.SendClose(window);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(0, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "width: 0 in game state.\nheight: 0 in game state.\n")) << output;
+    EXPECT_TRUE(Contains(output, "In SetupGLFullScreen... width: ")) << output;
+    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
+    // The stepped size is kept for the run, not saved.
+    EXPECT_EQ(settings, ReadWhole(folder.SaveDir() / "gs.cfg"));
+    ExpectNoSanitizerReport(output);
+}
+
 // Start-up failures before the window: run without a display, so that any
 // attempt at a window would fail differently.
 TEST(Smoke, MissingStringTableEndsWithStatus1BeforeAnyWindow)
