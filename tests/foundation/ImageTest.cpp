@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +248,35 @@ TEST_F(ImageFiles, SavePngReportsFailure)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(SavePng(1, 1, rgb, noFolder.c_str()));
     EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+}
+
+}
+}
+
+namespace Tovu {
+namespace {
+
+// The texture tool's BMPs are read back by the engine's own reader.
+TEST(Image, GeneratedTexturesLoad)
+{
+    const char* buildDir = std::getenv("TOVU_BUILD_DIR");
+    ASSERT_NE(buildDir, nullptr);
+    const std::string oldRoot = File::GetRoot();
+    File::SetRoot(std::string(buildDir) + "/gen/data");
+    const struct { const char* name; int size; } kTextures[] = {
+        {"checker.bmp", 64}, {"grass.bmp", 128}, {"gradient.bmp", 64}, {"wh8.bmp", 8}, {"shadow_a.bmp", 64}};
+    for (const auto& t : kTextures) {
+        SCOPED_TRACE(t.name);
+        int width = 0;
+        int height = 0;
+        testing::internal::CaptureStdout();
+        std::unique_ptr<unsigned char[]> pixels(LoadBMP(t.name, &width, &height));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_TRUE(pixels);
+        EXPECT_EQ(width, t.size);
+        EXPECT_EQ(height, t.size);
+    }
+    File::SetRoot(oldRoot);
 }
 
 }
