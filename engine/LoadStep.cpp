@@ -2,6 +2,8 @@
 // frame between the steps.
 #include "engine/LoadStep.h"
 
+#include "foundation/SoundPlayer.h"
+#include "engine/GameState.h"
 #include "engine/SingleEngine.h"
 
 #include <cstdio>
@@ -60,10 +62,12 @@ void SingleEngine::RunLoadStep()
     LoadStepHooks& hooks = GetLoadStepHooks();
     switch (m_loadStep) {
     case 0:
-        // GAP: the sound player's effects and music volumes become the
-        // settings "sound" and "music", and the default gravity of moving
-        // objects the configuration value "gravity", once the settings, the
-        // sound player and moving objects exist.
+        if (m_soundPlayer) {
+            m_soundPlayer->SetWavMaxVolume(m_gameState->GetFloat("sound"));
+            m_soundPlayer->SetSongMaxVolume(m_gameState->GetFloat("music"));
+        }
+        // GAP: the default gravity of moving objects becomes the
+        // configuration value "gravity" here once moving objects exist.
         if (hooks.initTextFactory)
             hooks.initTextFactory();
         m_loadStep = 1;

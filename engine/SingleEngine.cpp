@@ -1,5 +1,6 @@
 #include "engine/SingleEngine.h"
 
+#include "foundation/SoundPlayer.h"
 #include "engine/GameState.h"
 #include "engine/TextWriterBase.h"
 

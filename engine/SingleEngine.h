@@ -16,6 +16,7 @@
 
 namespace Tovu {
 
+class SoundPlayer;
 class SpecialEvent;
 class GameState;
 class TextWriterBase;
@@ -186,6 +187,15 @@ public:
     // constructor, owned by the engine.
     GameState* GetGameState() const { return m_gameState.get(); }
 
+    // Start-up installs the player; until then there is none.
+    void SetSoundPlayer(SharedPtr<SoundPlayer> player);
+    SharedPtr<SoundPlayer> GetSoundPlayer() const;
+    // The name is taken under the file root. False without a sound player.
+    bool PlayWav(const std::string& name, float volume);
+    // Stops the song playing and starts this one, unless it is the song
+    // already playing (then true at once). False without a sound player.
+    bool PlaySong(const std::string& name);
+
     SharedPtr<DayNightSkyBase> GetSky() const;
     void SetSky(SharedPtr<DayNightSkyBase> sky);
 
@@ -233,6 +243,9 @@ private:
     bool m_isPaused = false;
     // Kept as a double: a float loses the clock's resolution after hours.
     double m_pauseTime = 0.0;
+    SharedPtr<SoundPlayer> m_soundPlayer;
+    // The song started last, empty when none is playing.
+    std::string m_songName;
     SharedPtr<DayNightSkyBase> m_sky;
     MessageQueue m_messageQueue;
     ScreenShake m_screenShake;

@@ -2,6 +2,7 @@
 // fade between states.
 #include "engine/SingleEngine.h"
 
+#include "foundation/SoundPlayer.h"
 #include "foundation/TovuGL.h"
 #include "engine/TextWriterBase.h"
 
@@ -123,7 +124,8 @@ void SingleEngine::Update()
 {
     if (!m_isPaused)
         DeliverDueMessages();
-    // STAND-IN: the sound player is updated here once it exists.
+    if (m_soundPlayer)
+        m_soundPlayer->Update();
     SharedPtr<EngineState> state = m_currentState;
     if (state)
         state->Update();
