@@ -9,3 +9,5 @@ find_package(OpenGL REQUIRED)
 find_package(GLEW REQUIRED)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
+# Font rendering for the demo font tool.
+find_package(Freetype REQUIRED)

@@ -1,0 +1,59 @@
+#include "scene/FontManager.h"
+
+#include "foundation/File.h"
+#include "foundation/Localise.h"
+#include "foundation/Singleton.h"
+#include "engine/SingleEngine.h"
+#include "scene/TextWriter.h"
+
+#include <cstdio>
+
+namespace Tovu {
+
+FontManager::FontManager() = default;
+
+FontManager::~FontManager() = default;
+
+bool FontManager::Init()
+{
+    const std::string listName = Singleton<SingleEngine>::Instance()->GetConfigValue("fonts");
+    File list(true, File::kImplGlue);
+    if (!list.OpenRead(listName)) {
+        ReportError("Couldn't open font list: " + listName);
+        return false;
+    }
+    int count = 0;
+    if (!list.GetInteger(count)) {
+        list.ReportError("Expected number of fonts.");
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        if (!list.GetDataLine(name)) {
+            list.ReportError("Expected font name.");
+            return false;
+        }
+        SharedPtr<Font> font(new Font(name));
+        if (!font->Load(list)) {
+            list.ReportError("Failed to load font info.");
+            return false;
+        }
+        m_fonts[name] = font;
+        if (!m_defaultFont)
+            m_defaultFont = font;
+    }
+    if (m_fonts.empty()) {
+        std::printf("FONT MANAGER: no fonts found!\n");
+        return false;
+    }
+    if (TextWriter* writer = TextWriter::Get())
+        writer->SetDefaultFont(m_defaultFont);
+    return true;
+}
+
+Font* FontManager::GetFont(const std::string& name)
+{
+    return m_fonts[name].GetPtr();
+}
+
+}
