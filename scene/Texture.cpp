@@ -12,7 +12,8 @@ namespace Tovu {
 
 namespace {
 
-// A zero-filled array of size bytes, or null when it cannot be had.
+// An array of size bytes, zero-filled when asked, or null when the memory
+// cannot be had.
 std::unique_ptr<unsigned char[]> Allocate(size_t size, bool zeroed)
 {
     unsigned char* bytes = zeroed ? new (std::nothrow) unsigned char[size]() : new (std::nothrow) unsigned char[size];

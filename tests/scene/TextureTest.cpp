@@ -94,6 +94,7 @@ void FillFiveByTwo(Texture& texture)
 
 TEST(Texture, SwapRedBlueSkipsRowPadding)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture texture;
     FillFiveByTwo(texture);
     ASSERT_TRUE(texture.SwapRedBlue());
@@ -105,6 +106,7 @@ TEST(Texture, SwapRedBlueSkipsRowPadding)
 
 TEST(Texture, AddAlphaWidensPaddedRowsToFourBytes)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture texture;
     FillFiveByTwo(texture);
     ASSERT_TRUE(texture.AddAlpha(77));
@@ -121,6 +123,7 @@ TEST(Texture, AddAlphaWidensPaddedRowsToFourBytes)
 
 TEST(Texture, AlphaIsTheMeanOfTheAlphaImage)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture texture;
     FillFiveByTwo(texture);
     Texture alpha;
@@ -143,6 +146,7 @@ TEST(Texture, AlphaIsTheMeanOfTheAlphaImage)
 
 TEST(Texture, PixelOperationsFailOnInvalidTexture)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture empty;
     EXPECT_FALSE(empty.IsValid());
     EXPECT_FALSE(empty.SwapRedBlue());
@@ -159,6 +163,7 @@ TEST(Texture, PixelOperationsFailOnInvalidTexture)
 
 TEST(Texture, BrightnessIsMeanOfThreeBytesAndZeroOutside)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture texture;
     FillFiveByTwo(texture);
     EXPECT_EQ(texture.GetPixelBrightness(4, 1), (4 + 1 + 104) / 3);
@@ -208,6 +213,7 @@ TEST(Texture, KindOtherThanZeroAndAlphaReachTheRenderer)
 
 TEST(Texture, PadToPowerOfTwoKeepsTopLeftCorner)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture texture;
     FillFiveByTwo(texture);
     texture.SetFileName("x.bmp");
@@ -233,6 +239,7 @@ TEST(Texture, PadToPowerOfTwoKeepsTopLeftCorner)
 
 TEST(Texture, CopyRegionCountsRowsFromTheTop)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture source;
     ASSERT_TRUE(source.Create(4, 4, 24));
     for (int y = 0; y < 4; ++y)
@@ -256,6 +263,7 @@ TEST(Texture, CopyRegionCountsRowsFromTheTop)
 
 TEST(Texture, AndMaskOverTheCommonArea)
 {
+    SceneFiles files;   // textures release their renderer id when they go
     Texture texture;
     ASSERT_TRUE(texture.Create(2, 2, 32));
     std::memset(texture.GetPixels(), 0xff, 16);
