@@ -3,12 +3,26 @@
 #include "foundation/File.h"
 #include "foundation/Localise.h"
 #include "foundation/Singleton.h"
+#include "engine/LoadStep.h"
 #include "engine/SingleEngine.h"
 #include "scene/TextWriter.h"
 
 #include <cstdio>
 
 namespace Tovu {
+
+namespace {
+
+bool InitFonts()
+{
+    return Singleton<FontManager>::Instance()->Init();
+}
+
+// Start-up loads the fonts through the engine once the graphics context
+// exists (SingleEngine::LoadFonts).
+const bool s_fontsPluggedIn = (GetLoadStepHooks().initFonts = &InitFonts, true);
+
+}
 
 FontManager::FontManager() = default;
 

@@ -3,9 +3,18 @@
 #include "foundation/File.h"
 #include "foundation/Localise.h"
 #include "foundation/Singleton.h"
+#include "engine/LoadStep.h"
 #include "scene/Texture.h"
 
 namespace Tovu {
+
+namespace {
+
+// The application shell releases the textures through the engine before it
+// destroys the graphics context.
+const bool s_releasePluggedIn = (GetLoadStepHooks().releaseTextures = &SingleTextureServer::ReleaseTextures, true);
+
+}
 
 SingleTextureServer::SingleTextureServer() = default;
 

@@ -15,6 +15,18 @@ constexpr float kShadowOffset = 0.01f;
 constexpr float kCentreColumn = 12.0f;
 constexpr unsigned kAllFlags = TovuGL::DepthTest | TovuGL::Lighting | TovuGL::Blend;
 
+void InstallInto(SingleEngine& engine)
+{
+    auto writer = std::make_unique<TextWriter>();
+    if (Singleton<FontManager>::Exists())
+        writer->SetDefaultFont(Singleton<FontManager>::Instance()->GetDefaultFont());
+    engine.SetTextWriter(std::move(writer));
+}
+
+// Every engine gets its message writer as it is made, so the error lines of
+// start-up are kept from the first; they show once the fonts have loaded.
+const bool s_writerPluggedIn = (SingleEngine::AddConstructionHook(&InstallInto), true);
+
 }
 
 TextWriter::TextWriter() = default;
@@ -23,12 +35,9 @@ TextWriter::~TextWriter() = default;
 
 TextWriter* TextWriter::Install()
 {
-    auto writer = std::make_unique<TextWriter>();
-    if (Singleton<FontManager>::Exists())
-        writer->SetDefaultFont(Singleton<FontManager>::Instance()->GetDefaultFont());
-    TextWriter* result = writer.get();
-    Singleton<SingleEngine>::Instance()->SetTextWriter(std::move(writer));
-    return result;
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    InstallInto(*engine);
+    return Get();
 }
 
 TextWriter* TextWriter::Get()

@@ -23,7 +23,8 @@ public:
 
     // Makes a writer and plugs it into the engine, replacing any writer it
     // had. Its default font is the font manager's default when the fonts
-    // are already loaded; FontManager::Init also hands it over later.
+    // are already loaded; FontManager::Init also hands it over later. Every
+    // engine gets one this way as it is made.
     static TextWriter* Install();
     // The engine's writer when it is a TextWriter, else null.
     static TextWriter* Get();
