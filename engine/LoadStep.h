@@ -18,6 +18,9 @@ struct LoadStepHooks {
     bool (*initBlockShadow)() = nullptr;
     // The font manager's start-up (SingleEngine::LoadFonts, not a step).
     bool (*initFonts)() = nullptr;
+    // Deletes the scene's textures; the application shell calls it while
+    // the graphics context still exists, before destroying it (not a step).
+    void (*releaseTextures)() = nullptr;
 };
 
 // The process's one set of hooks.

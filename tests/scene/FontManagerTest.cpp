@@ -1,6 +1,7 @@
 #include "scene/FontManager.h"
 
 #include "foundation/Singleton.h"
+#include "engine/LoadStep.h"
 #include "engine/SingleEngine.h"
 #include "scene/SingleTextureServer.h"
 #include "scene/TextWriter.h"
@@ -64,6 +65,22 @@ TEST_F(FontManagerTest, WriterInstalledLaterTakesTheDefaultFont)
     TextWriter* writer = TextWriter::Install();
     EXPECT_EQ(writer, TextWriter::Get());
     EXPECT_EQ(writer->GetDefaultFont().GetPtr(), manager->GetFont("first"));
+}
+
+TEST_F(FontManagerTest, StartUpLoadsTheFontsIntoTheEnginesWriter)
+{
+    // Every engine comes with a message writer; the engine's font step runs
+    // the font manager singleton.
+    TextWriter* writer = TextWriter::Get();
+    ASSERT_NE(writer, nullptr);
+    m_files.Write("fonts.txt", "// File version\n11\n\n1\nstart\n" + m_record);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(m_engine->LoadFonts());
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(Singleton<FontManager>::Instance()->GetFont("start"), nullptr);
+    EXPECT_EQ(writer->GetDefaultFont().GetPtr(), Singleton<FontManager>::Instance()->GetDefaultFont().GetPtr());
+    EXPECT_TRUE(writer->GetDefaultFont());
+    ASSERT_NE(GetLoadStepHooks().releaseTextures, nullptr);
 }
 
 TEST_F(FontManagerTest, RepeatedNameReplacesTheEarlierFont)
