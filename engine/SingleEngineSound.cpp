@@ -3,6 +3,8 @@
 #include "engine/SingleEngine.h"
 
 #include "foundation/File.h"
+#include "foundation/SingleSoundFxManager.h"
+#include "foundation/Singleton.h"
 #include "foundation/SoundPlayer.h"
 
 namespace Tovu {
@@ -10,6 +12,12 @@ namespace Tovu {
 void SingleEngine::SetSoundPlayer(SharedPtr<SoundPlayer> player)
 {
     m_soundPlayer = player;
+    // The repeat limiter plays through the engine and counts engine time.
+    SingleSoundFxManager* limiter = SingleSoundFxManager::Instance();
+    limiter->SetPlayer([](const std::string& name, float volume) {
+        return Singleton<SingleEngine>::Instance()->PlayWav(name, volume);
+    });
+    limiter->SetClock([] { return Singleton<SingleEngine>::Instance()->GetElapsedTime(); });
 }
 
 SharedPtr<SoundPlayer> SingleEngine::GetSoundPlayer() const

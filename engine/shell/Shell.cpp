@@ -1,5 +1,6 @@
 #include "engine/shell/Shell.h"
 
+#include "foundation/BassSoundPlayer.h"
 #include "foundation/File.h"
 #include "foundation/FileImplGlue.h"
 #include "foundation/FileSystem.h"
@@ -10,6 +11,7 @@
 #include "engine/EngineState.h"
 #include "engine/GameConfig.h"
 #include "engine/GameState.h"
+#include "engine/LoadStep.h"
 #include "engine/SingleEngine.h"
 #include "engine/SpecialEvent.h"
 #include "engine/shell/ShellInput.h"
@@ -127,6 +129,9 @@ int SetupGLFullScreen(int width, int height, int depth, int refreshRate)
 void DisposeGL()
 {
     if (s_gl.context) {
+        // Textures hold GL names: give them back while the context exists.
+        if (GetLoadStepHooks().releaseTextures)
+            GetLoadStepHooks().releaseTextures();
         SDL_GL_MakeCurrent(s_gl.window, nullptr);
         SDL_GL_DeleteContext(s_gl.context);
         s_gl.context = nullptr;
@@ -367,11 +372,14 @@ bool InitAfterGL()
         std::printf("Couldn't load font.\n");
         return false;
     }
+    SharedPtr<BassSoundPlayer> player(new BassSoundPlayer);
+    engine->SetSoundPlayer(SharedPtr<SoundPlayer>(player));
     SharedPtr<GlueFile> music(new GlueFileMem);
     if (!music->OpenGlueFile("music.glue", true)) {
         std::printf("Failed to open music glue file.\n");
         return false;
     }
+    player->SetGlueFile(music);
     return true;
 }
 
