@@ -7,6 +7,8 @@
 #include "foundation/GlueFile.h"
 #include "foundation/Localise.h"
 #include "foundation/SharedPtr.h"
+#include "foundation/TovuGL.h"
+#include "foundation/TovuGLOpenGL.h"
 #include "foundation/Singleton.h"
 #include "engine/EngineState.h"
 #include "engine/GameConfig.h"
@@ -518,7 +520,7 @@ int RunShell()
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     SingleEngine* engine = Engine();
-    // 1. renderer back end
+    TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
     GameState* settings = engine->GetGameState();
     settings->SetFileName("gs.cfg");
     settings->Load();
