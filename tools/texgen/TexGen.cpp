@@ -33,10 +33,10 @@ void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
 
 // A BMP with the common 40-byte info header: data at offset 54, rows bottom
 // first, pixels blue, green, red, rows padded to four bytes.
-bool WriteBmp(const std::string& path, const TextureSpec& spec)
+bool WriteBmp(const std::string& path, const TextureSpec& texture)
 {
-    const uint32_t rowSize = (uint32_t(spec.width) * 3 + 3) & ~3u;
-    const uint32_t dataSize = rowSize * uint32_t(spec.height);
+    const uint32_t rowSize = (uint32_t(texture.width) * 3 + 3) & ~3u;
+    const uint32_t dataSize = rowSize * uint32_t(texture.height);
     std::vector<uint8_t> out;
     out.reserve(54 + dataSize);
     out.push_back('B');
@@ -45,8 +45,8 @@ bool WriteBmp(const std::string& path, const TextureSpec& spec)
     PutLE(out, 0, 4);
     PutLE(out, 54, 4);
     PutLE(out, 40, 4);
-    PutLE(out, uint32_t(spec.width), 4);
-    PutLE(out, uint32_t(spec.height), 4);
+    PutLE(out, uint32_t(texture.width), 4);
+    PutLE(out, uint32_t(texture.height), 4);
     PutLE(out, 1, 2);
     PutLE(out, 24, 2);
     PutLE(out, 0, 4);         // no compression
@@ -55,14 +55,14 @@ bool WriteBmp(const std::string& path, const TextureSpec& spec)
     PutLE(out, 2835, 4);
     PutLE(out, 0, 4);
     PutLE(out, 0, 4);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
-            const Rgb c = spec.pixel(x, y, spec.width, spec.height);
+    for (int y = 0; y < texture.height; ++y) {
+        for (int x = 0; x < texture.width; ++x) {
+            const Rgb c = texture.pixel(x, y, texture.width, texture.height);
             out.push_back(c.b);
             out.push_back(c.g);
             out.push_back(c.r);
         }
-        for (uint32_t pad = uint32_t(spec.width) * 3; pad < rowSize; ++pad)
+        for (uint32_t pad = uint32_t(texture.width) * 3; pad < rowSize; ++pad)
             out.push_back(0);
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -166,8 +166,8 @@ int main(int argc, char** argv)
     std::string folder = argv[1];
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    for (const TextureSpec& spec : kTextures)
-        if (!WriteBmp(folder + spec.name, spec))
+    for (const TextureSpec& texture : kTextures)
+        if (!WriteBmp(folder + texture.name, texture))
             return 1;
     return 0;
 }
