@@ -2,8 +2,8 @@
 // of read over it until the data is used up. The first byte chooses text or
 // binary mode and whether the file carries a version, the second the order
 // of the reads; the rest is the file.
-#include "foundation/File.h"
-#include "foundation/FileImplMem.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
 
 #include <cstdint>
 #include <string>

@@ -2,9 +2,9 @@
 // archive that opens must keep every member inside the file: reading each
 // member whole, by offset and by buffer, stays within the bytes held, and
 // reading a member's lines through File never yields more than its bytes.
-#include "foundation/File.h"
-#include "foundation/FileImplGlue.h"
-#include "foundation/GlueFile.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "engine/EngineState.h"
+#include "engine/core/EngineState.h"
 
-#include "engine/Message.h"
-#include "engine/SingleEngine.h"
+#include "engine/messages/Message.h"
+#include "engine/core/SingleEngine.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "foundation/Shareable.h"
-#include "foundation/SharedPtr.h"
-#include "engine/StandIns.h"
+#include "foundation/core/Shareable.h"
+#include "foundation/core/SharedPtr.h"
+#include "engine/core/StandIns.h"
 
 #include <string>
 

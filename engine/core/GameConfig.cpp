@@ -1,4 +1,4 @@
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
 #include <cstdlib>
 

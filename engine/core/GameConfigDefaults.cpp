@@ -1,6 +1,6 @@
-#include "engine/GameConfig.h"
+#include "engine/core/GameConfig.h"
 
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
 namespace Tovu {
 namespace {

@@ -1,5 +1,5 @@
 // The engine's registry of game objects, by id and by room.
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
 #include <cstdio>
 

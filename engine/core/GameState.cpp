@@ -1,8 +1,8 @@
-#include "engine/GameState.h"
-#include "foundation/File.h"
-#include "foundation/FileSystem.h"
-#include "foundation/Localise.h"
-#include "foundation/StringUtils.h"
+#include "engine/core/GameState.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/StringUtils.h"
 
 #include <cstdlib>
 

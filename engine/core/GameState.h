@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/PlayerInfo.h"
-#include "foundation/ConfigFile.h"
-#include "foundation/SharedPtr.h"
+#include "engine/core/PlayerInfo.h"
+#include "foundation/files/ConfigFile.h"
+#include "foundation/core/SharedPtr.h"
 
 #include <string>
 #include <vector>

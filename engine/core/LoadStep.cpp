@@ -1,10 +1,10 @@
 // Start-up loading, one step per call, so that the loading screen draws a
 // frame between the steps.
-#include "engine/LoadStep.h"
+#include "engine/core/LoadStep.h"
 
-#include "foundation/SoundPlayer.h"
-#include "engine/GameState.h"
-#include "engine/SingleEngine.h"
+#include "foundation/sound/SoundPlayer.h"
+#include "engine/core/GameState.h"
+#include "engine/core/SingleEngine.h"
 
 #include <cstdio>
 

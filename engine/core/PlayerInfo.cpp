@@ -1,5 +1,5 @@
-#include "engine/PlayerInfo.h"
-#include "foundation/File.h"
+#include "engine/core/PlayerInfo.h"
+#include "foundation/files/File.h"
 
 namespace Tovu {
 

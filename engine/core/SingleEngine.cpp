@@ -1,8 +1,8 @@
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
-#include "foundation/SoundPlayer.h"
-#include "engine/GameState.h"
-#include "engine/TextWriterBase.h"
+#include "foundation/sound/SoundPlayer.h"
+#include "engine/core/GameState.h"
+#include "engine/core/TextWriterBase.h"
 
 namespace Tovu {
 

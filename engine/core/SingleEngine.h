@@ -1,12 +1,12 @@
 #pragma once
-#include "foundation/Colour.h"
-#include "foundation/ConfigFile.h"
-#include "foundation/SharedPtr.h"
-#include "foundation/Singleton.h"
-#include "engine/DayNightSkyBase.h"
-#include "engine/EngineState.h"
-#include "engine/MessageQueue.h"
-#include "engine/StandIns.h"
+#include "foundation/core/Colour.h"
+#include "foundation/files/ConfigFile.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/DayNightSkyBase.h"
+#include "engine/core/EngineState.h"
+#include "engine/messages/MessageQueue.h"
+#include "engine/core/StandIns.h"
 
 #include <deque>
 #include <map>

@@ -1,10 +1,10 @@
 // The engine's frame: time step, drawing and updating one frame, and the
 // fade between states.
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
-#include "foundation/SoundPlayer.h"
-#include "foundation/TovuGL.h"
-#include "engine/TextWriterBase.h"
+#include "foundation/sound/SoundPlayer.h"
+#include "foundation/render/TovuGL.h"
+#include "engine/core/TextWriterBase.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // The engine's shared services: error reporting and renderer set-up.
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
-#include "foundation/File.h"
-#include "foundation/FileSystem.h"
-#include "foundation/Time.h"
-#include "foundation/TovuGL.h"
-#include "engine/TextWriterBase.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/core/Time.h"
+#include "foundation/render/TovuGL.h"
+#include "engine/core/TextWriterBase.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
 // The engine's sound: effects and songs by file name through the installed
 // sound player.
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
-#include "foundation/File.h"
-#include "foundation/SingleSoundFxManager.h"
-#include "foundation/Singleton.h"
-#include "foundation/SoundPlayer.h"
+#include "foundation/files/File.h"
+#include "foundation/sound/SingleSoundFxManager.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/sound/SoundPlayer.h"
 
 namespace Tovu {
 

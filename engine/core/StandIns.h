@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/Shareable.h"
-#include "engine/MessageRecipient.h"
+#include "foundation/core/Shareable.h"
+#include "engine/messages/MessageRecipient.h"
 
 // STAND-INS for engine types that are not built yet. Each is the smallest
 // complete type the engine's interfaces need; whoever builds the real class

@@ -1,5 +1,5 @@
-#include "engine/Message.h"
-#include "foundation/File.h"
+#include "engine/messages/Message.h"
+#include "foundation/files/File.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Shareable.h"
+#include "foundation/core/Shareable.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/MessageQueue.h"
+#include "engine/messages/MessageQueue.h"
 
 #include <algorithm>
 

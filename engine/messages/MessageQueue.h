@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/Message.h"
-#include "foundation/RecursiveLock.h"
-#include "foundation/SharedPtr.h"
+#include "engine/messages/Message.h"
+#include "foundation/core/RecursiveLock.h"
+#include "foundation/core/SharedPtr.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "engine/MessageRecipient.h"
-#include "engine/Message.h"
+#include "engine/messages/MessageRecipient.h"
+#include "engine/messages/Message.h"
 
 namespace Tovu {
 

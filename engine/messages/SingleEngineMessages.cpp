@@ -1,5 +1,5 @@
-#include "engine/SingleEngine.h"
-#include "engine/Message.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/messages/Message.h"
 
 namespace Tovu {
 

@@ -1,5 +1,5 @@
-#include "foundation/Colour.h"
-#include "foundation/File.h"
+#include "foundation/core/Colour.h"
+#include "foundation/files/File.h"
 
 #include <cmath>
 

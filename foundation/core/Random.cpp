@@ -1,4 +1,4 @@
-#include "foundation/Random.h"
+#include "foundation/core/Random.h"
 
 namespace Tovu {
 

@@ -1,4 +1,4 @@
-#include "foundation/RecursiveLock.h"
+#include "foundation/core/RecursiveLock.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "foundation/StringUtils.h"
+#include "foundation/core/StringUtils.h"
 
 #include <algorithm>
 #include <cctype>

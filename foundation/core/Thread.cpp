@@ -1,5 +1,5 @@
-#include "foundation/Thread.h"
-#include "foundation/Singleton.h"
+#include "foundation/core/Thread.h"
+#include "foundation/core/Singleton.h"
 
 #include <pthread.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "foundation/RecursiveLock.h"
-#include "foundation/SharedPtr.h"
-#include "foundation/Shareable.h"
+#include "foundation/core/RecursiveLock.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/core/Shareable.h"
 
 #include <atomic>
 #include <map>

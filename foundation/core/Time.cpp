@@ -1,5 +1,5 @@
-#include "foundation/Time.h"
-#include "foundation/StringUtils.h"
+#include "foundation/core/Time.h"
+#include "foundation/core/StringUtils.h"
 
 #include <cassert>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/TimePeriod.h"
+#include "foundation/core/TimePeriod.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "foundation/TimePeriod.h"
+#include "foundation/core/TimePeriod.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "foundation/Tokeniser.h"
+#include "foundation/core/Tokeniser.h"
 
-#include "foundation/StringUtils.h"
+#include "foundation/core/StringUtils.h"
 
 namespace Tovu {
 

@@ -1,4 +1,4 @@
-#include "foundation/ByteBuffer.h"
+#include "foundation/files/ByteBuffer.h"
 
 namespace Tovu {
 

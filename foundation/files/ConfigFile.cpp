@@ -1,7 +1,7 @@
-#include "foundation/ConfigFile.h"
+#include "foundation/files/ConfigFile.h"
 
-#include "foundation/File.h"
-#include "foundation/Tokeniser.h"
+#include "foundation/files/File.h"
+#include "foundation/core/Tokeniser.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
-#include "foundation/File.h"
+#include "foundation/files/File.h"
 
-#include "foundation/FileImpl.h"
-#include "foundation/FileImplMem.h"
-#include "foundation/FileImplStd.h"
-#include "foundation/FileSystem.h"
-#include "foundation/Localise.h"
-#include "foundation/StringUtils.h"
+#include "foundation/files/FileImpl.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/files/FileImplStd.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/StringUtils.h"
 
 #include <cstdlib>
 #include <cstring>

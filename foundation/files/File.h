@@ -1,8 +1,8 @@
 #pragma once
-#include "foundation/FileImpl.h"
-#include "foundation/Shareable.h"
-#include "foundation/SharedPtr.h"
-#include "foundation/Tokeniser.h"
+#include "foundation/files/FileImpl.h"
+#include "foundation/core/Shareable.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/core/Tokeniser.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "foundation/FileImpl.h"
+#include "foundation/files/FileImpl.h"
 
 namespace Tovu {
 

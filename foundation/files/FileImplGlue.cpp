@@ -1,7 +1,7 @@
-#include "foundation/FileImplGlue.h"
+#include "foundation/files/FileImplGlue.h"
 
-#include "foundation/GlueFile.h"
-#include "foundation/Localise.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/files/Localise.h"
 
 #include <algorithm>
 #include <cstring>

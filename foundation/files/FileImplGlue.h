@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/FileImpl.h"
-#include "foundation/SharedPtr.h"
+#include "foundation/files/FileImpl.h"
+#include "foundation/core/SharedPtr.h"
 
 #include <cstdint>
 #include <string>

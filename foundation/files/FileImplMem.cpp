@@ -1,4 +1,4 @@
-#include "foundation/FileImplMem.h"
+#include "foundation/files/FileImplMem.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/FileImpl.h"
+#include "foundation/files/FileImpl.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "foundation/FileImplStd.h"
+#include "foundation/files/FileImplStd.h"
 
-#include "foundation/FileSystem.h"
-#include "foundation/Localise.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "foundation/FileSystem.h"
+#include "foundation/files/FileSystem.h"
 
-#include "foundation/File.h"
-#include "foundation/FileImpl.h"
-#include "foundation/Localise.h"
-#include "foundation/StringUtils.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImpl.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/StringUtils.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "foundation/GlueFile.h"
+#include "foundation/files/GlueFile.h"
 
-#include "foundation/File.h"
-#include "foundation/FileSystem.h"
-#include "foundation/Localise.h"
-#include "foundation/StringUtils.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/StringUtils.h"
 
 #include <sys/stat.h>
 

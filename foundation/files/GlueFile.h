@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/ByteBuffer.h"
-#include "foundation/Shareable.h"
+#include "foundation/files/ByteBuffer.h"
+#include "foundation/core/Shareable.h"
 
 #include <cstdint>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "foundation/Localise.h"
+#include "foundation/files/Localise.h"
 
-#include "foundation/File.h"
-#include "foundation/StringUtils.h"
+#include "foundation/files/File.h"
+#include "foundation/core/StringUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

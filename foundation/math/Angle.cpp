@@ -1,6 +1,6 @@
-#include "foundation/Angle.h"
+#include "foundation/math/Angle.h"
 
-#include "foundation/VertexBase.h"
+#include "foundation/math/VertexBase.h"
 
 #include <cmath>
 

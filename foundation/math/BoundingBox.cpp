@@ -1,10 +1,10 @@
-#include "foundation/BoundingBox.h"
+#include "foundation/math/BoundingBox.h"
 
-#include "foundation/Angle.h"
-#include "foundation/BoundingSphere.h"
-#include "foundation/Matrix.h"
-#include "foundation/StringUtils.h"
-#include "foundation/VertexBase.h"
+#include "foundation/math/Angle.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/Matrix.h"
+#include "foundation/core/StringUtils.h"
+#include "foundation/math/VertexBase.h"
 
 #include <cmath>
 

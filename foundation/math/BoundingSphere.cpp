@@ -1,7 +1,7 @@
-#include "foundation/BoundingSphere.h"
+#include "foundation/math/BoundingSphere.h"
 
-#include "foundation/File.h"
-#include "foundation/Geometry.h"
+#include "foundation/files/File.h"
+#include "foundation/math/Geometry.h"
 
 #include <cmath>
 #include <cstdio>

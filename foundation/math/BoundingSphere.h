@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/VertexBase.h"
+#include "foundation/math/VertexBase.h"
 
 namespace Tovu {
 

@@ -1,8 +1,8 @@
-#include "foundation/Frustum.h"
+#include "foundation/math/Frustum.h"
 
-#include "foundation/BoundingSphere.h"
-#include "foundation/Matrix.h"
-#include "foundation/VertexBase.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/Matrix.h"
+#include "foundation/math/VertexBase.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "foundation/Geometry.h"
+#include "foundation/math/Geometry.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "foundation/HeightPoly.h"
+#include "foundation/math/HeightPoly.h"
 
-#include "foundation/Geometry.h"
+#include "foundation/math/Geometry.h"
 
 namespace Tovu {
 

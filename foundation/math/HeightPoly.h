@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/Vec2.h"
-#include "foundation/WallPoly.h"
+#include "foundation/math/Vec2.h"
+#include "foundation/math/WallPoly.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "foundation/BoundingBox.h"
-#include "foundation/HeightPoly.h"
-#include "foundation/WallPoly.h"
+#include "foundation/math/BoundingBox.h"
+#include "foundation/math/HeightPoly.h"
+#include "foundation/math/WallPoly.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "foundation/Matrix.h"
+#include "foundation/math/Matrix.h"
 
-#include "foundation/File.h"
-#include "foundation/StringUtils.h"
-#include "foundation/TovuGL.h"
-#include "foundation/VertexBase.h"
+#include "foundation/files/File.h"
+#include "foundation/core/StringUtils.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/math/VertexBase.h"
 
 #include <cmath>
 #include <ostream>

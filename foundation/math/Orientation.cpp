@@ -1,9 +1,9 @@
-#include "foundation/Orientation.h"
+#include "foundation/math/Orientation.h"
 
-#include "foundation/File.h"
-#include "foundation/Matrix.h"
-#include "foundation/StringUtils.h"
-#include "foundation/TovuGL.h"
+#include "foundation/files/File.h"
+#include "foundation/math/Matrix.h"
+#include "foundation/core/StringUtils.h"
+#include "foundation/render/TovuGL.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "foundation/Vec2.h"
+#include "foundation/math/Vec2.h"
 
-#include "foundation/StringUtils.h"
-#include "foundation/VertexBase.h"
+#include "foundation/core/StringUtils.h"
+#include "foundation/math/VertexBase.h"
 
 #include <cmath>
 

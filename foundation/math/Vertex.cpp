@@ -1,7 +1,7 @@
-#include "foundation/Vertex.h"
+#include "foundation/math/Vertex.h"
 
-#include "foundation/File.h"
-#include "foundation/Matrix.h"
+#include "foundation/files/File.h"
+#include "foundation/math/Matrix.h"
 
 namespace Tovu {
 

@@ -1,7 +1,7 @@
-#include "foundation/VertexBase.h"
+#include "foundation/math/VertexBase.h"
 
-#include "foundation/File.h"
-#include "foundation/StringUtils.h"
+#include "foundation/files/File.h"
+#include "foundation/core/StringUtils.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "foundation/WallPoly.h"
+#include "foundation/math/WallPoly.h"
 
-#include "foundation/BoundingSphere.h"
-#include "foundation/Geometry.h"
-#include "foundation/TovuGL.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/Geometry.h"
+#include "foundation/render/TovuGL.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/Vec2.h"
-#include "foundation/VertexBase.h"
+#include "foundation/math/Vec2.h"
+#include "foundation/math/VertexBase.h"
 
 #include <vector>
 

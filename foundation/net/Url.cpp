@@ -1,6 +1,6 @@
-#include "foundation/Url.h"
+#include "foundation/net/Url.h"
 
-#include "foundation/StringUtils.h"
+#include "foundation/core/StringUtils.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "foundation/Image.h"
-#include "foundation/File.h"
-#include "foundation/Localise.h"
+#include "foundation/render/Image.h"
+#include "foundation/files/File.h"
+#include "foundation/files/Localise.h"
 
 #include <png.h>
 

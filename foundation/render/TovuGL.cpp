@@ -1,6 +1,6 @@
-#include "foundation/TovuGL.h"
-#include "foundation/TovuGLImpl.h"
-#include "foundation/VertexBase.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/render/TovuGLImpl.h"
+#include "foundation/math/VertexBase.h"
 
 #include <cstddef>
 #include <vector>

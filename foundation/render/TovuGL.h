@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/SharedPtr.h"
+#include "foundation/core/SharedPtr.h"
 
 #include <vector>
 

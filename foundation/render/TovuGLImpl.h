@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/Shareable.h"
-#include "foundation/TovuGL.h"
+#include "foundation/core/Shareable.h"
+#include "foundation/render/TovuGL.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "foundation/TovuGLOpenGL.h"
-#include "foundation/VertexBase.h"
+#include "foundation/render/TovuGLOpenGL.h"
+#include "foundation/math/VertexBase.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>

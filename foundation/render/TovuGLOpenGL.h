@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/TovuGLImpl.h"
+#include "foundation/render/TovuGLImpl.h"
 
 namespace Tovu {
 

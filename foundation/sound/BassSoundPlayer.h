@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/SoundPlayer.h"
+#include "foundation/sound/SoundPlayer.h"
 
 #include <cstdint>
 #include <map>

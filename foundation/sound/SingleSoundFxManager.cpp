@@ -1,6 +1,6 @@
-#include "foundation/SingleSoundFxManager.h"
+#include "foundation/sound/SingleSoundFxManager.h"
 
-#include "foundation/Singleton.h"
+#include "foundation/core/Singleton.h"
 
 namespace Tovu {
 

@@ -1,6 +1,6 @@
-#include "foundation/SoundPlayer.h"
+#include "foundation/sound/SoundPlayer.h"
 
-#include "foundation/GlueFile.h"
+#include "foundation/files/GlueFile.h"
 
 namespace Tovu {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/Shareable.h"
-#include "foundation/SharedPtr.h"
+#include "foundation/core/Shareable.h"
+#include "foundation/core/SharedPtr.h"
 
 #include <string>
 

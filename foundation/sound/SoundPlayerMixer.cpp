@@ -1,9 +1,9 @@
-#include "foundation/BassSoundPlayer.h"
+#include "foundation/sound/BassSoundPlayer.h"
 
-#include "foundation/ByteBuffer.h"
-#include "foundation/GlueFile.h"
-#include "foundation/Localise.h"
-#include "foundation/StringUtils.h"
+#include "foundation/files/ByteBuffer.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/StringUtils.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,8 +1,8 @@
-#include "gameflow/EsPetLoad.h"
+#include "gameflow/states/EsPetLoad.h"
 
-#include "foundation/Singleton.h"
-#include "foundation/TovuGL.h"
-#include "engine/SingleEngine.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/render/TovuGL.h"
+#include "engine/core/SingleEngine.h"
 
 namespace Tovu {
 

@@ -1,7 +1,7 @@
-#include "gameflow/EsPetMain.h"
+#include "gameflow/states/EsPetMain.h"
 
-#include "foundation/Singleton.h"
-#include "engine/SingleEngine.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/SingleEngine.h"
 
 namespace Tovu {
 

@@ -1,4 +1,4 @@
-#include "gui/GuiElement.h"
+#include "gui/elements/GuiElement.h"
 
 namespace Tovu {
 

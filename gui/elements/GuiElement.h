@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/Factory.h"
-#include "foundation/Shareable.h"
+#include "foundation/core/Factory.h"
+#include "foundation/core/Shareable.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "gui/EsLogo.h"
+#include "gui/screens/EsLogo.h"
 
-#include "foundation/Singleton.h"
-#include "foundation/TovuGL.h"
-#include "engine/SingleEngine.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/render/TovuGL.h"
+#include "engine/core/SingleEngine.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/EngineState.h"
+#include "engine/core/EngineState.h"
 
 namespace Tovu {
 

@@ -1,9 +1,9 @@
-#include "scene/Font.h"
+#include "scene/text/Font.h"
 
-#include "foundation/File.h"
-#include "foundation/TovuGL.h"
-#include "foundation/VertexBase.h"
-#include "scene/WordWrap.h"
+#include "foundation/files/File.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/math/VertexBase.h"
+#include "scene/text/WordWrap.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/Shareable.h"
-#include "scene/TextureSequence.h"
+#include "foundation/core/Shareable.h"
+#include "scene/textures/TextureSequence.h"
 
 #include <map>
 #include <string>

@@ -1,11 +1,11 @@
-#include "scene/FontManager.h"
+#include "scene/text/FontManager.h"
 
-#include "foundation/File.h"
-#include "foundation/Localise.h"
-#include "foundation/Singleton.h"
-#include "engine/LoadStep.h"
-#include "engine/SingleEngine.h"
-#include "scene/TextWriter.h"
+#include "foundation/files/File.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/LoadStep.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/text/TextWriter.h"
 
 #include <cstdio>
 

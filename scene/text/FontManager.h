@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/SharedPtr.h"
-#include "scene/Font.h"
+#include "foundation/core/SharedPtr.h"
+#include "scene/text/Font.h"
 
 #include <map>
 #include <string>

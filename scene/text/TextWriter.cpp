@@ -1,9 +1,9 @@
-#include "scene/TextWriter.h"
+#include "scene/text/TextWriter.h"
 
-#include "foundation/Singleton.h"
-#include "foundation/TovuGL.h"
-#include "engine/SingleEngine.h"
-#include "scene/FontManager.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/render/TovuGL.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/text/FontManager.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "foundation/SharedPtr.h"
-#include "engine/TextWriterBase.h"
-#include "scene/Font.h"
+#include "foundation/core/SharedPtr.h"
+#include "engine/core/TextWriterBase.h"
+#include "scene/text/Font.h"
 
 #include <deque>
 #include <string>

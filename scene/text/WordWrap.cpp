@@ -1,6 +1,6 @@
-#include "scene/WordWrap.h"
+#include "scene/text/WordWrap.h"
 
-#include "scene/Font.h"
+#include "scene/text/Font.h"
 
 namespace Tovu {
 

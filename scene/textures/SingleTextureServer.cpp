@@ -1,10 +1,10 @@
-#include "scene/SingleTextureServer.h"
+#include "scene/textures/SingleTextureServer.h"
 
-#include "foundation/File.h"
-#include "foundation/Localise.h"
-#include "foundation/Singleton.h"
-#include "engine/LoadStep.h"
-#include "scene/Texture.h"
+#include "foundation/files/File.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/LoadStep.h"
+#include "scene/textures/Texture.h"
 
 namespace Tovu {
 

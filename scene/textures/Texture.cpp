@@ -1,9 +1,9 @@
-#include "scene/Texture.h"
+#include "scene/textures/Texture.h"
 
-#include "foundation/Image.h"
-#include "foundation/Localise.h"
-#include "foundation/StringUtils.h"
-#include "foundation/TovuGL.h"
+#include "foundation/render/Image.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/StringUtils.h"
+#include "foundation/render/TovuGL.h"
 
 #include <cstring>
 #include <new>

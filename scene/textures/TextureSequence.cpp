@@ -1,12 +1,12 @@
-#include "scene/TextureSequence.h"
+#include "scene/textures/TextureSequence.h"
 
-#include "foundation/File.h"
-#include "foundation/Matrix.h"
-#include "foundation/Singleton.h"
-#include "foundation/TovuGL.h"
-#include "foundation/VertexBase.h"
-#include "scene/SingleTextureServer.h"
-#include "scene/Texture.h"
+#include "foundation/files/File.h"
+#include "foundation/math/Matrix.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/math/VertexBase.h"
+#include "scene/textures/SingleTextureServer.h"
+#include "scene/textures/Texture.h"
 
 namespace Tovu {
 

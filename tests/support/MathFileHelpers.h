@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/File.h"
-#include "foundation/FileImplMem.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
 
 #include <memory>
 #include <string>

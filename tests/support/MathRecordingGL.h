@@ -1,7 +1,7 @@
 #pragma once
-#include "foundation/SharedPtr.h"
-#include "foundation/TovuGLImpl.h"
-#include "foundation/VertexBase.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/render/TovuGLImpl.h"
+#include "foundation/math/VertexBase.h"
 
 #include <sstream>
 #include <string>

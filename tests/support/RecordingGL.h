@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/TovuGLImpl.h"
-#include "foundation/VertexBase.h"
+#include "foundation/render/TovuGLImpl.h"
+#include "foundation/math/VertexBase.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/EngineState.h"
-#include "engine/SingleEngine.h"
-#include "engine/TextWriterBase.h"
-#include "foundation/TovuGL.h"
-#include "tests/engine/RecordingGL.h"
+#include "engine/core/EngineState.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/core/TextWriterBase.h"
+#include "foundation/render/TovuGL.h"
+#include "tests/support/RecordingGL.h"
 
 #include <cstdlib>
 #include <filesystem>

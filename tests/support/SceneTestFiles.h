@@ -1,8 +1,8 @@
 #pragma once
-#include "foundation/File.h"
-#include "foundation/SharedPtr.h"
-#include "foundation/TovuGL.h"
-#include "tests/foundation/TestTempDir.h"
+#include "foundation/files/File.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/render/TovuGL.h"
+#include "tests/support/TestTempDir.h"
 #include "tests/support/TovuGLRecorder.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/File.h"
+#include "foundation/files/File.h"
 
 #include <cstdlib>
 #include <filesystem>

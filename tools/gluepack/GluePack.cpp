@@ -10,7 +10,7 @@
 //
 // Exits with 0 on success, 1 when packing or reading fails (a half-written
 // archive is removed) and 2 on wrong usage.
-#include "foundation/GlueFile.h"
+#include "foundation/files/GlueFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Reading one large text data file (100,000 value lines and their comments)
 // through File from each back end: a plain file, a memory buffer, and an
 // archive member served from disk and from memory.
-#include "foundation/File.h"
-#include "foundation/FileImplGlue.h"
-#include "foundation/FileImplMem.h"
-#include "foundation/GlueFile.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/files/GlueFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/BoundingSphere.h"
-#include "foundation/HeightWallSet.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/HeightWallSet.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
-#include "engine/EngineState.h"
+#include "engine/core/EngineState.h"
 
-#include "engine/Message.h"
-#include "engine/SingleEngine.h"
-#include "tests/engine/RecordingState.h"
+#include "engine/messages/Message.h"
+#include "engine/core/SingleEngine.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/GameConfig.h"
+#include "engine/core/GameConfig.h"
 
-#include "foundation/File.h"
-#include "engine/SingleEngine.h"
-#include "tests/engine/RecordingState.h"
+#include "foundation/files/File.h"
+#include "engine/core/SingleEngine.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
-#include "tests/engine/RecordingState.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 

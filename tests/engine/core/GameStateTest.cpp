@@ -1,9 +1,9 @@
-#include "engine/GameState.h"
+#include "engine/core/GameState.h"
 
-#include "engine/PlayerInfo.h"
-#include "engine/SingleEngine.h"
-#include "foundation/File.h"
-#include "foundation/FileSystem.h"
+#include "engine/core/PlayerInfo.h"
+#include "engine/core/SingleEngine.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileSystem.h"
 
 #include <gtest/gtest.h>
 

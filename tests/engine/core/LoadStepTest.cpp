@@ -1,7 +1,7 @@
-#include "engine/LoadStep.h"
+#include "engine/core/LoadStep.h"
 
-#include "engine/SingleEngine.h"
-#include "tests/engine/RecordingState.h"
+#include "engine/core/SingleEngine.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/PlayerInfo.h"
+#include "engine/core/PlayerInfo.h"
 
-#include "foundation/File.h"
-#include "foundation/FileImplMem.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
 
 #include <gtest/gtest.h>
 

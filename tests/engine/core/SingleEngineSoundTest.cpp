@@ -1,9 +1,9 @@
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
-#include "foundation/File.h"
-#include "foundation/SoundPlayer.h"
-#include "engine/GameState.h"
-#include "tests/engine/RecordingState.h"
+#include "foundation/files/File.h"
+#include "foundation/sound/SoundPlayer.h"
+#include "engine/core/GameState.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/SingleEngine.h"
+#include "engine/core/SingleEngine.h"
 
-#include "tests/engine/RecordingState.h"
+#include "tests/support/RecordingState.h"
 
-#include "foundation/FileSystem.h"
-#include "foundation/Time.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/core/Time.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "engine/MessageQueue.h"
-#include "engine/SingleEngine.h"
+#include "engine/messages/MessageQueue.h"
+#include "engine/core/SingleEngine.h"
 
-#include "tests/engine/RecordingState.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 

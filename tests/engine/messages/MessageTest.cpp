@@ -1,8 +1,8 @@
-#include "engine/Message.h"
-#include "engine/MessageRecipient.h"
-#include "engine/SpecialEvent.h"
-#include "foundation/File.h"
-#include "foundation/FileImplMem.h"
+#include "engine/messages/Message.h"
+#include "engine/messages/MessageRecipient.h"
+#include "engine/messages/SpecialEvent.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
 
 #include <gtest/gtest.h>
 

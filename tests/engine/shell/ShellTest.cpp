@@ -1,9 +1,9 @@
 #include "engine/shell/Shell.h"
 
-#include "foundation/Singleton.h"
-#include "engine/EngineState.h"
-#include "engine/SingleEngine.h"
-#include "engine/SpecialEvent.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/EngineState.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/messages/SpecialEvent.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "foundation/Colour.h"
+#include "foundation/core/Colour.h"
 
-#include "foundation/File.h"
-#include "foundation/FileImplMem.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/Factory.h"
+#include "foundation/core/Factory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/Random.h"
+#include "foundation/core/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/SharedPtr.h"
+#include "foundation/core/SharedPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/Singleton.h"
+#include "foundation/core/Singleton.h"
 
 #include <gtest/gtest.h>
 

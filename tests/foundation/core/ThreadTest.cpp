@@ -1,7 +1,7 @@
-#include "foundation/RecursiveLock.h"
-#include "foundation/SharedPtr.h"
-#include "foundation/Singleton.h"
-#include "foundation/Thread.h"
+#include "foundation/core/RecursiveLock.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/core/Thread.h"
 
 #include <gtest/gtest.h>
 

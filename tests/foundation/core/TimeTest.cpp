@@ -1,5 +1,5 @@
-#include "foundation/Time.h"
-#include "foundation/TimePeriod.h"
+#include "foundation/core/Time.h"
+#include "foundation/core/TimePeriod.h"
 
 #include <gtest/gtest.h>
 

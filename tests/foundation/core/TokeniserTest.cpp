@@ -1,4 +1,4 @@
-#include "foundation/Tokeniser.h"
+#include "foundation/core/Tokeniser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/ConfigFile.h"
+#include "foundation/files/ConfigFile.h"
 
-#include "tests/foundation/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 

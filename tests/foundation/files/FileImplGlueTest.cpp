@@ -1,9 +1,9 @@
-#include "foundation/FileImplGlue.h"
+#include "foundation/files/FileImplGlue.h"
 
-#include "foundation/File.h"
-#include "foundation/FileSystem.h"
-#include "foundation/GlueFile.h"
-#include "tests/foundation/TestTempDir.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/files/GlueFile.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 

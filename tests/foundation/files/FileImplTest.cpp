@@ -1,7 +1,7 @@
-#include "foundation/FileImplMem.h"
-#include "foundation/FileImplStd.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/files/FileImplStd.h"
 
-#include "tests/foundation/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 

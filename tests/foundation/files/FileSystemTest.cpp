@@ -1,7 +1,7 @@
-#include "foundation/FileSystem.h"
+#include "foundation/files/FileSystem.h"
 
-#include "foundation/File.h"
-#include "tests/foundation/TestTempDir.h"
+#include "foundation/files/File.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 

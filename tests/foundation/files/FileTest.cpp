@@ -1,8 +1,8 @@
-#include "foundation/File.h"
+#include "foundation/files/File.h"
 
-#include "foundation/FileImplMem.h"
-#include "foundation/Localise.h"
-#include "tests/foundation/TestTempDir.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/files/Localise.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/GlueFile.h"
+#include "foundation/files/GlueFile.h"
 
 #include <gtest/gtest.h>
 

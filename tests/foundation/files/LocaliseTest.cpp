@@ -1,6 +1,6 @@
-#include "foundation/Localise.h"
+#include "foundation/files/Localise.h"
 
-#include "tests/foundation/TestTempDir.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/BoundingBox.h"
+#include "foundation/math/BoundingBox.h"
 
-#include "foundation/BoundingSphere.h"
+#include "foundation/math/BoundingSphere.h"
 
 #include <gtest/gtest.h>
 

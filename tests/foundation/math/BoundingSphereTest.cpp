@@ -1,8 +1,8 @@
-#include "foundation/BoundingSphere.h"
+#include "foundation/math/BoundingSphere.h"
 
-#include "tests/foundation/MathFileHelpers.h"
+#include "tests/support/MathFileHelpers.h"
 
-#include "foundation/Geometry.h"
+#include "foundation/math/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "foundation/Frustum.h"
+#include "foundation/math/Frustum.h"
 
-#include "foundation/Singleton.h"
-#include "tests/foundation/MathRecordingGL.h"
+#include "foundation/core/Singleton.h"
+#include "tests/support/MathRecordingGL.h"
 
-#include "foundation/BoundingSphere.h"
-#include "foundation/Matrix.h"
-#include "foundation/VertexBase.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/Matrix.h"
+#include "foundation/math/VertexBase.h"
 
 #include <gtest/gtest.h>
 

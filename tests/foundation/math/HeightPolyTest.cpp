@@ -1,4 +1,4 @@
-#include "foundation/HeightPoly.h"
+#include "foundation/math/HeightPoly.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "foundation/HeightWallSet.h"
+#include "foundation/math/HeightWallSet.h"
 
-#include "foundation/BoundingSphere.h"
-#include "foundation/Geometry.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "foundation/Matrix.h"
+#include "foundation/math/Matrix.h"
 
-#include "tests/foundation/MathFileHelpers.h"
-#include "tests/foundation/MathRecordingGL.h"
+#include "tests/support/MathFileHelpers.h"
+#include "tests/support/MathRecordingGL.h"
 
-#include "foundation/VertexBase.h"
+#include "foundation/math/VertexBase.h"
 
 #include <gtest/gtest.h>
 

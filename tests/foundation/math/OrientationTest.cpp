@@ -1,9 +1,9 @@
-#include "foundation/Orientation.h"
+#include "foundation/math/Orientation.h"
 
-#include "tests/foundation/MathFileHelpers.h"
-#include "tests/foundation/MathRecordingGL.h"
+#include "tests/support/MathFileHelpers.h"
+#include "tests/support/MathRecordingGL.h"
 
-#include "foundation/Matrix.h"
+#include "foundation/math/Matrix.h"
 
 #include <gtest/gtest.h>
 

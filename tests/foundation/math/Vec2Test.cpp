@@ -1,4 +1,4 @@
-#include "foundation/Vec2.h"
+#include "foundation/math/Vec2.h"
 
 #include <gtest/gtest.h>
 

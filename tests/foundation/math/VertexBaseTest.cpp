@@ -1,6 +1,6 @@
-#include "foundation/VertexBase.h"
+#include "foundation/math/VertexBase.h"
 
-#include "tests/foundation/MathFileHelpers.h"
+#include "tests/support/MathFileHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "foundation/Vertex.h"
+#include "foundation/math/Vertex.h"
 
-#include "tests/foundation/MathFileHelpers.h"
+#include "tests/support/MathFileHelpers.h"
 
-#include "foundation/Matrix.h"
+#include "foundation/math/Matrix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "foundation/WallPoly.h"
+#include "foundation/math/WallPoly.h"
 
-#include "foundation/HeightPoly.h"
-#include "tests/foundation/MathRecordingGL.h"
+#include "foundation/math/HeightPoly.h"
+#include "tests/support/MathRecordingGL.h"
 
-#include "foundation/BoundingSphere.h"
+#include "foundation/math/BoundingSphere.h"
 
 #include <gtest/gtest.h>
 

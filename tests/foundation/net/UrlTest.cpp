@@ -1,4 +1,4 @@
-#include "foundation/Url.h"
+#include "foundation/net/Url.h"
 
 #include <gtest/gtest.h>
 

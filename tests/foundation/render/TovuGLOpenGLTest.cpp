@@ -1,9 +1,9 @@
-#include "foundation/TovuGLOpenGL.h"
+#include "foundation/render/TovuGLOpenGL.h"
 
-#include "foundation/Image.h"
-#include "foundation/TovuGL.h"
-#include "foundation/VertexBase.h"
-#include "tests/foundation/TestTempDir.h"
+#include "foundation/render/Image.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/math/VertexBase.h"
+#include "tests/support/TestTempDir.h"
 #include "tests/support/TestGLContext.h"
 #include "tests/support/TovuGLRecorder.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/TovuGL.h"
-#include "foundation/VertexBase.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/math/VertexBase.h"
 #include "tests/support/TovuGLRecorder.h"
 
 #include <gtest/gtest.h>

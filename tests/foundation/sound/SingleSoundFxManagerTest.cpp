@@ -1,4 +1,4 @@
-#include "foundation/SingleSoundFxManager.h"
+#include "foundation/sound/SingleSoundFxManager.h"
 
 #include <gtest/gtest.h>
 

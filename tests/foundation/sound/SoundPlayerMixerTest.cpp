@@ -1,8 +1,8 @@
-#include "foundation/BassSoundPlayer.h"
+#include "foundation/sound/BassSoundPlayer.h"
 
-#include "foundation/File.h"
-#include "foundation/GlueFile.h"
-#include "foundation/StringUtils.h"
+#include "foundation/files/File.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/core/StringUtils.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

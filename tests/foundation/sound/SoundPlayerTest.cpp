@@ -1,4 +1,4 @@
-#include "foundation/SoundPlayer.h"
+#include "foundation/sound/SoundPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "gui/GuiManager.h"
+#include "gui/elements/GuiManager.h"
 
-#include "foundation/Singleton.h"
-#include "engine/SingleEngine.h"
-#include "gui/GuiElement.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/SingleEngine.h"
+#include "gui/elements/GuiElement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "scene/FontManager.h"
+#include "scene/text/FontManager.h"
 
-#include "foundation/Singleton.h"
-#include "engine/LoadStep.h"
-#include "engine/SingleEngine.h"
-#include "scene/SingleTextureServer.h"
-#include "scene/TextWriter.h"
-#include "tests/engine/RecordingState.h"
-#include "tests/scene/SceneTestFiles.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/LoadStep.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/textures/SingleTextureServer.h"
+#include "scene/text/TextWriter.h"
+#include "tests/support/RecordingState.h"
+#include "tests/support/SceneTestFiles.h"
 
 #include <gtest/gtest.h>
 

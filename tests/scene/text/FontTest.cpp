@@ -1,11 +1,11 @@
-#include "scene/Font.h"
+#include "scene/text/Font.h"
 
-#include "foundation/File.h"
-#include "foundation/FileImplMem.h"
-#include "foundation/Singleton.h"
-#include "foundation/VertexBase.h"
-#include "scene/SingleTextureServer.h"
-#include "tests/scene/SceneTestFiles.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/math/VertexBase.h"
+#include "scene/textures/SingleTextureServer.h"
+#include "tests/support/SceneTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scene/WordWrap.h"
+#include "scene/text/WordWrap.h"
 
 #include <gtest/gtest.h>
 

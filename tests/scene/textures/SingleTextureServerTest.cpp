@@ -1,10 +1,10 @@
-#include "scene/SingleTextureServer.h"
+#include "scene/textures/SingleTextureServer.h"
 
-#include "foundation/File.h"
-#include "foundation/FileImplMem.h"
-#include "foundation/Singleton.h"
-#include "scene/Texture.h"
-#include "tests/scene/SceneTestFiles.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/core/Singleton.h"
+#include "scene/textures/Texture.h"
+#include "tests/support/SceneTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "scene/Texture.h"
+#include "scene/textures/Texture.h"
 
-#include "tests/scene/SceneTestFiles.h"
+#include "tests/support/SceneTestFiles.h"
 
 #include <gtest/gtest.h>
 
