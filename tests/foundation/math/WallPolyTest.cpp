@@ -1,9 +1,9 @@
 #include "foundation/math/WallPoly.h"
 
+#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightPoly.h"
 #include "tests/support/MathRecordingGL.h"
-
-#include "foundation/math/BoundingSphere.h"
+#include "tests/support/StrictWeakOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +163,21 @@ TEST(WallPoly, SortingByPlaneMakesSharedPlanesNeighbours)
     EXPECT_FLOAT_EQ(walls[1].GetD(), -3);
     EXPECT_FLOAT_EQ(walls[2].GetD(), 0);
     EXPECT_FALSE(PlaneLessThan(walls[1], walls[1]));
+}
+
+TEST(WallPoly, PlaneOrderIsAStrictWeakOrder)
+{
+    // Parallel walls 2e-5 apart, and walls turned by a little more each:
+    // neighbours have equal planes, the ends of each chain do not. An order
+    // within the tolerance would find the neighbours unordered and still
+    // order the ends, which std::sort may not be given.
+    WallPolys walls;
+    for (int i = -4; i <= 4; ++i) {
+        const float step = float(i) * 2e-5f;
+        walls.push_back(MakeWall(VertexBase(0, 0, step), VertexBase(1, 0, step), VertexBase(0, 1, step)));
+        walls.push_back(Tilted(0.6f + step, 0.8f));
+    }
+    ExpectStrictWeakOrder(walls, PlaneLessThan);
 }
 
 TEST(WallPoly, DrawsItsOutlineInWhite)
