@@ -40,8 +40,8 @@ public:
     // widths file did not list gets an entry of 0.
     float GetCharacterWidth(char c);
     float GetTextWidth(const std::string& text);
-    // The glyph cell of a character: its unsigned code minus the start
-    // character.
+    // The glyph cell of a character: its unsigned code minus the low byte of
+    // the start character, also taken unsigned (0-255).
     int GetCell(char c) const;
 
     // Prints at text cell (x, y) on the overlay with lighting and depth test
