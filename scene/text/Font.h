@@ -35,6 +35,9 @@ public:
     void SetSize(float size) { m_size = size; }
     int GetStartCharacter() const { return m_startCharacter; }
     const TextureSequence& GetGlyphSheet() const { return m_glyphSheet; }
+    // Drops the pointer to the glyph sheet's texture before the texture
+    // server deletes it; the widths and the grid stay.
+    void ForgetTexture() { m_glyphSheet.ForgetTexture(); }
 
     // The stored width times the size factor, overlay units. A character the
     // widths file did not list gets an entry of 0.

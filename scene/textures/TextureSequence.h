@@ -35,6 +35,9 @@ public:
     bool LoadFromFile(File& file);
     // Counts outside 1..kMaxCount give an empty grid, which draws nothing.
     void Set(Texture* texture, int xCount, int yCount, float cellWidth, float cellHeight);
+    // Drops the texture pointer, for when the texture server is about to
+    // delete its textures; the grid stays and Bind then does nothing.
+    void ForgetTexture() { m_texture = nullptr; }
     // The size of a drawn cell at size factor 1.
     void SetSize(float cellWidth, float cellHeight);
     int GetNumElements() const { return m_numElements; }
