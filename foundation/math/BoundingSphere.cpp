@@ -4,7 +4,6 @@
 #include "foundation/math/Geometry.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace Tovu {
 
@@ -44,11 +43,6 @@ bool BoundingSphere::IntersectsSegment(const LineSegment& segment) const
 bool BoundingSphere::IntersectsSegment(const VertexBase& p0, const VertexBase& p1) const
 {
     return IntersectsSegment(LineSegment(p0, p1 - p0));
-}
-
-void BoundingSphere::SetFromLeaf()
-{
-    std::fputs("BoundingSphere::SetFromLeaf(): can't use this anymore\n", stdout);
 }
 
 

@@ -35,8 +35,6 @@ public:
 
     // Spheres are not drawn; solids call this after drawing themselves.
     void Draw() const {}
-    // Kept for old callers: only says that it no longer does anything.
-    void SetFromLeaf();
 
     // x, y, z and the radius as floats; the sphere changes only when all
     // four were read.

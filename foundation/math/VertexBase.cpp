@@ -15,15 +15,26 @@ bool VertexBase::operator==(const VertexBase& other) const
            std::fabs(z - other.z) < kTolerance;
 }
 
+int CompareOnToleranceGrid(float a, float b)
+{
+    // Division by a positive constant and rounding both keep the order of
+    // their arguments, so the cells are ordered as the values are.
+    const double cellA = std::round(double(a) / kTolerance);
+    const double cellB = std::round(double(b) / kTolerance);
+    const bool isNanA = std::isnan(cellA);
+    const bool isNanB = std::isnan(cellB);
+    if (isNanA || isNanB)
+        return int(isNanA) - int(isNanB);
+    return cellA < cellB ? -1 : (cellB < cellA ? 1 : 0);
+}
+
 bool VertexBase::operator<(const VertexBase& other) const
 {
-    if (std::fabs(x - other.x) >= kTolerance)
-        return x < other.x;
-    if (std::fabs(y - other.y) >= kTolerance)
-        return y < other.y;
-    if (std::fabs(z - other.z) >= kTolerance)
-        return z < other.z;
-    return false;
+    if (const int byX = CompareOnToleranceGrid(x, other.x))
+        return byX < 0;
+    if (const int byY = CompareOnToleranceGrid(y, other.y))
+        return byY < 0;
+    return CompareOnToleranceGrid(z, other.z) < 0;
 }
 
 VertexBase& VertexBase::operator+=(const VertexBase& other)

@@ -11,11 +11,20 @@ class File;
 // differences.
 constexpr double kTolerance = 5e-5;
 
+// Orders two coordinates by the nearest multiple of kTolerance each lies on:
+// -1, 0 or 1. Coordinates of one grid cell (result 0) are within kTolerance
+// of each other. NaN sorts after every number. Unlike a comparison within
+// kTolerance this is a strict weak order, so ordered containers and sorting
+// can use it: with a tolerance test alone, a ~ b and b ~ c would not stop
+// a < c.
+int CompareOnToleranceGrid(float a, float b);
+
 // A point or direction in world space (y up). Also the key type of ordered
-// maps, through the tolerant operator< below: coordinates within kTolerance
-// of each other are treated as equal, so nearby points land on one key.
-// That order is not transitive for chains of near-equal points; keys that
-// matter are kept at least kTolerance apart by their producers.
+// maps (merging the normals of shared positions, nodes of a visibility
+// graph): operator< compares x, then y, then z on the tolerance grid, so a
+// point and its copy off by float rounding land on one key. Equality keeps
+// the plain tolerance: points on one key are equal, while equal points that
+// straddle a grid line (0 and 4e-5) are ordered.
 class VertexBase {
 public:
     VertexBase() = default;

@@ -124,15 +124,13 @@ void DrawWallPolys(const WallPolys& walls)
 
 bool PlaneLessThan(const WallPoly& wall1, const WallPoly& wall2)
 {
-    const float first[3] = {wall1.GetA(), wall1.GetB(), wall1.GetC()};
-    const float second[3] = {wall2.GetA(), wall2.GetB(), wall2.GetC()};
-    for (int i = 0; i < 3; ++i) {
-        if (first[i] < second[i] - kTolerance)
-            return true;
-        if (first[i] > second[i] + kTolerance)
-            return false;
+    const float first[4] = {wall1.GetA(), wall1.GetB(), wall1.GetC(), wall1.GetD()};
+    const float second[4] = {wall2.GetA(), wall2.GetB(), wall2.GetC(), wall2.GetD()};
+    for (int i = 0; i < 4; ++i) {
+        if (const int order = CompareOnToleranceGrid(first[i], second[i]))
+            return order < 0;
     }
-    return wall1.GetD() < wall2.GetD() - kTolerance;
+    return false;
 }
 
 }

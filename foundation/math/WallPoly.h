@@ -65,8 +65,10 @@ using WallPolys = std::vector<WallPoly>;
 
 void DrawWallPolys(const WallPolys& walls);
 
-// Orders walls by plane (a, then b, then c, then d, each within 5e-5) so
-// that walls sharing a plane become neighbours for operator==.
+// Orders walls by plane: a, then b, then c, then d, each on the tolerance
+// grid (CompareOnToleranceGrid), a strict weak order that std::sort can use.
+// Walls whose planes fall in the same cells are neighbours after sorting and
+// equal under operator==, so std::unique removes the repeats.
 bool PlaneLessThan(const WallPoly& wall1, const WallPoly& wall2);
 
 }

@@ -104,8 +104,19 @@ void TovuGLOpenGL::SetColour(float r, float g, float b, float a)
     glColor4f(r, g, b, a);
 }
 
-void TovuGLOpenGL::DrawLine(const VertexBase&, const VertexBase&)
+void TovuGLOpenGL::DrawLine(const VertexBase& from, const VertexBase& to)
 {
+    // GL's own attribute stack restores texturing and lighting exactly, so
+    // the facade's cache of the enable flags stays true.
+    const GLfloat points[6] = {from.x, from.y, from.z, to.x, to.y, to.z};
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, points);
+    glDrawArrays(GL_LINES, 0, 2);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
 }
 
 void TovuGLOpenGL::DrawQuad(const TovuGL::Vert* verts)

@@ -18,7 +18,8 @@ public:
     void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float upX,
                 float upY, float upZ) override;
     void SetColour(float r, float g, float b, float a) override;
-    // Draws nothing: its callers are debug outlines.
+    // A line in the current colour, untextured and unlit (debug outlines
+    // such as collision walls); the enable state is as before afterwards.
     void DrawLine(const VertexBase& from, const VertexBase& to) override;
     void DrawQuad(const TovuGL::Vert* verts) override;
     void DrawTriList(const std::vector<TovuGL::Tri>& tris) override;

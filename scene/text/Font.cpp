@@ -40,15 +40,15 @@ bool Font::Load(File& file)
         file.ReportError("Expected font alpha name.");
         return false;
     }
-    // A sheet needs at least one cell each way: the cell arithmetic divides
-    // by both counts.
+    // A sheet needs at least one cell each way, as the cell arithmetic
+    // divides by both counts, and no more than a texture has pixels.
     int xChars = 0;
-    if (!file.GetInteger(xChars) || xChars <= 0) {
+    if (!file.GetInteger(xChars) || xChars <= 0 || xChars > TextureSequence::kMaxCount) {
         file.ReportError("Expected font x chars");
         return false;
     }
     int yChars = 0;
-    if (!file.GetInteger(yChars) || yChars <= 0) {
+    if (!file.GetInteger(yChars) || yChars <= 0 || yChars > TextureSequence::kMaxCount) {
         file.ReportError("Expected font y chars");
         return false;
     }
@@ -109,7 +109,9 @@ float Font::GetTextWidth(const std::string& text)
 
 int Font::GetCell(char c) const
 {
-    return int(static_cast<unsigned char>(c)) - int(static_cast<signed char>(m_startCharacter & 0xff));
+    // Both as unsigned codes: a start character of 128 or more taken as a
+    // signed character would move every glyph 256 cells on.
+    return int(static_cast<unsigned char>(c)) - (m_startCharacter & 0xff);
 }
 
 void Font::Print(float x, float y, const std::string& text)

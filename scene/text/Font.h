@@ -35,13 +35,16 @@ public:
     void SetSize(float size) { m_size = size; }
     int GetStartCharacter() const { return m_startCharacter; }
     const TextureSequence& GetGlyphSheet() const { return m_glyphSheet; }
+    // Drops the pointer to the glyph sheet's texture before the texture
+    // server deletes it; the widths and the grid stay.
+    void ForgetTexture() { m_glyphSheet.ForgetTexture(); }
 
     // The stored width times the size factor, overlay units. A character the
     // widths file did not list gets an entry of 0.
     float GetCharacterWidth(char c);
     float GetTextWidth(const std::string& text);
-    // The glyph cell of a character: its unsigned code minus the start
-    // character.
+    // The glyph cell of a character: its unsigned code minus the low byte of
+    // the start character, also taken unsigned (0-255).
     int GetCell(char c) const;
 
     // Prints at text cell (x, y) on the overlay with lighting and depth test

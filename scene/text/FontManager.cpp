@@ -6,6 +6,7 @@
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/TextWriter.h"
+#include "scene/textures/SingleTextureServer.h"
 
 #include <cstdio>
 
@@ -18,9 +19,20 @@ bool InitFonts()
     return Singleton<FontManager>::Instance()->Init();
 }
 
+// The fonts let go of their glyph sheets before the texture server deletes
+// the textures, so that no font is left pointing at a deleted texture.
+void ReleaseFontsThenTextures()
+{
+    if (Singleton<FontManager>::Exists())
+        Singleton<FontManager>::Instance()->ForgetTextures();
+    SingleTextureServer::ReleaseTextures();
+}
+
 // Start-up loads the fonts through the engine once the graphics context
-// exists (SingleEngine::LoadFonts).
+// exists (SingleEngine::LoadFonts); the application shell releases the
+// textures through the engine before it destroys the context.
 const bool s_fontsPluggedIn = (GetLoadStepHooks().initFonts = &InitFonts, true);
+const bool s_releasePluggedIn = (GetLoadStepHooks().releaseTextures = &ReleaseFontsThenTextures, true);
 
 }
 
@@ -63,6 +75,14 @@ bool FontManager::Init()
     if (TextWriter* writer = TextWriter::Get())
         writer->SetDefaultFont(m_defaultFont);
     return true;
+}
+
+void FontManager::ForgetTextures()
+{
+    for (auto& entry : m_fonts) {
+        if (entry.second)
+            entry.second->ForgetTexture();
+    }
 }
 
 Font* FontManager::GetFont(const std::string& name)

@@ -26,6 +26,10 @@ public:
     bool Init();
     // Null for a name without a font (the name then gets an empty entry).
     Font* GetFont(const std::string& name);
+    // Every font drops its glyph sheet's texture pointer (they then print
+    // without binding a texture). Runs before the texture server deletes
+    // its textures when the graphics context goes.
+    void ForgetTextures();
     // The first font Init loaded; null before.
     SharedPtr<Font> GetDefaultFont() const { return m_defaultFont; }
 

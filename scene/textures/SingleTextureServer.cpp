@@ -3,18 +3,9 @@
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
 #include "foundation/core/Singleton.h"
-#include "engine/core/LoadStep.h"
 #include "scene/textures/Texture.h"
 
 namespace Tovu {
-
-namespace {
-
-// The application shell releases the textures through the engine before it
-// destroys the graphics context.
-const bool s_releasePluggedIn = (GetLoadStepHooks().releaseTextures = &SingleTextureServer::ReleaseTextures, true);
-
-}
 
 SingleTextureServer::SingleTextureServer() = default;
 

@@ -40,13 +40,16 @@ public:
     bool AddAlphaFromFile(Texture* texture, const std::string& alphaFileName);
     // Deletes the texture when it is cached here; otherwise nothing.
     void Remove(Texture* texture);
-    // Deletes every cached texture.
+    // Deletes every cached texture; the pointers handed out dangle from then
+    // on, so their holders drop them first (FontManager::ForgetTextures).
     void Clear();
 
     // Deletes every cached texture while the graphics context still exists,
     // without making the server when there is none. The application shell
-    // calls this before it destroys the context: the server's own deletion
-    // at program exit comes after the context is gone.
+    // calls this, through the font manager's release (which first makes the
+    // fonts drop their texture pointers), before it destroys the context:
+    // the server's own deletion at program exit comes after the context is
+    // gone.
     static void ReleaseTextures();
 
 private:

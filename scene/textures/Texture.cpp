@@ -6,11 +6,14 @@
 #include "foundation/render/TovuGL.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace Tovu {
 
 namespace {
+
+constexpr int kLargestPowerOfTwo = 1 << 30;
 
 // An array of size bytes, zero-filled when asked, or null when the memory
 // cannot be had.
@@ -70,6 +73,8 @@ bool Texture::Create(int width, int height, unsigned bitsPerPixel)
     if (width <= 0 || height <= 0 || bitsPerPixel == 0 || bitsPerPixel > 32)
         return false;
     const int stride = CalcStride(width, bitsPerPixel);
+    if (stride <= 0)
+        return false;
     std::unique_ptr<unsigned char[]> pixels = Allocate(size_t(height) * size_t(stride), false);
     if (!pixels)
         return false;
@@ -133,7 +138,10 @@ bool Texture::AddAlpha(int value)
         return false;
     if (m_bitsPerPixel == 32)
         return SetAlpha(value);
-    std::unique_ptr<unsigned char[]> widened = Allocate(size_t(m_width) * size_t(m_height) * 4, false);
+    const int stride = CalcStride(m_width, 32);
+    if (stride <= 0)
+        return false;
+    std::unique_ptr<unsigned char[]> widened = Allocate(size_t(m_height) * size_t(stride), false);
     if (!widened)
         return false;
     unsigned char* out = widened.get();
@@ -148,7 +156,7 @@ bool Texture::AddAlpha(int value)
     }
     m_pixels = std::move(widened);
     m_bitsPerPixel = 32;
-    m_stride = m_width * 4;
+    m_stride = stride;
     return true;
 }
 
@@ -202,16 +210,22 @@ int Texture::NextPowerOfTwo(int n)
 {
     if (n <= 1)
         return n;
+    if (n > kLargestPowerOfTwo)
+        return 0;
     int power = 1;
-    while (power < n && power <= (1 << 29))
+    while (power < n)
         power <<= 1;
     return power;
 }
 
 int Texture::CalcStride(int width, unsigned bitsPerPixel)
 {
-    const int bytes = int((long long)width * bitsPerPixel / 8);
-    return (bytes + 3) & ~3;
+    if (width <= 0)
+        return 0;
+    // At most (2^31 - 1) * (2^32 - 1) / 8: no overflow in 64 bits.
+    const long long bytes = (long long)width * bitsPerPixel / 8;
+    const long long stride = (bytes + 3) & ~3LL;
+    return stride > std::numeric_limits<int>::max() ? 0 : int(stride);
 }
 
 void Texture::PadToPowerOfTwo()
@@ -223,6 +237,9 @@ void Texture::PadToPowerOfTwo()
     if (newWidth == m_width && newHeight == m_height)
         return;
     const int newStride = CalcStride(newWidth, m_bitsPerPixel);
+    // Sides beyond the largest power of two an int holds cannot be padded.
+    if (newWidth <= 0 || newHeight <= 0 || newStride <= 0)
+        return;
     std::unique_ptr<unsigned char[]> padded = Allocate(size_t(newHeight) * size_t(newStride), true);
     if (!padded)
         return;

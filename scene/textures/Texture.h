@@ -32,8 +32,9 @@ public:
     // 24 bits per pixel, both sides powers of two up to 4096.
     bool LoadBmp(const std::string& fileName);
     // Frees the old pixels and allocates height * stride bytes, contents
-    // unset. False, with the sizes left 0, when the sizes are not positive or
-    // the memory cannot be had.
+    // unset. False, with the sizes left 0, when the sizes are not positive,
+    // a row has no bytes or is too long for an int, or the memory cannot be
+    // had.
     bool Create(int width, int height, unsigned bitsPerPixel);
     // Pixels, width, height and bits per pixel become 0; the stride, the
     // names, the renderer id and the uploaded flag stay.
@@ -66,14 +67,17 @@ public:
     // A texture never uploaded binds id 0.
     void Bind() const;
 
-    // n <= 0 gives n; otherwise the smallest power of two not below n.
+    // n <= 0 gives n; otherwise the smallest power of two not below n, or 0
+    // when that is beyond an int (n above 2^30).
     static int NextPowerOfTwo(int n);
-    // Bytes per row: width * bits per pixel / 8, rounded up to a multiple of 4.
+    // Bytes per row: width * bits per pixel / 8, rounded up to a multiple of
+    // 4. 0 for a width that is not positive or a row too long for an int.
     static int CalcStride(int width, unsigned bitsPerPixel);
 
     // Grows the image to power-of-two sides, padding with zero bytes; the
     // picture keeps its top left corner. Empties the file name and clears the
-    // uploaded flag when it changes anything.
+    // uploaded flag when it changes anything. Sides above 2^30 are left as
+    // they are.
     void PadToPowerOfTwo();
     // Becomes a copy of the w by h rectangle of the source whose top left
     // corner is column x, row y counted down from the top of the picture; w

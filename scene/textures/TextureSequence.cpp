@@ -1,6 +1,7 @@
 #include "scene/textures/TextureSequence.h"
 
 #include "foundation/files/File.h"
+#include "foundation/files/Localise.h"
 #include "foundation/math/Matrix.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
@@ -20,6 +21,14 @@ bool TextureSequence::Load(const std::string& textureName, const std::string& al
     Texture* texture = Singleton<SingleTextureServer>::Instance()->Get(textureName, alphaName);
     if (!texture)
         return false;
+    // A cell at least one pixel each way; texture sides are at most
+    // kMaxCount, so this also keeps the number of cells in range.
+    if (xCount < 1 || xCount > texture->GetWidth() || yCount < 1 || yCount > texture->GetHeight()) {
+        ReportError("Bad texture sequence: " + std::to_string(xCount) + " by " + std::to_string(yCount) +
+                    " cells on a texture of " + std::to_string(texture->GetWidth()) + " by " +
+                    std::to_string(texture->GetHeight()) + ": " + textureName);
+        return false;
+    }
     texture->CreateBinding(0);
     Set(texture, xCount, yCount, cellWidth, cellHeight);
     return true;
@@ -67,10 +76,11 @@ bool TextureSequence::LoadFromFile(File& file)
 
 void TextureSequence::Set(Texture* texture, int xCount, int yCount, float cellWidth, float cellHeight)
 {
+    const bool fits = xCount >= 1 && xCount <= kMaxCount && yCount >= 1 && yCount <= kMaxCount;
     m_texture = texture;
-    m_xCount = xCount;
-    m_yCount = yCount;
-    m_numElements = xCount * yCount;
+    m_xCount = fits ? xCount : 0;
+    m_yCount = fits ? yCount : 0;
+    m_numElements = m_xCount * m_yCount;
     m_cellWidth = cellWidth;
     m_cellHeight = cellHeight;
 }

@@ -14,20 +14,30 @@ class Texture;
 // from the top row of the picture, left to right: cell n lies in column
 // n mod x count and row n div x count.
 //
-// The texture belongs to the texture server.
+// The texture belongs to the texture server. Cells per row and rows each
+// lie in 1..kMaxCount, so the number of cells always fits an int.
 class TextureSequence : public Shareable {
 public:
+    // The largest texture side: no grid has more cells per row or rows.
+    static constexpr int kMaxCount = 4096;
+
     TextureSequence();
     ~TextureSequence() override;
 
     // Gets the texture from the texture server ("" for no alpha) and uploads
-    // it. False when the texture cannot be had (already reported).
+    // it. False after a message when the texture cannot be had or the counts
+    // do not fit it: each must be at least 1 and at most the texture's side
+    // in pixels.
     bool Load(const std::string& textureName, const std::string& alphaName, int xCount, int yCount,
               float cellWidth, float cellHeight);
     // Reads: texture name; alpha flag; the alpha name after a non-zero flag;
     // x count; y count; cell width; cell height.
     bool LoadFromFile(File& file);
+    // Counts outside 1..kMaxCount give an empty grid, which draws nothing.
     void Set(Texture* texture, int xCount, int yCount, float cellWidth, float cellHeight);
+    // Drops the texture pointer, for when the texture server is about to
+    // delete its textures; the grid stays and Bind then does nothing.
+    void ForgetTexture() { m_texture = nullptr; }
     // The size of a drawn cell at size factor 1.
     void SetSize(float cellWidth, float cellHeight);
     int GetNumElements() const { return m_numElements; }

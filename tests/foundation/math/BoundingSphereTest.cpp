@@ -70,15 +70,6 @@ TEST(BoundingSphere, SegmentsTouchingCount)
     EXPECT_FALSE(s.IntersectsSegment(LineSegment(VertexBase(0, 5, 0), VertexBase(0, 3.9f, 0))));
 }
 
-TEST(BoundingSphere, SetFromLeafOnlySaysItIsGone)
-{
-    BoundingSphere s(1, 2, 3, 4);
-    testing::internal::CaptureStdout();
-    s.SetFromLeaf();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "BoundingSphere::SetFromLeaf(): can't use this anymore\n");
-    EXPECT_EQ(s, BoundingSphere(1, 2, 3, 4));
-}
-
 TEST(BoundingSphere, RecordRoundTrips)
 {
     BoundingSphere s(1, -2, 3.5f, 4);

@@ -1,28 +1,37 @@
 #include "foundation/math/VertexBase.h"
 
 #include "tests/support/MathFileHelpers.h"
+#include "tests/support/StrictWeakOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace Tovu {
 namespace {
 
-TEST(VertexBase, EqualityAndOrderUseTheTolerance)
+TEST(VertexBase, EqualityUsesTheToleranceAndOrderTheToleranceGrid)
 {
+    // Equality: every coordinate closer than 5e-5. Order: x, then y, then z,
+    // each by the nearest multiple of 5e-5, so grid lines lie at odd
+    // multiples of 2.5e-5.
     const struct {
         VertexBase a, b;
         bool equal, less, greater;
     } kCases[] = {
         {{0, 0, 0}, {0, 0, 0}, true, false, false},
-        {{0, 0, 0}, {4e-5f, 0, 0}, true, false, false},
-        {{0, 0, 0}, {0, -4e-5f, 4e-5f}, true, false, false},
+        {{0, 0, 0}, {2e-5f, 0, 0}, true, false, false},
+        {{0, 0, 0}, {0, -2e-5f, 2e-5f}, true, false, false},
+        // Equal, but on either side of the grid line at 2.5e-5.
+        {{0, 0, 0}, {4e-5f, 0, 0}, true, true, false},
+        {{0, 0, 0}, {0, -4e-5f, 0}, true, false, true},
         {{0, 0, 0}, {6e-5f, 0, 0}, false, true, false},
         {{0, 0, 0}, {0, 0, 6e-5f}, false, true, false},
         {{0, 0, 0}, {0, -6e-5f, 0}, false, false, true},
-        // x counts as equal, so y decides.
+        // x shares a cell, so y decides.
         {{1, 5, 0}, {1.00001f, 2, 0}, false, false, true},
         {{1, 2, 9}, {1.00001f, 2.00001f, 3}, false, false, true},
         {{-3, 0, 0}, {2, -7, -7}, false, true, false},
@@ -36,6 +45,25 @@ TEST(VertexBase, EqualityAndOrderUseTheTolerance)
         EXPECT_EQ(c.a < c.b, c.less);
         EXPECT_EQ(c.b < c.a, c.greater);
     }
+}
+
+TEST(VertexBase, OrderIsAStrictWeakOrder)
+{
+    // A chain of points 2e-5 apart: neighbours are all equal, the ends are
+    // not. An order within the tolerance would find 0 ~ 4e-5 and 4e-5 ~ 8e-5
+    // but 0 < 8e-5, which a map or a sort may not be given.
+    std::vector<VertexBase> points;
+    for (int i = -5; i <= 5; ++i) {
+        const float step = float(i) * 2e-5f;
+        points.emplace_back(step, 0, 0);
+        points.emplace_back(1, 1 + step, -step);
+        points.emplace_back(1000, 0, 2 + step);
+    }
+    points.emplace_back(std::nanf(""), 0, 0);
+    points.emplace_back(0, std::nanf(""), 0);
+    ExpectStrictWeakOrder(points, [](const VertexBase& a, const VertexBase& b) { return a < b; });
+    EXPECT_TRUE(VertexBase(5, 0, 0) < VertexBase(std::nanf(""), 0, 0));
+    EXPECT_FALSE(VertexBase(std::nanf(""), 0, 0) < VertexBase(5, 0, 0));
 }
 
 TEST(VertexBase, NearbyPointsShareAMapKey)

@@ -1,14 +1,18 @@
 #include "foundation/math/WallPoly.h"
 
-#include "foundation/math/HeightPoly.h"
-#include "tests/support/MathRecordingGL.h"
-
 #include "foundation/math/BoundingSphere.h"
+#include "foundation/math/HeightPoly.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/render/TovuGLOpenGL.h"
+#include "tests/support/MathRecordingGL.h"
+#include "tests/support/StrictWeakOrder.h"
+#include "tests/support/TestGLContext.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -165,6 +169,21 @@ TEST(WallPoly, SortingByPlaneMakesSharedPlanesNeighbours)
     EXPECT_FALSE(PlaneLessThan(walls[1], walls[1]));
 }
 
+TEST(WallPoly, PlaneOrderIsAStrictWeakOrder)
+{
+    // Parallel walls 2e-5 apart, and walls turned by a little more each:
+    // neighbours have equal planes, the ends of each chain do not. An order
+    // within the tolerance would find the neighbours unordered and still
+    // order the ends, which std::sort may not be given.
+    WallPolys walls;
+    for (int i = -4; i <= 4; ++i) {
+        const float step = float(i) * 2e-5f;
+        walls.push_back(MakeWall(VertexBase(0, 0, step), VertexBase(1, 0, step), VertexBase(0, 1, step)));
+        walls.push_back(Tilted(0.6f + step, 0.8f));
+    }
+    ExpectStrictWeakOrder(walls, PlaneLessThan);
+}
+
 TEST(WallPoly, DrawsItsOutlineInWhite)
 {
     auto gl = MathRecordingGL::Install();
@@ -177,6 +196,46 @@ TEST(WallPoly, DrawsItsOutlineInWhite)
     DrawHeightPolys(floors);
     EXPECT_EQ(gl->calls.size(), 8u);
     MathRecordingGL::Uninstall();
+}
+
+TEST(WallPoly, OutlineShowsOnScreen)
+{
+    // The OpenGL back end on a real context with identity matrices, so the
+    // vertices are normalised device coordinates of a 64 by 48 frame.
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 48;
+    TestGLContext context(kWidth, kHeight);
+    ASSERT_TRUE(context.IsReady());
+    TovuGL::SetImpl(new TovuGLOpenGL);
+    TovuGL::Init();
+    TovuGL::Viewport(0, 0, kWidth, kHeight);
+    TovuGL::InitFrame(0, 0, 0);
+    TovuGL::SetMatrixMode(1);
+    TovuGL::SetIdentity();
+    TovuGL::SetMatrixMode(0);
+    // The centres of pixels (16, 12), (48, 12) and (16, 36).
+    const WallPolys walls = {MakeWall(VertexBase(-31.0f / 64, -23.0f / 48, 0), VertexBase(33.0f / 64, -23.0f / 48, 0),
+                                      VertexBase(-31.0f / 64, 25.0f / 48, 0))};
+    DrawWallPolys(walls);
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    TovuGL::GetScreenshot(rgb.data(), kWidth, kHeight);
+    TovuGL::SetImpl(SharedPtr<TovuGLImpl>());
+    const auto isWhite = [&](int x, int y) {
+        const unsigned char* p = &rgb[(y * kWidth + x) * 3];
+        return p[0] == 255 && p[1] == 255 && p[2] == 255;
+    };
+    EXPECT_TRUE(isWhite(32, 12));
+    EXPECT_TRUE(isWhite(16, 24));
+    // The slanted edge passes (32, 24); which of its neighbours it lights is
+    // the rasteriser's choice.
+    int litNearSlant = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            litNearSlant += isWhite(32 + dx, 24 + dy) ? 1 : 0;
+    EXPECT_GT(litNearSlant, 0);
+    // Only the outline: inside and outside the clear colour stays.
+    EXPECT_EQ(rgb[(18 * kWidth + 24) * 3], 0);
+    EXPECT_EQ(rgb[(40 * kWidth + 50) * 3], 0);
 }
 
 }

@@ -201,6 +201,33 @@ TEST_F(TovuGLOpenGLDrawing, MouseToWorldUnprojectsThePointUnderTheMouse)
     EXPECT_NEAR(point.z, 0.25f, 0.01f);
 }
 
+TEST_F(TovuGLOpenGLDrawing, LineIsDrawnUntexturedAndUnlitInTheColour)
+{
+    // A bound red texture and lighting without light would turn a textured
+    // or lit green line black.
+    TovuGL::UseTexture(MakeBlockTexture());
+    const VertexBase black(0, 0, 0);
+    TovuGL::DrawLighting(black, black, black, black, VertexBase(0, 0, 1));
+    TovuGL::Enable(TovuGL::Lighting);
+    TovuGL::SetColour(0, 1, 0, 1);
+    // Through the centres of pixel row 12 and of pixel column 40.
+    TovuGL::DrawLine(VertexBase(-1, -23.0f / 48, 0), VertexBase(1, -23.0f / 48, 0));
+    TovuGL::DrawLine(VertexBase(16.0f / 65, -1, 0), VertexBase(16.0f / 65, 1, 0));
+    TovuGL::Disable(TovuGL::Lighting);
+    // Texturing is on again after the lines: the quad shows its texture.
+    TovuGL::SetColour(1, 1, 1, 1);
+    const auto quad = Quad(-1, 0.5f, 1, 1);
+    TovuGL::DrawQuad(quad.data());
+    const auto rgb = Frame();
+    ExpectNear(At(rgb, 5, 12), {0, 255, 0}, 0);
+    ExpectNear(At(rgb, 60, 12), {0, 255, 0}, 0);
+    ExpectNear(At(rgb, 40, 3), {0, 255, 0}, 0);
+    ExpectNear(At(rgb, 40, 30), {0, 255, 0}, 0);
+    ExpectNear(At(rgb, 20, 14), {0, 0, 255}, 0);
+    ExpectNear(At(rgb, 20, 10), {0, 0, 255}, 0);
+    ExpectNear(At(rgb, 8, 38), {255, 0, 0});
+}
+
 TEST_F(TovuGLOpenGLDrawing, MatricesMatchTheRecordingBackEnd)
 {
     // The same calls on GL and on the recorder give the same matrices.

@@ -3,7 +3,6 @@
 #include "foundation/core/Singleton.h"
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
-#include "scene/textures/SingleTextureServer.h"
 #include "scene/text/TextWriter.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SceneTestFiles.h"
@@ -20,7 +19,8 @@ protected:
         m_engine->SetConfigValue("fonts", "fonts.txt");
         m_record = m_files.WriteBlockFont("65=16\n");
     }
-    void TearDown() override { Singleton<SingleTextureServer>::Instance()->Clear(); }
+    // As the shell does: the singleton's fonts let go of the textures first.
+    void TearDown() override { GetLoadStepHooks().releaseTextures(); }
 
     // Writes the font list and runs Init on it, keeping what it printed.
     bool Init(const std::string& list)
@@ -81,6 +81,31 @@ TEST_F(FontManagerTest, StartUpLoadsTheFontsIntoTheEnginesWriter)
     EXPECT_EQ(writer->GetDefaultFont().GetPtr(), Singleton<FontManager>::Instance()->GetDefaultFont().GetPtr());
     EXPECT_TRUE(writer->GetDefaultFont());
     ASSERT_NE(GetLoadStepHooks().releaseTextures, nullptr);
+}
+
+TEST_F(FontManagerTest, ReleasingTheTexturesFirstDetachesTheFonts)
+{
+    // The shell's release before the graphics context goes: the fonts of the
+    // manager singleton, the default font of the writer among them, must not
+    // keep pointing at the textures the server then deletes.
+    FontManager* manager = Singleton<FontManager>::Instance();
+    m_files.Write("fonts.txt", "// File version\n11\n\n1\nreleased\n" + m_record);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(manager->Init());
+    testing::internal::GetCapturedStdout();
+    Font* font = manager->GetFont("released");
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->GetGlyphSheet().GetTexture(), nullptr);
+
+    GetLoadStepHooks().releaseTextures();
+    EXPECT_EQ(m_files.CountCalls("DestroyTexture(1)"), 1);
+    ASSERT_EQ(font->GetGlyphSheet().GetTexture(), nullptr);
+    // Printing afterwards binds no texture and still measures the text.
+    m_files.Recorder().ClearCalls();
+    font->Print(0, 0, "A");
+    EXPECT_EQ(m_files.CountCalls("UseTexture"), 0);
+    EXPECT_EQ(m_files.CountCalls("DrawQuad"), 1);
+    EXPECT_NEAR(font->GetTextWidth("A"), 0.26f, 1e-6);
 }
 
 TEST_F(FontManagerTest, RepeatedNameReplacesTheEarlierFont)

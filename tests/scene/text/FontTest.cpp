@@ -103,6 +103,20 @@ TEST_F(FontTest, CellOfACharacterCountsFromTheStartCharacter)
     EXPECT_EQ(font.GetCell('A'), 33);
     EXPECT_EQ(font.GetCell(' '), 0);
     EXPECT_EQ(font.GetCell(char(200)), 168);
+
+    // A sheet of the codes 160 to 175: code 160 is cell 0, whatever sign a
+    // char has.
+    Font upper("upper");
+    auto upperFile = MemoryFile("1\nblocks.bmp\nblocks_a.bmp\n16\n1\n160\nblocks-widths.txt\n");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(upper.Load(*upperFile));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(upper.GetCell(char(160)), 0);
+    EXPECT_EQ(upper.GetCell(char(175)), 15);
+    m_files.Recorder().ClearCalls();
+    upper.Print(0, 0, std::string(1, char(161)));
+    ASSERT_EQ(m_files.Recorder().Quads().size(), 1u);
+    EXPECT_FLOAT_EQ(m_files.Recorder().Quads()[0].verts[0].u, 1.0f / 16.0f);
 }
 
 TEST_F(FontTest, MissingPartsOfTheRecordAreReported)
@@ -116,6 +130,12 @@ TEST_F(FontTest, MissingPartsOfTheRecordAreReported)
         {"1\nblocks.bmp\nblocks_a.bmp\n0\n1\n", "Expected font x chars"},
         {"1\nblocks.bmp\nblocks_a.bmp\n16\n", "Expected font y chars"},
         {"1\nblocks.bmp\nblocks_a.bmp\n16\n-1\n", "Expected font y chars"},
+        // Counts no texture can have: their product would not fit in an int.
+        {"1\nblocks.bmp\nblocks_a.bmp\n65536\n65536\n", "Expected font x chars"},
+        {"1\nblocks.bmp\nblocks_a.bmp\n16\n1048576\n", "Expected font y chars"},
+        // More cells than the 256 by 16 sheet has pixels.
+        {"1\nblocks.bmp\nblocks_a.bmp\n512\n1\n", "Failed to load texture sequence for font"},
+        {"1\nblocks.bmp\nblocks_a.bmp\n16\n17\n", "Failed to load texture sequence for font"},
         {"1\nnone.bmp\nblocks_a.bmp\n16\n1\n", "Failed to load texture sequence for font"},
         {"1\nblocks.bmp\nblocks_a.bmp\n16\n1\n", "Expected font start character"},
         {"1\nblocks.bmp\nblocks_a.bmp\n16\n1\n64\n", "Expected font widths filename"},

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace Tovu {
 namespace {
@@ -115,6 +116,40 @@ TEST_F(TextureSequenceTest, LoadFromFileReadsTheRecord)
         EXPECT_FALSE(other.LoadFromFile(*broken));
         EXPECT_NE(testing::internal::GetCapturedStdout(), "");
     }
+}
+
+TEST_F(TextureSequenceTest, CountsMustFitTheTexture)
+{
+    // sheet.bmp is 256 by 128: a cell at least one pixel each way.
+    const struct { int x, y; } kRefused[] = {{0, 8}, {16, 0}, {257, 8}, {16, 129}, {100000, 100000}, {-3, -3}};
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(std::to_string(c.x) + " by " + std::to_string(c.y));
+        TextureSequence sequence;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(sequence.Load("sheet.bmp", "", c.x, c.y, 0.25f, 0.25f));
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find("Bad texture sequence"), std::string::npos) << output;
+        EXPECT_NE(output.find("sheet.bmp"), std::string::npos) << output;
+        EXPECT_EQ(sequence.GetNumElements(), 0);
+    }
+    TextureSequence finest;
+    ASSERT_TRUE(finest.Load("sheet.bmp", "", 256, 128, 0.25f, 0.25f));
+    EXPECT_EQ(finest.GetNumElements(), 32768);
+}
+
+TEST(TextureSequence, CountsBeyondAnyTextureGiveAnEmptyGrid)
+{
+    // 70000 * 70000 cells would not fit in an int.
+    SceneFiles files;
+    const struct { int x, y, cells; } kCases[] = {{70000, 70000, 0}, {4097, 1, 0}, {0, 5, 0}, {4096, 4096, 16777216}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.x);
+        TextureSequence sequence;
+        sequence.Set(nullptr, c.x, c.y, 1.0f, 1.0f);
+        EXPECT_EQ(sequence.GetNumElements(), c.cells);
+        sequence.Draw(1, 1.0f);
+    }
+    EXPECT_EQ(files.Recorder().Quads().size(), 1u);
 }
 
 TEST(TextureSequence, EmptyGridDrawsNothing)

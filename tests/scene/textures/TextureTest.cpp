@@ -12,7 +12,10 @@ namespace {
 TEST(Texture, StrideIsRowBytesRoundedUpToFour)
 {
     const struct { int width; unsigned bits; int stride; } kCases[] = {
-        {2, 24, 8}, {5, 24, 16}, {5, 32, 20}, {4, 24, 12}, {1, 8, 4}, {0, 24, 0}};
+        {2, 24, 8}, {5, 24, 16}, {5, 32, 20}, {4, 24, 12}, {1, 8, 4}, {0, 24, 0},
+        // The widest row an int holds, and rows past it.
+        {536870911, 32, 2147483644}, {536870912, 32, 0}, {0x40000001, 32, 0}, {2147483647, 8, 0},
+        {-4, 24, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(Texture::CalcStride(c.width, c.bits), c.stride);
@@ -21,11 +24,34 @@ TEST(Texture, StrideIsRowBytesRoundedUpToFour)
 
 TEST(Texture, NextPowerOfTwo)
 {
-    const struct { int n, power; } kCases[] = {{0, 0}, {-3, -3}, {1, 1}, {2, 2}, {3, 4}, {5, 8}, {64, 64}, {65, 128}};
+    // Above 2^30 no power of two fits in an int.
+    const struct { int n, power; } kCases[] = {
+        {0, 0}, {-3, -3}, {1, 1}, {2, 2}, {3, 4}, {5, 8}, {64, 64}, {65, 128},
+        {1073741823, 1073741824}, {1073741824, 1073741824}, {1073741825, 0}, {2147483647, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(Texture::NextPowerOfTwo(c.n), c.power);
     }
+}
+
+TEST(Texture, CreateRefusesRowsAnIntCannotHold)
+{
+    // 0x40000001 pixels of four bytes is 2^32 + 4 bytes a row: taken as an
+    // int that would be a 4-byte row, and every pixel past the first would
+    // lie outside the array.
+    SceneFiles files;
+    const struct { int width; unsigned bits; } kCases[] = {{0x40000001, 32}, {2147483647, 24}, {1, 1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.width);
+        Texture texture;
+        EXPECT_FALSE(texture.Create(c.width, 1, c.bits));
+        EXPECT_EQ(texture.GetWidth(), 0);
+        EXPECT_EQ(texture.GetPixels(), nullptr);
+        EXPECT_FALSE(texture.IsValid());
+    }
+    Texture texture;
+    ASSERT_TRUE(texture.Create(3, 2, 24));
+    EXPECT_EQ(texture.GetStride(), 12);
 }
 
 TEST(Texture, LoadChoosesByExtensionInAnyCase)
