@@ -1,7 +1,7 @@
 #include "foundation/math/WallPoly.h"
 
 #include "foundation/math/HeightPoly.h"
-#include "tests/support/MathRecordingGL.h"
+#include "tests/support/TovuGLRecorder.h"
 
 #include "foundation/math/BoundingSphere.h"
 
@@ -167,16 +167,16 @@ TEST(WallPoly, SortingByPlaneMakesSharedPlanesNeighbours)
 
 TEST(WallPoly, DrawsItsOutlineInWhite)
 {
-    auto gl = MathRecordingGL::Install();
+    auto gl = TovuGLRecorder::Install();
     WallPolys walls = {MakeWall(VertexBase(0, 0, 0), VertexBase(1, 0, 0), VertexBase(0, 1, 0))};
     DrawWallPolys(walls);
-    EXPECT_EQ(gl->calls, (std::vector<std::string>{"SetColour 1 1 1 1", "DrawLine 0 0 0 1 0 0", "DrawLine 1 0 0 0 1 0",
-                                                   "DrawLine 0 1 0 0 0 0"}));
-    gl->calls.clear();
+    EXPECT_EQ(gl->Calls(), (std::vector<std::string>{"SetColour(1,1,1,1)", "DrawLine(0,0,0,1,0,0)", "DrawLine(1,0,0,0,1,0)",
+                                                   "DrawLine(0,1,0,0,0,0)"}));
+    gl->ClearCalls();
     HeightPolys floors = {HeightPoly(walls[0]), HeightPoly(walls[0])};
     DrawHeightPolys(floors);
-    EXPECT_EQ(gl->calls.size(), 8u);
-    MathRecordingGL::Uninstall();
+    EXPECT_EQ(gl->Calls().size(), 8u);
+    TovuGLRecorder::Uninstall();
 }
 
 }
