@@ -1,5 +1,5 @@
 // Writes the demo data's procedural textures: uncompressed 24-bit BMPs with
-// power-of-two sides, the only image format the engine reads.
+// power-of-two sides, each made from a recipe in the table below.
 //
 // Usage: tovu-texgen OUTPUT_FOLDER
 #include "tools/common/BmpWriter.h"
@@ -17,14 +17,16 @@ using Rgb = Tovu::BmpRgb;
 // Colour of pixel (x, y) of a w by h image, y counted from the bottom row.
 using PixelFunc = std::function<Rgb(int x, int y, int w, int h)>;
 
-struct TextureSpec {
+// How to make one texture: its file name, its size and the colour of each
+// pixel.
+struct TextureRecipe {
     const char* name;
     int width;
     int height;
     PixelFunc pixel;
 };
 
-bool WriteTexture(const std::string& folder, const TextureSpec& texture)
+bool WriteTexture(const std::string& folder, const TextureRecipe& texture)
 {
     return Tovu::WriteBmp("tovu-texgen", folder + texture.name, texture.width, texture.height,
                           [&texture](int x, int y) { return texture.pixel(x, y, texture.width, texture.height); });
@@ -99,7 +101,7 @@ Rgb SoftDisc(int x, int y, int w, int h)
     return Rgb{v, v, v};
 }
 
-const TextureSpec kTextures[] = {
+const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
     {"gradient.bmp", 64, 64, Gradient},
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
     std::string folder = argv[1];
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    for (const TextureSpec& texture : kTextures)
+    for (const TextureRecipe& texture : kTextures)
         if (!WriteTexture(folder, texture))
             return 1;
     return 0;
