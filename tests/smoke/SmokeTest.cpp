@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
+#include <memory>
 #include <set>
 #include <signal.h>
 #include <spawn.h>
@@ -245,8 +247,34 @@ void ExpectNoSanitizerReport(const std::string& output)
 
 }
 
-TEST(Smoke, RunsDrawsTakesInputAndQuitsWhenTheWindowCloses)
+// A way to end the game from its window, and whether the program says the
+// window was closed on the way out.
+struct QuitWay {
+    const char* name;
+    void (*quit)(SmokeDisplay& display, unsigned long window);
+    bool printsWindowClose;
+};
+
+const QuitWay kQuitWays[] = {
+    {"WindowClose", [](SmokeDisplay& display, unsigned long window) { display.SendClose(window); }, true},
+    {"ControlQ",
+     [](SmokeDisplay&, unsigned long window) {
+         EXPECT_EQ(0, Shell("xdotool windowfocus " + std::to_string(window) + " >/dev/null 2>&1"));
+         EXPECT_EQ(0, Shell("xdotool key ctrl+q >/dev/null 2>&1"));
+     },
+     false},
+};
+
+void PrintTo(const QuitWay& way, std::ostream* out)
 {
+    *out << way.name;
+}
+
+class SmokeQuit : public ::testing::TestWithParam<QuitWay> {};
+
+TEST_P(SmokeQuit, RunsDrawsTakesInputAndQuits)
+{
+    const QuitWay& way = GetParam();
     SmokeDisplay display;
     if (!display.IsOpen())
         GTEST_SKIP() << "no X display";
@@ -271,46 +299,28 @@ TEST(Smoke, RunsDrawsTakesInputAndQuitsWhenTheWindowCloses)
     }
     EXPECT_GE(colours, 2u) << "the window stays blank";
 
-    // A key and a click, then the window's close button.
+    // A key and a click leave the game running.
     const std::string id = std::to_string(window);
     EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool key a Left space >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " 100 100 click 1 >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(game.IsRunning()) << game.Output();
-    display.SendClose(window);
 
+    way.quit(display, window);
     ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
     const std::string output = game.Output();
     EXPECT_EQ(0, game.Status()) << output;
-    EXPECT_TRUE(Contains(output, "Got window Close message..(can't get this in full screen, right ?)\n")) << output;
+    EXPECT_EQ(way.printsWindowClose,
+              Contains(output, "Got window Close message..(can't get this in full screen, right ?)\n"))
+        << output;
     EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
     EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
     ExpectNoSanitizerReport(output);
 }
 
-TEST(Smoke, ControlQQuits)
-{
-    SmokeDisplay display;
-    if (!display.IsOpen())
-        GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(HasBuiltData());
-    GameFolder folder;
-    folder.CopyFromBuild(kAllData);
-    RunningGame game(folder, true);
-    const unsigned long window = WaitForWindow(display, game, 60);
-    ASSERT_NE(0u, window) << game.Output();
-    const std::string id = std::to_string(window);
-    EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
-    EXPECT_EQ(0, Shell("xdotool key ctrl+q >/dev/null 2>&1"));
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    const std::string output = game.Output();
-    EXPECT_EQ(0, game.Status()) << output;
-    EXPECT_FALSE(Contains(output, "Got window Close message")) << output;
-    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
-    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
-    ExpectNoSanitizerReport(output);
-}
+INSTANTIATE_TEST_SUITE_P(Smoke, SmokeQuit, ::testing::ValuesIn(kQuitWays),
+                         [](const ::testing::TestParamInfo<QuitWay>& info) { return std::string(info.param.name); });
 
 TEST(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
 {
@@ -342,83 +352,113 @@ TEST(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
     ExpectNoSanitizerReport(output);
 }
 
-// Start-up failures before the window: run without a display, so that any
-// attempt at a window would fail differently.
-TEST(Smoke, MissingStringTableEndsWithStatus1BeforeAnyWindow)
+// Writes into the root a data.glue made from the built one's bytes: cut
+// short, or replaced outright.
+void WriteDataGlueFromBuilt(const GameFolder& folder, std::string (*change)(const std::string& built))
 {
-    GameFolder folder;
-    folder.CopyFromBuild({"music.glue", "game.cfg"});
-    WriteWhole(folder.Base() / "readme.txt", "// File version\n11\n\nnothing\n");
-    const std::string pack = BuildDir() + "/tools/gluepack/gluepack";
-    ASSERT_EQ(0, Shell("'" + pack + "' '" + (folder.Root() / "data.glue").string() + "' '" +
-                       (folder.Base() / "readme.txt").string() + "' >/dev/null"));
-    RunningGame game(folder, false);
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    const std::string output = game.Output();
-    EXPECT_EQ(1, game.Status()) << output;
-    EXPECT_TRUE(Contains(output, "Opened glue file ok.\n")) << output;
-    EXPECT_TRUE(Contains(output, "No localise string table.\n")) << output;
-    EXPECT_FALSE(Contains(output, "AGL:")) << output;
-    EXPECT_FALSE(Contains(output, "Disposing..")) << output;
-    ExpectNoSanitizerReport(output);
+    const std::string built = ReadWhole(fs::path(BuildDir()) / "data.glue");
+    ASSERT_GT(built.size(), 16u);
+    WriteWhole(folder.Root() / "data.glue", change(built));
 }
 
-TEST(Smoke, MissingDataGlueEndsWithStatus1)
+// One way for start-up to fail: what the resource root holds, and what the
+// program prints before it ends with status 1. In the texts, "<root>"
+// stands for the resource root.
+struct StartupFailure {
+    const char* name;
+    // Under the X display: the music archive is opened only once the window
+    // is up. The failures before the window run without one, so that any
+    // attempt at a window would fail differently.
+    bool withDisplay;
+    bool needsBuiltData;
+    std::vector<std::string> copiedFromBuild;
+    // Puts the data.glue under test into the root; null leaves it missing.
+    void (*makeDataGlue)(const GameFolder& folder);
+    std::vector<std::string> printed;
+    std::vector<std::string> notPrinted;
+};
+
+const StartupFailure kStartupFailures[] = {
+    {"MissingStringTable", false, false, {"music.glue", "game.cfg"},
+     [](const GameFolder& folder) {
+         WriteWhole(folder.Base() / "readme.txt", "// File version\n11\n\nnothing\n");
+         const std::string pack = BuildDir() + "/tools/gluepack/gluepack";
+         ASSERT_EQ(0, Shell("'" + pack + "' '" + (folder.Root() / "data.glue").string() + "' '" +
+                            (folder.Base() / "readme.txt").string() + "' >/dev/null"));
+     },
+     {"Opened glue file ok.\n", "No localise string table.\n"},
+     {"AGL:", "Disposing.."}},
+    {"MissingDataGlue", false, false, {"music.glue", "game.cfg"}, nullptr,
+     {"Glue file is enabled.\nFailed to open glue file.\nPath: <root>"}, {}},
+    {"DataGlueCutInHalf", false, true, {"music.glue", "game.cfg"},
+     [](const GameFolder& folder) {
+         WriteDataGlueFromBuilt(folder, [](const std::string& built) { return built.substr(0, built.size() / 2); });
+     },
+     {"Failed to open glue file.\n"}, {}},
+    {"DataGlueLastBytesCut", false, true, {"music.glue", "game.cfg"},
+     [](const GameFolder& folder) {
+         WriteDataGlueFromBuilt(folder, [](const std::string& built) { return built.substr(0, built.size() - 3); });
+     },
+     {"Failed to open glue file.\n"}, {}},
+    {"DataGlueGarbage", false, true, {"music.glue", "game.cfg"},
+     [](const GameFolder& folder) {
+         WriteDataGlueFromBuilt(folder, [](const std::string&) { return std::string(4096, '\xff'); });
+     },
+     {"Failed to open glue file.\n"}, {}},
+    {"DataGlueEmpty", false, true, {"music.glue", "game.cfg"},
+     [](const GameFolder& folder) {
+         WriteDataGlueFromBuilt(folder, [](const std::string&) { return std::string(); });
+     },
+     {"Failed to open glue file.\n"}, {}},
+    {"MissingMusicGlue", true, true, {"data.glue", "game.cfg"}, nullptr,
+     {"Opened glue file ok.\n", "Failed to open music glue file.\n"}, {}},
+};
+
+std::string WithRoot(std::string text, const GameFolder& folder)
 {
-    GameFolder folder;
-    folder.CopyFromBuild({"music.glue", "game.cfg"});
-    RunningGame game(folder, false);
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    const std::string output = game.Output();
-    EXPECT_EQ(1, game.Status()) << output;
-    EXPECT_TRUE(Contains(output, "Glue file is enabled.\nFailed to open glue file.\nPath: " +
-                                     folder.Root().string()))
-        << output;
-    ExpectNoSanitizerReport(output);
+    const std::string mark = "<root>";
+    const size_t at = text.find(mark);
+    if (at != std::string::npos)
+        text.replace(at, mark.size(), folder.Root().string());
+    return text;
 }
 
-TEST(Smoke, CorruptDataGlueEndsWithStatus1)
+void PrintTo(const StartupFailure& failure, std::ostream* out)
 {
-    if (!HasBuiltData())
-        GTEST_SKIP() << "no built data";
-    const std::string whole = ReadWhole(fs::path(BuildDir()) / "data.glue");
-    ASSERT_GT(whole.size(), 16u);
-    const struct {
-        const char* name;
-        std::string bytes;
-    } kCases[] = {
-        {"cut in half", whole.substr(0, whole.size() / 2)},
-        {"last bytes cut", whole.substr(0, whole.size() - 3)},
-        {"garbage", std::string(4096, '\xff')},
-        {"empty", std::string()},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        GameFolder folder;
-        folder.CopyFromBuild({"music.glue", "game.cfg"});
-        WriteWhole(folder.Root() / "data.glue", c.bytes);
-        RunningGame game(folder, false);
-        ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-        const std::string output = game.Output();
-        EXPECT_EQ(1, game.Status()) << output;
-        EXPECT_TRUE(Contains(output, "Failed to open glue file.\n")) << output;
-        ExpectNoSanitizerReport(output);
+    *out << failure.name;
+}
+
+class SmokeStartupFailure : public ::testing::TestWithParam<StartupFailure> {};
+
+TEST_P(SmokeStartupFailure, EndsWithStatus1)
+{
+    const StartupFailure& failure = GetParam();
+    std::unique_ptr<SmokeDisplay> display;
+    if (failure.withDisplay) {
+        display = std::make_unique<SmokeDisplay>();
+        if (!display->IsOpen())
+            GTEST_SKIP() << "no X display";
     }
-}
-
-TEST(Smoke, MissingMusicGlueEndsWithStatus1)
-{
-    SmokeDisplay display;
-    if (!display.IsOpen())
-        GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(HasBuiltData());
+    if (failure.needsBuiltData) {
+        ASSERT_TRUE(HasBuiltData());
+    }
     GameFolder folder;
-    folder.CopyFromBuild({"data.glue", "game.cfg"});
-    RunningGame game(folder, true);
+    folder.CopyFromBuild(failure.copiedFromBuild);
+    if (failure.makeDataGlue) {
+        ASSERT_NO_FATAL_FAILURE(failure.makeDataGlue(folder));
+    }
+    RunningGame game(folder, failure.withDisplay);
     ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
     const std::string output = game.Output();
     EXPECT_EQ(1, game.Status()) << output;
-    EXPECT_TRUE(Contains(output, "Opened glue file ok.\n")) << output;
-    EXPECT_TRUE(Contains(output, "Failed to open music glue file.\n")) << output;
+    for (const std::string& text : failure.printed)
+        EXPECT_TRUE(Contains(output, WithRoot(text, folder))) << text << "\n" << output;
+    for (const std::string& text : failure.notPrinted)
+        EXPECT_FALSE(Contains(output, WithRoot(text, folder))) << text << "\n" << output;
     ExpectNoSanitizerReport(output);
 }
+
+INSTANTIATE_TEST_SUITE_P(Smoke, SmokeStartupFailure, ::testing::ValuesIn(kStartupFailures),
+                         [](const ::testing::TestParamInfo<StartupFailure>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -3,7 +3,7 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/core/TextWriterBase.h"
 #include "foundation/render/TovuGL.h"
-#include "tests/support/RecordingGL.h"
+#include "tests/support/TovuGLRecorder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,7 +93,7 @@ private:
 // folder, and deletes the engine afterwards.
 class FreshEngine {
 public:
-    FreshEngine() : m_gl(new RecordingGL)
+    FreshEngine() : m_gl(new TovuGLRecorder)
     {
         TovuGL::SetImpl(m_gl);
         Singleton<SingleEngine>::Destroy();
@@ -113,10 +113,10 @@ public:
     SingleEngine* operator->() const { return Singleton<SingleEngine>::Instance(); }
     const std::string& Dir() const { return m_dir; }
     // The calls the frame made to the renderer.
-    std::vector<std::string>& GlCalls() { return m_gl->m_calls; }
+    std::vector<std::string>& GlCalls() { return m_gl->Calls(); }
 
 private:
-    SharedPtr<RecordingGL> m_gl;
+    SharedPtr<TovuGLRecorder> m_gl;
     std::string m_dir;
 };
 

@@ -60,31 +60,11 @@ inline std::string SolidBmp(int width, int height, Bgr colour)
     return BmpBytes(width, height, [colour](int, int) { return colour; });
 }
 
-// A recording back end that also keeps the vertices of every quad.
-class QuadRecorder : public TovuGLRecorder {
-public:
-    struct Quad {
-        TovuGL::Vert verts[4];
-    };
-    void DrawQuad(const TovuGL::Vert* verts) override
-    {
-        Quad quad;
-        for (int i = 0; i < 4; ++i)
-            quad.verts[i] = verts[i];
-        m_quads.push_back(quad);
-        TovuGLRecorder::DrawQuad(verts);
-    }
-    const std::vector<Quad>& Quads() const { return m_quads; }
-
-private:
-    std::vector<Quad> m_quads;
-};
-
 // A temporary folder that is File's root and XDG_DATA_HOME for one test,
 // with a recording rendering back end installed.
 class SceneFiles {
 public:
-    SceneFiles() : m_root(m_dir.Path()), m_recorder(new QuadRecorder)
+    SceneFiles() : m_root(m_dir.Path()), m_recorder(new TovuGLRecorder)
     {
         setenv("XDG_DATA_HOME", m_dir.Path().c_str(), 1);
         TovuGL::SetImpl(m_recorder);
@@ -92,7 +72,7 @@ public:
     }
 
     void Write(const std::string& name, const std::string& bytes) const { m_dir.Write(name, bytes); }
-    QuadRecorder& Recorder() const { return *m_recorder; }
+    TovuGLRecorder& Recorder() const { return *m_recorder; }
     // How many calls the recorder logged that begin with the text.
     int CountCalls(const std::string& start) const
     {
@@ -117,7 +97,7 @@ public:
 private:
     TestTempDir m_dir;
     ScopedFileRoot m_root;
-    SharedPtr<QuadRecorder> m_recorder;
+    SharedPtr<TovuGLRecorder> m_recorder;
 };
 
 }

@@ -19,6 +19,24 @@ TovuGLRecorder::TovuGLRecorder()
         stack.assign(1, kIdentity);
 }
 
+SharedPtr<TovuGLRecorder> TovuGLRecorder::Install()
+{
+    SharedPtr<TovuGLRecorder> recorder(new TovuGLRecorder);
+    TovuGL::SetImpl(recorder);
+    return recorder;
+}
+
+void TovuGLRecorder::Uninstall()
+{
+    TovuGL::SetImpl(SharedPtr<TovuGLImpl>());
+}
+
+void TovuGLRecorder::SetMatrix(int mode, const float* m)
+{
+    if (mode >= 0 && mode <= 2)
+        std::memcpy(m_stacks[mode].back().data(), m, sizeof(Mat));
+}
+
 void TovuGLRecorder::Log(const char* name, const std::vector<double>& args)
 {
     std::string text = name;
@@ -130,9 +148,13 @@ void TovuGLRecorder::DrawLine(const VertexBase& from, const VertexBase& to)
     Log("DrawLine", {from.x, from.y, from.z, to.x, to.y, to.z});
 }
 
-void TovuGLRecorder::DrawQuad(const TovuGL::Vert*)
+void TovuGLRecorder::DrawQuad(const TovuGL::Vert* verts)
 {
     Log("DrawQuad");
+    Quad quad;
+    for (int i = 0; i < 4; ++i)
+        quad.verts[i] = verts[i];
+    m_quads.push_back(quad);
 }
 
 void TovuGLRecorder::DrawTriList(const std::vector<TovuGL::Tri>& tris)

@@ -1,6 +1,8 @@
 #pragma once
-#include "foundation/render/TovuGLImpl.h"
+#include "foundation/core/SharedPtr.h"
 #include "foundation/math/VertexBase.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/render/TovuGLImpl.h"
 
 #include <array>
 #include <string>
@@ -15,17 +17,35 @@ namespace Tovu {
 // formulas, InitFrame resetting the model-view), so GetMatrix answers without
 // a graphics context.
 //
-// Install it with TovuGL::SetImpl(recorder), keeping a SharedPtr to read the
-// log. The facade's flag cache outlives any one back end: call TovuGL::Init
-// first in a test that depends on the cached flags.
+// It also keeps the corners of every quad it is asked to draw, and a test
+// may set a matrix outright (SetMatrix) to stand for what earlier drawing
+// would have left.
+//
+// Install it with TovuGL::SetImpl(recorder) or Install(), keeping a
+// SharedPtr to read the log. The facade's flag cache outlives any one back
+// end: call TovuGL::Init first in a test that depends on the cached flags.
 class TovuGLRecorder : public TovuGLImpl {
 public:
     using Mat = std::array<float, 16>;
+    struct Quad {
+        TovuGL::Vert verts[4];
+    };
 
     TovuGLRecorder();
 
+    // Makes a fresh recorder the back end; Uninstall leaves none.
+    static SharedPtr<TovuGLRecorder> Install();
+    static void Uninstall();
+
     const std::vector<std::string>& Calls() const { return m_calls; }
+    // The log itself, for a test that writes its own entries into it (a
+    // state's "s:Draw") to see them in order among the renderer's calls.
+    std::vector<std::string>& Calls() { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
+    const std::vector<Quad>& Quads() const { return m_quads; }
+    // Replaces the top of the stack of the mode (0 model-view, 1 projection,
+    // 2 texture) with the column-major m; not logged.
+    void SetMatrix(int mode, const float* m);
     // The flags that the back end has been told are on.
     unsigned EnabledFlags() const { return m_enabled; }
     // What MouseToWorld answers.
@@ -39,6 +59,7 @@ public:
                 float upY, float upZ) override;
     void SetColour(float r, float g, float b, float a) override;
     void DrawLine(const VertexBase& from, const VertexBase& to) override;
+    // Logs "DrawQuad()" and keeps the four corners.
     void DrawQuad(const TovuGL::Vert* verts) override;
     void DrawTriList(const std::vector<TovuGL::Tri>& tris) override;
     void SetMatrixMode(int mode) override;
@@ -77,6 +98,7 @@ private:
     void Rotate(float degrees, float x, float y, float z);
 
     std::vector<std::string> m_calls;
+    std::vector<Quad> m_quads;
     std::vector<Mat> m_stacks[3];
     int m_mode = 0;
     unsigned m_enabled = 0;

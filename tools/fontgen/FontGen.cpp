@@ -7,6 +7,9 @@
 // baseline 8 pixels above the bottom of its cell.
 //
 // Usage: tovu-fontgen FONT_FILE OUTPUT_FOLDER
+#include "tools/common/BmpWriter.h"
+#include "tools/common/ToolFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -17,6 +20,7 @@
 
 namespace {
 
+constexpr const char* kTool = "tovu-fontgen";
 constexpr const char* kFontName = "cheri-1.0";
 constexpr const char* kSheetName = "cheri.bmp";
 constexpr const char* kAlphaName = "cheri-a.bmp";
@@ -35,73 +39,24 @@ constexpr int kSheetHeight = kRows * kCellPixels;
 struct Grey {
     Grey(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0) {}
     uint8_t& At(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     int width;
     int height;
     std::vector<uint8_t> pixels;
 };
 
-void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::printf("tovu-fontgen: can't create %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::printf("tovu-fontgen: can't write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool WriteText(const std::string& path, const std::string& text)
 {
-    return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return Tovu::WriteToolFile(kTool, path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-// An uncompressed 24-bit BMP with the 40-byte info header: rows bottom
-// first, blue, green, red, each row padded to four bytes. Every pixel is
-// grey at the picture's level.
-bool WriteGreyBmp(const std::string& path, Grey& picture)
+// Every pixel of the BMP is grey at the picture's level.
+bool WriteGreyBmp(const std::string& path, const Grey& picture)
 {
-    const uint32_t rowSize = (uint32_t(picture.width) * 3 + 3) & ~3u;
-    const uint32_t dataSize = rowSize * uint32_t(picture.height);
-    std::vector<uint8_t> out;
-    out.reserve(54 + dataSize);
-    out.push_back('B');
-    out.push_back('M');
-    PutLE(out, 54 + dataSize, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 54, 4);
-    PutLE(out, 40, 4);
-    PutLE(out, uint32_t(picture.width), 4);
-    PutLE(out, uint32_t(picture.height), 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
-    PutLE(out, 0, 4);
-    PutLE(out, dataSize, 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 2835, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 0, 4);
-    for (int y = picture.height - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const uint8_t level = picture.At(x, y);
-            out.push_back(level);
-            out.push_back(level);
-            out.push_back(level);
-        }
-        for (uint32_t pad = uint32_t(picture.width) * 3; pad < rowSize; ++pad)
-            out.push_back(0);
-    }
-    return WriteFile(path, out);
+    return Tovu::WriteBmp(kTool, path, picture.width, picture.height, [&picture](int x, int y) {
+        const uint8_t level = picture.At(x, picture.height - 1 - y);
+        return Tovu::BmpRgb{level, level, level};
+    });
 }
 
 // Copies the rendered glyph into its cell, clipped to the cell less a

@@ -1,81 +1,35 @@
 // Writes the demo data's procedural textures: uncompressed 24-bit BMPs with
-// power-of-two sides, the only image format the engine reads.
+// power-of-two sides, each made from a recipe in the table below.
 //
 // Usage: tovu-texgen OUTPUT_FOLDER
+#include "tools/common/BmpWriter.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+using Rgb = Tovu::BmpRgb;
 
 // Colour of pixel (x, y) of a w by h image, y counted from the bottom row.
 using PixelFunc = std::function<Rgb(int x, int y, int w, int h)>;
 
-struct TextureSpec {
+// How to make one texture: its file name, its size and the colour of each
+// pixel.
+struct TextureRecipe {
     const char* name;
     int width;
     int height;
     PixelFunc pixel;
 };
 
-void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
+bool WriteTexture(const std::string& folder, const TextureRecipe& texture)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// A BMP with the common 40-byte info header: data at offset 54, rows bottom
-// first, pixels blue, green, red, rows padded to four bytes.
-bool WriteBmp(const std::string& path, const TextureSpec& texture)
-{
-    const uint32_t rowSize = (uint32_t(texture.width) * 3 + 3) & ~3u;
-    const uint32_t dataSize = rowSize * uint32_t(texture.height);
-    std::vector<uint8_t> out;
-    out.reserve(54 + dataSize);
-    out.push_back('B');
-    out.push_back('M');
-    PutLE(out, 54 + dataSize, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 54, 4);
-    PutLE(out, 40, 4);
-    PutLE(out, uint32_t(texture.width), 4);
-    PutLE(out, uint32_t(texture.height), 4);
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
-    PutLE(out, 0, 4);         // no compression
-    PutLE(out, dataSize, 4);
-    PutLE(out, 2835, 4);      // 72 dpi
-    PutLE(out, 2835, 4);
-    PutLE(out, 0, 4);
-    PutLE(out, 0, 4);
-    for (int y = 0; y < texture.height; ++y) {
-        for (int x = 0; x < texture.width; ++x) {
-            const Rgb c = texture.pixel(x, y, texture.width, texture.height);
-            out.push_back(c.b);
-            out.push_back(c.g);
-            out.push_back(c.r);
-        }
-        for (uint32_t pad = uint32_t(texture.width) * 3; pad < rowSize; ++pad)
-            out.push_back(0);
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::printf("tovu-texgen: can't create %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::printf("tovu-texgen: can't write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return Tovu::WriteBmp("tovu-texgen", folder + texture.name, texture.width, texture.height,
+                          [&texture](int x, int y) { return texture.pixel(x, y, texture.width, texture.height); });
 }
 
 uint8_t ToByte(double v)
@@ -147,7 +101,7 @@ Rgb SoftDisc(int x, int y, int w, int h)
     return Rgb{v, v, v};
 }
 
-const TextureSpec kTextures[] = {
+const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
     {"gradient.bmp", 64, 64, Gradient},
@@ -166,8 +120,8 @@ int main(int argc, char** argv)
     std::string folder = argv[1];
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    for (const TextureSpec& texture : kTextures)
-        if (!WriteBmp(folder + texture.name, texture))
+    for (const TextureRecipe& texture : kTextures)
+        if (!WriteTexture(folder, texture))
             return 1;
     return 0;
 }

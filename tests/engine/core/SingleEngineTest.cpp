@@ -320,8 +320,8 @@ TEST_F(SingleEngineTest, FrameDrawsInOrder)
     m_engine->SetClearColour(0.25f, 0.5f, 0.75f);
     gl.clear();
     m_engine->Draw();
-    const std::vector<std::string> expected = {"InitFrame(0.25,0.5,0.75)", "SetColour(1,1,1,1)", "PushMatrix",
-        "s:Draw", "PopMatrix", "PushMatrix", "PopMatrix"};
+    const std::vector<std::string> expected = {"InitFrame(0.25,0.5,0.75)", "SetColour(1,1,1,1)", "PushMatrix()",
+        "s:Draw", "PopMatrix()", "PushMatrix()", "PopMatrix()"};
     EXPECT_EQ(gl, expected);
 }
 
@@ -334,8 +334,8 @@ TEST_F(SingleEngineTest, LetterboxNarrowsThreeDimensionalViewport)
     gl.clear();
     m_engine->Draw();
     const std::vector<std::string> expected = {"InitFrame(1,1,1)", "SetColour(1,1,1,1)",
-        "Viewport(0,75,800,450)", "SetPerspectiveProjection(45,1.8)", "PushMatrix", "PopMatrix",
-        "Viewport(0,0,800,600)", "SetPerspectiveProjection(45,1.5)", "PushMatrix", "PopMatrix"};
+        "Viewport(0,75,800,450)", "SetPerspectiveProjection(45,1.8)", "PushMatrix()", "PopMatrix()",
+        "Viewport(0,0,800,600)", "SetPerspectiveProjection(45,1.5)", "PushMatrix()", "PopMatrix()"};
     EXPECT_EQ(gl, expected);
 
     m_engine->SetLetterbox(false);
@@ -417,9 +417,9 @@ TEST_F(SingleEngineTest, ShakeMovesSceneWithinShrinkingSize)
 TEST_F(SingleEngineTest, InitRendererSwitchesLightingByConfiguration)
 {
     const struct { const char* lighting; std::vector<std::string> calls; } kCases[] = {
-        {"y", {"Init", "SetPerspectiveProjection(45,1.5)", "Enable(2)"}},
+        {"y", {"Init()", "SetPerspectiveProjection(45,1.5)", "Enable(2)"}},
         // Init clears the flags, so lighting is already off.
-        {"n", {"Init", "SetPerspectiveProjection(45,1.5)"}},
+        {"n", {"Init()", "SetPerspectiveProjection(45,1.5)"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.lighting);

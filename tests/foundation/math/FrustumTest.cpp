@@ -1,7 +1,7 @@
 #include "foundation/math/Frustum.h"
 
 #include "foundation/core/Singleton.h"
-#include "tests/support/MathRecordingGL.h"
+#include "tests/support/TovuGLRecorder.h"
 
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Matrix.h"
@@ -122,14 +122,18 @@ TEST(Frustum, PointDistanceNamesTheFirstPlaneOutside)
 
 TEST(Frustum, UpdateReadsTheRenderersMatrices)
 {
-    auto gl = MathRecordingGL::Install();
+    auto gl = TovuGLRecorder::Install();
     Matrix camera;
     camera.Translate(0, 0, -10);
     Matrix projection = Perspective();
+    float cameraElements[16];
+    float projectionElements[16];
     for (int i = 0; i < 16; ++i) {
-        gl->matrices[0][i] = camera[i];
-        gl->matrices[1][i] = projection[i];
+        cameraElements[i] = camera[i];
+        projectionElements[i] = projection[i];
     }
+    gl->SetMatrix(0, cameraElements);
+    gl->SetMatrix(1, projectionElements);
     Frustum* frustum = Singleton<Frustum>::Instance();
     frustum->Update();
     EXPECT_TRUE(frustum->Contains(BoundingSphere(0, 0, 0, 1)));
@@ -140,7 +144,7 @@ TEST(Frustum, UpdateReadsTheRenderersMatrices)
         EXPECT_EQ(frustum->GetPlane(i).a, direct.GetPlane(i).a);
         EXPECT_EQ(frustum->GetPlane(i).d, direct.GetPlane(i).d);
     }
-    MathRecordingGL::Uninstall();
+    TovuGLRecorder::Uninstall();
 }
 
 }

@@ -1,7 +1,7 @@
 #include "foundation/math/Matrix.h"
 
 #include "tests/support/MathFileHelpers.h"
-#include "tests/support/MathRecordingGL.h"
+#include "tests/support/TovuGLRecorder.h"
 
 #include "foundation/math/VertexBase.h"
 
@@ -197,11 +197,15 @@ TEST(Matrix, StreamsRowsWithTabs)
 
 TEST(Matrix, CopiesTheRenderersMatricesElementByElement)
 {
-    auto gl = MathRecordingGL::Install();
+    auto gl = TovuGLRecorder::Install();
+    float modelViewElements[16];
+    float projectionElements[16];
     for (int i = 0; i < 16; ++i) {
-        gl->matrices[0][i] = float(i);
-        gl->matrices[1][i] = float(100 + i);
+        modelViewElements[i] = float(i);
+        projectionElements[i] = float(100 + i);
     }
+    gl->SetMatrix(0, modelViewElements);
+    gl->SetMatrix(1, projectionElements);
     Matrix modelView;
     modelView.ModelView();
     Matrix projection;
@@ -210,8 +214,8 @@ TEST(Matrix, CopiesTheRenderersMatricesElementByElement)
         EXPECT_EQ(modelView[i], float(i));
         EXPECT_EQ(projection[i], float(100 + i));
     }
-    EXPECT_EQ(gl->calls, (std::vector<std::string>{"GetMatrix 0", "GetMatrix 1"}));
-    MathRecordingGL::Uninstall();
+    EXPECT_EQ(gl->Calls(), (std::vector<std::string>{"GetMatrix(0)", "GetMatrix(1)"}));
+    TovuGLRecorder::Uninstall();
 }
 
 TEST(Matrix, RecordRoundTrips)

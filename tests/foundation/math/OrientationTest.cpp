@@ -1,7 +1,7 @@
 #include "foundation/math/Orientation.h"
 
 #include "tests/support/MathFileHelpers.h"
-#include "tests/support/MathRecordingGL.h"
+#include "tests/support/TovuGLRecorder.h"
 
 #include "foundation/math/Matrix.h"
 
@@ -142,14 +142,14 @@ TEST(Orientation, TransformMatrixTurnsZThenYThenXThenMoves)
 
 TEST(Orientation, DrawPlacesItOnTheRenderersMatrix)
 {
-    auto gl = MathRecordingGL::Install();
+    auto gl = TovuGLRecorder::Install();
     Orientation o = Make(1, 2, 3, 10, 20, 30);
     o.Draw();
-    EXPECT_EQ(gl->calls, (std::vector<std::string>{"Translate 1 2 3", "RotateX 10", "RotateY 20", "RotateZ 30"}));
-    gl->calls.clear();
+    EXPECT_EQ(gl->Calls(), (std::vector<std::string>{"Translate(1,2,3)", "RotateX(10)", "RotateY(20)", "RotateZ(30)"}));
+    gl->ClearCalls();
     o.DrawReversed();
-    EXPECT_EQ(gl->calls, (std::vector<std::string>{"RotateX 10", "RotateY -20", "RotateZ 30", "Translate 1 2 3"}));
-    MathRecordingGL::Uninstall();
+    EXPECT_EQ(gl->Calls(), (std::vector<std::string>{"RotateX(10)", "RotateY(-20)", "RotateZ(30)", "Translate(1,2,3)"}));
+    TovuGLRecorder::Uninstall();
 }
 
 TEST(Orientation, SnapAndToString)

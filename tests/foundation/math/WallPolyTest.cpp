@@ -4,7 +4,7 @@
 #include "foundation/math/HeightPoly.h"
 #include "foundation/render/TovuGL.h"
 #include "foundation/render/TovuGLOpenGL.h"
-#include "tests/support/MathRecordingGL.h"
+#include "tests/support/TovuGLRecorder.h"
 #include "tests/support/StrictWeakOrder.h"
 #include "tests/support/TestGLContext.h"
 
@@ -186,16 +186,16 @@ TEST(WallPoly, PlaneOrderIsAStrictWeakOrder)
 
 TEST(WallPoly, DrawsItsOutlineInWhite)
 {
-    auto gl = MathRecordingGL::Install();
+    auto gl = TovuGLRecorder::Install();
     WallPolys walls = {MakeWall(VertexBase(0, 0, 0), VertexBase(1, 0, 0), VertexBase(0, 1, 0))};
     DrawWallPolys(walls);
-    EXPECT_EQ(gl->calls, (std::vector<std::string>{"SetColour 1 1 1 1", "DrawLine 0 0 0 1 0 0", "DrawLine 1 0 0 0 1 0",
-                                                   "DrawLine 0 1 0 0 0 0"}));
-    gl->calls.clear();
+    EXPECT_EQ(gl->Calls(), (std::vector<std::string>{"SetColour(1,1,1,1)", "DrawLine(0,0,0,1,0,0)", "DrawLine(1,0,0,0,1,0)",
+                                                   "DrawLine(0,1,0,0,0,0)"}));
+    gl->ClearCalls();
     HeightPolys floors = {HeightPoly(walls[0]), HeightPoly(walls[0])};
     DrawHeightPolys(floors);
-    EXPECT_EQ(gl->calls.size(), 8u);
-    MathRecordingGL::Uninstall();
+    EXPECT_EQ(gl->Calls().size(), 8u);
+    TovuGLRecorder::Uninstall();
 }
 
 TEST(WallPoly, OutlineShowsOnScreen)
