@@ -243,14 +243,18 @@ void SingleEngine::OnMouseButton(bool down, bool ctrl, bool shift)
         m_doubleClickTime = GetConfigFloat("double-click-max-time");
         m_hasDoubleClickTime = true;
     }
-    // The handlers may change the state; keep the one this event is for.
-    SharedPtr<EngineState> state = m_currentState;
     if (down) {
+        // A local reference keeps the state alive if its handler switches
+        // away from it.
+        SharedPtr<EngineState> state = m_currentState;
         if (m_hasPreviousPress && m_doubleClickTime > m_time - m_previousPressTime && state)
             state->OnDoubleClick();
         m_hasPreviousPress = true;
         m_previousPressTime = m_time;
     }
+    // The double-click handler may have changed the state: the press goes to
+    // the state that is current now.
+    SharedPtr<EngineState> state = m_currentState;
     if (state)
         state->OnMouseButton(down, ctrl, shift);
 }
