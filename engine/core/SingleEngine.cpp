@@ -33,7 +33,8 @@ bool ScreenShake::Advance(float deltaTime, float& d)
     if (!m_isActive)
         return false;
     m_time += deltaTime;
-    if (m_time > m_duration) {
+    // A shake of no length is over at once; the size below would be 0 / 0.
+    if (m_time > m_duration || m_duration <= 0.0f) {
         Reset();
         return false;
     }

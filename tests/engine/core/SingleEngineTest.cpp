@@ -541,4 +541,14 @@ TEST(ScreenShake, ShrinksLinearlyAndStopsAfterDuration)
     EXPECT_FALSE(shake.IsActive());
 }
 
+TEST(ScreenShake, ShakeOfNoLengthMovesNothing)
+{
+    ScreenShake shake;
+    shake.Start(0.0f, 2.0f);
+    float d = -1.0f;
+    EXPECT_FALSE(shake.Advance(0.0f, d));
+    EXPECT_FALSE(shake.IsActive());
+    EXPECT_EQ(d, -1.0f);
+}
+
 }
