@@ -42,11 +42,15 @@ bool ScreenShake::Advance(float deltaTime, float& d)
     return true;
 }
 
+std::vector<SingleEngine::ConstructionHook>& SingleEngine::ConstructionHooks()
+{
+    static std::vector<ConstructionHook> hooks;
+    return hooks;
+}
+
 void SingleEngine::AddConstructionHook(ConstructionHook hook)
 {
-    if (s_constructionHookCount >= kMaxConstructionHooks)
-        return;
-    s_constructionHooks[s_constructionHookCount++] = hook;
+    ConstructionHooks().push_back(hook);
     if (Singleton<SingleEngine>::Exists())
         hook(*Singleton<SingleEngine>::Instance());
 }
@@ -55,8 +59,10 @@ SingleEngine::SingleEngine()
 {
     m_gameState = std::make_unique<GameState>();
     m_screenShake.Reset();
-    for (int i = 0; i < s_constructionHookCount; ++i)
-        s_constructionHooks[i](*this);
+    // By index: a hook may add another, which then runs too.
+    std::vector<ConstructionHook>& hooks = ConstructionHooks();
+    for (size_t i = 0; i < hooks.size(); ++i)
+        hooks[i](*this);
 }
 
 SingleEngine::~SingleEngine() = default;

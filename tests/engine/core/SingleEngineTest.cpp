@@ -541,6 +541,25 @@ TEST(ScreenShake, ShrinksLinearlyAndStopsAfterDuration)
     EXPECT_FALSE(shake.IsActive());
 }
 
+int s_hookRuns = 0;
+
+void CountConstruction(SingleEngine&)
+{
+    ++s_hookRuns;
+}
+
+TEST(SingleEngineConstruction, EveryHookRunsWhenTheEngineIsMade)
+{
+    // The hooks stay for the rest of the process; they only count.
+    FreshEngine engine;
+    s_hookRuns = 0;
+    for (int i = 0; i < 12; ++i)
+        SingleEngine::AddConstructionHook(&CountConstruction);
+    EXPECT_EQ(s_hookRuns, 0);
+    engine->GetElapsedTime();
+    EXPECT_EQ(s_hookRuns, 12);
+}
+
 TEST(ScreenShake, ShakeOfNoLengthMovesNothing)
 {
     ScreenShake shake;
