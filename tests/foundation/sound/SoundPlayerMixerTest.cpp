@@ -104,7 +104,7 @@ std::string ReadBytes(const std::string& path)
 SharedPtr<GlueFile> OpenArchive(const std::string& path, const std::vector<Member>& members)
 {
     WriteBytes(path, ArchiveBytes(members));
-    SharedPtr<GlueFile> glue = new GlueFileMem;
+    SharedPtr<GlueFile> glue(new GlueFileMem);
     EXPECT_TRUE(glue->OpenGlueFile(path, true));
     return glue;
 }
@@ -308,7 +308,7 @@ TEST(BassSoundPlayer, EverySoundTheGameNamesPlaysFromTheBuiltMusicArchive)
     const char* build = std::getenv("TOVU_BUILD_DIR");
     ASSERT_NE(build, nullptr);
     File::SetRoot(build);
-    SharedPtr<GlueFile> music = new GlueFileMem;
+    SharedPtr<GlueFile> music(new GlueFileMem);
     const bool isOpen = music->OpenGlueFile("music.glue", true);
     File::SetRoot("");
     ASSERT_TRUE(isOpen);
