@@ -363,8 +363,10 @@ TEST(BassSoundPlayer, NotesReachTheSynthesiserOnceASoundFontIsLoaded)
     // The font named is missing, so the fallback is used.
     BassSoundPlayer::SetFallbackSoundFont(font);
     player.MidiInit(dir.Path("pinkullo.sf2").c_str());
+    EXPECT_EQ(BassSoundPlayer::GetMidiVoiceCount(), 0);
     player.MidiNoteOn(0);
     EXPECT_EQ(BassSoundPlayer::GetMidiNotesOn(), std::vector<int>{60});
+    EXPECT_GT(BassSoundPlayer::GetMidiVoiceCount(), 0);
     player.MidiNoteOn(-5);
     player.MidiNoteOn(4);
     EXPECT_EQ(BassSoundPlayer::GetMidiNotesOn(), (std::vector<int>{55, 60, 64}));
