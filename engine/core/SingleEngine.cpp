@@ -33,7 +33,8 @@ bool ScreenShake::Advance(float deltaTime, float& d)
     if (!m_isActive)
         return false;
     m_time += deltaTime;
-    if (m_time > m_duration) {
+    // A shake of no length is over at once; the size below would be 0 / 0.
+    if (m_time > m_duration || m_duration <= 0.0f) {
         Reset();
         return false;
     }
@@ -41,11 +42,15 @@ bool ScreenShake::Advance(float deltaTime, float& d)
     return true;
 }
 
+std::vector<SingleEngine::ConstructionHook>& SingleEngine::ConstructionHooks()
+{
+    static std::vector<ConstructionHook> hooks;
+    return hooks;
+}
+
 void SingleEngine::AddConstructionHook(ConstructionHook hook)
 {
-    if (s_constructionHookCount >= kMaxConstructionHooks)
-        return;
-    s_constructionHooks[s_constructionHookCount++] = hook;
+    ConstructionHooks().push_back(hook);
     if (Singleton<SingleEngine>::Exists())
         hook(*Singleton<SingleEngine>::Instance());
 }
@@ -54,8 +59,10 @@ SingleEngine::SingleEngine()
 {
     m_gameState = std::make_unique<GameState>();
     m_screenShake.Reset();
-    for (int i = 0; i < s_constructionHookCount; ++i)
-        s_constructionHooks[i](*this);
+    // By index: a hook may add another, which then runs too.
+    std::vector<ConstructionHook>& hooks = ConstructionHooks();
+    for (size_t i = 0; i < hooks.size(); ++i)
+        hooks[i](*this);
 }
 
 SingleEngine::~SingleEngine() = default;
@@ -243,14 +250,18 @@ void SingleEngine::OnMouseButton(bool down, bool ctrl, bool shift)
         m_doubleClickTime = GetConfigFloat("double-click-max-time");
         m_hasDoubleClickTime = true;
     }
-    // The handlers may change the state; keep the one this event is for.
-    SharedPtr<EngineState> state = m_currentState;
     if (down) {
+        // A local reference keeps the state alive if its handler switches
+        // away from it.
+        SharedPtr<EngineState> state = m_currentState;
         if (m_hasPreviousPress && m_doubleClickTime > m_time - m_previousPressTime && state)
             state->OnDoubleClick();
         m_hasPreviousPress = true;
         m_previousPressTime = m_time;
     }
+    // The double-click handler may have changed the state: the press goes to
+    // the state that is current now.
+    SharedPtr<EngineState> state = m_currentState;
     if (state)
         state->OnMouseButton(down, ctrl, shift);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tovu {
 
@@ -216,9 +217,9 @@ private:
     static constexpr int kFadeIn = 0;
     static constexpr int kFadeSteady = 1;
     static constexpr int kFadeOut = 2;
-    static constexpr int kMaxConstructionHooks = 8;
-    static inline ConstructionHook s_constructionHooks[kMaxConstructionHooks] = {};
-    static inline int s_constructionHookCount = 0;
+    // Made on first use: hooks are added from static initialisers of other
+    // files, in no fixed order with this one's.
+    static std::vector<ConstructionHook>& ConstructionHooks();
 
     ConfigFile m_config;
     std::string m_configFileName;

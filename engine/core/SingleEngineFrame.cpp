@@ -77,7 +77,8 @@ void SingleEngine::Draw()
     TovuGL::InitFrame(m_clearR, m_clearG, m_clearB);
     DrawFade();
 
-    // The state may change the current state while drawing; keep it alive.
+    // A local reference keeps the state alive if it switches away from
+    // itself while drawing.
     SharedPtr<EngineState> state = m_currentState;
     const bool isLetterboxed = m_letterbox != 0.0f;
     if (isLetterboxed) {
@@ -104,6 +105,9 @@ void SingleEngine::Draw()
         TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
     }
 
+    // A change made inside Draw is already in force: the 2-D layer is the
+    // current state's.
+    state = m_currentState;
     TovuGL::PushMatrix();
     if (state)
         state->Draw2d();

@@ -200,7 +200,7 @@ void SetGLAttributes(int depthBits)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
 }
 
-// Step 5 of start-up in windowed mode: the main window, shown and focused.
+// The main window of windowed mode, shown and given the focus.
 bool CreateMainWindow()
 {
     SetGLAttributes(16);
@@ -214,8 +214,8 @@ bool CreateMainWindow()
     return true;
 }
 
-// Step 5 in full screen: the requested size from the settings and the
-// display's best mode for it.
+// Full screen: remembers the display's mode for the exit, and picks the
+// display's best mode for the size the settings ask for.
 void ChooseFullScreenMode()
 {
     s_hasOriginalMode = SDL_GetDesktopDisplayMode(s_gl.display, &s_originalMode) == 0;
@@ -408,7 +408,16 @@ bool OnAppEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: return OnMouseEvent(event);
     case SDL_QUIT: return OnCommandEvent(event);
-    case SDL_WINDOWEVENT: return OnWindowEvent(event);
+    case SDL_WINDOWEVENT:
+        // Window events belong to the windowed main window. The full-screen
+        // window's size changes are the display's own doing; a close from
+        // the window manager still ends the program.
+        if (s_isFullScreen) {
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                PostQuitCommand();
+            return false;
+        }
+        return OnWindowEvent(event);
     default: return false;
     }
 }
@@ -534,7 +543,7 @@ int RunShell()
         return 1;
     }
 
-    // 5. The screen.
+    // The main window, or the full-screen window in the chosen mode.
     if (s_isFullScreen) {
         ChooseFullScreenMode();
         if (!CreateFullScreenWindow()) {
@@ -546,10 +555,11 @@ int RunShell()
         return 1;
     }
 
-    // 7. The frame rate.
+    // The frame timer's rate from the configuration.
     FrameSchedule schedule(FrameInterval(engine->GetConfigFloat("fixed_frame_rate")));
 
-    // 8. The GL context, the start time and the frame timer.
+    // The GL context, then the start of the engine's clock; a window sizes
+    // the viewport from its drawable area.
     if (s_isFullScreen) {
         SDL_DisplayMode current = {};
         SDL_GetCurrentDisplayMode(s_gl.display, &current);
@@ -568,17 +578,17 @@ int RunShell()
     if (!s_isFullScreen)
         ViewportFromWindow();
 
-    // 9.
+    // What needs the GL context: renderer set-up, fonts and sound.
     if (!InitAfterGL()) {
         DisposeGL();
         RestoreDisplay();
         return 1;
     }
 
-    // 10.
+    // Ticks and input until a quit command is left unhandled.
     RunEventLoop(schedule);
 
-    // 11.
+    // Shut-down: the GL context, then the window and the display mode.
     std::printf("Disposing..\n");
     DisposeGL();
     std::printf("Restoring original res..\n");

@@ -1,15 +1,23 @@
 #pragma once
 #include "foundation/core/Shareable.h"
 
+#include <cstddef>
+
 namespace Tovu {
 
 // Intrusive counted pointer over a Shareable. Assignment attaches the new
 // object before detaching the old one, which makes self-assignment safe and
 // keeps an object alive that the old one (indirectly) owned.
+//
+// Taking a raw pointer is explicit: the pointer adopts the object and
+// deletes it with the last reference, which must never happen by accident
+// to an object on the stack or inside another.
 template <class T>
 class SharedPtr {
 public:
-    SharedPtr(T* ptr = nullptr) : m_ptr(ptr) { Attach(); }
+    SharedPtr() : m_ptr(nullptr) {}
+    SharedPtr(std::nullptr_t) : m_ptr(nullptr) {}
+    explicit SharedPtr(T* ptr) : m_ptr(ptr) { Attach(); }
     SharedPtr(const SharedPtr& other) : m_ptr(other.m_ptr) { Attach(); }
     template <class U>
     SharedPtr(const SharedPtr<U>& other) : m_ptr(other.GetPtr()) { Attach(); }

@@ -4,8 +4,20 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace Tovu {
+
+// The running threads by id, and the lock that guards them.
+struct Thread::Registry {
+    void Add(const SharedPtr<Thread>& thread);
+    void Remove(int id);
+    int Count();
+
+    std::map<int, SharedPtr<Thread>> threads;
+    RecursiveLock lock;
+};
 
 namespace {
 
@@ -16,20 +28,56 @@ SingleThreadManager* Manager()
 
 }
 
+void Thread::Registry::Add(const SharedPtr<Thread>& thread)
+{
+    SharedPtr<Thread> replaced;
+    lock.Lock();
+    SharedPtr<Thread>& entry = threads[thread->GetId()];
+    replaced = entry;
+    entry = thread;
+    lock.Unlock();
+}
+
+void Thread::Registry::Remove(int id)
+{
+    // The reference is released after the entry is gone and the lock is
+    // free, since the thread's destructor asks for the count.
+    SharedPtr<Thread> removed;
+    lock.Lock();
+    auto found = threads.find(id);
+    if (found != threads.end()) {
+        removed = found->second;
+        threads.erase(found);
+    }
+    lock.Unlock();
+}
+
+int Thread::Registry::Count()
+{
+    lock.Lock();
+    int count = static_cast<int>(threads.size());
+    lock.Unlock();
+    return count;
+}
+
 Thread::~Thread()
 {
-    std::printf("DESTROYING THREAD %d COUNT IS NOW: %d\n", GetId(), Manager()->GetNumThreads());
+    // A thread that never started has no registry of its own; it is
+    // destroyed by its owner, on the main thread.
+    const int count = m_registry ? m_registry->Count() : Manager()->GetNumThreads();
+    std::printf("DESTROYING THREAD %d COUNT IS NOW: %d\n", GetId(), count);
 }
 
 bool Thread::Start()
 {
-    SingleThreadManager* manager = Manager();
-    manager->GetLock().Lock();
+    std::shared_ptr<Registry> registry = Manager()->m_registry;
+    registry->lock.Lock();
 
-    // The id is taken before the thread exists, so the worker always
-    // knows the key it will remove.
+    // The id and the registry are set before the thread exists, so the
+    // worker always knows the key it will remove and where.
     int id = s_nextId.fetch_add(1);
     m_id.store(id);
+    m_registry = registry;
 
     int failure = 0;
     if (s_failNextStart.exchange(false)) {
@@ -45,14 +93,14 @@ bool Thread::Start()
     if (failure != 0) {
         // Not registered: nothing keeps the object, and nothing waits on it.
         m_id.store(0);
-        manager->GetLock().Unlock();
+        registry->lock.Unlock();
         std::printf("FAILED TO CREATE THREAD\n");
         return false;
     }
 
-    manager->AddThread(SharedPtr<Thread>(this));
-    std::printf("STARTED THREAD %d  COUNT IS NOW %d\n", id, manager->GetNumThreads());
-    manager->GetLock().Unlock();
+    registry->Add(SharedPtr<Thread>(this));
+    std::printf("STARTED THREAD %d  COUNT IS NOW %d\n", id, registry->Count());
+    registry->lock.Unlock();
     return true;
 }
 
@@ -61,54 +109,48 @@ void* Thread::Body(void* self)
     Thread* thread = static_cast<Thread*>(self);
     thread->Work();
     thread->Finish();
-    // May destroy the object: nothing of it is touched afterwards.
-    Manager()->RemoveThread(thread->GetId());
+    // Removing may destroy the object, so the registry is held here: it
+    // stays alive to the end of the removal even when the manager has gone.
+    const std::shared_ptr<Registry> registry = thread->m_registry;
+    registry->Remove(thread->GetId());
     return nullptr;
+}
+
+SingleThreadManager::SingleThreadManager() : m_registry(std::make_shared<Thread::Registry>())
+{
 }
 
 SingleThreadManager::~SingleThreadManager()
 {
     // Threads still running at exit must not be destroyed under their feet:
-    // their references move to a map that is never freed.
-    m_lock.Lock();
-    static std::map<int, SharedPtr<Thread>>* s_leftRunning = nullptr;
-    if (!m_threads.empty()) {
-        s_leftRunning = new std::map<int, SharedPtr<Thread>>();
-        s_leftRunning->swap(m_threads);
-    }
-    m_lock.Unlock();
+    // their references move to a list that is never freed. Their workers
+    // then find nothing to remove, in a registry they keep alive themselves.
+    static std::vector<SharedPtr<Thread>>* s_leftRunning = new std::vector<SharedPtr<Thread>>();
+    m_registry->lock.Lock();
+    for (auto& entry : m_registry->threads)
+        s_leftRunning->push_back(entry.second);
+    m_registry->threads.clear();
+    m_registry->lock.Unlock();
 }
 
 void SingleThreadManager::AddThread(const SharedPtr<Thread>& thread)
 {
-    SharedPtr<Thread> replaced;
-    m_lock.Lock();
-    SharedPtr<Thread>& entry = m_threads[thread->GetId()];
-    replaced = entry;
-    entry = thread;
-    m_lock.Unlock();
+    m_registry->Add(thread);
 }
 
 void SingleThreadManager::RemoveThread(int id)
 {
-    // The reference is released after the entry is gone and the lock is
-    // free, since the thread's destructor asks for the count.
-    SharedPtr<Thread> removed;
-    m_lock.Lock();
-    auto found = m_threads.find(id);
-    if (found != m_threads.end()) {
-        removed = found->second;
-        m_threads.erase(found);
-    }
-    m_lock.Unlock();
+    m_registry->Remove(id);
 }
 
 int SingleThreadManager::GetNumThreads()
 {
-    m_lock.Lock();
-    int count = static_cast<int>(m_threads.size());
-    m_lock.Unlock();
-    return count;
+    return m_registry->Count();
+}
+
+RecursiveLock& SingleThreadManager::GetLock()
+{
+    return m_registry->lock;
 }
 
 }

@@ -4,7 +4,7 @@
 #include "foundation/core/Shareable.h"
 
 #include <atomic>
-#include <map>
+#include <memory>
 
 namespace Tovu {
 
@@ -38,21 +38,30 @@ protected:
     virtual void Finish() {}
 
 private:
+    friend class SingleThreadManager;
+    struct Registry;
+
     static void* Body(void* self);
 
     std::atomic<bool> m_isStopped{false};
     std::atomic<int> m_id{0};
+    // The registry this thread was started in, set by Start before the
+    // worker exists. Worker and destructor reach the registry through it and
+    // never through the manager singleton, which exit may be destroying.
+    std::shared_ptr<Registry> m_registry;
 
     static inline std::atomic<int> s_nextId{1};
     static inline std::atomic<bool> s_failNextStart{false};
 };
 
 // Keeps every running Thread alive until its work is done. Created on first
-// use, destroyed at exit; threads still running then are left undestroyed
-// for the process's end.
+// use, destroyed at exit. The running threads and their lock live in a
+// registry that every started thread shares, so it outlives the manager for
+// as long as a worker still needs it; threads still running when the manager
+// goes are left undestroyed for the process's end.
 class SingleThreadManager {
 public:
-    SingleThreadManager() = default;
+    SingleThreadManager();
     ~SingleThreadManager();
 
     // Replaces (and releases) an entry with the same id.
@@ -63,11 +72,11 @@ public:
 
     // Held by Thread::Start from before the thread is made until it is
     // registered, so that the worker cannot remove itself first.
-    RecursiveLock& GetLock() { return m_lock; }
+    RecursiveLock& GetLock();
 
 private:
-    std::map<int, SharedPtr<Thread>> m_threads;
-    RecursiveLock m_lock;
+    friend class Thread;
+    std::shared_ptr<Thread::Registry> m_registry;
 };
 
 }

@@ -51,9 +51,12 @@ public:
     // by default the General MIDI font that the setup script installs.
     static void SetFallbackSoundFont(const std::string& path);
     static const std::string& GetFallbackSoundFont();
-    // The MIDI notes the synthesiser holds down now (not released), in
-    // ascending order; for diagnostics and tests.
+    // For diagnostics and tests, on the main thread: the MIDI notes that
+    // the synthesiser took and that have not been released, in ascending
+    // order; and the number of voices it sounds, released ones included
+    // until they have died away.
     static std::vector<int> GetMidiNotesOn();
+    static int GetMidiVoiceCount();
 
 private:
     struct Sample;

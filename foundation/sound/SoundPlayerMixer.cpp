@@ -31,6 +31,9 @@ const float kMidiGain = 0.5f;
 // The synthesiser of the whole process; the mixing thread reads it.
 std::atomic<fluid_synth_t*> s_midiSynth{nullptr};
 fluid_settings_t* s_midiSettings = nullptr;
+// The notes struck and not yet released, kept on the main thread: the
+// synthesiser's own voice list may be read only on its mixing thread.
+std::set<int> s_heldNotes;
 // The output format, known once the mixer is open; the MIDI mix follows it.
 std::atomic<int> s_outputRate{kOutputRate};
 std::atomic<int> s_outputChannels{2};
@@ -92,6 +95,7 @@ void FreeMidi()
     if (s_midiSettings)
         delete_fluid_settings(s_midiSettings);
     s_midiSettings = nullptr;
+    s_heldNotes.clear();
 }
 
 // A volume factor as the whole number 0..100, the fraction dropped.
@@ -380,15 +384,19 @@ void BassSoundPlayer::MidiInit(const char* soundFontFile)
 void BassSoundPlayer::MidiNoteOn(int key)
 {
     fluid_synth_t* synth = s_midiSynth.load();
-    if (synth)
-        fluid_synth_noteon(synth, 0, key + kMidiMiddleC, kMidiVelocity);
+    const int note = key + kMidiMiddleC;
+    if (synth && fluid_synth_noteon(synth, 0, note, kMidiVelocity) == FLUID_OK)
+        s_heldNotes.insert(note);
 }
 
 void BassSoundPlayer::MidiNoteOff(int key)
 {
     fluid_synth_t* synth = s_midiSynth.load();
-    if (synth)
-        fluid_synth_noteoff(synth, 0, key + kMidiMiddleC);
+    const int note = key + kMidiMiddleC;
+    if (synth) {
+        fluid_synth_noteoff(synth, 0, note);
+        s_heldNotes.erase(note);
+    }
 }
 
 void BassSoundPlayer::SetFallbackSoundFont(const std::string& path)
@@ -403,20 +411,14 @@ const std::string& BassSoundPlayer::GetFallbackSoundFont()
 
 std::vector<int> BassSoundPlayer::GetMidiNotesOn()
 {
+    return std::vector<int>(s_heldNotes.begin(), s_heldNotes.end());
+}
+
+int BassSoundPlayer::GetMidiVoiceCount()
+{
+    // Safe from any thread: the synthesiser answers under its own lock.
     fluid_synth_t* synth = s_midiSynth.load();
-    if (!synth)
-        return {};
-    const int kMaxVoices = 256;
-    fluid_voice_t* voices[kMaxVoices] = {};
-    fluid_synth_get_voicelist(synth, voices, kMaxVoices, -1);
-    std::set<int> notes;
-    for (fluid_voice_t* voice : voices) {
-        if (!voice)
-            break;
-        if (fluid_voice_is_on(voice) && fluid_voice_get_channel(voice) == 0)
-            notes.insert(fluid_voice_get_key(voice));
-    }
-    return std::vector<int>(notes.begin(), notes.end());
+    return synth ? fluid_synth_get_active_voice_count(synth) : 0;
 }
 
 }

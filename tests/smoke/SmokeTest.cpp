@@ -346,6 +346,7 @@ TEST(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
     EXPECT_EQ(0, game.Status()) << output;
     EXPECT_TRUE(Contains(output, "width: 0 in game state.\nheight: 0 in game state.\n")) << output;
     EXPECT_TRUE(Contains(output, "In SetupGLFullScreen... width: ")) << output;
+    EXPECT_FALSE(Contains(output, "Unexpected resize in full screen mode.")) << output;
     EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
     // The stepped size is kept for the run, not saved.
     EXPECT_EQ(settings, ReadWhole(folder.SaveDir() / "gs.cfg"));

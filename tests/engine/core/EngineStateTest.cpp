@@ -136,7 +136,7 @@ public:
 TEST_F(EngineStateTest, DeliveryGoesToObjectWithRecipientId)
 {
     m_engine->ChangeState("a", 1);
-    SharedPtr<GameObject> object = new PlainObject(7);
+    SharedPtr<GameObject> object(new PlainObject(7));
     m_engine->AddGameObject(0, 0, object);
     const struct { int recipient; int stateAfter; } kCases[] = {{0, 0}, {8, 0}, {7, 4}};
     for (const auto& c : kCases) {

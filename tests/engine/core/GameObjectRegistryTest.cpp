@@ -27,8 +27,8 @@ protected:
 
 TEST_F(GameObjectRegistryTest, IdClashIsPrintedAndNewObjectWinsEverywhere)
 {
-    SharedPtr<GameObject> first = new NamedObject(7, "pet");
-    SharedPtr<GameObject> second = new NamedObject(7, "tree");
+    SharedPtr<GameObject> first(new NamedObject(7, "pet"));
+    SharedPtr<GameObject> second(new NamedObject(7, "tree"));
     m_engine->AddGameObject(3, 1, first);
     testing::internal::CaptureStdout();
     m_engine->AddGameObject(3, 2, second);
@@ -47,13 +47,13 @@ TEST_F(GameObjectRegistryTest, AddingTellsCurrentState)
     m_engine->RegisterEngineState("a", new RecordingState(&log, "a"));
     m_engine->ChangeState("a", 1);
     log.clear();
-    m_engine->AddGameObject(0, 0, new NamedObject(12, "pet"));
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(new NamedObject(12, "pet")));
     EXPECT_EQ(log, std::vector<std::string>{"a:Hook40(12)"});
 }
 
 TEST_F(GameObjectRegistryTest, MovingToAnotherRoomUpdatesMapsAndRoomId)
 {
-    SharedPtr<GameObject> object = new NamedObject(7, "pet");
+    SharedPtr<GameObject> object(new NamedObject(7, "pet"));
     object->SetRoomId(1);
     m_engine->AddGameObject(3, 1, object);
     m_engine->SetGameObjectRoom(7, 2);
@@ -71,8 +71,8 @@ TEST_F(GameObjectRegistryTest, ErasingRemovesFromBothMapsAndKeepsEmptyRoom)
 {
     GameObjectMap& room = m_engine->GetGameObjectsInRoom(3, 1);
     EXPECT_TRUE(room.empty());
-    m_engine->AddGameObject(3, 1, new NamedObject(7, "pet"));
-    m_engine->AddGameObject(3, 1, new NamedObject(8, "pet"));
+    m_engine->AddGameObject(3, 1, SharedPtr<GameObject>(new NamedObject(7, "pet")));
+    m_engine->AddGameObject(3, 1, SharedPtr<GameObject>(new NamedObject(8, "pet")));
     m_engine->EraseGameObject(7);
     m_engine->EraseGameObject(99);
     EXPECT_FALSE(m_engine->GetGameObject(7));
@@ -88,7 +88,7 @@ TEST_F(GameObjectRegistryTest, ErasingRemovesFromBothMapsAndKeepsEmptyRoom)
 
 TEST_F(GameObjectRegistryTest, StartGameResetsObjectStatesOnlyWhenAsked)
 {
-    SharedPtr<GameObject> object = new NamedObject(7, "pet");
+    SharedPtr<GameObject> object(new NamedObject(7, "pet"));
     m_engine->AddGameObject(0, 0, object);
     object->SetState(5);
     m_engine->StartGame(false);

@@ -57,7 +57,7 @@ TEST_F(SingleEngineSoundTest, WithoutPlayerSoundCallsFail)
 
 TEST_F(SingleEngineSoundTest, EffectsPlayUnderFileRoot)
 {
-    SharedPtr<RecordingSoundPlayer> player = new RecordingSoundPlayer;
+    SharedPtr<RecordingSoundPlayer> player(new RecordingSoundPlayer);
     m_engine->SetSoundPlayer(player);
     EXPECT_TRUE(m_engine->PlayWav("click.wav", 0.5f));
     player->m_result = false;
@@ -69,7 +69,7 @@ TEST_F(SingleEngineSoundTest, EffectsPlayUnderFileRoot)
 
 TEST_F(SingleEngineSoundTest, SongPlayingAlreadyIsNotRestarted)
 {
-    SharedPtr<RecordingSoundPlayer> player = new RecordingSoundPlayer;
+    SharedPtr<RecordingSoundPlayer> player(new RecordingSoundPlayer);
     m_engine->SetSoundPlayer(player);
     EXPECT_TRUE(m_engine->PlaySong("hammers.it"));
     EXPECT_TRUE(m_engine->PlaySong("hammers.it"));
@@ -81,7 +81,7 @@ TEST_F(SingleEngineSoundTest, SongPlayingAlreadyIsNotRestarted)
 
 TEST_F(SingleEngineSoundTest, SongThatFailedToStartIsTriedAgain)
 {
-    SharedPtr<RecordingSoundPlayer> player = new RecordingSoundPlayer;
+    SharedPtr<RecordingSoundPlayer> player(new RecordingSoundPlayer);
     m_engine->SetSoundPlayer(player);
     player->m_result = false;
     EXPECT_FALSE(m_engine->PlaySong("hammers.it"));
@@ -94,7 +94,7 @@ TEST_F(SingleEngineSoundTest, SongThatFailedToStartIsTriedAgain)
 
 TEST_F(SingleEngineSoundTest, UpdateUpdatesPlayerBeforeState)
 {
-    SharedPtr<RecordingSoundPlayer> player = new RecordingSoundPlayer;
+    SharedPtr<RecordingSoundPlayer> player(new RecordingSoundPlayer);
     m_engine->SetSoundPlayer(player);
     m_engine->RegisterEngineState("a", new RecordingState(&player->m_calls, "a"));
     m_engine->ChangeState("a", 1);
@@ -105,7 +105,7 @@ TEST_F(SingleEngineSoundTest, UpdateUpdatesPlayerBeforeState)
 
 TEST_F(SingleEngineSoundTest, FirstLoadingStepSetsVolumesFromSettings)
 {
-    SharedPtr<RecordingSoundPlayer> player = new RecordingSoundPlayer;
+    SharedPtr<RecordingSoundPlayer> player(new RecordingSoundPlayer);
     m_engine->SetSoundPlayer(player);
     m_engine->GetGameState()->SetFloat("sound", 0.25f, false);
     m_engine->GetGameState()->SetFloat("music", 0.75f, false);

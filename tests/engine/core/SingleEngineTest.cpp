@@ -20,6 +20,29 @@ using namespace Tovu;
 
 namespace {
 
+// A state that records its 2-D drawing too, and changes to another state
+// from inside its double-click handler or its drawing when asked.
+class SwitchingState : public RecordingState {
+public:
+    using RecordingState::RecordingState;
+    void OnDoubleClick() override
+    {
+        RecordingState::OnDoubleClick();
+        if (!m_onDoubleClick.empty())
+            Singleton<SingleEngine>::Instance()->ChangeState(m_onDoubleClick, 1);
+    }
+    void Draw() override
+    {
+        RecordingState::Draw();
+        if (!m_onDraw.empty())
+            Singleton<SingleEngine>::Instance()->ChangeState(m_onDraw, 1);
+    }
+    void Draw2d() override { Record("Draw2d"); }
+
+    std::string m_onDoubleClick;
+    std::string m_onDraw;
+};
+
 class SingleEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -253,6 +276,38 @@ TEST_F(SingleEngineTest, DoubleClickWithinWindowComesBeforeThePress)
     }
 }
 
+TEST_F(SingleEngineTest, PressAfterDoubleClickGoesToTheStateItChangedTo)
+{
+    auto* from = new SwitchingState(&m_log, "from");
+    from->m_onDoubleClick = "to";
+    m_engine->RegisterEngineState("from", from);
+    m_engine->RegisterEngineState("to", new SwitchingState(&m_log, "to"));
+    m_engine->SetConfigValue("double-click-max-time", "0.3");
+    m_engine->ChangeState("from", 1);
+    m_engine->SetTime(100.0);
+    m_engine->OnMouseButton(true, false, false);
+    m_engine->OnMouseButton(false, false, false);
+    m_log.clear();
+    m_engine->SetTime(100.2);
+    m_engine->OnMouseButton(true, false, false);
+    const std::vector<std::string> expected = {"from:OnDoubleClick", "from:SetActive(0)", "to:SetActive(1)",
+        "to:OnMouseButton(1)"};
+    EXPECT_EQ(m_log, expected);
+}
+
+TEST_F(SingleEngineTest, ChangeMadeWhileDrawingDrawsTheNewStatesTwoDimensionalLayer)
+{
+    auto* from = new SwitchingState(&m_log, "from");
+    from->m_onDraw = "to";
+    m_engine->RegisterEngineState("from", from);
+    m_engine->RegisterEngineState("to", new SwitchingState(&m_log, "to"));
+    m_engine->ChangeState("from", 1);
+    m_log.clear();
+    m_engine->Draw();
+    const std::vector<std::string> expected = {"from:Draw", "from:SetActive(0)", "to:SetActive(1)", "to:Draw2d"};
+    EXPECT_EQ(m_log, expected);
+}
+
 TEST_F(SingleEngineTest, FirstPressIsNoDoubleClick)
 {
     m_engine->ChangeState("a", 1);
@@ -484,6 +539,35 @@ TEST(ScreenShake, ShrinksLinearlyAndStopsAfterDuration)
     EXPECT_FLOAT_EQ(d, 0.0f);
     EXPECT_FALSE(shake.Advance(0.01f, d));
     EXPECT_FALSE(shake.IsActive());
+}
+
+int s_hookRuns = 0;
+
+void CountConstruction(SingleEngine&)
+{
+    ++s_hookRuns;
+}
+
+TEST(SingleEngineConstruction, EveryHookRunsWhenTheEngineIsMade)
+{
+    // The hooks stay for the rest of the process; they only count.
+    FreshEngine engine;
+    s_hookRuns = 0;
+    for (int i = 0; i < 12; ++i)
+        SingleEngine::AddConstructionHook(&CountConstruction);
+    EXPECT_EQ(s_hookRuns, 0);
+    engine->GetElapsedTime();
+    EXPECT_EQ(s_hookRuns, 12);
+}
+
+TEST(ScreenShake, ShakeOfNoLengthMovesNothing)
+{
+    ScreenShake shake;
+    shake.Start(0.0f, 2.0f);
+    float d = -1.0f;
+    EXPECT_FALSE(shake.Advance(0.0f, d));
+    EXPECT_FALSE(shake.IsActive());
+    EXPECT_EQ(d, -1.0f);
 }
 
 }

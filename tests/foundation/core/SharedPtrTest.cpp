@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace Tovu {
@@ -80,6 +82,15 @@ TEST(SharedPtr, NullCanBeCopiedAssignedAndDestroyed)
     a = b;
     EXPECT_FALSE(a);
     EXPECT_EQ(b.GetPtr(), nullptr);
+}
+
+TEST(SharedPtr, RawPointerIsAdoptedOnlyWhenAskedFor)
+{
+    // An implicit conversion would let a function taking a SharedPtr adopt,
+    // and then delete, an object on the stack.
+    EXPECT_FALSE((std::is_convertible<Tracked*, SharedPtr<Tracked>>::value));
+    EXPECT_TRUE((std::is_constructible<SharedPtr<Tracked>, Tracked*>::value));
+    EXPECT_TRUE((std::is_convertible<std::nullptr_t, SharedPtr<Tracked>>::value));
 }
 
 }

@@ -328,5 +328,30 @@ TEST(Thread, StoppedWorkDiscardsItsResult)
     result.lock.Unlock();
 }
 
+TEST(Thread, WorkerOutlivingTheManagerNeitherRemakesItNorDestroysItself)
+{
+    // Static: the thread object is left alive for the process's end and
+    // keeps references to them.
+    static std::atomic<bool> gate{false};
+    static std::atomic<int> runs{0};
+    static std::atomic<bool> destroyed{false};
+    StdoutCapture output;
+    {
+        SharedPtr<Thread> thread(new GatedWork(gate, runs, &destroyed));
+        ASSERT_TRUE(thread->Start());
+    }
+    // As at exit: the manager goes while its thread still runs.
+    Singleton<SingleThreadManager>::Destroy();
+    gate.store(true);
+    ASSERT_TRUE(WaitUntil([] { return runs.load() == 1; }));
+    // Time for the worker to finish its body.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(Singleton<SingleThreadManager>::Exists());
+    EXPECT_FALSE(destroyed.load());
+    EXPECT_EQ(output.Text().find("DESTROYING THREAD"), std::string::npos) << output.Text();
+    // Later threads get a manager of their own.
+    EXPECT_EQ(NumThreads(), 0);
+}
+
 }
 }

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_context.IsReady());
-        TovuGL::SetImpl(new TovuGLOpenGL);
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
         testing::internal::CaptureStdout();
         TovuGL::Init();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -231,8 +231,8 @@ TEST_F(TovuGLOpenGLDrawing, LineIsDrawnUntexturedAndUnlitInTheColour)
 TEST_F(TovuGLOpenGLDrawing, MatricesMatchTheRecordingBackEnd)
 {
     // The same calls on GL and on the recorder give the same matrices.
-    SharedPtr<TovuGLRecorder> recorder = new TovuGLRecorder;
-    SharedPtr<TovuGLImpl> gl = new TovuGLOpenGL;
+    SharedPtr<TovuGLRecorder> recorder(new TovuGLRecorder);
+    SharedPtr<TovuGLImpl> gl(new TovuGLOpenGL);
     std::array<float, 16> got[2][3];
     float untouched[16];
     for (int pass = 0; pass < 2; ++pass) {

@@ -17,7 +17,7 @@ using Calls = std::vector<std::string>;
 // forgets the Init call itself, so each test starts from the word 0.
 SharedPtr<TovuGLRecorder> FreshRecorder()
 {
-    SharedPtr<TovuGLRecorder> recorder = new TovuGLRecorder;
+    SharedPtr<TovuGLRecorder> recorder(new TovuGLRecorder);
     TovuGL::SetImpl(recorder);
     TovuGL::Init();
     recorder->ClearCalls();
@@ -142,13 +142,13 @@ TEST(TovuGL, ForwardsArgumentsUnchanged)
 
 TEST(TovuGL, SettingTheSameImplAgainKeepsIt)
 {
-    SharedPtr<TovuGLRecorder> recorder = new TovuGLRecorder;
+    SharedPtr<TovuGLRecorder> recorder(new TovuGLRecorder);
     TovuGL::SetImpl(recorder);
     TovuGL::SetImpl(recorder);
     EXPECT_EQ(recorder->RefCount(), 2);
     TovuGL::SetColour(1, 1, 1, 1);
     EXPECT_EQ(recorder->Calls().size(), 1u);
-    TovuGL::SetImpl(new TovuGLRecorder);
+    TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
     EXPECT_EQ(recorder->RefCount(), 1);
 }
 

@@ -104,7 +104,7 @@ std::string ReadBytes(const std::string& path)
 SharedPtr<GlueFile> OpenArchive(const std::string& path, const std::vector<Member>& members)
 {
     WriteBytes(path, ArchiveBytes(members));
-    SharedPtr<GlueFile> glue = new GlueFileMem;
+    SharedPtr<GlueFile> glue(new GlueFileMem);
     EXPECT_TRUE(glue->OpenGlueFile(path, true));
     return glue;
 }
@@ -308,7 +308,7 @@ TEST(BassSoundPlayer, EverySoundTheGameNamesPlaysFromTheBuiltMusicArchive)
     const char* build = std::getenv("TOVU_BUILD_DIR");
     ASSERT_NE(build, nullptr);
     File::SetRoot(build);
-    SharedPtr<GlueFile> music = new GlueFileMem;
+    SharedPtr<GlueFile> music(new GlueFileMem);
     const bool isOpen = music->OpenGlueFile("music.glue", true);
     File::SetRoot("");
     ASSERT_TRUE(isOpen);
@@ -363,8 +363,10 @@ TEST(BassSoundPlayer, NotesReachTheSynthesiserOnceASoundFontIsLoaded)
     // The font named is missing, so the fallback is used.
     BassSoundPlayer::SetFallbackSoundFont(font);
     player.MidiInit(dir.Path("pinkullo.sf2").c_str());
+    EXPECT_EQ(BassSoundPlayer::GetMidiVoiceCount(), 0);
     player.MidiNoteOn(0);
     EXPECT_EQ(BassSoundPlayer::GetMidiNotesOn(), std::vector<int>{60});
+    EXPECT_GT(BassSoundPlayer::GetMidiVoiceCount(), 0);
     player.MidiNoteOn(-5);
     player.MidiNoteOn(4);
     EXPECT_EQ(BassSoundPlayer::GetMidiNotesOn(), (std::vector<int>{55, 60, 64}));

@@ -7,7 +7,7 @@ namespace {
 
 TEST(SoundPlayer, SilentPlayerAcceptsEverythingAndKeepsVolumes)
 {
-    SharedPtr<SoundPlayer> player = new SoundPlayer;
+    SharedPtr<SoundPlayer> player(new SoundPlayer);
     EXPECT_EQ(player->GetWavMaxVolume(), 1.0f);
     EXPECT_EQ(player->GetSongMaxVolume(), 1.0f);
     EXPECT_FALSE(player->GetGlueFile());
