@@ -206,7 +206,7 @@ TEST(WallPoly, OutlineShowsOnScreen)
     constexpr int kHeight = 48;
     TestGLContext context(kWidth, kHeight);
     ASSERT_TRUE(context.IsReady());
-    TovuGL::SetImpl(new TovuGLOpenGL);
+    TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
     TovuGL::Init();
     TovuGL::Viewport(0, 0, kWidth, kHeight);
     TovuGL::InitFrame(0, 0, 0);
