@@ -84,9 +84,8 @@ private:
 // with a recording rendering back end installed.
 class SceneFiles {
 public:
-    SceneFiles() : m_root(m_dir.Path()), m_recorder(new QuadRecorder)
+    SceneFiles() : m_root(m_dir.Path()), m_saveDir(m_dir.Path()), m_recorder(new QuadRecorder)
     {
-        setenv("XDG_DATA_HOME", m_dir.Path().c_str(), 1);
         TovuGL::SetImpl(m_recorder);
         TovuGL::Init();
     }
@@ -117,6 +116,7 @@ public:
 private:
     TestTempDir m_dir;
     ScopedFileRoot m_root;
+    ScopedSaveDir m_saveDir;
     SharedPtr<QuadRecorder> m_recorder;
 };
 

@@ -17,10 +17,17 @@ class FontManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_hadManager = Singleton<FontManager>::Exists();
         m_engine->SetConfigValue("fonts", "fonts.txt");
         m_record = m_files.WriteBlockFont("65=16\n");
     }
-    void TearDown() override { Singleton<SingleTextureServer>::Instance()->Clear(); }
+    void TearDown() override
+    {
+        // A manager singleton made here goes with the test.
+        if (!m_hadManager)
+            Singleton<FontManager>::Destroy();
+        Singleton<SingleTextureServer>::Instance()->Clear();
+    }
 
     // Writes the font list and runs Init on it, keeping what it printed.
     bool Init(const std::string& list)
@@ -37,6 +44,7 @@ protected:
     FontManager m_manager;
     std::string m_record;
     std::string m_output;
+    bool m_hadManager = false;
 };
 
 TEST_F(FontManagerTest, FirstFontListedIsTheDefault)
