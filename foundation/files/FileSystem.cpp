@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <limits.h>
+#include <mutex>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -108,14 +109,39 @@ std::string ChooseSaveDir(const char* xdgDataHome, const char* home)
     return base + "/" + kAppName + "/";
 }
 
+namespace {
+
+// The save folder once worked out (never empty then), and its lock. Made on
+// first use, since static initialisers elsewhere may report errors.
+struct SaveDirCache {
+    std::mutex lock;
+    std::string dir;
+};
+
+SaveDirCache& GetSaveDirCache()
+{
+    static SaveDirCache s_cache;
+    return s_cache;
+}
+
+}
+
 const std::string& GetSaveDir()
 {
-    static const std::string s_saveDir = [] {
-        const std::string dir = ChooseSaveDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-        MakeDir(dir);
-        return dir;
-    }();
-    return s_saveDir;
+    SaveDirCache& cache = GetSaveDirCache();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    if (cache.dir.empty()) {
+        cache.dir = ChooseSaveDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        MakeDir(cache.dir);
+    }
+    return cache.dir;
+}
+
+void ForgetSaveDir()
+{
+    SaveDirCache& cache = GetSaveDirCache();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    cache.dir.clear();
 }
 
 std::string FindResourceRoot()

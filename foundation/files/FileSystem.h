@@ -23,6 +23,10 @@ int RemoveFile(const std::string& path);
 // variable is unset or not an absolute path. Worked out and created on the
 // first call; later calls give the same text.
 const std::string& GetSaveDir();
+// Forgets the folder GetSaveDir worked out, so that its next call reads the
+// environment again. For tests that point XDG_DATA_HOME elsewhere; a text
+// GetSaveDir gave earlier changes with it.
+void ForgetSaveDir();
 // The save folder for the given environment values (either may be null).
 std::string ChooseSaveDir(const char* xdgDataHome, const char* home);
 

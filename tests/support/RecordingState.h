@@ -4,9 +4,8 @@
 #include "engine/core/TextWriterBase.h"
 #include "foundation/render/TovuGL.h"
 #include "tests/support/TovuGLRecorder.h"
+#include "tests/support/TestTempDir.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,31 +92,26 @@ private:
 // folder, and deletes the engine afterwards.
 class FreshEngine {
 public:
-    FreshEngine() : m_gl(new TovuGLRecorder)
+    FreshEngine() : m_saveDir(m_dir.Path()), m_gl(new TovuGLRecorder)
     {
         TovuGL::SetImpl(m_gl);
         Singleton<SingleEngine>::Destroy();
-        char pattern[] = "/tmp/tovu-engine-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        m_dir = dir ? dir : "/tmp";
-        setenv("XDG_DATA_HOME", m_dir.c_str(), 1);
     }
     ~FreshEngine()
     {
         Singleton<SingleEngine>::Destroy();
         TovuGL::SetImpl(SharedPtr<TovuGLImpl>());
-        std::error_code error;
-        if (m_dir != "/tmp")
-            std::filesystem::remove_all(m_dir, error);
     }
     SingleEngine* operator->() const { return Singleton<SingleEngine>::Instance(); }
-    const std::string& Dir() const { return m_dir; }
+    // The folder XDG_DATA_HOME names meanwhile, without a final "/".
+    std::string Dir() const { return m_dir.Path().substr(0, m_dir.Path().size() - 1); }
     // The calls the frame made to the renderer.
     std::vector<std::string>& GlCalls() { return m_gl->Calls(); }
 
 private:
+    TestTempDir m_dir;
+    ScopedSaveDir m_saveDir;
     SharedPtr<TovuGLRecorder> m_gl;
-    std::string m_dir;
 };
 
 }

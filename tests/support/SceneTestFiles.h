@@ -64,9 +64,8 @@ inline std::string SolidBmp(int width, int height, Bgr colour)
 // with a recording rendering back end installed.
 class SceneFiles {
 public:
-    SceneFiles() : m_root(m_dir.Path()), m_recorder(new TovuGLRecorder)
+    SceneFiles() : m_root(m_dir.Path()), m_saveDir(m_dir.Path()), m_recorder(new TovuGLRecorder)
     {
-        setenv("XDG_DATA_HOME", m_dir.Path().c_str(), 1);
         TovuGL::SetImpl(m_recorder);
         TovuGL::Init();
     }
@@ -97,6 +96,7 @@ public:
 private:
     TestTempDir m_dir;
     ScopedFileRoot m_root;
+    ScopedSaveDir m_saveDir;
     SharedPtr<TovuGLRecorder> m_recorder;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/core/SingleEngine.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileSystem.h"
+#include "tests/support/RecordingState.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -28,53 +31,29 @@ std::string ReadWhole(const std::string& path)
     return bytes.str();
 }
 
-// The save folder and the current directory in a temporary folder for the
-// whole test program (the save folder is worked out once per process), the
-// settings file removed before and after each test.
+// The save folder and the current directory in a temporary folder for each
+// test, both put back afterwards.
 class GameStateFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    GameStateFiles() : m_saveDir(m_home.Path()), m_workDir(m_home.Path() + "work/")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tovu-gamestate-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        s_home = new std::string(pattern + "/");
-        setenv("XDG_DATA_HOME", s_home->c_str(), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(*s_home, error);
-        delete s_home;
-        s_home = nullptr;
+        std::filesystem::create_directories(m_workDir);
+        m_inWorkDir = std::make_unique<ScopedCurrentDir>(m_workDir);
     }
     void SetUp() override
     {
-        m_saveDir = GetSaveDir();
-        // Never the real home: another test of this program may have fixed
-        // the save folder first, but always under the temporary folder.
-        ASSERT_EQ(m_saveDir.rfind(std::filesystem::temp_directory_path().string(), 0), 0u) << m_saveDir;
-        std::filesystem::create_directories(m_saveDir);
-        std::filesystem::remove(m_saveDir + "gs.cfg");
-        m_oldDir = std::filesystem::current_path();
-        m_workDir = *s_home + "work/";
-        std::filesystem::remove_all(m_workDir);
-        std::filesystem::create_directories(m_workDir);
-        std::filesystem::current_path(m_workDir);
+        ASSERT_TRUE(m_inWorkDir->IsEntered());
+        ASSERT_EQ(GetSaveDir(), m_home.Path() + "Tovu Kolbrin/");
         m_state.SetFileName("gs.cfg");
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_oldDir);
-        std::filesystem::remove(m_saveDir + "gs.cfg");
-        File::SetRoot("", "/");
-    }
-    std::string SettingsText() const { return ReadWhole(m_saveDir + "gs.cfg"); }
-    void WriteSettings(const std::string& text) const { std::ofstream(m_saveDir + "gs.cfg", std::ios::binary) << text; }
+    void TearDown() override { File::SetRoot("", "/"); }
+    std::string SettingsText() const { return ReadWhole(GetSaveDir() + "gs.cfg"); }
+    void WriteSettings(const std::string& text) const { std::ofstream(GetSaveDir() + "gs.cfg", std::ios::binary) << text; }
 
-    static inline std::string* s_home = nullptr;
-    std::string m_saveDir;
+    TestTempDir m_home;
+    ScopedSaveDir m_saveDir;
     std::string m_workDir;
-    std::filesystem::path m_oldDir;
+    std::unique_ptr<ScopedCurrentDir> m_inWorkDir;
     GameState m_state;
 };
 
@@ -150,42 +129,56 @@ TEST_F(GameStateFiles, SaveWritesOneFilePerPlayerInTheCurrentDirectory)
     EXPECT_TRUE(m_state.Save());
     EXPECT_EQ(ReadWhole(m_workDir + "playerinfo-0.txt"), "// File version\n11\n\n0\n0\n0\n");
     EXPECT_EQ(ReadWhole(m_workDir + "playerinfo-1.txt"), "// File version\n11\n\n1\n1\n0\n");
-    EXPECT_FALSE(std::filesystem::exists(m_saveDir + "playerinfo-0.txt"));
+    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-0.txt"));
 
     m_state.ClearPlayers();
     EXPECT_EQ(m_state.GetNumPlayers(), 0);
 }
 
-TEST_F(GameStateFiles, APlayerFileThatCannotBeOpenedEndsTheSave)
-{
-    m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
-    m_state.AddPlayer(new PlayerInfo(1, "Bob", false, false));
-    // Nothing can be made in a current directory that has been removed.
-    std::filesystem::remove_all(m_workDir);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(m_state.Save());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to open player info file for writing.\n");
-    EXPECT_EQ(SettingsText(), "// File version\n11\n\n");
-}
-
 TEST_F(GameStateFiles, APlayerFileThatCannotBeWrittenEndsTheSave)
 {
-    // A folder in the way of the first player's file.
-    std::filesystem::create_directory(m_workDir + "playerinfo-0.txt");
+    const struct {
+        const char* what;
+        void (*spoil)(const std::string& dir);
+        const char* output;
+    } kCases[] = {
+        // Nothing can be made in a current directory that has been removed.
+        {"removed", [](const std::string& dir) { std::filesystem::remove_all(dir); },
+         "Failed to open player info file for writing.\n"},
+        // The file is written beside its place and cannot be put there.
+        {"folder", [](const std::string& dir) { std::filesystem::create_directory(dir + "playerinfo-0.txt"); },
+         "Couldn't write file playerinfo-0.txt: Is a directory\n"},
+    };
     m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
     m_state.AddPlayer(new PlayerInfo(1, "Bob", false, false));
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(m_state.Save());
-    testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::filesystem::exists(m_saveDir + "gs.cfg"));
-    EXPECT_FALSE(std::filesystem::exists(m_workDir + "playerinfo-1.txt"));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = m_workDir + c.what + "/";
+        std::filesystem::create_directories(dir);
+        ScopedCurrentDir inDir(dir);
+        ASSERT_TRUE(inDir.IsEntered());
+        c.spoil(dir);
+        std::filesystem::remove(GetSaveDir() + "gs.cfg");
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(m_state.Save());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        // The settings come first and are kept; the second player is never written.
+        EXPECT_EQ(SettingsText(), "// File version\n11\n\n");
+        EXPECT_FALSE(std::filesystem::exists(dir + "playerinfo-1.txt"));
+    }
 }
 
 TEST(GameState, TheEngineOwnsOne)
 {
-    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    FreshEngine engine;
+    GameState* state = engine->GetGameState();
+    ASSERT_NE(state, nullptr);
+    state->Set("music", "0.5", false);
+    EXPECT_EQ(engine->GetGameState()->Get("music"), "0.5");
+    // A new engine comes with a new, empty one.
+    Singleton<SingleEngine>::Destroy();
     ASSERT_NE(engine->GetGameState(), nullptr);
-    EXPECT_EQ(engine->GetGameState(), Singleton<SingleEngine>::Instance()->GetGameState());
+    EXPECT_EQ(engine->GetGameState()->Get("music"), "");
 }
 
 TEST(GameState, StartsEmpty)

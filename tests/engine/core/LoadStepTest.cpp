@@ -86,18 +86,53 @@ TEST_F(LoadStepTest, FailingStateFreezesLoadingWithoutCallback)
     EXPECT_EQ(s_callbackCalls, 5);
 }
 
-TEST_F(LoadStepTest, FailingShadowIsReportedOnceAndFreezesLoading)
+// The shadow hooks write down that they ran; the one named fails.
+std::vector<std::string> s_shadowCalls;
+std::string s_failingShadow;
+
+bool ShadowHook(const std::string& name)
 {
-    GetLoadStepHooks().initBasicShadow = [] { return false; };
-    Add("a");
-    m_engine->SetProgressCallback(&CountCallback);
-    std::vector<std::string> lines;
-    m_engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&lines));
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(FalseCallsUntilDone(20), 20);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(lines, std::vector<std::string>{"Failed to load basic shadow."});
-    EXPECT_EQ(s_callbackCalls, 5);
+    s_shadowCalls.push_back(name);
+    return name != s_failingShadow;
+}
+
+TEST_F(LoadStepTest, ShadowsLoadInTurnAndAFailureIsReportedOnceAndFreezesLoading)
+{
+    const struct {
+        const char* failing;
+        std::vector<std::string> calls;
+        std::vector<std::string> lines;
+        int falseCalls;
+        int callbacks;
+    } kCases[] = {
+        // Loading goes on: one step more than without states.
+        {"", {"height", "basic", "block"}, {}, 9, 10},
+        // Three steps before the states, the state, then the shadows.
+        {"height", {"height"}, {"Failed to load shadow."}, 20, 5},
+        {"basic", {"height", "basic"}, {"Failed to load basic shadow."}, 20, 5},
+        {"block", {"height", "basic", "block"}, {"Failed to load block shadow."}, 20, 5},
+    };
+    GetLoadStepHooks().loadShadowMaxHeight = [] { return ShadowHook("height"); };
+    GetLoadStepHooks().initBasicShadow = [] { return ShadowHook("basic"); };
+    GetLoadStepHooks().initBlockShadow = [] { return ShadowHook("block"); };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.failing);
+        // A failed load stays failed, so each case has an engine of its own.
+        FreshEngine engine;
+        s_shadowCalls.clear();
+        s_failingShadow = c.failing;
+        s_callbackCalls = 0;
+        Add("a");
+        engine->SetProgressCallback(&CountCallback);
+        std::vector<std::string> lines;
+        engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&lines));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(FalseCallsUntilDone(20), c.falseCalls);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s_shadowCalls, c.calls);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(s_callbackCalls, c.callbacks);
+    }
 }
 
 TEST_F(LoadStepTest, CharacterListComesFromConfiguration)

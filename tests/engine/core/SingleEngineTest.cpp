@@ -255,13 +255,18 @@ TEST_F(SingleEngineTest, DoubleClickWithinWindowComesBeforeThePress)
 {
     m_engine->SetConfigValue("double-click-max-time", "0.3");
     m_engine->ChangeState("a", 1);
-    const struct { double gap; bool isDouble; } kCases[] = {{0.2, true}, {0.4, false}};
-    double t = 100.0;
+    // A press the gap after an earlier click, or after start-up when there
+    // was none; the first case comes first, while nothing has been pressed.
+    const struct { const char* what; bool isAfterClick; double gap; bool isDouble; } kCases[] = {
+        {"first press", false, 0.1, false}, {"within", true, 0.2, true}, {"past", true, 0.4, false}};
+    double t = 0.0;
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.gap);
-        m_engine->SetTime(t);
-        m_engine->OnMouseButton(true, false, false);
-        m_engine->OnMouseButton(false, false, false);
+        SCOPED_TRACE(c.what);
+        if (c.isAfterClick) {
+            m_engine->SetTime(t);
+            m_engine->OnMouseButton(true, false, false);
+            m_engine->OnMouseButton(false, false, false);
+        }
         m_log.clear();
         t += c.gap;
         m_engine->SetTime(t);
@@ -306,14 +311,6 @@ TEST_F(SingleEngineTest, ChangeMadeWhileDrawingDrawsTheNewStatesTwoDimensionalLa
     m_engine->Draw();
     const std::vector<std::string> expected = {"from:Draw", "from:SetActive(0)", "to:SetActive(1)", "to:Draw2d"};
     EXPECT_EQ(m_log, expected);
-}
-
-TEST_F(SingleEngineTest, FirstPressIsNoDoubleClick)
-{
-    m_engine->ChangeState("a", 1);
-    m_engine->SetTime(0.1);
-    m_engine->OnMouseButton(true, false, false);
-    EXPECT_EQ(Count("a:OnDoubleClick"), 0);
 }
 
 TEST_F(SingleEngineTest, StartGameCallsEveryStateInNameOrder)
@@ -446,6 +443,9 @@ TEST_F(SingleEngineTest, ShakeMovesSceneWithinShrinkingSize)
     m_engine->ChangeState("a", 1);
     m_engine->GetScreenShake().Start(1.0f, 2.0f);
     std::vector<std::string>& gl = m_engine.GlCalls();
+    // The largest move of the first twelve frames, where the size is still
+    // 1.92 down to 1.04.
+    float earlyMove = 0.0f;
     // 24 frames of 0.04 seconds stay within the one-second shake.
     for (int frame = 0; frame < 24; ++frame) {
         gl.clear();
@@ -459,7 +459,13 @@ TEST_F(SingleEngineTest, ShakeMovesSceneWithinShrinkingSize)
         EXPECT_LE(std::abs(x), limit + 1e-5f);
         EXPECT_LE(std::abs(y), limit + 1e-5f);
         EXPECT_EQ(z, 0.0f);
+        if (frame < 12)
+            earlyMove = std::max({earlyMove, std::abs(x), std::abs(y)});
     }
+    // The scene does move, and early on by far more than the 0.08 the last
+    // frame allows: 24 random draws all below 0.3 would be a chance of
+    // about 1 in 10^16.
+    EXPECT_GT(earlyMove, 0.3f);
     // Past its duration the shake stops.
     for (int frame = 0; frame < 30; ++frame)
         Frame(0.04);
@@ -487,10 +493,7 @@ TEST_F(SingleEngineTest, InitRendererSwitchesLightingByConfiguration)
 
 TEST_F(SingleEngineTest, ReportErrorShowsPrintsAndAppendsToLog)
 {
-    // The save folder is worked out once per process; make sure it exists.
-    MakeDir(GetSaveDir());
-    const std::string logName = GetSaveDir() + "errors.txt";
-    std::remove(logName.c_str());
+    const std::string logName = m_engine.Dir() + "/Tovu Kolbrin/errors.txt";
     const std::string before = Time::Now().ToString();
     testing::internal::CaptureStdout();
     m_engine->ReportError("First trouble.");
@@ -513,9 +516,7 @@ TEST_F(SingleEngineTest, ReportErrorShowsPrintsAndAppendsToLog)
 
 TEST_F(SingleEngineTest, ReportErrorWithoutWritableLogStillPrints)
 {
-    MakeDir(GetSaveDir());
-    const std::string logName = GetSaveDir() + "errors.txt";
-    std::remove(logName.c_str());
+    const std::string logName = m_engine.Dir() + "/Tovu Kolbrin/errors.txt";
     // A folder in the log's place cannot be opened for appending.
     MakeDir(logName);
     testing::internal::CaptureStdout();

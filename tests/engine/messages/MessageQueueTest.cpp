@@ -45,8 +45,10 @@ TEST(MessageQueue, PopDueOnlyWhenTheTimeIsStrictlyLater)
 {
     MessageQueue queue;
     SharedPtr<Message> message = Queued(queue, 10.0, 0.01f, 1, 1);
-    const double due = message->GetDeliveryTime();
+    // Due at 10.01 as a float holds it: 10.0100002288818359375.
+    const double due = 10.01f;
     EXPECT_FALSE(queue.PopDue(10.0));
+    EXPECT_FALSE(queue.PopDue(10.01));
     EXPECT_FALSE(queue.PopDue(due));
     EXPECT_EQ(queue.Size(), 1);
     SharedPtr<Message> popped = queue.PopDue(std::nextafter(due, 11.0));
@@ -149,7 +151,10 @@ TEST_F(SingleEngineMessages, DelayedMessagesArriveEarliestFirst)
 TEST_F(SingleEngineMessages, DeliveredOnlyWhenTheTimeIsStrictlyLater)
 {
     Send(0.01f, 5, 1);
-    const double due = static_cast<float>(10.0 + 0.01f);
+    // Due at 10.01 as a float holds it: 10.0100002288818359375.
+    const double due = 10.01f;
+    UpdateAt(10.01);
+    EXPECT_TRUE(m_state->m_codes.empty());
     UpdateAt(due);
     EXPECT_TRUE(m_state->m_codes.empty());
     UpdateAt(std::nextafter(due, 11.0));

@@ -102,11 +102,20 @@ TEST(Message, CloneIsAPlainMessageWithANewSerialAndNoDeliveryTime)
     EXPECT_EQ(dynamic_cast<PlayerMessage*>(clone.get()), nullptr);
 }
 
-TEST(Message, DeliveryTimeIsNowPlusDelay)
+TEST(Message, DeliveryTimeIsNowPlusDelayHeldAsAFloat)
 {
-    Message message("m", 0.01f, 0, 1, 1);
-    message.SetDeliveryTime(10.0);
-    EXPECT_EQ(message.GetDeliveryTime(), static_cast<float>(10.0 + 0.01f));
+    const struct { double now; float delay; float due; } kCases[] = {
+        {10.0, 0.01f, 10.01f},  // 10.0100002288818359375
+        {0.0, 1.5f, 1.5f},
+        // A float holds 100000.55 to the nearest 1/128 only.
+        {100000.3, 0.25f, 100000.546875f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.now);
+        Message message("m", c.delay, 0, 1, 1);
+        message.SetDeliveryTime(c.now);
+        EXPECT_EQ(message.GetDeliveryTime(), c.due);
+    }
 }
 
 TEST(Message, WriteAndReadRoundTrip)

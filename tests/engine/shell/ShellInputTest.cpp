@@ -117,14 +117,18 @@ TEST(ShellInput, PasteKeepsAtMost99Bytes)
 
 TEST(ShellInput, FrameRateNotAboveZeroBecomes30)
 {
+    // The interval is one frame's share of a second.
     const struct {
         float configured;
         float rate;
-    } kCases[] = {{30.0f, 30.0f}, {60.0f, 60.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {-0.0f, 30.0f}, {-12.0f, 30.0f}};
+        double interval;
+    } kCases[] = {{30.0f, 30.0f, 0.033333333333333333}, {60.0f, 60.0f, 0.016666666666666666},
+                  {0.5f, 0.5f, 2.0},  {0.0f, 30.0f, 0.033333333333333333},
+                  {-0.0f, 30.0f, 0.033333333333333333}, {-12.0f, 30.0f, 0.033333333333333333}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.configured);
         EXPECT_FLOAT_EQ(c.rate, FrameRate(c.configured));
-        EXPECT_DOUBLE_EQ(1.0 / c.rate, FrameInterval(c.configured));
+        EXPECT_DOUBLE_EQ(c.interval, FrameInterval(c.configured));
     }
 }
 

@@ -52,6 +52,9 @@ class ShellEvents : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Each test starts with no quit asked for; the flag is put back after.
+        m_wasReallyQuit = IsReallyQuit();
+        SetReallyQuit(false);
         ASSERT_EQ(0, SDL_Init(SDL_INIT_EVENTS));
         m_state = new RecordingState;
         SingleEngine* engine = Singleton<SingleEngine>::Instance();
@@ -59,7 +62,13 @@ protected:
         engine->ChangeState("recorder", 1);
         ASSERT_EQ(m_state, engine->GetCurrentState().GetPtr());
     }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override
+    {
+        SDL_Quit();
+        // The recording state goes with the engine.
+        Singleton<SingleEngine>::Destroy();
+        SetReallyQuit(m_wasReallyQuit);
+    }
 
     // The state's calls since the last look.
     std::vector<std::string> Calls()
@@ -97,6 +106,7 @@ protected:
     }
 
     RecordingState* m_state = nullptr; // owned by the engine's registry
+    bool m_wasReallyQuit = false;
 };
 
 }

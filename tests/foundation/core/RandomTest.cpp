@@ -57,28 +57,17 @@ TEST(Random, SeedByArrayGivesTheReferenceSequence)
 
 TEST(Random, DerivedOutputsComeFromTheSameWords)
 {
-    MtSeed(99u);
-    std::mt19937 reference(99u);
-    for (int i = 0; i < 200; ++i) {
-        uint32_t word = reference();
-        switch (i % 4) {
-        case 0:
-            ASSERT_EQ(MtRandomInt31(), static_cast<int32_t>(word >> 1));
-            break;
-        case 1:
-            ASSERT_EQ(MtRandomReal(), word / 4294967296.0);
-            break;
-        case 2:
-            ASSERT_EQ(MtRandomRealClosed(), word / 4294967295.0);
-            break;
-        default:
-            ASSERT_EQ(MtRandomRealOpen(), (word + 0.5) / 4294967296.0);
-            break;
-        }
-    }
-    uint32_t a = reference() >> 5;
-    uint32_t b = reference() >> 6;
-    EXPECT_EQ(MtRandomRes53(), (a * 67108864.0 + b) / 9007199254740992.0);
+    // Seed 5489 gives the words 3499211612, 581869302, 3890346734,
+    // 3586334585, 545404204, 4161255391, 3922919429: each output below
+    // takes the next one, the 53-bit one two.
+    MtSeed(5489u);
+    EXPECT_EQ(MtRandomInt31(), 1749605806);                  // 3499211612 >> 1
+    EXPECT_DOUBLE_EQ(MtRandomReal(), 0.13547700410708785);   // 581869302 / 2^32
+    EXPECT_DOUBLE_EQ(MtRandomRealClosed(), 0.9057919343248456);  // 3890346734 / (2^32 - 1)
+    EXPECT_DOUBLE_EQ(MtRandomRealOpen(), 0.8350085899000987);    // 3586334585.5 / 2^32
+    // (17043881 x 2^26 + 65019615) / 2^53, from 545404204 >> 5 and 4161255391 >> 6.
+    EXPECT_DOUBLE_EQ(MtRandomRes53(), 0.12698681629350606);
+    EXPECT_EQ(MtRandomInt32(), 3922919429u);
 }
 
 TEST(Random, RealStaysInItsRange)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -109,33 +110,62 @@ private:
     std::atomic<bool>* m_destroyed;
 };
 
+// The scheduler's state letter of one thread of this process ('R' running,
+// 'S' asleep, ...); '?' when it cannot be read.
+char ThreadState(long tid)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // "tid (name) S ...": the name may hold spaces and brackets.
+    const size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() ? line[nameEnd + 2] : '?';
+}
+
 TEST(RecursiveLock, OtherThreadWaitsUntilTheLastUnlock)
 {
-    RecursiveLock lock;
-    lock.Lock();
-    lock.Lock();
-    lock.Lock();
-    std::atomic<bool> isTaken{false};
-    std::thread other([&] {
+    // The lock is held at each depth when the other thread asks for it.
+    for (int depth = 1; depth <= 3; ++depth) {
+        SCOPED_TRACE(testing::Message() << "depth " << depth);
+        RecursiveLock lock;
+        // Taken three times and given back down to the depth, so that
+        // the unlocks above it are seen to keep the lock.
+        for (int i = 0; i < 3; ++i)
+            lock.Lock();
+        for (int i = depth; i < 3; ++i)
+            lock.Unlock();
+        int value = 0;  // written by this thread under the lock
+        int seen = -1;
+        std::atomic<long> tid{0};
+        std::atomic<bool> isTaken{false};
+        std::thread other([&] {
+            tid.store(static_cast<long>(syscall(SYS_gettid)));
+            lock.Lock();
+            seen = value;
+            isTaken.store(true);
+            lock.Unlock();
+        });
+        // Either it gets in, which it must not, or it falls asleep waiting.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        bool isAsleep = false;
+        while (!isTaken.load() && !isAsleep && std::chrono::steady_clock::now() < deadline) {
+            isAsleep = tid.load() != 0 && ThreadState(tid.load()) == 'S';
+            std::this_thread::yield();
+        }
+        EXPECT_FALSE(isTaken.load());
+        EXPECT_TRUE(isAsleep);
+        // It reads what was written before the last unlock.
+        for (int i = depth; i > 0; --i) {
+            value = 10 * i;
+            lock.Unlock();
+        }
+        other.join();
+        EXPECT_TRUE(isTaken.load());
+        EXPECT_EQ(seen, 10);
+        // Free again for this thread, at depth 1.
         lock.Lock();
-        isTaken.store(true);
         lock.Unlock();
-    });
-    // The count is positive, yet the other thread must wait.
-    std::this_thread::sleep_for(50ms);
-    EXPECT_FALSE(isTaken.load());
-    lock.Unlock();
-    std::this_thread::sleep_for(50ms);
-    EXPECT_FALSE(isTaken.load());
-    lock.Unlock();
-    std::this_thread::sleep_for(50ms);
-    EXPECT_FALSE(isTaken.load());
-    lock.Unlock();
-    other.join();
-    EXPECT_TRUE(isTaken.load());
-    // Free again for this thread, at depth 1.
-    lock.Lock();
-    lock.Unlock();
+    }
 }
 
 TEST(RecursiveLock, GuardsACounterAcrossThreads)
@@ -226,41 +256,40 @@ TEST(Thread, WorkThatEndsAtOnceLeavesTheManagerEmpty)
 
 TEST(Thread, FailedStartLeavesNothingRegistered)
 {
-    std::atomic<bool> open{true};
-    std::atomic<int> runs{0};
-    std::atomic<bool> destroyed{false};
-    StdoutCapture output;
-    SharedPtr<Thread> thread(new GatedWork(open, runs, &destroyed));
-    Thread::FailNextStartForTesting();
-    EXPECT_FALSE(thread->Start());
-    EXPECT_EQ(output.Text(), "FAILED TO CREATE THREAD\n");
-    EXPECT_EQ(thread->GetId(), 0);
-    EXPECT_EQ(NumThreads(), 0);
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(runs.load(), 0);
-
-    // Nothing holds on to it: it may be started again, and goes when its
-    // owner and the finished thread have let go.
-    ASSERT_TRUE(thread->Start());
-    EXPECT_NE(thread->GetId(), 0);
-    ASSERT_TRUE(WaitUntil([] { return NumThreads() == 0; }));
-    EXPECT_EQ(runs.load(), 1);
-    thread = nullptr;
-    EXPECT_TRUE(destroyed.load());
-}
-
-TEST(Thread, FailedStartIsDestroyedWithItsOwnersReference)
-{
-    std::atomic<bool> open{true};
-    std::atomic<int> runs{0};
-    std::atomic<bool> destroyed{false};
-    StdoutCapture output;
-    SharedPtr<Thread> thread(new GatedWork(open, runs, &destroyed));
-    Thread::FailNextStartForTesting();
-    ASSERT_FALSE(thread->Start());
-    thread = nullptr;
-    EXPECT_TRUE(destroyed.load());
-    EXPECT_EQ(output.Text(), "FAILED TO CREATE THREAD\nDESTROYING THREAD 0 COUNT IS NOW: 0\n");
+    // After the failed start the owner either lets it go or starts it again.
+    for (bool isStartedAgain : {false, true}) {
+        SCOPED_TRACE(isStartedAgain ? "started again" : "let go");
+        std::atomic<bool> gate{false};
+        std::atomic<int> runs{0};
+        std::atomic<bool> destroyed{false};
+        StdoutCapture output;
+        SharedPtr<Thread> thread(new GatedWork(gate, runs, &destroyed));
+        Thread::FailNextStartForTesting();
+        ASSERT_FALSE(thread->Start());
+        EXPECT_EQ(output.Text(), "FAILED TO CREATE THREAD\n");
+        EXPECT_EQ(thread->GetId(), 0);
+        EXPECT_EQ(NumThreads(), 0);
+        std::string expected = "FAILED TO CREATE THREAD\n";
+        if (isStartedAgain) {
+            ASSERT_TRUE(thread->Start());
+            const std::string id = std::to_string(thread->GetId());
+            EXPECT_NE(id, "0");
+            EXPECT_EQ(NumThreads(), 1);
+            gate.store(true);
+            ASSERT_TRUE(WaitUntil([] { return NumThreads() == 0; }));
+            // The work ran once, for the start that worked.
+            EXPECT_EQ(runs.load(), 1);
+            EXPECT_FALSE(destroyed.load());  // its owner still holds it
+            expected += "STARTED THREAD " + id + "  COUNT IS NOW 1\nDESTROYING THREAD " + id + " COUNT IS NOW: 0\n";
+        } else {
+            expected += "DESTROYING THREAD 0 COUNT IS NOW: 0\n";
+        }
+        // Nothing else holds on to it: it goes with its owner's reference.
+        thread = nullptr;
+        EXPECT_TRUE(destroyed.load());
+        EXPECT_EQ(runs.load(), isStartedAgain ? 1 : 0);
+        EXPECT_EQ(output.Text(), expected);
+    }
 }
 
 // Computes a result on the worker and stores it under a lock that the main

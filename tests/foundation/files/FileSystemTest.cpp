@@ -7,24 +7,31 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace Tovu {
 namespace {
 
 // Every test of this program that reaches the save folder finds it in a
-// temporary folder, never in the real home.
+// temporary folder, never in the real home; the variable is put back after
+// the last test.
 class SaveFolderEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
         m_dir = std::make_unique<TestTempDir>();
-        setenv("XDG_DATA_HOME", m_dir->Path().c_str(), 1);
+        m_saveDir = std::make_unique<ScopedSaveDir>(m_dir->Path());
     }
-    void TearDown() override { m_dir.reset(); }
+    void TearDown() override
+    {
+        m_saveDir.reset();
+        m_dir.reset();
+    }
 
 private:
     std::unique_ptr<TestTempDir> m_dir;
+    std::unique_ptr<ScopedSaveDir> m_saveDir;
 };
 
 const testing::Environment* const kSaveFolderEnvironment =
@@ -36,16 +43,23 @@ mode_t ModeOf(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
 }
 
-TEST(FileSystem, SaveDirFollowsXdgDataHome)
+TEST(FileSystem, SaveDirFollowsXdgDataHomeAndIsKept)
 {
-    const std::string xdg = std::getenv("XDG_DATA_HOME");
-    testing::internal::CaptureStdout();
-    const std::string first = GetSaveDir();
-    const std::string second = GetSaveDir();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(first, xdg + "Tovu Kolbrin/");
-    EXPECT_EQ(second, first);
-    EXPECT_EQ(ModeOf(first), 0755u);
+    TestTempDir dir;
+    std::string first;
+    {
+        ScopedSaveDir saveDir(dir.Path() + "data");
+        first = GetSaveDir();
+        EXPECT_EQ(first, dir.Path() + "data/Tovu Kolbrin/");
+        EXPECT_EQ(ModeOf(first), 0755u);
+        // Worked out once: a later change of the variable is not seen.
+        setenv("XDG_DATA_HOME", (dir.Path() + "other").c_str(), 1);
+        EXPECT_EQ(GetSaveDir(), first);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() + "other"));
+    }
+    // Forgotten, the folder is worked out again from the variable.
+    ScopedSaveDir saveDir(dir.Path() + "again");
+    EXPECT_EQ(GetSaveDir(), dir.Path() + "again/Tovu Kolbrin/");
 }
 
 TEST(FileSystem, ChooseSaveDir)
@@ -116,13 +130,28 @@ TEST(FileSystem, ResourceRootFallsBackToTheExecutablesFolder)
     EXPECT_EQ(std::filesystem::canonical("/proc/self/exe").parent_path().string(), root);
 }
 
-TEST(FileSystem, EndianConversionsKeepLittleEndianValues)
+// The numbers of data files are stored least significant byte first.
+template <typename T>
+T FromBytes(const std::string& bytes)
 {
-    EXPECT_EQ(EndianInt16(-2), -2);
-    EXPECT_EQ(EndianUint16(65535), 65535u);
-    EXPECT_EQ(EndianInt32(-123456), -123456);
-    EXPECT_EQ(EndianUint32(4000000000u), 4000000000u);
-    EXPECT_EQ(EndianFloat(1.25f), 1.25f);
+    T value;
+    EXPECT_EQ(bytes.size(), sizeof value);
+    std::memcpy(&value, bytes.data(), sizeof value);
+    return value;
+}
+
+TEST(FileSystem, EndianConversionsReadLittleEndianBytes)
+{
+    EXPECT_EQ(EndianInt16(FromBytes<int16_t>("\xFE\xFF")), -2);
+    EXPECT_EQ(EndianInt16(FromBytes<int16_t>(std::string("\x00\x80", 2))), -32768);
+    EXPECT_EQ(EndianInt16(FromBytes<int16_t>("\x34\x12")), 0x1234);
+    EXPECT_EQ(EndianUint16(FromBytes<uint16_t>("\xFF\xFF")), 65535u);
+    EXPECT_EQ(EndianUint16(FromBytes<uint16_t>("\xCD\xAB")), 0xABCDu);
+    EXPECT_EQ(EndianInt32(FromBytes<int32_t>("\xC0\x1D\xFE\xFF")), -123456);
+    EXPECT_EQ(EndianInt32(FromBytes<int32_t>("\x78\x56\x34\x12")), 0x12345678);
+    EXPECT_EQ(EndianUint32(FromBytes<uint32_t>(std::string("\x00\x28\x6B\xEE", 4))), 4000000000u);
+    EXPECT_EQ(EndianFloat(FromBytes<float>(std::string("\x00\x00\xA0\x3F", 4))), 1.25f);
+    EXPECT_EQ(EndianFloat(FromBytes<float>(std::string("\x00\x00\x80\xC0", 4))), -4.0f);
 }
 
 }

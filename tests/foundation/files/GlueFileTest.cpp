@@ -1,5 +1,7 @@
 #include "foundation/files/GlueFile.h"
 
+#include "tests/support/TestTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,21 +21,12 @@ namespace {
 // A fresh folder under the temporary directory, removed again at the end.
 class TempDir {
 public:
-    TempDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/gluetest-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        m_path = mkdtemp(buffer.data());
-        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
-    }
-    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Root() const { return m_path; }
+    std::string Path(const std::string& name) const { return Root() + "/" + name; }
+    // The folder, without a final "/".
+    std::string Root() const { return m_dir.Path().substr(0, m_dir.Path().size() - 1); }
 
 private:
-    std::string m_path;
+    TestTempDir m_dir;
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes)
@@ -121,7 +114,8 @@ TEST(GlueFile, AddFilePacksMembersInOrderWithLowerCaseNames)
     TempDir dir;
     WriteBytes(dir.Path("Alpha.TXT"), "abc");
     WriteBytes(dir.Path("beta.bin"), std::string("\0\1\2\3\4", 5));
-    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    ScopedCurrentDir inDir(dir.Root());
+    ASSERT_TRUE(inDir.IsEntered());
     GlueFile writer;
     ASSERT_TRUE(writer.CreateGlueFile(dir.Path("out.glue")));
     ASSERT_TRUE(writer.AddFile("Alpha.TXT"));
@@ -177,7 +171,8 @@ TEST(GlueFile, AddingToArchiveWithDuplicatesKeepsEveryEntry)
     const std::string before = ArchiveBytes({{"a.txt", "first"}, {"a.txt", "second!"}});
     WriteBytes(dir.Path("d.glue"), before);
     WriteBytes(dir.Path("c.txt"), "cc");
-    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    ScopedCurrentDir inDir(dir.Root());
+    ASSERT_TRUE(inDir.IsEntered());
     {
         GlueFile writer;
         ASSERT_TRUE(writer.OpenGlueFile("d.glue", false));
@@ -305,7 +300,8 @@ TEST(GlueFile, FailedAddLeavesTheArchiveUnchanged)
 {
     TempDir dir;
     WriteBytes(dir.Path("a.txt"), "aaa");
-    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    ScopedCurrentDir inDir(dir.Root());
+    ASSERT_TRUE(inDir.IsEntered());
     GlueFile writer;
     ASSERT_TRUE(writer.CreateGlueFile("x.glue"));
     ASSERT_TRUE(writer.AddFile("a.txt"));
@@ -343,7 +339,8 @@ TEST(GlueFile, FailedWriteIsReported)
 TEST(GlueFile, ReportUnusedFilesListsMembersNeverLookedUp)
 {
     TempDir dir;
-    ASSERT_EQ(chdir(dir.Root().c_str()), 0);
+    ScopedCurrentDir inDir(dir.Root());
+    ASSERT_TRUE(inDir.IsEntered());
     WriteBytes("r.glue", ArchiveBytes({{"one.txt", "1"}, {"two.txt", "22"}, {"three.txt", "333"}}));
     GlueFile glue;
     ASSERT_TRUE(glue.OpenGlueFile("r.glue", true));

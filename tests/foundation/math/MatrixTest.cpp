@@ -40,8 +40,8 @@ TEST(Matrix, DefaultIsZero)
 
 TEST(Matrix, SettersReplaceTheWholeMatrix)
 {
-    const float c = std::cos(0.3f);
-    const float s = std::sin(0.3f);
+    const float c = 0.95533649f;  // cos 0.3
+    const float s = 0.29552021f;  // sin 0.3
     Matrix m = FromElements({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
     const struct {
         const char* name;

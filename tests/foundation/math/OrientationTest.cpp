@@ -119,25 +119,40 @@ TEST(Orientation, InterpolateGoesThePlainWay)
 
 TEST(Orientation, TransformMatrixTurnsZThenYThenXThenMoves)
 {
-    Orientation o = Make(1, 2, 3, 30, 45, 60);
-    Matrix incoming;
-    incoming.Translate(10, 0, 0);
-    Matrix m = incoming;
-    o.TransformMatrix(m);
+    // Quarter turns about all three axes at (1, 2, 3), on top of a move of
+    // 10 along x. Worked by hand: a quarter turn about z takes (x, y, z) to
+    // (-y, x, z), about y to (z, y, -x), about x to (x, -z, y).
+    Matrix m;
+    m.Translate(10, 0, 0);
+    Make(1, 2, 3, 90, 90, 90).TransformMatrix(m);
+    const struct { VertexBase in, out; } kPoints[] = {
+        {{0, 0, 0}, {11, 2, 3}},
+        // (1,0,0) -z-> (0,1,0) -y-> (0,1,0) -x-> (0,0,1), moved.
+        {{1, 0, 0}, {11, 2, 4}},
+        // (0,1,0) -z-> (-1,0,0) -y-> (0,0,1) -x-> (0,-1,0), moved.
+        {{0, 1, 0}, {11, 1, 3}},
+        // (0,0,1) -z-> (0,0,1) -y-> (1,0,0) -x-> (1,0,0), moved.
+        {{0, 0, 1}, {12, 2, 3}},
+    };
+    for (const auto& p : kPoints) {
+        SCOPED_TRACE(testing::Message() << p.in);
+        EXPECT_EQ(TransformVertex(p.in, m), p.out);
+    }
 
-    const float k = 3.1415927f / 180;
-    Matrix t, rx, ry, rz;
-    t.Translate(1, 2, 3);
-    rx.RotateX(30 * k);
-    ry.RotateY(45 * k);
-    rz.RotateZ(60 * k);
-    EXPECT_EQ(m, rz * ry * rx * t * incoming);
-
-    // Heading 90 turns +z onto +x before the move.
-    Matrix turn;
-    turn.SetIdentity();
-    Make(5, 0, 0, 0, 90, 0).TransformMatrix(turn);
-    EXPECT_EQ(TransformVertex(VertexBase(0, 0, 1), turn), VertexBase(6, 0, 0));
+    // Heading 90 turns +z onto +x before the move; 30 degrees about z turn
+    // +x to (cos 30, sin 30, 0).
+    const struct { Orientation o; VertexBase in, out; } kTurns[] = {
+        {Make(5, 0, 0, 0, 90, 0), {0, 0, 1}, {6, 0, 0}},
+        {Make(0, 0, 0, 0, 0, 30), {1, 0, 0}, {0.8660254f, 0.5f, 0}},
+        {Make(0, 0, 0, 0, 0, 30), {0, 2, 0}, {-1, 1.7320508f, 0}},
+    };
+    for (const auto& t : kTurns) {
+        SCOPED_TRACE(t.o.ToString());
+        Matrix turn;
+        turn.SetIdentity();
+        t.o.TransformMatrix(turn);
+        EXPECT_EQ(TransformVertex(t.in, turn), t.out);
+    }
 }
 
 TEST(Orientation, DrawPlacesItOnTheRenderersMatrix)

@@ -30,14 +30,15 @@ TEST(Vertex, TriplesStayApart)
 
 TEST(Vertex, TransformAndBack)
 {
+    // A quarter turn about y, (x, y, z) to (z, y, -x), then a move.
     Matrix m;
-    m.RotateY(0.5f);
+    m.RotateY(1.5707964f);
     Matrix move;
     move.Translate(3, -1, 2);
     m *= move;
     Vertex v(1, 2, 3);
     v.Transform(m);
-    EXPECT_EQ(v.GetTransformed(), TransformVertex(VertexBase(1, 2, 3), m));
+    EXPECT_EQ(v.GetTransformed(), VertexBase(3 + 3, 2 - 1, -1 + 2));
     EXPECT_EQ(v.GetPosition(), VertexBase(1, 2, 3));
 
     v.SetPosition(0, 0, 0);

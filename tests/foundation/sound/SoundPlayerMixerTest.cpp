@@ -3,6 +3,7 @@
 #include "foundation/files/File.h"
 #include "foundation/files/GlueFile.h"
 #include "foundation/core/StringUtils.h"
+#include "tests/support/TestTempDir.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -24,24 +25,14 @@ namespace Tovu {
 namespace {
 
 // A fresh folder under the temporary directory, removed again at the end;
-// the audio goes to SDL's silent driver.
+// meanwhile the audio goes to SDL's silent driver.
 class TempDir {
 public:
-    TempDir()
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/soundtest-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        m_path = mkdtemp(buffer.data());
-        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
-    }
-    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
+    std::string Path(const std::string& name) const { return m_dir.Path() + name; }
 
 private:
-    std::string m_path;
+    ScopedEnvironment m_audioDriver{"SDL_AUDIODRIVER", "dummy"};
+    TestTempDir m_dir;
 };
 
 std::string U32(uint32_t value)
@@ -121,12 +112,6 @@ std::multiset<int> PlayingVolumes()
     return volumes;
 }
 
-// A volume of the player's 0..100 scale on the mixer's scale.
-int OnMixerScale(int volume)
-{
-    return volume * MIX_MAX_VOLUME / 100;
-}
-
 std::string GeneratedSong(const std::string& name)
 {
     const char* build = std::getenv("TOVU_BUILD_DIR");
@@ -136,8 +121,10 @@ std::string GeneratedSong(const std::string& name)
 TEST(BassSoundPlayer, EffectVolumeIsBothFactorsTimesHundredTruncated)
 {
     TempDir dir;
-    const struct { float maxVolume; float volume; int expected; } kCases[] = {
-        {0.5f, 0.5f, 25}, {1.0f, 0.999f, 99}, {1.0f, 1.0f, 100}, {0.25f, 1.0f, 25}};
+    // The whole volume of 0..100, then on the mixer's 0..128: 25 is 32, 99
+    // is 126 (126.72 cut).
+    const struct { float maxVolume; float volume; int expected; int mixer; } kCases[] = {
+        {0.5f, 0.5f, 25, 32}, {1.0f, 0.999f, 99, 126}, {1.0f, 1.0f, 100, 128}, {0.25f, 1.0f, 25, 32}};
     BassSoundPlayer player;
     player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {{"long.wav", WavBytes(3.0)}}));
     for (const auto& c : kCases) {
@@ -145,7 +132,7 @@ TEST(BassSoundPlayer, EffectVolumeIsBothFactorsTimesHundredTruncated)
         Mix_HaltChannel(-1);
         player.SetWavMaxVolume(c.maxVolume);
         ASSERT_TRUE(player.PlayWav("long.wav", c.volume));
-        EXPECT_EQ(PlayingVolumes(), std::multiset<int>{OnMixerScale(c.expected)});
+        EXPECT_EQ(PlayingVolumes(), std::multiset<int>{c.mixer});
     }
 }
 
@@ -156,9 +143,9 @@ TEST(BassSoundPlayer, EffectsVolumeChangeLeavesPlayingEffectsAlone)
     player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {{"long.wav", WavBytes(3.0)}}));
     ASSERT_TRUE(player.PlayWav("long.wav", 1.0f));
     player.SetWavMaxVolume(0.5f);
-    EXPECT_EQ(PlayingVolumes(), std::multiset<int>{OnMixerScale(100)});
+    EXPECT_EQ(PlayingVolumes(), std::multiset<int>{128});
     ASSERT_TRUE(player.PlayWav("long.wav", 1.0f));
-    EXPECT_EQ(PlayingVolumes(), (std::multiset<int>{OnMixerScale(100), OnMixerScale(50)}));
+    EXPECT_EQ(PlayingVolumes(), (std::multiset<int>{128, 64}));
 }
 
 TEST(BassSoundPlayer, EffectsVolumeZeroLoadsAndPlaysNothing)
@@ -179,15 +166,13 @@ TEST(BassSoundPlayer, SeventhPlaybackTakesOverTheLongestPlaying)
     BassSoundPlayer player;
     player.SetGlueFile(OpenArchive(dir.Path("music.glue"),
         {{"long.wav", WavBytes(3.0)}, {"other.wav", WavBytes(3.0)}}));
-    // Each playback gets its own volume, so the one taken over can be told.
+    // Each playback gets its own volume, so the one taken over can be told:
+    // the first, 12.5 of 100, cut to 12 and 15 on the mixer's 128, is gone
+    // (37.5 is cut to 37, which is 47).
     const float kVolumes[] = {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f};
-    std::multiset<int> expected;
-    for (int i = 0; i < 7; ++i) {
-        ASSERT_TRUE(player.PlayWav("long.wav", kVolumes[i]));
-        if (i > 0)
-            expected.insert(OnMixerScale(static_cast<int>(kVolumes[i] * 100.0f)));
-    }
-    EXPECT_EQ(PlayingVolumes(), expected);
+    for (float volume : kVolumes)
+        ASSERT_TRUE(player.PlayWav("long.wav", volume));
+    EXPECT_EQ(PlayingVolumes(), (std::multiset<int>{32, 47, 64, 79, 96, 111}));
 
     // Another sample has playbacks of its own.
     ASSERT_TRUE(player.PlayWav("other.wav", 1.0f));
@@ -334,9 +319,9 @@ TEST(BassSoundPlayer, MusicVolumeIsTruncatedAndAppliesAtOnce)
         OpenArchive(dir.Path("music.glue"), {{"hammers.it", ReadBytes(GeneratedSong("hammers.it"))}}));
     player.SetSongMaxVolume(0.999f);
     ASSERT_TRUE(player.PlaySong("hammers.it"));
-    EXPECT_EQ(Mix_VolumeMusic(-1), OnMixerScale(99));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 126);  // 99 of 100
     player.SetSongMaxVolume(0.5f);
-    EXPECT_EQ(Mix_VolumeMusic(-1), OnMixerScale(50));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
     player.SetSongMaxVolume(0.0f);
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);
 }
@@ -349,17 +334,25 @@ TEST(BassSoundPlayer, NotesReachTheSynthesiserOnceASoundFontIsLoaded)
     if (stat(font.c_str(), &info) != 0)
         GTEST_SKIP() << "no sound font at " << font;
 
+    // A loaded font stays for the rest of the process, so the time before
+    // it is looked at in a fresh one: exits 0 when notes do nothing before
+    // a font is loaded and after neither the font named nor the fallback
+    // loads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            BassSoundPlayer player;
+            player.MidiNoteOn(0);
+            const bool isSilentBefore = BassSoundPlayer::GetMidiNotesOn().empty();
+            BassSoundPlayer::SetFallbackSoundFont(dir.Path("none.sf2"));
+            player.MidiInit(dir.Path("pinkullo.sf2").c_str());
+            player.MidiNoteOn(0);
+            const bool isSilentAfter = BassSoundPlayer::GetMidiNotesOn().empty();
+            std::exit(isSilentBefore && isSilentAfter ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+
     BassSoundPlayer player;
-    // Before a sound font is loaded, notes do nothing.
-    player.MidiNoteOn(0);
-    EXPECT_TRUE(BassSoundPlayer::GetMidiNotesOn().empty());
-
-    // Neither the font named nor the fallback loads: still nothing.
-    BassSoundPlayer::SetFallbackSoundFont(dir.Path("none.sf2"));
-    player.MidiInit(dir.Path("pinkullo.sf2").c_str());
-    player.MidiNoteOn(0);
-    EXPECT_TRUE(BassSoundPlayer::GetMidiNotesOn().empty());
-
     // The font named is missing, so the fallback is used.
     BassSoundPlayer::SetFallbackSoundFont(font);
     player.MidiInit(dir.Path("pinkullo.sf2").c_str());

@@ -16,11 +16,19 @@ class FontManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_hadManager = Singleton<FontManager>::Exists();
         m_engine->SetConfigValue("fonts", "fonts.txt");
         m_record = m_files.WriteBlockFont("65=16\n");
     }
-    // As the shell does: the singleton's fonts let go of the textures first.
-    void TearDown() override { GetLoadStepHooks().releaseTextures(); }
+    void TearDown() override
+    {
+        // As the shell does: the singleton's fonts let go of the textures
+        // first. A manager singleton made here goes with the test.
+        GetLoadStepHooks().releaseTextures();
+        if (!m_hadManager)
+            Singleton<FontManager>::Destroy();
+        Singleton<SingleTextureServer>::Instance()->Clear();
+    }
 
     // Writes the font list and runs Init on it, keeping what it printed.
     bool Init(const std::string& list)
@@ -37,6 +45,7 @@ protected:
     FontManager m_manager;
     std::string m_record;
     std::string m_output;
+    bool m_hadManager = false;
 };
 
 TEST_F(FontManagerTest, FirstFontListedIsTheDefault)
