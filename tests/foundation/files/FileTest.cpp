@@ -86,6 +86,30 @@ TEST(File, BinaryStringCutByTheEndFails)
     EXPECT_EQ(in->GetBinary(1, &byte), 0);   // the end flag holds
 }
 
+TEST(File, BinaryValueCutShortFails)
+{
+    // A file that ends inside a 4-byte value: the bytes that are there are
+    // no value.
+    const struct { std::string bytes; bool isFloat; const char* output; } kCases[] = {
+        {std::string("\x05", 1), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string("\x05\x01", 2), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string("\x05\x01\0", 3), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string(), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string("\0\0\xc0", 3), true, "mem, Line 0: \nUnexpected end of file, wanted float.\n"},
+        {std::string(), true, ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.bytes.size());
+        auto file = MemoryFile(c.bytes, false, true);
+        int i = -1;
+        float f = -1.0f;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(c.isFloat ? file->GetFloat(f) : file->GetInteger(i));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(i, -1);
+        EXPECT_EQ(f, -1.0f);
+    }
+}
+
 TEST(File, DataLinesSkipCommentsAndBlanks)
 {
     const struct { const char* text; int value; const char* line; } kCases[] = {
