@@ -70,8 +70,11 @@ bool MakeDir(const std::string& path)
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     MakeParents(dir);
+    // The mode is set only on a folder made here: an existing folder keeps
+    // the mode its owner gave it.
     const bool isMade = mkdir(dir.c_str(), kDirMode) == 0;
-    chmod(dir.c_str(), kDirMode);
+    if (isMade)
+        chmod(dir.c_str(), kDirMode);
     return isMade;
 }
 

@@ -5,8 +5,8 @@
 
 namespace Tovu {
 
-// Creates the directory (and any missing parents, made 0755), then sets its
-// permission bits to 0755 whether or not it already existed. True when the
+// Creates the directory (and any missing parents) with permission bits
+// 0755; a directory that already exists keeps its own. True when the
 // directory was created by this call.
 bool MakeDir(const std::string& path);
 

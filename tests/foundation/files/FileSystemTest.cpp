@@ -71,7 +71,7 @@ TEST(FileSystem, MakeDirCreatesParentsAndSetsMode)
     EXPECT_EQ(ModeOf(dir.Path() + "a"), 0755u);
     chmod(path.c_str(), 0700);
     EXPECT_FALSE(MakeDir(path));          // already there
-    EXPECT_EQ(ModeOf(path), 0755u);       // but its mode is set again
+    EXPECT_EQ(ModeOf(path), 0700u);       // and its owner's mode stays
 }
 
 TEST(FileSystem, ExistsAndRemovePrintTheirTests)
