@@ -91,7 +91,7 @@ int FileImplStd::GetSize()
     struct stat info;
     if (!m_file || fstat(fileno(m_file), &info) != 0)
         return 0;
-    return static_cast<int>(info.st_size);
+    return SizeAsInt(info.st_size, m_path);
 }
 
 bool FileImplStd::WriteBinary(const unsigned char* buffer, int length)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <limits>
 #include <limits.h>
 #include <pwd.h>
 #include <strings.h>
@@ -158,7 +159,16 @@ int GetFileSize(const std::string& name)
     struct stat info;
     if (stat((File::GetRoot() + name).c_str(), &info) != 0)
         return 0;
-    return static_cast<int>(info.st_size);
+    return SizeAsInt(info.st_size, File::GetRoot() + name);
+}
+
+int SizeAsInt(int64_t size, const std::string& path)
+{
+    if (size > std::numeric_limits<int>::max()) {
+        ReportError(path + ": larger than 2 GB, too large to read");
+        return 0;
+    }
+    return size < 0 ? 0 : static_cast<int>(size);
 }
 
 std::string FindPathIgnoringCase(const std::string& root, const std::string& name)

@@ -399,6 +399,12 @@ bool GlueFileMem::OpenGlueFile(const std::string& archiveName, bool readOnly)
     std::ifstream input(path, std::ios::in | std::ios::binary);
     if (!input.is_open())
         return false;
+    // The archive is held whole and counted in signed 32-bit sizes.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && info.st_size > std::numeric_limits<int32_t>::max()) {
+        ReportError("GLUEFILE: " + archiveName + ": larger than 2 GB, too large to read into memory");
+        return false;
+    }
     const int fileSize = GetFileSize(archiveName);
     const uint32_t size = fileSize > 0 ? static_cast<uint32_t>(fileSize) : 0;
     m_bytes.resize(size);

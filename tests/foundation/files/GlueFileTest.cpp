@@ -16,11 +16,14 @@
 namespace Tovu {
 namespace {
 
-// A fresh folder under the temporary directory, removed again at the end.
+// A fresh folder under the temporary directory, removed again at the end;
+// XDG_DATA_HOME points into it meanwhile.
 class TempDir {
 public:
     TempDir()
     {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_oldDataHome = std::make_unique<std::string>(old);
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/gluetest-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -28,12 +31,20 @@ public:
         m_path = mkdtemp(buffer.data());
         setenv("XDG_DATA_HOME", m_path.c_str(), 1);
     }
-    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    ~TempDir()
+    {
+        std::system(("rm -rf '" + m_path + "'").c_str());
+        if (m_oldDataHome)
+            setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
     std::string Path(const std::string& name) const { return m_path + "/" + name; }
     const std::string& Root() const { return m_path; }
 
 private:
     std::string m_path;
+    std::unique_ptr<std::string> m_oldDataHome;
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes)
@@ -278,6 +289,21 @@ TEST(GlueFile, MissingArchiveFailsSilently)
     GlueFileMem glue;
     WriteBytes(dir.Path("ok.glue"), ArchiveBytes({}));
     EXPECT_FALSE(glue.OpenGlueFile(dir.Path("ok.glue"), false));
+}
+
+TEST(GlueFile, InMemoryArchiveOver2GBIsRefused)
+{
+    // A valid empty archive stretched to 4 GB and 8 bytes, sparse so that it
+    // costs no disk: a size cut to 32 bits would read it as the 8-byte header.
+    TempDir dir;
+    const std::string path = dir.Path("huge.glue");
+    WriteBytes(path, ArchiveBytes({}));
+    ASSERT_EQ(truncate(path.c_str(), (off_t(4) << 30) + 8), 0);
+    GlueFileMem glue;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(glue.OpenGlueFile(path, true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "GLUEFILE: " + path + ": larger than 2 GB, too large to read into memory\n");
 }
 
 TEST(GlueFile, BuffersCopyOnDiskAndPointIntoMemory)
