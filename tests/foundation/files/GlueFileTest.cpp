@@ -529,5 +529,19 @@ TEST(ByteBuffer, MovingHandsOverTheOwnedArray)
     EXPECT_TRUE(c.IsOwned());
 }
 
+TEST(ByteBuffer, SetDataAfterAllocateOwnsNothing)
+{
+    // Bytes someone else owns: the handle's end must leave them alone.
+    unsigned char outside[4] = {1, 2, 3, 4};
+    {
+        ByteBuffer buffer;
+        buffer.Allocate(8);
+        buffer.SetData(outside);
+        EXPECT_FALSE(buffer.IsOwned());
+        EXPECT_EQ(buffer.GetData(), outside);
+    }
+    EXPECT_EQ(outside[3], 4);
+}
+
 }
 }
