@@ -54,7 +54,7 @@ protected:
         // the save folder first, but always under the temporary folder.
         ASSERT_EQ(m_saveDir.rfind(std::filesystem::temp_directory_path().string(), 0), 0u) << m_saveDir;
         std::filesystem::create_directories(m_saveDir);
-        std::filesystem::remove(m_saveDir + "gs.cfg");
+        RemoveSavedFiles();
         m_oldDir = std::filesystem::current_path();
         m_workDir = *s_home + "work/";
         std::filesystem::remove_all(m_workDir);
@@ -65,8 +65,15 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(m_oldDir);
-        std::filesystem::remove(m_saveDir + "gs.cfg");
+        RemoveSavedFiles();
         File::SetRoot("", "/");
+    }
+    void RemoveSavedFiles() const
+    {
+        for (const char* name : {"gs.cfg", "playerinfo-0.txt", "playerinfo-0.txt.tmp", "playerinfo-1.txt"}) {
+            std::error_code error;
+            std::filesystem::remove_all(m_saveDir + name, error);
+        }
     }
     std::string SettingsText() const { return ReadWhole(m_saveDir + "gs.cfg"); }
     void WriteSettings(const std::string& text) const { std::ofstream(m_saveDir + "gs.cfg", std::ios::binary) << text; }
@@ -142,15 +149,16 @@ TEST_F(GameStateFiles, SetWithSaveWritesAtOnce)
     EXPECT_EQ(again.Get("server"), "http://example.invalid/zoo/");
 }
 
-TEST_F(GameStateFiles, SaveWritesOneFilePerPlayerInTheCurrentDirectory)
+TEST_F(GameStateFiles, SaveWritesOneFilePerPlayerInTheSaveFolder)
 {
     m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
     m_state.AddPlayer(new PlayerInfo(1, "Bob", true, false));
     EXPECT_EQ(m_state.GetPlayer(1)->GetName(), "Bob");
     EXPECT_TRUE(m_state.Save());
-    EXPECT_EQ(ReadWhole(m_workDir + "playerinfo-0.txt"), "// File version\n11\n\n0\n0\n0\n");
-    EXPECT_EQ(ReadWhole(m_workDir + "playerinfo-1.txt"), "// File version\n11\n\n1\n1\n0\n");
-    EXPECT_FALSE(std::filesystem::exists(m_saveDir + "playerinfo-0.txt"));
+    EXPECT_EQ(ReadWhole(m_saveDir + "playerinfo-0.txt"), "// File version\n11\n\n0\n0\n0\n");
+    EXPECT_EQ(ReadWhole(m_saveDir + "playerinfo-1.txt"), "// File version\n11\n\n1\n1\n0\n");
+    // Never into whatever folder the program was started from.
+    EXPECT_FALSE(std::filesystem::exists(m_workDir + "playerinfo-0.txt"));
 
     m_state.ClearPlayers();
     EXPECT_EQ(m_state.GetNumPlayers(), 0);
@@ -160,8 +168,9 @@ TEST_F(GameStateFiles, APlayerFileThatCannotBeOpenedEndsTheSave)
 {
     m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
     m_state.AddPlayer(new PlayerInfo(1, "Bob", false, false));
-    // Nothing can be made in a current directory that has been removed.
-    std::filesystem::remove_all(m_workDir);
+    // A folder where the first player's file is written before it is put
+    // in place.
+    std::filesystem::create_directory(m_saveDir + "playerinfo-0.txt.tmp");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(m_state.Save());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to open player info file for writing.\n");
@@ -171,14 +180,14 @@ TEST_F(GameStateFiles, APlayerFileThatCannotBeOpenedEndsTheSave)
 TEST_F(GameStateFiles, APlayerFileThatCannotBeWrittenEndsTheSave)
 {
     // A folder in the way of the first player's file.
-    std::filesystem::create_directory(m_workDir + "playerinfo-0.txt");
+    std::filesystem::create_directory(m_saveDir + "playerinfo-0.txt");
     m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
     m_state.AddPlayer(new PlayerInfo(1, "Bob", false, false));
     testing::internal::CaptureStdout();
     EXPECT_FALSE(m_state.Save());
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(std::filesystem::exists(m_saveDir + "gs.cfg"));
-    EXPECT_FALSE(std::filesystem::exists(m_workDir + "playerinfo-1.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_saveDir + "playerinfo-1.txt"));
 }
 
 TEST(GameState, TheEngineOwnsOne)
