@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace Tovu {
@@ -120,7 +121,10 @@ TEST(ShellInput, FrameRateNotAboveZeroBecomes30)
     const struct {
         float configured;
         float rate;
-    } kCases[] = {{30.0f, 30.0f}, {60.0f, 60.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {-0.0f, 30.0f}, {-12.0f, 30.0f}};
+    } kCases[] = {{30.0f, 30.0f}, {60.0f, 60.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {-0.0f, 30.0f}, {-12.0f, 30.0f},
+                  // Out of all reason: held between 0.1 and 1000 ticks a second.
+                  {1e30f, 1000.0f}, {std::numeric_limits<float>::infinity(), 1000.0f}, {1e-30f, 0.1f},
+                  {std::numeric_limits<float>::quiet_NaN(), 30.0f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.configured);
         EXPECT_FLOAT_EQ(c.rate, FrameRate(c.configured));
@@ -157,7 +161,9 @@ TEST(ShellInput, FullScreenSideFallsBackBelowOne)
         int read;
         int side;
     } kCases[] = {{"1024", 1024, 1024}, {"800.9", 800, 800}, {"0", 0, 640}, {"", 0, 640}, {"-5", -5, 640},
-                  {"wide", 0, 640}, {"1", 1, 1}};
+                  {"wide", 0, 640}, {"1", 1, 1},
+                  // Beyond any display: held to 16384 pixels before the conversion.
+                  {"1e20", 16384, 16384}, {"-1e20", -16384, 640}, {"inf", 16384, 16384}, {"nan", 0, 640}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.setting);
         int read = 99;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -137,7 +138,9 @@ TEST(BassSoundPlayer, EffectVolumeIsBothFactorsTimesHundredTruncated)
 {
     TempDir dir;
     const struct { float maxVolume; float volume; int expected; } kCases[] = {
-        {0.5f, 0.5f, 25}, {1.0f, 0.999f, 99}, {1.0f, 1.0f, 100}, {0.25f, 1.0f, 25}};
+        {0.5f, 0.5f, 25}, {1.0f, 0.999f, 99}, {1.0f, 1.0f, 100}, {0.25f, 1.0f, 25},
+        // A settings file's "sound" far out of range is held to the scale.
+        {1e20f, 1.0f, 100}, {-1e20f, 1.0f, 0}};
     BassSoundPlayer player;
     player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {{"long.wav", WavBytes(3.0)}}));
     for (const auto& c : kCases) {
@@ -338,6 +341,10 @@ TEST(BassSoundPlayer, MusicVolumeIsTruncatedAndAppliesAtOnce)
     player.SetSongMaxVolume(0.5f);
     EXPECT_EQ(Mix_VolumeMusic(-1), OnMixerScale(50));
     player.SetSongMaxVolume(0.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    player.SetSongMaxVolume(1e20f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), OnMixerScale(100));
+    player.SetSongMaxVolume(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);
 }
 
