@@ -46,7 +46,8 @@ bool GameState::Save()
     }
     for (int i = 0; i < static_cast<int>(m_players.size()); ++i) {
         File file(true, File::kImplPlain);
-        if (!file.OpenWrite("playerinfo-" + ToString(i) + ".txt", File::kCurrentVersion, false, false, true)) {
+        const std::string name = GetSaveDir() + "playerinfo-" + ToString(i) + ".txt";
+        if (!file.OpenWrite(name, File::kCurrentVersion, false, false, true)) {
             ReportError("Failed to open player info file for writing.");
             return false;
         }

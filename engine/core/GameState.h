@@ -21,9 +21,9 @@ public:
     // Reads the settings file from the save folder. When it cannot be read
     // the defaults are set and written, and the answer is false.
     virtual bool Load();
-    // Writes the settings file, then one "playerinfo-<i>.txt" per player in
-    // the current directory. False (reported) at the first file that could
-    // not be written; later players are not written.
+    // Writes the settings file, then one "playerinfo-<i>.txt" per player
+    // beside it in the save folder. False (reported) at the first file that
+    // could not be written; later players are not written.
     virtual bool Save();
 
     // Empty when the key is missing.

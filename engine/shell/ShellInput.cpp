@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -163,7 +165,10 @@ std::string PasteText(const char* clipboard)
 
 float FrameRate(float configured)
 {
-    return configured > 0.0f ? configured : kDefaultFrameRate;
+    // NaN fails the test and takes the default too.
+    if (!(configured > 0.0f))
+        return kDefaultFrameRate;
+    return std::min(std::max(configured, kMinFrameRate), kMaxFrameRate);
 }
 
 double FrameInterval(float configured)
@@ -190,7 +195,13 @@ DisplaySize SteppedSize(DisplaySize current, const std::vector<DisplaySize>& mod
 
 int FullScreenSide(const std::string& setting, int fallback, int* readValue)
 {
-    const int value = static_cast<int>(std::atof(setting.c_str()));
+    // Clamped before the conversion, which is undefined for values an int
+    // cannot hold; NaN reads as 0.
+    double read = std::atof(setting.c_str());
+    if (std::isnan(read))
+        read = 0.0;
+    read = std::min(std::max(read, -double(kMaxScreenSide)), double(kMaxScreenSide));
+    const int value = static_cast<int>(read);
     if (readValue)
         *readValue = value;
     return value < 1 ? fallback : value;

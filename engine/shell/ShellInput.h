@@ -66,9 +66,13 @@ private:
 constexpr size_t kMaxPasteBytes = 99;
 std::string PasteText(const char* clipboard);
 
-// The frame timer's rate: a configured rate that is not greater than 0
-// becomes 30 ticks a second.
+// The frame timer's rate: a configured rate that is not greater than 0 (or
+// not a number) becomes 30 ticks a second; others are held between one tick
+// in ten seconds and 1000 ticks a second, so that the rate and the wait
+// between ticks in milliseconds are whole numbers an int holds.
 constexpr float kDefaultFrameRate = 30.0f;
+constexpr float kMinFrameRate = 0.1f;
+constexpr float kMaxFrameRate = 1000.0f;
 float FrameRate(float configured);
 double FrameInterval(float configured);
 
@@ -84,8 +88,10 @@ struct DisplaySize {
 // equal heights, or keeps the current size when there is none.
 DisplaySize SteppedSize(DisplaySize current, const std::vector<DisplaySize>& modes, ResolutionStep step);
 
-// A requested full-screen side from the settings: the value truncated to a
-// whole number, and the fallback when that is below 1.
+// A requested full-screen side from the settings: the value held between
+// -kMaxScreenSide and kMaxScreenSide (not a number reads as 0) and truncated
+// to a whole number, and the fallback when that is below 1.
+constexpr int kMaxScreenSide = 16384;
 int FullScreenSide(const std::string& setting, int fallback, int* readValue = nullptr);
 
 // The time since start-up from a monotonic clock, in seconds, kept in

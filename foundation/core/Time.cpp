@@ -1,7 +1,6 @@
 #include "foundation/core/Time.h"
 #include "foundation/core/StringUtils.h"
 
-#include <cassert>
 #include <cstdio>
 #include <ctime>
 
@@ -75,15 +74,17 @@ TimePeriod Time::operator-(const Time& other) const
 
 void Time::RoundUp(const TimePeriod& period)
 {
-    uint32_t p = period.ToSeconds();
-    assert(p > 0);
+    const uint32_t p = period.ToSeconds();
+    if (p == 0)
+        return;
     m_seconds = p * ((m_seconds + p) / p);
 }
 
 void Time::RoundDown(const TimePeriod& period)
 {
-    uint32_t p = period.ToSeconds();
-    assert(p > 0);
+    const uint32_t p = period.ToSeconds();
+    if (p == 0)
+        return;
     m_seconds = p * (m_seconds / p);
 }
 

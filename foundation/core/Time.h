@@ -32,9 +32,10 @@ public:
     bool operator==(const Time& other) const { return m_seconds == other.m_seconds; }
 
     // The next multiple of the period strictly above this time (a time on a
-    // multiple moves up a whole period). The period must not be 0.
+    // multiple moves up a whole period). A period of 0 leaves the time as it is.
     void RoundUp(const TimePeriod& period);
-    // The multiple of the period at or below this time. The period must not be 0.
+    // The multiple of the period at or below this time. A period of 0
+    // leaves the time as it is.
     void RoundDown(const TimePeriod& period);
 
     // The asctime text of the local time without its line end, for example

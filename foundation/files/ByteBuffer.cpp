@@ -36,6 +36,7 @@ void ByteBuffer::SetData(unsigned char* data)
 {
     Release();
     m_data = data;
+    m_isOwned = false;
 }
 
 void ByteBuffer::Release()
@@ -43,6 +44,7 @@ void ByteBuffer::Release()
     if (m_isOwned)
         delete[] m_data;
     m_data = nullptr;
+    m_isOwned = false;
 }
 
 }

@@ -20,8 +20,8 @@ public:
     // Replaces what the handle holds by a new owned array of size bytes,
     // filled with zeros.
     void Allocate(unsigned int size);
-    // Deletes an owned array and points the handle at other bytes; the owned
-    // flag keeps its value, so a handle that owned its array owns data too.
+    // Deletes an owned array and points the handle at bytes someone else
+    // owns: the handle never deletes them.
     void SetData(unsigned char* data);
     unsigned char* GetData() const { return m_data; }
     bool IsOwned() const { return m_isOwned; }

@@ -119,9 +119,12 @@ bool File::GetDataLine(std::string& out)
 bool File::GetInteger(int& value)
 {
     if (m_isBinary) {
+        // A value cut short by the end of the file is no value.
         unsigned char bytes[4] = {};
-        if (GetBinary(4, bytes) <= 0)
+        if (GetBinary(4, bytes) != 4) {
+            ReportError("Unexpected end of file, wanted integer.");
             return false;
+        }
         int32_t raw;
         std::memcpy(&raw, bytes, sizeof raw);
         value = EndianInt32(raw);
@@ -139,9 +142,15 @@ bool File::GetInteger(int& value)
 bool File::GetFloat(float& value)
 {
     if (m_isBinary) {
+        // At the end of the data the answer is false without a message, as
+        // in text mode; a value cut short is a broken file and is reported.
         unsigned char bytes[4] = {};
-        if (GetBinary(4, bytes) <= 0)
+        const int count = GetBinary(4, bytes);
+        if (count != 4) {
+            if (count > 0)
+                ReportError("Unexpected end of file, wanted float.");
             return false;
+        }
         float raw;
         std::memcpy(&raw, bytes, sizeof raw);
         value = EndianFloat(raw);

@@ -59,10 +59,12 @@ public:
     bool GetString(std::string& out);
     // The next string that is not empty or a "//" comment, trimmed.
     bool GetDataLine(std::string& out);
-    // Text: the data line's leading number (atoi); at the end of the data
-    // reports "Unexpected end of file, wanted integer.". Binary: 4 bytes.
+    // Text: the data line's leading number (atoi). Binary: 4 bytes. When
+    // the data ends before a whole value, reports "Unexpected end of file,
+    // wanted integer." and answers false.
     bool GetInteger(int& value);
-    // Text: atof of the data line; false at the end without a message.
+    // Text: atof of the data line. Binary: 4 bytes. False at the end without
+    // a message; a binary value cut short by the end is reported.
     bool GetFloat(float& value);
     // A data line with a "$$$N" text replaced by string-table entry N.
     bool GetLocalisedString(std::string& out);

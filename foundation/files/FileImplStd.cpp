@@ -10,12 +10,6 @@
 
 namespace Tovu {
 
-namespace {
-
-constexpr mode_t kWrittenFileMode = 0666;
-
-}
-
 FileImplStd::~FileImplStd()
 {
     Close();
@@ -58,7 +52,6 @@ bool FileImplStd::OpenWrite(const std::string& root, const std::string& name, bo
         m_tempPath.clear();
         return false;
     }
-    chmod(truncate ? m_tempPath.c_str() : m_path.c_str(), kWrittenFileMode);
     m_isWriting = true;
     return true;
 }
@@ -98,7 +91,7 @@ int FileImplStd::GetSize()
     struct stat info;
     if (!m_file || fstat(fileno(m_file), &info) != 0)
         return 0;
-    return static_cast<int>(info.st_size);
+    return SizeAsInt(info.st_size, m_path);
 }
 
 bool FileImplStd::WriteBinary(const unsigned char* buffer, int length)

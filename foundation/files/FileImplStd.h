@@ -13,8 +13,8 @@ namespace Tovu {
 // A file opened for writing with truncation is written to a temporary name
 // beside it and renamed over the old file when it is closed without a
 // failed write; a crash or a full disk leaves the old file whole. Appending
-// writes in place. Files written get permission bits 0666; files only read
-// keep theirs.
+// writes in place. A file is created with permission bits 0666 less the
+// process's umask; nothing widens them afterwards.
 class FileImplStd : public FileImpl {
 public:
     FileImplStd() = default;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <limits>
 #include <limits.h>
 #include <mutex>
 #include <pwd.h>
@@ -71,8 +72,11 @@ bool MakeDir(const std::string& path)
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     MakeParents(dir);
+    // The mode is set only on a folder made here: an existing folder keeps
+    // the mode its owner gave it.
     const bool isMade = mkdir(dir.c_str(), kDirMode) == 0;
-    chmod(dir.c_str(), kDirMode);
+    if (isMade)
+        chmod(dir.c_str(), kDirMode);
     return isMade;
 }
 
@@ -181,7 +185,16 @@ int GetFileSize(const std::string& name)
     struct stat info;
     if (stat((File::GetRoot() + name).c_str(), &info) != 0)
         return 0;
-    return static_cast<int>(info.st_size);
+    return SizeAsInt(info.st_size, File::GetRoot() + name);
+}
+
+int SizeAsInt(int64_t size, const std::string& path)
+{
+    if (size > std::numeric_limits<int>::max()) {
+        ReportError(path + ": larger than 2 GB, too large to read");
+        return 0;
+    }
+    return size < 0 ? 0 : static_cast<int>(size);
 }
 
 std::string FindPathIgnoringCase(const std::string& root, const std::string& name)

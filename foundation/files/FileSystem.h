@@ -5,8 +5,8 @@
 
 namespace Tovu {
 
-// Creates the directory (and any missing parents, made 0755), then sets its
-// permission bits to 0755 whether or not it already existed. True when the
+// Creates the directory (and any missing parents) with permission bits
+// 0755; a directory that already exists keeps its own. True when the
 // directory was created by this call.
 bool MakeDir(const std::string& path);
 
@@ -40,8 +40,12 @@ std::string FindResourceRoot();
 // ".." included). False when the directory cannot be opened.
 bool ListDirectory(const std::string& directory, std::vector<std::string>& names, bool useGlue);
 
-// The size of the file File::GetRoot() + name; 0 when it cannot be queried.
+// The size of the file File::GetRoot() + name; 0 when it cannot be queried,
+// and 0 with a message when it is larger than an int can count (2 GB).
 int GetFileSize(const std::string& name);
+// A file size as an int: 0 with a message naming path when the size is
+// larger than an int can count.
+int SizeAsInt(int64_t size, const std::string& path);
 
 // root + name when that exists; otherwise the same path with each piece of
 // name matched against its folder ignoring ASCII letter case. Empty when no

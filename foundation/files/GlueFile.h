@@ -73,7 +73,10 @@ public:
     bool WriteDirectory();
     // Writes "unused-<archive>.txt" and the "del_unused-<archive>" .bat and
     // .sh scripts into the current directory, listing the members no one
-    // looked up; writes nothing when every member was looked up.
+    // looked up; writes nothing when every member was looked up. Each name
+    // stands in a script as one quoted argument; a name a script cannot
+    // carry (a control character, or a double quote in the batch file) is
+    // left out of it with a message.
     void ReportUnusedFiles();
 
 protected:

@@ -101,8 +101,11 @@ void FreeMidi()
 // A volume factor as the whole number 0..100, the fraction dropped.
 int WholeVolume(float factorTimes100)
 {
-    const int volume = static_cast<int>(factorTimes100);
-    return std::max(0, std::min(100, volume));
+    // Clamped before the conversion, which is undefined for values an int
+    // cannot hold; NaN counts as silence.
+    if (!(factorTimes100 > 0.0f))
+        return 0;
+    return static_cast<int>(std::min(factorTimes100, 100.0f));
 }
 
 // 0..100 on the mixer's scale of 0..MIX_MAX_VOLUME.

@@ -121,15 +121,16 @@ TEST_F(GameStateFiles, SetWithSaveWritesAtOnce)
     EXPECT_EQ(again.Get("server"), "http://example.invalid/zoo/");
 }
 
-TEST_F(GameStateFiles, SaveWritesOneFilePerPlayerInTheCurrentDirectory)
+TEST_F(GameStateFiles, SaveWritesOneFilePerPlayerInTheSaveFolder)
 {
     m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
     m_state.AddPlayer(new PlayerInfo(1, "Bob", true, false));
     EXPECT_EQ(m_state.GetPlayer(1)->GetName(), "Bob");
     EXPECT_TRUE(m_state.Save());
-    EXPECT_EQ(ReadWhole(m_workDir + "playerinfo-0.txt"), "// File version\n11\n\n0\n0\n0\n");
-    EXPECT_EQ(ReadWhole(m_workDir + "playerinfo-1.txt"), "// File version\n11\n\n1\n1\n0\n");
-    EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-0.txt"));
+    EXPECT_EQ(ReadWhole(GetSaveDir() + "playerinfo-0.txt"), "// File version\n11\n\n0\n0\n0\n");
+    EXPECT_EQ(ReadWhole(GetSaveDir() + "playerinfo-1.txt"), "// File version\n11\n\n1\n1\n0\n");
+    // Never into whatever folder the program was started from.
+    EXPECT_FALSE(std::filesystem::exists(m_workDir + "playerinfo-0.txt"));
 
     m_state.ClearPlayers();
     EXPECT_EQ(m_state.GetNumPlayers(), 0);
@@ -139,32 +140,31 @@ TEST_F(GameStateFiles, APlayerFileThatCannotBeWrittenEndsTheSave)
 {
     const struct {
         const char* what;
-        void (*spoil)(const std::string& dir);
+        const char* inTheWay;
         const char* output;
     } kCases[] = {
-        // Nothing can be made in a current directory that has been removed.
-        {"removed", [](const std::string& dir) { std::filesystem::remove_all(dir); },
-         "Failed to open player info file for writing.\n"},
-        // The file is written beside its place and cannot be put there.
-        {"folder", [](const std::string& dir) { std::filesystem::create_directory(dir + "playerinfo-0.txt"); },
-         "Couldn't write file playerinfo-0.txt: Is a directory\n"},
+        // A folder where the first player's file is written before it is put in place.
+        {"temporary", "playerinfo-0.txt.tmp", "Failed to open player info file for writing.\n"},
+        // A folder where the first player's file belongs.
+        {"final", "playerinfo-0.txt", nullptr},
     };
     m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
     m_state.AddPlayer(new PlayerInfo(1, "Bob", false, false));
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        const std::string dir = m_workDir + c.what + "/";
-        std::filesystem::create_directories(dir);
-        ScopedCurrentDir inDir(dir);
-        ASSERT_TRUE(inDir.IsEntered());
-        c.spoil(dir);
+        std::filesystem::create_directory(GetSaveDir() + c.inTheWay);
         std::filesystem::remove(GetSaveDir() + "gs.cfg");
         testing::internal::CaptureStdout();
         EXPECT_FALSE(m_state.Save());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (c.output)
+            EXPECT_EQ(output, c.output);
+        else
+            EXPECT_EQ(output, "Couldn't write file " + GetSaveDir() + "playerinfo-0.txt: Is a directory\n");
         // The settings come first and are kept; the second player is never written.
         EXPECT_EQ(SettingsText(), "// File version\n11\n\n");
-        EXPECT_FALSE(std::filesystem::exists(dir + "playerinfo-1.txt"));
+        EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-1.txt"));
+        std::filesystem::remove(GetSaveDir() + c.inTheWay);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace Tovu {
@@ -124,7 +125,10 @@ TEST(ShellInput, FrameRateNotAboveZeroBecomes30)
         double interval;
     } kCases[] = {{30.0f, 30.0f, 0.033333333333333333}, {60.0f, 60.0f, 0.016666666666666666},
                   {0.5f, 0.5f, 2.0},  {0.0f, 30.0f, 0.033333333333333333},
-                  {-0.0f, 30.0f, 0.033333333333333333}, {-12.0f, 30.0f, 0.033333333333333333}};
+                  {-0.0f, 30.0f, 0.033333333333333333}, {-12.0f, 30.0f, 0.033333333333333333},
+                  // Out of all reason: held between 0.1 and 1000 ticks a second.
+                  {1e30f, 1000.0f, 0.001}, {std::numeric_limits<float>::infinity(), 1000.0f, 0.001},
+                  {1e-30f, 0.1f, 10.0}, {std::numeric_limits<float>::quiet_NaN(), 30.0f, 0.033333333333333333}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.configured);
         EXPECT_FLOAT_EQ(c.rate, FrameRate(c.configured));
@@ -161,7 +165,9 @@ TEST(ShellInput, FullScreenSideFallsBackBelowOne)
         int read;
         int side;
     } kCases[] = {{"1024", 1024, 1024}, {"800.9", 800, 800}, {"0", 0, 640}, {"", 0, 640}, {"-5", -5, 640},
-                  {"wide", 0, 640}, {"1", 1, 1}};
+                  {"wide", 0, 640}, {"1", 1, 1},
+                  // Beyond any display: held to 16384 pixels before the conversion.
+                  {"1e20", 16384, 16384}, {"-1e20", -16384, 640}, {"inf", 16384, 16384}, {"nan", 0, 640}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.setting);
         int read = 99;

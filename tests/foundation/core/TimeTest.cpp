@@ -105,6 +105,9 @@ TEST(Time, RoundsToMultiplesOfAPeriod)
         {0, 60, 60, 0},
         {59, 60, 60, 0},
         {7, 1, 8, 7},
+        // A period of 0 has no multiples: the time stays.
+        {125, 0, 125, 125},
+        {0, 0, 0, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.seconds);

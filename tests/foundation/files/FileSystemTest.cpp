@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tovu {
 namespace {
@@ -85,7 +86,7 @@ TEST(FileSystem, MakeDirCreatesParentsAndSetsMode)
     EXPECT_EQ(ModeOf(dir.Path() + "a"), 0755u);
     chmod(path.c_str(), 0700);
     EXPECT_FALSE(MakeDir(path));          // already there
-    EXPECT_EQ(ModeOf(path), 0755u);       // but its mode is set again
+    EXPECT_EQ(ModeOf(path), 0700u);       // and its owner's mode stays
 }
 
 TEST(FileSystem, ExistsAndRemovePrintTheirTests)
@@ -121,6 +122,30 @@ TEST(FileSystem, FileSizeUsesTheRoot)
     ScopedFileRoot root(dir.Path());
     EXPECT_EQ(GetFileSize("five.bin"), 5);
     EXPECT_EQ(GetFileSize("missing.bin"), 0);
+}
+
+TEST(FileSystem, FileOver2GBIsRefused)
+{
+    // Sparse files: the sizes cost no disk.
+    const struct { const char* name; off_t size; } kCases[] = {
+        {"three.bin", off_t(3) << 30}, {"four.bin", (off_t(4) << 30) + 5}};
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        dir.Write(c.name, "");
+        ASSERT_EQ(truncate((dir.Path() + c.name).c_str(), c.size), 0);
+        const std::string message = dir.Path() + c.name + ": larger than 2 GB, too large to read\n";
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(GetFileSize(c.name), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), message);
+
+        File file(false, File::kImplPlain);
+        ASSERT_TRUE(file.OpenRead(c.name, true));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(file.GetSize(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), message);
+    }
 }
 
 TEST(FileSystem, ResourceRootFallsBackToTheExecutablesFolder)

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tovu {
@@ -84,6 +85,30 @@ TEST(File, BinaryStringCutByTheEndFails)
     EXPECT_FALSE(in->GetString(s));
     unsigned char byte;
     EXPECT_EQ(in->GetBinary(1, &byte), 0);   // the end flag holds
+}
+
+TEST(File, BinaryValueCutShortFails)
+{
+    // A file that ends inside a 4-byte value: the bytes that are there are
+    // no value.
+    const struct { std::string bytes; bool isFloat; const char* output; } kCases[] = {
+        {std::string("\x05", 1), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string("\x05\x01", 2), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string("\x05\x01\0", 3), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string(), false, "mem, Line 0: \nUnexpected end of file, wanted integer.\n"},
+        {std::string("\0\0\xc0", 3), true, "mem, Line 0: \nUnexpected end of file, wanted float.\n"},
+        {std::string(), true, ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.bytes.size());
+        auto file = MemoryFile(c.bytes, false, true);
+        int i = -1;
+        float f = -1.0f;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(c.isFloat ? file->GetFloat(f) : file->GetInteger(i));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(i, -1);
+        EXPECT_EQ(f, -1.0f);
+    }
 }
 
 TEST(File, DataLinesSkipCommentsAndBlanks)
@@ -212,8 +237,6 @@ TEST(File, PlainFileRoundTripReplacesTheOldFileWhole)
     }
     EXPECT_EQ(dir.Read("save.txt"), "// File version\n11\n\n3\n");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "save.txt.tmp"));
-    EXPECT_EQ(std::filesystem::status(dir.Path() + "save.txt").permissions() & std::filesystem::perms::all,
-              std::filesystem::perms(0666));
     {
         File out(false, File::kImplPlain);
         ASSERT_TRUE(out.OpenWrite("save.txt", 0, false, true, false));
@@ -226,6 +249,29 @@ TEST(File, PlainFileRoundTripReplacesTheOldFileWhole)
     int value = 0;
     EXPECT_TRUE(in.GetInteger(value));
     EXPECT_EQ(value, 3);
+}
+
+TEST(File, WrittenFilesFollowTheUmask)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    struct ScopedUmask {
+        ~ScopedUmask() { umask(saved); }
+        mode_t saved;
+    } mask{umask(027)};
+    // Replaced whole, appended to (as the error log is), and created by an append.
+    dir.Write("old.txt", "old\n");
+    const struct { const char* name; bool truncate; } kCases[] = {
+        {"old.txt", true}, {"new.txt", true}, {"log.txt", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        File out(false, File::kImplPlain);
+        ASSERT_TRUE(out.OpenWrite(c.name, 0, false, true, c.truncate));
+        EXPECT_TRUE(out.Write("x"));
+        EXPECT_TRUE(out.Close());
+        EXPECT_EQ(std::filesystem::status(dir.Path() + c.name).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms(0640));
+    }
 }
 
 TEST(File, FailedWriteIsReportedAndKeepsTheOldFile)

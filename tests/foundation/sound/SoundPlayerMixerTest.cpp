@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -124,7 +125,9 @@ TEST(BassSoundPlayer, EffectVolumeIsBothFactorsTimesHundredTruncated)
     // The whole volume of 0..100, then on the mixer's 0..128: 25 is 32, 99
     // is 126 (126.72 cut).
     const struct { float maxVolume; float volume; int expected; int mixer; } kCases[] = {
-        {0.5f, 0.5f, 25, 32}, {1.0f, 0.999f, 99, 126}, {1.0f, 1.0f, 100, 128}, {0.25f, 1.0f, 25, 32}};
+        {0.5f, 0.5f, 25, 32}, {1.0f, 0.999f, 99, 126}, {1.0f, 1.0f, 100, 128}, {0.25f, 1.0f, 25, 32},
+        // A settings file's "sound" far out of range is held to the scale.
+        {1e20f, 1.0f, 100, 128}, {-1e20f, 1.0f, 0, 0}};
     BassSoundPlayer player;
     player.SetGlueFile(OpenArchive(dir.Path("music.glue"), {{"long.wav", WavBytes(3.0)}}));
     for (const auto& c : kCases) {
@@ -323,6 +326,10 @@ TEST(BassSoundPlayer, MusicVolumeIsTruncatedAndAppliesAtOnce)
     player.SetSongMaxVolume(0.5f);
     EXPECT_EQ(Mix_VolumeMusic(-1), 64);
     player.SetSongMaxVolume(0.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    player.SetSongMaxVolume(1e20f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), OnMixerScale(100));
+    player.SetSongMaxVolume(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);
 }
 
