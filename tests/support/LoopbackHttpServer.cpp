@@ -231,13 +231,17 @@ RefusingPort::~RefusingPort()
         close(m_socket);
 }
 
-UnansweredListener::UnansweredListener()
+UnansweredListener::UnansweredListener(bool isQueueFull)
 {
     // With a backlog of 0 the queue holds one connection; the filler takes
     // that place and is never accepted, so later attempts go unanswered.
     m_listener = BindLoopback(m_port);
-    if (m_listener < 0 || listen(m_listener, 0) != 0)
+    if (m_listener < 0 || listen(m_listener, isQueueFull ? 0 : 4) != 0)
         return;
+    if (!isQueueFull) {
+        m_isReady = true;
+        return;
+    }
     m_filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_filler < 0)
         return;

@@ -78,11 +78,12 @@ private:
     int m_port = 0;
 };
 
-// A loopback listener whose accept queue is full and never emptied: a new
-// connection attempt gets no answer at all, so connecting to it hangs.
+// A loopback listener that never accepts. With a full queue (the default)
+// a new connection attempt gets no answer at all, so connecting hangs;
+// without, the connection is made but nothing it sends is ever read.
 class UnansweredListener {
 public:
-    UnansweredListener();
+    explicit UnansweredListener(bool isQueueFull = true);
     ~UnansweredListener();
     UnansweredListener(const UnansweredListener&) = delete;
     UnansweredListener& operator=(const UnansweredListener&) = delete;

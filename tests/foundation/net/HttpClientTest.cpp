@@ -168,6 +168,19 @@ TEST(HttpClient, ServerClosingDuringALongPostIsAFailureNotASignal)
     ExpectFailure(result, "Failed to send request to server " + Server(server), clock);
 }
 
+TEST(HttpClient, ServerThatNeverReadsTimesOutTheSend)
+{
+    ScopedHttpLimits limits(kTestTimeoutMs, 65536);
+    UnansweredListener listener(false);
+    ASSERT_TRUE(listener.IsReady());
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/up?image=" +
+                            std::string(8 * 1024 * 1024, 'a');
+    Stopwatch clock;
+    ExpectFailure(HttpClient::Get(url, kHttpPost),
+                  "Timed out sending request to server 127.0.0.1:" + std::to_string(listener.Port()), clock);
+    EXPECT_GE(clock.ElapsedMs(), kTestTimeoutMs);
+}
+
 TEST(HttpClient, ConnectionFaultsGiveFailedResults)
 {
     ScopedHttpLimits limits(kTestTimeoutMs, 65536);
