@@ -9,5 +9,7 @@ find_package(OpenGL REQUIRED)
 find_package(GLEW REQUIRED)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
+# XML replies of the online server.
+find_package(pugixml REQUIRED)
 # Font rendering for the demo font tool.
 find_package(Freetype REQUIRED)

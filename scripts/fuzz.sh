@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
-targets=(glue_directory_fuzz data_file_fuzz)
+targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -28,6 +28,13 @@ seed_data="$build/corpus/data_file_fuzz"
 mkdir -p "$seed_data"
 printf '\x02\x00// File version\n11\n\n// Rooms\n3\nrock.comp 1.5 -2\n\t5\nend: $$$12 x\r\n' > "$seed_data/text.txt"
 { printf '\x03\x04'; u32 11; u32 7; printf 'ab\0cd\0'; } > "$seed_data/binary.bin"
+
+# Seeds: a whole XML reply, one cut short and one with a text body.
+seed_http="$build/corpus/http_reply_fuzz"
+mkdir -p "$seed_http"
+printf 'HTTP/1.0 200 OK\r\nContent-Length: 105\r\n\r\n<?xml version="1.0"?>\n<status><code>0</code></status><result><zoos><zoo><id>17</id></zoo></zoos></result>' > "$seed_http/list.txt"
+printf 'HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 400\r\n\r\n<?xml version="1.0"?><r><data><![CDATA[// File version\n11\n]]></data' > "$seed_http/short.txt"
+printf 'HTTP/1.0 500 Internal Server Error\nServer: x\n\tfolded\n\nfailed &amp; <b>gone</b>' > "$seed_http/error.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -1,0 +1,229 @@
+#include "foundation/net/HttpClient.h"
+
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/NetTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+using Behaviour = LoopbackHttpServer::Behaviour;
+
+// Short enough that the time-out cases take a fraction of a second each.
+constexpr int kTestTimeoutMs = 150;
+
+const char kOkReply[] = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok";
+
+std::string Server(const LoopbackHttpServer& server)
+{
+    return "127.0.0.1:" + std::to_string(server.Port());
+}
+
+TEST(HttpClient, GetSendsPathQueryAndHostOnly)
+{
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    ASSERT_TRUE(server.IsListening());
+    const HttpResult result = HttpClient::Get(server.Url("/s?task=1"), kHttpGet);
+    EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    EXPECT_EQ(result.GetString(), kOkReply);
+    EXPECT_EQ(result.GetErrorString(), "");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /s?task=1 HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST(HttpClient, PostCarriesTheQueryAsAFormBody)
+{
+    const struct { const char* path; const char* request; } kCases[] = {
+        {"/s?task=1",
+         "POST /s HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: 6\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\n\r\ntask=1"},
+        {"/up/tkn-online.pl",
+         "POST /up/tkn-online.pl HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n"
+         "Content-Type: application/x-www-form-urlencoded\r\n\r\n"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+        const HttpResult result = HttpClient::Get(server.Url(c.path), kHttpPost);
+        EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+        ASSERT_EQ(server.Requests().size(), 1u);
+        EXPECT_EQ(server.Requests()[0], c.request);
+    }
+}
+
+TEST(HttpClient, LongReplyIsKeptWholeNulBytesIncluded)
+{
+    // 70000 bytes in all, more than two reads' worth, with NUL bytes inside.
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 69958\r\n\r\n";
+    ASSERT_EQ(head.size(), 42u);
+    std::string body;
+    for (int i = 0; i < 69958; ++i)
+        body += static_cast<char>(i % 251);
+    const std::string reply = head + body;
+    ASSERT_EQ(reply.size(), 70000u);
+    LoopbackHttpServer server(Behaviour::Answer, reply);
+    const HttpResult result = HttpClient::Get(server.Url("/big"), kHttpGet);
+    EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    EXPECT_EQ(result.GetString().size(), 70000u);
+    EXPECT_TRUE(result.GetString() == reply);
+}
+
+TEST(HttpClient, MegabytePostArrivesWhole)
+{
+    std::string value;
+    for (int i = 0; i < 1024 * 1024; ++i)
+        value += static_cast<char>('a' + i % 26);
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    const HttpResult result = HttpClient::Get(server.Url("/up?image=" + value), kHttpPost);
+    EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& request = requests[0];
+    const std::string head = "POST /up HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: 1048582\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\n\r\n";
+    ASSERT_EQ(request.size(), head.size() + 1048582);
+    EXPECT_EQ(request.substr(0, head.size()), head);
+    EXPECT_TRUE(request.substr(head.size()) == "image=" + value);
+}
+
+TEST(HttpClient, XmlReplyIsParsedWhenAsked)
+{
+    LoopbackHttpServer server(Behaviour::Answer,
+                              "HTTP/1.0 200 OK\r\n\r\n<?xml version=\"1.0\"?><r><s>0</s><id>42</id></r>");
+    HttpOptions options = HttpClient::DefaultOptions();
+    options.parseXml = true;
+    const HttpResult result = HttpClient::Get(server.Url("/s?task=2"), kHttpGet, options);
+    ASSERT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    EXPECT_EQ(result.GetXml().GetChild(0).GetChild(1).GetName(), "id");
+    EXPECT_EQ(result.GetXml().GetChild(0).GetChild(1).GetText(0), "42");
+
+    // Not asked: the reply is only text.
+    LoopbackHttpServer plain(Behaviour::Answer, "HTTP/1.0 200 OK\r\n\r\nnot xml");
+    const HttpResult text = HttpClient::Get(plain.Url("/"), kHttpGet);
+    EXPECT_TRUE(text.GetSuccess());
+    EXPECT_TRUE(text.GetXml().IsEmpty());
+}
+
+// Each fault ends in a failed result with an empty reply and a reason
+// naming the server.
+void ExpectFailure(const HttpResult& result, const std::string& error)
+{
+    EXPECT_FALSE(result.GetSuccess());
+    EXPECT_EQ(result.GetErrorString(), error);
+    EXPECT_EQ(result.GetString(), "");
+    EXPECT_TRUE(result.GetXml().IsEmpty());
+}
+
+// Within a few of the short time-outs set by the test (with room for a
+// loaded machine), far below the default time-out.
+void ExpectQuick(const Stopwatch& clock)
+{
+    EXPECT_LT(clock.ElapsedMs(), 20 * kTestTimeoutMs);
+}
+
+TEST(HttpClient, ServerFaultsGiveFailedResults)
+{
+    ScopedHttpLimits limits(kTestTimeoutMs, 65536);
+    const std::string big = "HTTP/1.0 200 OK\r\n\r\n" + std::string(200000, 'x');
+    const struct { Behaviour behaviour; std::string reply; bool parseXml; const char* error; } kCases[] = {
+        {Behaviour::Silent, "", false, "Timed out waiting for reply from server "},
+        {Behaviour::Answer, "", false, "Empty reply from server "},
+        {Behaviour::Answer, "HTTP/1.0 200 OK\r\nContent-Le", false, "Reply cut short in its headers from server "},
+        {Behaviour::Answer, "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(400, 'x'), false,
+         "Reply cut short (400 of 1000 body bytes) from server "},
+        {Behaviour::ResetAfterReply, "HTTP/1.0 200 OK\r\n\r\n<?xml", false, "Failed to read reply from server "},
+        {Behaviour::Answer, big, false, "Reply larger than 65536 bytes from server "},
+        {Behaviour::Answer, "HTTP/1.0 200 OK\r\n\r\nService unavailable", true,
+         "Reply is not XML (No document element found at byte 19) from server "},
+        {Behaviour::Answer, "HTTP/1.0 200 OK\r\n\r\n<?xml version=\"1.0\"?><r><id>4", true,
+         "Reply is not XML (Start-end tags mismatch at byte 28) from server "}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.error);
+        LoopbackHttpServer server(c.behaviour, c.reply);
+        HttpOptions options = HttpClient::DefaultOptions();
+        options.parseXml = c.parseXml;
+        Stopwatch clock;
+        const HttpResult result = HttpClient::Get(server.Url("/s?task=1"), kHttpGet, options);
+        ExpectFailure(result, c.error + Server(server));
+        ExpectQuick(clock);
+    }
+}
+
+TEST(HttpClient, ReplyAtTheCapIsKept)
+{
+    const std::string reply = "HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x');
+    ScopedHttpLimits limits(kTestTimeoutMs, reply.size());
+    LoopbackHttpServer server(Behaviour::Answer, reply);
+    const HttpResult result = HttpClient::Get(server.Url("/"), kHttpGet);
+    EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    EXPECT_EQ(result.GetString().size(), reply.size());
+}
+
+TEST(HttpClient, ServerClosingDuringALongPostIsAFailureNotASignal)
+{
+    // Without MSG_NOSIGNAL the send after the server's close would raise
+    // SIGPIPE and end this program.
+    ScopedHttpLimits limits(kTestTimeoutMs, 65536);
+    LoopbackHttpServer server(Behaviour::CloseBeforeReading);
+    const std::string url = server.Url("/up?image=" + std::string(8 * 1024 * 1024, 'a'));
+    const HttpResult result = HttpClient::Get(url, kHttpPost);
+    ExpectFailure(result, "Failed to send request to server " + Server(server));
+}
+
+TEST(HttpClient, ServerThatNeverReadsTimesOutTheSend)
+{
+    ScopedHttpLimits limits(kTestTimeoutMs, 65536);
+    UnansweredListener listener(false);
+    ASSERT_TRUE(listener.IsReady());
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/up?image=" +
+                            std::string(8 * 1024 * 1024, 'a');
+    Stopwatch clock;
+    ExpectFailure(HttpClient::Get(url, kHttpPost),
+                  "Timed out sending request to server 127.0.0.1:" + std::to_string(listener.Port()));
+    // Pushing megabytes into the socket takes a while under a sanitiser;
+    // the short time-out still ends it well before the default one would.
+    EXPECT_GE(clock.ElapsedMs(), kTestTimeoutMs);
+    EXPECT_LT(clock.ElapsedMs(), 4500);
+}
+
+TEST(HttpClient, ConnectionFaultsGiveFailedResults)
+{
+    ScopedHttpLimits limits(kTestTimeoutMs, 65536);
+    RefusingPort refusing;
+    UnansweredListener unanswered;
+    ASSERT_TRUE(unanswered.IsReady());
+    const std::string refusingPort = std::to_string(refusing.Port());
+    const std::string unansweredPort = std::to_string(unanswered.Port());
+    const struct { std::string url; int method; std::string error; } kCases[] = {
+        {"http://127.0.0.1:" + refusingPort + "/s", kHttpGet, "Failed to connect to server 127.0.0.1:" + refusingPort},
+        {"http://127.0.0.1:" + unansweredPort + "/s", kHttpGet,
+         "Timed out connecting to server 127.0.0.1:" + unansweredPort},
+        {"http:///s?task=1", kHttpGet, "Failed to find server :80"},
+        {"http://127.0.0.1:70000/s", kHttpGet, "Failed to find server 127.0.0.1:70000"},
+        {"http://127.0.0.1:" + refusingPort + "/s", 2, "Unknown request method for server 127.0.0.1:" + refusingPort}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.url);
+        Stopwatch clock;
+        ExpectFailure(HttpClient::Get(c.url, c.method), c.error);
+        ExpectQuick(clock);
+    }
+}
+
+TEST(HttpClient, LimitsAreKeptAboveZero)
+{
+    ScopedHttpLimits limits(0, 0);
+    EXPECT_EQ(HttpClient::GetTimeoutMs(), 1);
+    EXPECT_EQ(HttpClient::GetMaxReplyBytes(), 1u);
+    HttpClient::SetTimeoutMs(2500);
+    HttpClient::SetMaxReplyBytes(3000000);
+    const HttpOptions options = HttpClient::DefaultOptions();
+    EXPECT_EQ(options.timeoutMs, 2500);
+    EXPECT_EQ(options.maxReplyBytes, 3000000u);
+    EXPECT_FALSE(options.parseXml);
+}
+
+}
+}
