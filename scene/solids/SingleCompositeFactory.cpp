@@ -1,6 +1,7 @@
 #include "scene/solids/SingleCompositeFactory.h"
 
 #include "foundation/core/StringUtils.h"
+#include "scene/leaves/SolidLeaf.h"
 #include "scene/solids/SolidComposite.h"
 
 namespace Tovu {
@@ -17,6 +18,7 @@ SolidComponent* MakeNode()
 
 SingleCompositeFactory::SingleCompositeFactory()
 {
+    Add("leaf", &MakeNode<SolidLeaf>);
     Add("comp", &MakeNode<SolidComposite>);
 }
 
