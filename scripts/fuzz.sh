@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
-targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz)
+targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -35,6 +35,21 @@ mkdir -p "$seed_http"
 printf 'HTTP/1.0 200 OK\r\nContent-Length: 105\r\n\r\n<?xml version="1.0"?>\n<status><code>0</code></status><result><zoos><zoo><id>17</id></zoo></zoos></result>' > "$seed_http/list.txt"
 printf 'HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 400\r\n\r\n<?xml version="1.0"?><r><data><![CDATA[// File version\n11\n]]></data' > "$seed_http/short.txt"
 printf 'HTTP/1.0 500 Internal Server Error\nServer: x\n\tfolded\n\nfailed &amp; <b>gone</b>' > "$seed_http/error.txt"
+
+# Leaves: a text leaf of each texture method, a binary leaf (the first byte
+# chooses the form); composites: children that exist, one that does not and
+# one that names itself.
+f32_one='\x00\x00\x80\x3f'
+seed_leaf="$build/corpus/leaf_fuzz"
+mkdir -p "$seed_leaf"
+printf '\x00// File version\n12\n\n1\nt.bmp\n1\nt_a.bmp\n1\n1\n0\n0\n0\n0\n0\n0\n0\n1\n0\n1\n1\n0\n0\n1\n0\n1\n1\n' > "$seed_leaf/regular.txt"
+printf '\x00// File version\n11\n2\nt.bmp\n0\n1\n0\n0\n0\n0\n1\n0\n0\n2\n1\n3\n0\n0\n0\n0\n0\n1\n1\n0\n0\n2\n1\n' > "$seed_leaf/auto-v11.txt"
+printf '\x00// File version\n12\n3\nt.bmp\n0\n2\n0\n1\n0\n' > "$seed_leaf/env-empty.txt"
+{ printf '\x01'; u32 12; u32 4; u32 2; u32 1; u32 0; u32 0; u32 0; u32 0; u32 0; printf "$f32_one"; printf "$f32_one"; u32 0; u32 0; u32 1; u32 1; } > "$seed_leaf/null.bin"
+seed_comp="$build/corpus/composite_fuzz"
+mkdir -p "$seed_comp"
+printf '// File version\n11\n\n3\nt.leaf\n0\n0\n0\n0\n0\n0\nc.comp\n1\n2\n3\n10\n20\n30\nt.leaf\n-1\n0\n0\n0\n0\n0\n' > "$seed_comp/children.txt"
+printf '// File version\n11\n\n2\nself.comp\n0\n0\n0\n0\n0\n0\nnone.leaf\n0\n0\n0\n0\n0\n0\n' > "$seed_comp/broken.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
