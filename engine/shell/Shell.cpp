@@ -303,6 +303,9 @@ int ReportAGLError()
 void SetReallyQuit(bool reallyQuit)
 {
     s_isReallyQuit = reallyQuit;
+    // Quitting called off: the next request posts its quit command again.
+    if (!reallyQuit)
+        s_isQuitPosted = false;
 }
 
 bool IsReallyQuit()

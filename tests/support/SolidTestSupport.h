@@ -187,7 +187,7 @@ public:
     ~SolidFiles() { ClearCaches(); }
 
     void Write(const std::string& name, const std::string& bytes) const { m_files.Write(name, bytes); }
-    QuadRecorder& Recorder() const { return m_files.Recorder(); }
+    TovuGLRecorder& Recorder() const { return m_files.Recorder(); }
     SingleEngine* Engine() const { return Singleton<SingleEngine>::Instance(); }
 
 private:

@@ -543,6 +543,7 @@ TEST(ScreenShake, ShrinksLinearlyAndStopsAfterDuration)
 }
 
 int s_hookRuns = 0;
+int s_hooksAdded = 0;
 
 void CountConstruction(SingleEngine&)
 {
@@ -553,12 +554,15 @@ TEST(SingleEngineConstruction, EveryHookRunsWhenTheEngineIsMade)
 {
     // The hooks stay for the rest of the process; they only count.
     FreshEngine engine;
+    // Hooks added by an earlier round of this test in the same process
+    // run too.
     s_hookRuns = 0;
     for (int i = 0; i < 12; ++i)
         SingleEngine::AddConstructionHook(&CountConstruction);
+    s_hooksAdded += 12;
     EXPECT_EQ(s_hookRuns, 0);
     engine->GetElapsedTime();
-    EXPECT_EQ(s_hookRuns, 12);
+    EXPECT_EQ(s_hookRuns, s_hooksAdded);
 }
 
 TEST(ScreenShake, ShakeOfNoLengthMovesNothing)

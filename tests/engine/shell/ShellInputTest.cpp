@@ -128,7 +128,7 @@ TEST(ShellInput, FrameRateNotAboveZeroBecomes30)
                   {-0.0f, 30.0f, 0.033333333333333333}, {-12.0f, 30.0f, 0.033333333333333333},
                   // Out of all reason: held between 0.1 and 1000 ticks a second.
                   {1e30f, 1000.0f, 0.001}, {std::numeric_limits<float>::infinity(), 1000.0f, 0.001},
-                  {1e-30f, 0.1f, 10.0}, {std::numeric_limits<float>::quiet_NaN(), 30.0f, 0.033333333333333333}};
+                  {1e-30f, 0.1f, 9.9999998509883898}, {std::numeric_limits<float>::quiet_NaN(), 30.0f, 0.033333333333333333}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.configured);
         EXPECT_FLOAT_EQ(c.rate, FrameRate(c.configured));

@@ -352,27 +352,6 @@ TEST(GlueFile, FailedWriteIsReported)
     EXPECT_NE(testing::internal::GetCapturedStdout(), "");
 }
 
-// Runs a test body in a folder as the current directory, and goes back.
-class ScopedCurrentDir {
-public:
-    explicit ScopedCurrentDir(const std::string& path) : m_old(getcwd(nullptr, 0))
-    {
-        EXPECT_EQ(chdir(path.c_str()), 0);
-    }
-    ~ScopedCurrentDir()
-    {
-        if (m_old) {
-            EXPECT_EQ(chdir(m_old), 0);
-            std::free(m_old);
-        }
-    }
-    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
-    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
-
-private:
-    char* m_old;
-};
-
 TEST(GlueFile, ReportUnusedFilesListsMembersNeverLookedUp)
 {
     TempDir dir;

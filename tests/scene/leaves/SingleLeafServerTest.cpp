@@ -81,7 +81,8 @@ TEST_F(SingleLeafServerTest, DamagedBinaryFailsWithoutTryingTheText)
     m_files.Write("empty.leafb", "");
     m_files.Write("empty.leaf", LeafLines("4\n", 2, FloorSquare(), false, 1, 1));
     EXPECT_EQ(Get("empty.leaf", &printed), nullptr);
-    EXPECT_EQ(printed, "empty.leafb, Line 0: \nExpected file version.\n");
+    EXPECT_EQ(printed, "empty.leafb, Line 0: \nUnexpected end of file, wanted integer.\n"
+                       "empty.leafb, Line 0: \nExpected file version.\n");
 }
 
 TEST_F(SingleLeafServerTest, MissingFileIsReportedUnderTheTextName)

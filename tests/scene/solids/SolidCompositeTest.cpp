@@ -32,7 +32,7 @@ protected:
     {
         SharedPtr<SolidComposite> composite(new SolidComposite);
         for (size_t i = 0; i < radii.size(); ++i) {
-            m_probes.push_back(new ProbeNode(&m_log, std::string(1, char('a' + i)), radii[i]));
+            m_probes.push_back(SharedPtr<ProbeNode>(new ProbeNode(&m_log, std::string(1, char('a' + i)), radii[i])));
             composite->AddComponent(m_probes.back());
         }
         return composite;
@@ -79,7 +79,7 @@ TEST_F(SolidCompositeTest, EmptyCompositeLoadsAndKeepsARadiusZeroSphere)
         EXPECT_EQ(composite->GetBoundingSphere().GetRadius(), 0.0f);
         // A radius-0 sphere passes any frustum and meets no query sphere.
         EXPECT_EQ(composite->DrawVisible(ViewDownMinusZ()), 0);
-        composite->AddComponent(new ProbeNode(&m_log, "a"));
+        composite->AddComponent(SharedPtr<SolidComponent>(new ProbeNode(&m_log, "a")));
         HeightWallSet set;
         composite->GetCollisionPolys(set, BoundingSphere(0, 0, 0, 1000));
         EXPECT_TRUE(m_log.empty());
@@ -393,7 +393,7 @@ TEST_F(SolidCompositeTest, WrittenComponentsReadBack)
 
     // A child built in code has no file to name.
     SolidComposite unnamed;
-    unnamed.AddComponent(new SolidComposite);
+    unnamed.AddComponent(SharedPtr<SolidComponent>(new SolidComposite));
     File other(true, File::kImplMemory);
     ASSERT_TRUE(other.OpenWrite("mem", File::kCurrentVersion));
     EXPECT_FALSE(unnamed.WriteComponents(other));

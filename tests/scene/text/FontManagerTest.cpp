@@ -27,7 +27,6 @@ protected:
         GetLoadStepHooks().releaseTextures();
         if (!m_hadManager)
             Singleton<FontManager>::Destroy();
-        Singleton<SingleTextureServer>::Instance()->Clear();
     }
 
     // Writes the font list and runs Init on it, keeping what it printed.
