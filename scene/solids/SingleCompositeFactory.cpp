@@ -1,0 +1,28 @@
+#include "scene/solids/SingleCompositeFactory.h"
+
+#include "foundation/core/StringUtils.h"
+#include "scene/solids/SolidComposite.h"
+
+namespace Tovu {
+
+namespace {
+
+template <class T>
+SolidComponent* MakeNode()
+{
+    return new T;
+}
+
+}
+
+SingleCompositeFactory::SingleCompositeFactory()
+{
+    Add("comp", &MakeNode<SolidComposite>);
+}
+
+SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)
+{
+    return Factory<SolidComponent, std::string>::Create(GetFileExt(fileName));
+}
+
+}
