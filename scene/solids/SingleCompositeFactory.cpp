@@ -1,6 +1,7 @@
 #include "scene/solids/SingleCompositeFactory.h"
 
 #include "foundation/core/StringUtils.h"
+#include "scene/attributes/AttribDecorator.h"
 #include "scene/solids/SolidComposite.h"
 
 namespace Tovu {
@@ -18,6 +19,7 @@ SolidComponent* MakeNode()
 SingleCompositeFactory::SingleCompositeFactory()
 {
     Add("comp", &MakeNode<SolidComposite>);
+    Add("attr", &MakeNode<AttribDecorator>);
 }
 
 SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)
