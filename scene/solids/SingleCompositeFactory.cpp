@@ -2,6 +2,7 @@
 
 #include "foundation/core/StringUtils.h"
 #include "scene/attributes/AttribDecorator.h"
+#include "scene/leaves/SolidLeaf.h"
 #include "scene/solids/SolidComposite.h"
 
 namespace Tovu {
@@ -18,6 +19,7 @@ SolidComponent* MakeNode()
 
 SingleCompositeFactory::SingleCompositeFactory()
 {
+    Add("leaf", &MakeNode<SolidLeaf>);
     Add("comp", &MakeNode<SolidComposite>);
     Add("attr", &MakeNode<AttribDecorator>);
 }

@@ -4,6 +4,7 @@
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Matrix.h"
 #include "foundation/render/TovuGL.h"
+#include "scene/leaves/SingleLeafServer.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/textures/SingleTextureServer.h"
 #include "tests/support/RecordingState.h"
@@ -119,6 +120,55 @@ inline std::string DataFile(const std::string& lines, int version = 11)
     return "// File version\n" + std::to_string(version) + "\n\n" + lines;
 }
 
+// One vertex of a leaf file: x, y, z and, when the method wants them, u, v.
+struct LeafVertex {
+    float x, y, z, u, v;
+};
+
+// The lines of a leaf file: the method lines (flag and texture reference),
+// the normal flag, the triangles (three vertices each, with "3" before each
+// triangle in files before version 12), the solidity and visibility flags.
+inline std::string LeafLines(const std::string& method, int normals, const std::vector<LeafVertex>& vertices,
+                             bool withTexCoords, int solid, int visible, int version = 12)
+{
+    auto number = [](float value) { return std::to_string(value) + "\n"; };
+    std::string lines = method + std::to_string(normals) + "\n" + std::to_string(vertices.size() / 3) + "\n";
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (i % 3 == 0 && version < 12)
+            lines += "3\n";
+        const LeafVertex& v = vertices[i];
+        lines += number(v.x) + number(v.y) + number(v.z);
+        if (withTexCoords)
+            lines += number(v.u) + number(v.v);
+    }
+    return DataFile(lines + std::to_string(solid) + "\n" + std::to_string(visible) + "\n", version);
+}
+
+// A square floor from (0, 0, 0) to (1, 0, 1) as two triangles facing up that
+// share the edge from (0, 0, 1) to (1, 0, 0).
+inline std::vector<LeafVertex> FloorSquare()
+{
+    return {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 1}, {1, 0, 0, 1, 0}, {1, 0, 0, 1, 0}, {0, 0, 1, 0, 1}, {1, 0, 1, 1, 1}};
+}
+
+// The text a report printed without the "<file>, Line <n>: " lines before
+// each message.
+inline std::string WithoutFileLines(const std::string& printed)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < printed.size()) {
+        size_t end = printed.find('\n', start);
+        end = end == std::string::npos ? printed.size() : end + 1;
+        const std::string line = printed.substr(start, end - start);
+        const size_t mark = line.find(", Line ");
+        if (mark == std::string::npos || line.size() < 3 || line.compare(line.size() - 3, 3, ": \n") != 0)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 // Runs the call with standard output captured and returns what it printed.
 template <class Call>
 std::string Printed(Call call)
@@ -141,8 +191,14 @@ public:
     SingleEngine* Engine() const { return Singleton<SingleEngine>::Instance(); }
 
 private:
-    // Textures are released while the recording renderer is installed.
-    static void ClearCaches() { SingleTextureServer::ReleaseTextures(); }
+    // Leaf data points at textures, so it goes first; textures are released
+    // while a renderer is installed.
+    static void ClearCaches()
+    {
+        if (Singleton<SingleLeafServer>::Exists())
+            Singleton<SingleLeafServer>::Instance()->Clear();
+        SingleTextureServer::ReleaseTextures();
+    }
 
     FreshEngine m_engine;
     SceneFiles m_files;
