@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
-targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz)
+targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -50,6 +50,19 @@ seed_comp="$build/corpus/composite_fuzz"
 mkdir -p "$seed_comp"
 printf '// File version\n11\n\n3\nt.leaf\n0\n0\n0\n0\n0\n0\nc.comp\n1\n2\n3\n10\n20\n30\nt.leaf\n-1\n0\n0\n0\n0\n0\n' > "$seed_comp/children.txt"
 printf '// File version\n11\n\n2\nself.comp\n0\n0\n0\n0\n0\n0\nnone.leaf\n0\n0\n0\n0\n0\n0\n' > "$seed_comp/broken.txt"
+
+seed_lighting="$build/corpus/lighting_fuzz"
+mkdir -p "$seed_lighting"
+printf '// File version\n11\n\n0.9\n0.6\n0.6\n1\n// Position\n1\n1\n1\n0\n0\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n' \
+    > "$seed_lighting/normal.lite"
+printf '11\n0.2\n0.2\n' > "$seed_lighting/cut.lite"
+
+# The first byte picks the reader: 2 colour parameters, 9 a whole file.
+seed_attrib="$build/corpus/attrib_fuzz"
+mkdir -p "$seed_attrib"
+printf '\x02// File version\n11\n\n1\n0.5\n0\n1\n' > "$seed_attrib/colour.attr"
+printf '\x09// File version\n11\n\ncolour-interp\n0\n0\n0\n1\n1\n1\n1\n1\n2\nc.comp\n' > "$seed_attrib/pulse.attr"
+printf '\x09// File version\n11\n\ntexmethod\n1\nt.bmp\n0\nt.leaf\n' > "$seed_attrib/method.attr"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
