@@ -20,7 +20,7 @@ namespace {
 // A node that notes, each time it is drawn, whether lighting was on.
 class LightProbe : public SolidComponent {
 public:
-    LightProbe(std::vector<std::string>* log, const std::string& id, const QuadRecorder& gl)
+    LightProbe(std::vector<std::string>* log, const std::string& id, const TovuGLRecorder& gl)
         : m_log(log), m_id(id), m_gl(gl)
     {
     }
@@ -40,7 +40,7 @@ public:
 private:
     std::vector<std::string>* m_log;
     std::string m_id;
-    const QuadRecorder& m_gl;
+    const TovuGLRecorder& m_gl;
 };
 
 SharedPtr<Attrib> Light(bool on)
@@ -146,7 +146,7 @@ TEST_F(AttribDecoratorTest, SetAndResetRunEvenWhenTheViewCullsTheSubtree)
     tint->SetColour(1, 0, 0, 1);
     SharedPtr<AttribDecorator> decorator(new AttribDecorator);
     decorator->SetAttrib(tint);
-    decorator->AddComponent(new ProbeNode(&m_log, "p"));
+    decorator->AddComponent(SharedPtr<SolidComponent>(new ProbeNode(&m_log, "p")));
     // Behind the camera, which looks down -z from the origin.
     Matrix behind = IdentityMatrix();
     behind.Translate(0, 0, 20);
@@ -175,15 +175,15 @@ TEST_F(AttribDecoratorTest, SetAndResetRunEvenWhenTheViewCullsTheSubtree)
 TEST_F(AttribDecoratorTest, NestedLightSwitchesAreUndoneInTurn)
 {
     TovuGL::Enable(TovuGL::Lighting);
-    const QuadRecorder& gl = m_files.Recorder();
+    const TovuGLRecorder& gl = m_files.Recorder();
     SharedPtr<AttribDecorator> inner(new AttribDecorator);
     inner->SetAttrib(Light(true));
-    inner->AddComponent(new LightProbe(&m_log, "inner", gl));
+    inner->AddComponent(SharedPtr<SolidComponent>(new LightProbe(&m_log, "inner", gl)));
     SharedPtr<AttribDecorator> outer(new AttribDecorator);
     outer->SetAttrib(Light(false));
-    outer->AddComponent(new LightProbe(&m_log, "outer", gl));
+    outer->AddComponent(SharedPtr<SolidComponent>(new LightProbe(&m_log, "outer", gl)));
     outer->AddComponent(inner);
-    outer->AddComponent(new LightProbe(&m_log, "after", gl));
+    outer->AddComponent(SharedPtr<SolidComponent>(new LightProbe(&m_log, "after", gl)));
 
     outer->Draw();
     const std::vector<std::string> expected = {"outer:unlit", "inner:lit", "after:unlit"};
@@ -193,7 +193,7 @@ TEST_F(AttribDecoratorTest, NestedLightSwitchesAreUndoneInTurn)
 
     // Without an attribute a decorator draws as a plain composite.
     AttribDecorator plain;
-    plain.AddComponent(new LightProbe(&m_log, "plain", gl));
+    plain.AddComponent(SharedPtr<SolidComponent>(new LightProbe(&m_log, "plain", gl)));
     m_files.Recorder().ClearCalls();
     plain.Draw();
     EXPECT_EQ(m_log.back(), "plain:lit");
@@ -208,7 +208,7 @@ TEST_F(AttribDecoratorTest, CloneIsADecoratorWithItsOwnAttributeAndSubtree)
     decorator.SetAttrib(rotate);
     decorator.SetName("spin.attr");
     decorator.GetOrientation().SetVertex(VertexBase(1, 2, 3));
-    decorator.AddComponent(new ProbeNode(&m_log, "p"));
+    decorator.AddComponent(SharedPtr<SolidComponent>(new ProbeNode(&m_log, "p")));
 
     SharedPtr<SolidComponent> copy = decorator.Clone();
     auto* copied = dynamic_cast<AttribDecorator*>(copy.GetPtr());

@@ -193,7 +193,7 @@ TEST_F(AttribTest, SwitchesAreUndoneByTheirReset)
     LightAttrib lightOn;
     ASSERT_TRUE(LoadFrom(lightOn, "1\n"));
     BlendAttrib blend;
-    QuadRecorder& gl = m_files.Recorder();
+    TovuGLRecorder& gl = m_files.Recorder();
 
     depthOff.Set();
     EXPECT_EQ(gl.EnabledFlags(), TovuGL::Lighting);

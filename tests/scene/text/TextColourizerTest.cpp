@@ -32,7 +32,7 @@ Colour TintOf(const SharedPtr<SolidComponent>& colourized)
 
 class TextColourizerTest : public testing::Test {
 protected:
-    SharedPtr<SolidComponent> Probe(const std::string& id) { return new ProbeNode(&m_log, id); }
+    SharedPtr<SolidComponent> Probe(const std::string& id) { return SharedPtr<SolidComponent>(new ProbeNode(&m_log, id)); }
     int CountCalls(const std::string& call) const
     {
         const auto& calls = m_files.Recorder().Calls();
