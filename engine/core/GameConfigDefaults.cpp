@@ -258,6 +258,8 @@ const ConfigDefault kGameConfigDefaults[] = {
     {"lower-shop", "7000"},
     {"upper-shop", "7999"},
     {"tkn-server", "localhost/tovu-kolbrin"},
+    {"http-timeout", "5"},
+    {"http-max-reply", "8388608"},
     {"num_players", "1"},
     {"website", "http://localhost/"},
     {"keymapfile", "keymap.cfg"},

@@ -6,6 +6,7 @@
 #include "foundation/files/FileSystem.h"
 #include "foundation/files/GlueFile.h"
 #include "foundation/files/Localise.h"
+#include "foundation/net/HttpClient.h"
 #include "foundation/core/SharedPtr.h"
 #include "foundation/render/TovuGL.h"
 #include "foundation/render/TovuGLOpenGL.h"
@@ -345,6 +346,8 @@ bool InitBeforeGL()
     File::SetRoot(root, "/");
     engine->LoadConfig("./game.cfg");
     engine->ClearText();
+    HttpClient::SetTimeoutMs(HttpTimeoutMs(engine->GetConfigFloat("http-timeout")));
+    HttpClient::SetMaxReplyBytes(HttpMaxReplyBytes(engine->GetConfigFloat("http-max-reply")));
 
     if (engine->GetConfigValue("glue") == "y") {
         std::printf("Glue file is enabled.\n");

@@ -176,6 +176,22 @@ double FrameInterval(float configured)
     return 1.0 / static_cast<double>(FrameRate(configured));
 }
 
+int HttpTimeoutMs(float configuredSeconds)
+{
+    if (!(configuredSeconds > 0.0f))
+        return kDefaultHttpTimeoutMs;
+    const double ms = std::min(static_cast<double>(configuredSeconds) * 1000.0, double(kMaxHttpTimeoutMs));
+    return std::max(1, static_cast<int>(ms));
+}
+
+size_t HttpMaxReplyBytes(float configuredBytes)
+{
+    if (!(configuredBytes > 0.0f))
+        return static_cast<size_t>(kDefaultHttpMaxReply);
+    const double bytes = std::min(static_cast<double>(configuredBytes), kMaxHttpMaxReply);
+    return std::max<size_t>(1, static_cast<size_t>(bytes));
+}
+
 DisplaySize SteppedSize(DisplaySize current, const std::vector<DisplaySize>& modes, ResolutionStep step)
 {
     if (step == ResolutionStep::Up)

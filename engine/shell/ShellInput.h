@@ -76,6 +76,17 @@ constexpr float kMaxFrameRate = 1000.0f;
 float FrameRate(float configured);
 double FrameInterval(float configured);
 
+// Limits of the online requests from the game configuration: the time-out
+// of a connect, a send or a read ("http-timeout", seconds) and the largest
+// reply kept ("http-max-reply", bytes). A value that is not a number or not
+// above 0 takes the default; others are held to a range an int holds.
+constexpr int kDefaultHttpTimeoutMs = 5000;
+constexpr int kMaxHttpTimeoutMs = 600000;
+constexpr double kDefaultHttpMaxReply = 8388608.0;
+constexpr double kMaxHttpMaxReply = 1073741824.0;
+int HttpTimeoutMs(float configuredSeconds);
+size_t HttpMaxReplyBytes(float configuredBytes);
+
 // Display sizes for full-screen resolution stepping.
 struct DisplaySize {
     int width = 0;

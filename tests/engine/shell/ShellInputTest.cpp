@@ -116,6 +116,22 @@ TEST(ShellInput, PasteKeepsAtMost99Bytes)
     EXPECT_EQ("", PasteText(nullptr));
 }
 
+TEST(ShellInput, HttpLimitsFromTheConfiguration)
+{
+    const struct {
+        float configured;
+        int timeoutMs;
+        size_t maxReply;
+    } kCases[] = {{5.0f, 5000, 5}, {0.25f, 250, 1}, {0.0f, 5000, 8388608}, {-3.0f, 5000, 8388608},
+                  {std::numeric_limits<float>::quiet_NaN(), 5000, 8388608},
+                  {1e20f, 600000, 1073741824}, {1e-9f, 1, 1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.configured);
+        EXPECT_EQ(HttpTimeoutMs(c.configured), c.timeoutMs);
+        EXPECT_EQ(HttpMaxReplyBytes(c.configured), c.maxReply);
+    }
+}
+
 TEST(ShellInput, FrameRateNotAboveZeroBecomes30)
 {
     // The interval is one frame's share of a second.
