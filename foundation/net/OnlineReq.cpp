@@ -28,23 +28,29 @@ int OnlineReqManager::CountReqsWithName(const std::string& name) const
 void OnlineReqManager::Update()
 {
     // The snapshot keeps every request alive through its handler, and lets
-    // handlers append to the list while it is walked.
+    // handlers append to the list while it is walked. Handlers only append,
+    // so the snapshot is the front of the list and the handled entries are
+    // dropped by place: a request a handler started again is a new entry
+    // behind them and stays.
     const std::vector<SharedPtr<OnlineReq>> snapshot = m_reqs;
-    std::vector<OnlineReq*> handled;
-    for (const SharedPtr<OnlineReq>& request : snapshot) {
-        if (!request->IsFinished())
+    std::vector<bool> isHandled(snapshot.size(), false);
+    bool isAnyHandled = false;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        if (!snapshot[i]->IsFinished())
             continue;
-        request->HandleResult();
-        handled.push_back(request.GetPtr());
+        snapshot[i]->HandleResult();
+        isHandled[i] = true;
+        isAnyHandled = true;
     }
-    if (handled.empty())
+    if (!isAnyHandled)
         return;
-    m_reqs.erase(std::remove_if(m_reqs.begin(), m_reqs.end(),
-                                [&](const SharedPtr<OnlineReq>& request) {
-                                    return std::find(handled.begin(), handled.end(), request.GetPtr()) !=
-                                           handled.end();
-                                }),
-                 m_reqs.end());
+    std::vector<SharedPtr<OnlineReq>> kept;
+    kept.reserve(m_reqs.size());
+    for (size_t i = 0; i < m_reqs.size(); ++i) {
+        if (i >= isHandled.size() || !isHandled[i])
+            kept.push_back(m_reqs[i]);
+    }
+    m_reqs.swap(kept);
 }
 
 }

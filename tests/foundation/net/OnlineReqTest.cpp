@@ -191,6 +191,33 @@ TEST_F(OnlineReqTest, RequestAddedByAHandlerWaitsForTheNextUpdate)
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+TEST_F(OnlineReqTest, RequestThatAHandlerStartsAgainStaysInTheList)
+{
+    // A handler that retries puts its own request back; the retry must be
+    // handled at a later update, not dropped with the first round.
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    OnlineReqManager manager;
+    SharedPtr<LoggingReq> request = MakeReq(server, "download");
+    bool isRetried = false;
+    request->m_onHandle = [&] {
+        if (isRetried)
+            return;
+        isRetried = true;
+        EXPECT_TRUE(manager.AddReq(request, 2));
+    };
+    ASSERT_TRUE(manager.AddReq(request, 2));
+    ASSERT_TRUE(WaitUntil([&] { return request->IsFinished(); }));
+    manager.Update();
+    EXPECT_EQ(m_log, std::vector<std::string>{"download ok"});
+    EXPECT_EQ(manager.GetNumReqs(), 1);
+
+    ASSERT_TRUE(WaitUntil([&] { return request->IsFinished(); }));
+    manager.Update();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"download ok", "download ok"}));
+    EXPECT_EQ(manager.GetNumReqs(), 0);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
 TEST_F(OnlineReqTest, XmlRequestsFailOnRepliesThatAreNotXml)
 {
     LoopbackHttpServer good(Behaviour::Answer, "HTTP/1.0 200 OK\r\n\r\n<?xml version=\"1.0\"?><r><n>1</n><id>7</id></r>");
