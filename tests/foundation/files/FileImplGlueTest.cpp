@@ -3,6 +3,7 @@
 #include "foundation/files/File.h"
 #include "foundation/files/FileSystem.h"
 #include "foundation/files/GlueFile.h"
+#include "tests/support/GlueArchiveBytes.h"
 #include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +15,11 @@
 namespace Tovu {
 namespace {
 
-std::string U32(uint32_t value)
-{
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<char>(value >> shift));
-    return bytes;
-}
-
-struct Member {
-    std::string name;
-    std::string data;
-};
-
-std::string ArchiveBytes(const std::vector<Member>& members)
-{
-    std::string data;
-    std::string directory;
-    for (const Member& member : members) {
-        data += member.data;
-        directory += U32(static_cast<uint32_t>(member.name.size())) + member.name +
-                     U32(static_cast<uint32_t>(member.data.size()));
-    }
-    return U32(static_cast<uint32_t>(members.size())) + U32(8 + static_cast<uint32_t>(data.size())) + data +
-           directory;
-}
-
 // An archive written into a temporary root and opened as the shared
 // archive, on disk or in memory; the plain back end is back afterwards.
 class GlueFixture {
 public:
-    GlueFixture(const std::vector<Member>& members, bool inMemory) : m_root(m_dir.Path())
+    GlueFixture(const std::vector<GlueMember>& members, bool inMemory) : m_root(m_dir.Path())
     {
         m_dir.Write("test.glue", ArchiveBytes(members));
         SharedPtr<GlueFile> archive;

@@ -1,5 +1,6 @@
 #include "foundation/files/GlueFile.h"
 
+#include "tests/support/GlueArchiveBytes.h"
 #include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,47 +30,6 @@ public:
 private:
     TestTempDir m_dir;
 };
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string U32(uint32_t value)
-{
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<char>(value >> shift));
-    return bytes;
-}
-
-struct Member {
-    std::string name;
-    std::string data;
-};
-
-// The bytes of an archive holding members in this order.
-std::string ArchiveBytes(const std::vector<Member>& members)
-{
-    std::string data;
-    std::string directory;
-    for (const Member& member : members) {
-        data += member.data;
-        directory += U32(static_cast<uint32_t>(member.name.size())) + member.name +
-                     U32(static_cast<uint32_t>(member.data.size()));
-    }
-    return U32(static_cast<uint32_t>(members.size())) + U32(8 + static_cast<uint32_t>(data.size())) + data +
-           directory;
-}
 
 // Both readers must behave alike; each test runs over both.
 std::unique_ptr<GlueFile> MakeArchive(bool inMemory)
@@ -385,7 +345,7 @@ TEST(GlueFile, UnusedFilesScriptsCarryEachNameAsOneArgument)
     ScopedCurrentDir inDir(dir.Root());
     const std::vector<std::string> names = {"x;touch y", "it's $(touch z)", "-n", "100%", "say \"hi\"",
                                             "plain.txt", std::string("line\nbreak")};
-    std::vector<Member> members;
+    std::vector<GlueMember> members;
     for (const std::string& name : names) {
         members.push_back({name, "1"});
         if (name.find('\n') == std::string::npos)

@@ -3,6 +3,7 @@
 #include "foundation/files/File.h"
 #include "foundation/files/GlueFile.h"
 #include "foundation/core/StringUtils.h"
+#include "tests/support/GlueArchiveBytes.h"
 #include "tests/support/TestTempDir.h"
 
 #include <SDL_mixer.h>
@@ -39,14 +40,6 @@ private:
     TestTempDir m_dir;
 };
 
-std::string U32(uint32_t value)
-{
-    std::string bytes;
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<char>(value >> shift));
-    return bytes;
-}
-
 std::string U16(uint16_t value)
 {
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
@@ -64,39 +57,7 @@ std::string WavBytes(double seconds)
         + U32(rate * 2) + U16(2) + U16(16) + "data" + U32(frames * 2) + data;
 }
 
-struct Member {
-    std::string name;
-    std::string data;
-};
-
-std::string ArchiveBytes(const std::vector<Member>& members)
-{
-    std::string data;
-    std::string directory;
-    for (const Member& member : members) {
-        data += member.data;
-        directory += U32(static_cast<uint32_t>(member.name.size())) + member.name
-            + U32(static_cast<uint32_t>(member.data.size()));
-    }
-    return U32(static_cast<uint32_t>(members.size())) + U32(8 + static_cast<uint32_t>(data.size()))
-        + data + directory;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-SharedPtr<GlueFile> OpenArchive(const std::string& path, const std::vector<Member>& members)
+SharedPtr<GlueFile> OpenArchive(const std::string& path, const std::vector<GlueMember>& members)
 {
     WriteBytes(path, ArchiveBytes(members));
     SharedPtr<GlueFile> glue(new GlueFileMem);
