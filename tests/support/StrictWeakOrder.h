@@ -20,10 +20,12 @@ void ExpectStrictWeakOrder(const std::vector<T>& values, Less less)
                 const T& a = values[i];
                 const T& b = values[j];
                 const T& c = values[k];
-                if (less(a, b) && less(b, c))
+                if (less(a, b) && less(b, c)) {
                     EXPECT_TRUE(less(a, c)) << "values " << i << " < " << j << " < " << k;
-                if (unordered(a, b) && unordered(b, c))
+                }
+                if (unordered(a, b) && unordered(b, c)) {
                     EXPECT_TRUE(unordered(a, c)) << "values " << i << " ~ " << j << " ~ " << k;
+                }
             }
         }
     }
