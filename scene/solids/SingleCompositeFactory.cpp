@@ -1,0 +1,30 @@
+#include "scene/solids/SingleCompositeFactory.h"
+
+#include "foundation/core/StringUtils.h"
+#include "scene/leaves/SolidLeaf.h"
+#include "scene/solids/SolidComposite.h"
+
+namespace Tovu {
+
+namespace {
+
+template <class T>
+SolidComponent* MakeNode()
+{
+    return new T;
+}
+
+}
+
+SingleCompositeFactory::SingleCompositeFactory()
+{
+    Add("leaf", &MakeNode<SolidLeaf>);
+    Add("comp", &MakeNode<SolidComposite>);
+}
+
+SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)
+{
+    return Factory<SolidComponent, std::string>::Create(GetFileExt(fileName));
+}
+
+}

@@ -1,0 +1,403 @@
+#include "scene/solids/SolidComposite.h"
+
+#include "foundation/math/BoundingBox.h"
+#include "foundation/math/Geometry.h"
+#include "foundation/math/HeightWallSet.h"
+#include "scene/solids/SingleCompositeFactory.h"
+#include "tests/support/SolidTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+// The placement lines of a child: x, y, z, then the three rotations.
+std::string Placement(float x, float y, float z, float xRot = 0, float yRot = 0, float zRot = 0)
+{
+    std::string lines;
+    for (float value : {x, y, z, xRot, yRot, zRot})
+        lines += std::to_string(value) + "\n";
+    return lines;
+}
+
+class SolidCompositeTest : public testing::Test {
+protected:
+    // A composite of probes named "a", "b", ...; each probe's sphere about
+    // its own origin has the radius given.
+    SharedPtr<SolidComposite> Probes(const std::vector<float>& radii)
+    {
+        SharedPtr<SolidComposite> composite(new SolidComposite);
+        for (size_t i = 0; i < radii.size(); ++i) {
+            m_probes.push_back(new ProbeNode(&m_log, std::string(1, char('a' + i)), radii[i]));
+            composite->AddComponent(m_probes.back());
+        }
+        return composite;
+    }
+    std::vector<std::string> Calls() const { return m_files.Recorder().Calls(); }
+
+    SolidFiles m_files;
+    std::vector<std::string> m_log;
+    std::vector<SharedPtr<ProbeNode>> m_probes;
+};
+
+TEST_F(SolidCompositeTest, FactoryMakesNodesByTheTextAfterTheLastDot)
+{
+    SingleCompositeFactory* factory = Singleton<SingleCompositeFactory>::Instance();
+    for (const char* name : {"x.comp", "a.b.comp", ".comp"}) {
+        SCOPED_TRACE(name);
+        SolidComponent* node = factory->Create(name);
+        EXPECT_NE(dynamic_cast<SolidComposite*>(node), nullptr);
+        delete node;
+    }
+    // Kinds are compared exactly, and kinds that are not built are refused.
+    for (const char* name : {"x.COMP", "comp", "rock", "rock.", "sun.bill", "pet.char", "pencil.move", "p.visb"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(factory->Create(name), nullptr);
+        SharedPtr<SolidComponent> node;
+        EXPECT_EQ(Printed([&] { node = SolidComponent::LoadSolid(name); }),
+                  std::string("Bad component type: ") + name + "\n");
+        EXPECT_FALSE(node);
+    }
+}
+
+TEST_F(SolidCompositeTest, EmptyCompositeLoadsAndKeepsARadiusZeroSphere)
+{
+    for (const char* count : {"0\n", "-3\n"}) {
+        SCOPED_TRACE(count);
+        m_files.Write("empty.comp", DataFile(count));
+        SharedPtr<SolidComponent> node;
+        EXPECT_EQ(Printed([&] { node = SolidComponent::LoadSolid("empty.comp"); }), "");
+        auto* composite = dynamic_cast<SolidComposite*>(node.GetPtr());
+        ASSERT_NE(composite, nullptr);
+        EXPECT_EQ(composite->GetNumComponents(), 0);
+        EXPECT_EQ(composite->GetName(), "empty.comp");
+        composite->CreateBoundingSphere(IdentityMatrix());
+        EXPECT_EQ(composite->GetBoundingSphere().GetRadius(), 0.0f);
+        // A radius-0 sphere passes any frustum and meets no query sphere.
+        EXPECT_EQ(composite->DrawVisible(ViewDownMinusZ()), 0);
+        composite->AddComponent(new ProbeNode(&m_log, "a"));
+        HeightWallSet set;
+        composite->GetCollisionPolys(set, BoundingSphere(0, 0, 0, 1000));
+        EXPECT_TRUE(m_log.empty());
+    }
+}
+
+TEST_F(SolidCompositeTest, LoadReadsChildrenWithTheirPlacements)
+{
+    m_files.Write("empty.comp", DataFile("0\n"));
+    m_files.Write("two.comp", DataFile("// Number of components\n2\n// A child\nempty.comp\n" +
+                                       Placement(1, 2, 3, 10, 20, 30) + "empty.comp\n" + Placement(-4, 0, 0.5f)));
+    SharedPtr<SolidComponent> node;
+    EXPECT_EQ(Printed([&] { node = SolidComponent::LoadSolid("two.comp"); }), "");
+    auto* composite = dynamic_cast<SolidComposite*>(node.GetPtr());
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(composite->GetNumComponents(), 2);
+    const Orientation& first = composite->GetComponent(0)->GetOrientation();
+    EXPECT_EQ(first.GetX(), 1);
+    EXPECT_EQ(first.GetY(), 2);
+    EXPECT_EQ(first.GetZ(), 3);
+    EXPECT_EQ(first.GetXRot(), 10);
+    EXPECT_EQ(first.GetYRot(), 20);
+    EXPECT_EQ(first.GetZRot(), 30);
+    EXPECT_EQ(composite->GetComponent(1)->GetOrientation().GetX(), -4);
+    EXPECT_EQ(composite->GetComponent(1)->GetOrientation().GetZ(), 0.5f);
+    EXPECT_EQ(composite->GetComponent(1)->GetName(), "empty.comp");
+}
+
+TEST_F(SolidCompositeTest, BrokenFilesAreReportedWithFileAndLine)
+{
+    m_files.Write("empty.comp", DataFile("0\n"));
+    const struct { const char* lines; const char* printed; } kCases[] = {
+        {"",
+         "bad.comp, Line 3: \nUnexpected end of file, wanted integer.\n"
+         "bad.comp, Line 3: \nExpected number of components.\n"},
+        {"1\n", "bad.comp, Line 4: \nExpected component name.\n"},
+        {"2\nempty.comp\n0\n0\n0\n0\n0\n0\n", "bad.comp, Line 11: \nExpected component name.\n"},
+        {"1\nempty.comp\n1\n2\n3\n4\n5\n",
+         "bad.comp, Line 10: \nExpected orientation Z rotation.\n"
+         "bad.comp, Line 10: \nFailed to load orientation.\n"},
+        {"1\nrock.gif\n0\n0\n0\n0\n0\n0\n",
+         "Bad component type: rock.gif\n"
+         "bad.comp, Line 5: \nFailed to load composite: rock.gif\n"},
+        // A nested failure reports at every level, innermost first.
+        {"1\nmissing.comp\n0\n0\n0\n0\n0\n0\n",
+         "missing.comp, Line 0: \nCouldn't open file.\n"
+         "Failed to load component: missing.comp\n"
+         "bad.comp, Line 5: \nFailed to load composite: missing.comp\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lines);
+        m_files.Write("bad.comp", DataFile(c.lines));
+        SharedPtr<SolidComponent> node;
+        EXPECT_EQ(Printed([&] { node = SolidComponent::LoadSolid("bad.comp"); }),
+                  std::string(c.printed) + "Failed to load component: bad.comp\n");
+        EXPECT_FALSE(node);
+    }
+    SharedPtr<SolidComponent> node;
+    EXPECT_EQ(Printed([&] { node = SolidComponent::LoadSolid("none.comp"); }),
+              "none.comp, Line 0: \nCouldn't open file.\nFailed to load component: none.comp\n");
+    EXPECT_FALSE(node);
+}
+
+TEST_F(SolidCompositeTest, FailedLoadKeepsNameAndChildrenReadBeforeTheFailure)
+{
+    m_files.Write("empty.comp", DataFile("0\n"));
+    m_files.Write("bad.comp", DataFile("2\nempty.comp\n" + Placement(0, 0, 0) + "missing.comp\n" + Placement(0, 0, 0)));
+    SolidComposite composite;
+    Printed([&] { EXPECT_FALSE(composite.Load("bad.comp")); });
+    EXPECT_EQ(composite.GetName(), "bad.comp");
+    EXPECT_EQ(composite.GetNumComponents(), 1);
+}
+
+TEST_F(SolidCompositeTest, CompositeThatIncludesItselfIsRefused)
+{
+    m_files.Write("self.comp", DataFile("1\nself.comp\n" + Placement(0, 0, 0)));
+    m_files.Write("ping.comp", DataFile("1\npong.comp\n" + Placement(0, 0, 0)));
+    m_files.Write("pong.comp", DataFile("1\nping.comp\n" + Placement(0, 0, 0)));
+    for (const char* name : {"self.comp", "ping.comp"}) {
+        SCOPED_TRACE(name);
+        SharedPtr<SolidComponent> node;
+        const std::string printed = Printed([&] { node = SolidComponent::LoadSolid(name); });
+        EXPECT_FALSE(node);
+        EXPECT_NE(printed.find("Components nested too deeply: "), std::string::npos);
+        const std::string last = std::string("Failed to load component: ") + name + "\n";
+        ASSERT_GE(printed.size(), last.size());
+        EXPECT_EQ(printed.substr(printed.size() - last.size()), last);
+    }
+    // The limit is lifted again once the load is over.
+    m_files.Write("empty.comp", DataFile("0\n"));
+    SharedPtr<SolidComponent> node;
+    EXPECT_EQ(Printed([&] { node = SolidComponent::LoadSolid("empty.comp"); }), "");
+    EXPECT_TRUE(node);
+}
+
+TEST_F(SolidCompositeTest, LoadingTwiceGivesIndependentTrees)
+{
+    m_files.Write("empty.comp", DataFile("0\n"));
+    m_files.Write("one.comp", DataFile("1\nempty.comp\n" + Placement(1, 2, 3)));
+    SharedPtr<SolidComponent> first = SolidComponent::LoadSolid("one.comp");
+    SharedPtr<SolidComponent> second = SolidComponent::LoadSolid("one.comp");
+    ASSERT_TRUE(first && second);
+    auto* a = static_cast<SolidComposite*>(first.GetPtr());
+    auto* b = static_cast<SolidComposite*>(second.GetPtr());
+    EXPECT_NE(a->GetComponent(0).GetPtr(), b->GetComponent(0).GetPtr());
+    a->GetComponent(0)->GetOrientation().SetXRot(45);
+    EXPECT_EQ(b->GetComponent(0)->GetOrientation().GetXRot(), 0);
+}
+
+TEST_F(SolidCompositeTest, SphereMergesTheChildrensSpheres)
+{
+    const struct {
+        std::vector<float> radii;
+        std::vector<float> xs;
+        BoundingSphere expected;
+    } kCases[] = {
+        {{1, 1}, {10, -10}, BoundingSphere(0, 0, 0, 11)},
+        // A radius-0 first child is copied as it is, a later one adds nothing.
+        {{0, 1}, {0, 3}, BoundingSphere(2, 0, 0, 2)},
+        {{1, 0}, {3, 0}, BoundingSphere(3, 0, 0, 1)},
+        {{1, 0.25f}, {0, 0.5f}, BoundingSphere(0, 0, 0, 1)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.expected.GetCentre().x);
+        SharedPtr<SolidComposite> composite = Probes(c.radii);
+        for (size_t i = 0; i < c.xs.size(); ++i)
+            composite->GetComponent(int(i))->GetOrientation().SetVertex(VertexBase(c.xs[i], 0, 0));
+        composite->CreateBoundingSphere(IdentityMatrix());
+        const BoundingSphere sphere = composite->GetBoundingSphere();
+        EXPECT_NEAR(sphere.GetCentre().x, c.expected.GetCentre().x, 1e-5);
+        EXPECT_NEAR(sphere.GetCentre().y, 0, 1e-5);
+        EXPECT_NEAR(sphere.GetRadius(), c.expected.GetRadius(), 1e-5);
+    }
+    SolidComposite childless;
+    childless.SetBoundingSphere(BoundingSphere(5, 5, 5, 2));
+    childless.CreateBoundingSphere(IdentityMatrix());
+    EXPECT_EQ(childless.GetBoundingSphere(), BoundingSphere(5, 5, 5, 2));
+}
+
+TEST_F(SolidCompositeTest, ChildMatrixIsItsPlacementThenTheParents)
+{
+    // Outer -> inner at (1, 0, 0) turned 90 degrees about y -> probe at
+    // (0, 0, 1): the probe's origin turns to (1, 0, 0) in the outer
+    // composite's space, then moves by (1, 0, 0), then by the root's (0, 5, 0).
+    SharedPtr<SolidComposite> inner = Probes({1});
+    inner->GetComponent(0)->GetOrientation().SetVertex(VertexBase(0, 0, 1));
+    inner->GetOrientation().SetVertex(VertexBase(1, 0, 0));
+    inner->GetOrientation().SetYRot(90);
+    SolidComposite outer;
+    outer.AddComponent(inner);
+    Matrix root;
+    root.Translate(0, 5, 0);
+    outer.CreateBoundingSphere(root);
+    outer.CreateCollisionPolys(root);
+    outer.StoreTransform(root);
+    const std::vector<std::string> expected = {"a:CreateBoundingSphere(2,5,0)", "a:CreateCollisionPolys(2,5,0)",
+                                               "a:StoreTransform(2,5,0)"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_NEAR(outer.GetBoundingSphere().GetCentre().x, 2, 1e-5);
+    EXPECT_NEAR(outer.GetBoundingSphere().GetCentre().y, 5, 1e-5);
+}
+
+TEST_F(SolidCompositeTest, DrawPlacesEachChildBetweenPushAndPop)
+{
+    SharedPtr<SolidComposite> composite = Probes({1});
+    composite->GetComponent(0)->GetOrientation() = Orientation();
+    composite->GetComponent(0)->GetOrientation().SetVertex(VertexBase(1, 2, 3));
+    composite->GetComponent(0)->GetOrientation().SetXRot(10);
+    composite->GetComponent(0)->GetOrientation().SetYRot(20);
+    composite->GetComponent(0)->GetOrientation().SetZRot(30);
+    composite->AddComponent(SharedPtr<SolidComponent>());
+    m_files.Recorder().ClearCalls();
+    composite->Draw();
+    const std::vector<std::string> expected = {"PushMatrix()", "Translate(1,2,3)", "RotateX(10)", "RotateY(20)",
+                                               "RotateZ(30)",  "DrawTriList(0)",   "PopMatrix()", "PushMatrix()",
+                                               "PopMatrix()"};
+    EXPECT_EQ(Calls(), expected);
+    EXPECT_EQ(m_log, std::vector<std::string>{"a:Draw"});
+}
+
+TEST_F(SolidCompositeTest, DrawVisibleTestsItsOwnSphereBeforeAnyChild)
+{
+    const Frustum frustum = ViewDownMinusZ();
+    SharedPtr<SolidComposite> composite = Probes({1, 1});
+    m_probes[0]->m_polygons = 2;
+    m_probes[1]->m_polygons = 3;
+    composite->GetComponent(0)->GetOrientation().SetVertex(VertexBase(0, 0, -10));
+    composite->GetComponent(1)->GetOrientation().SetVertex(VertexBase(0, 0, 10));
+    composite->CreateBoundingSphere(IdentityMatrix());
+    m_log.clear();
+    m_files.Recorder().ClearCalls();
+    // One child in front of the camera, one behind: only the first counts.
+    EXPECT_EQ(composite->DrawVisible(frustum), 2);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:DrawVisible", "b:DrawVisible"}));
+
+    // Behind the camera the composite visits nothing, though its first
+    // child's sphere lies in view.
+    composite->SetBoundingSphere(BoundingSphere(0, 0, 100, 1));
+    m_log.clear();
+    m_files.Recorder().ClearCalls();
+    EXPECT_EQ(composite->DrawVisible(frustum), 0);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(composite->GetNumberOfPolygons(), 5);
+}
+
+TEST_F(SolidCompositeTest, QueriesAskTheChildrenOnlyInsideTheOwnSphere)
+{
+    SharedPtr<SolidComposite> composite = Probes({1, 1, 1});
+    m_probes[1]->m_answer = true;
+    composite->SetBoundingSphere(BoundingSphere(0, 0, 0, 1));
+    const std::vector<std::string> firstTwo = {"a:IntersectsLineSeg", "b:IntersectsLineSeg"};
+
+    // A segment 1.5 from the centre misses the sphere whatever the radius.
+    const LineSegment passing(VertexBase(-5, 1.5f, 0), VertexBase(10, 0, 0));
+    for (float radius : {0.1f, 1.0f, 10.0f}) {
+        EXPECT_FALSE(composite->IntersectsLineSeg(passing, radius));
+        EXPECT_FALSE(composite->LineIntersects(VertexBase(-5, 1.5f, 0), VertexBase(5, 1.5f, 0), radius));
+    }
+    EXPECT_TRUE(m_log.empty());
+    // Through the sphere the children are asked in order up to the first yes.
+    EXPECT_TRUE(composite->LineIntersects(VertexBase(-5, 0.5f, 0), VertexBase(5, 0.5f, 0), 0.1f));
+    EXPECT_EQ(m_log, firstTwo);
+
+    m_log.clear();
+    EXPECT_FALSE(composite->IntersectsBox(BoundingBox(3, 4, 0, 1, 0, 1)));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(composite->IntersectsBox(BoundingBox(0, 2, 0, 2, 0, 2)));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:IntersectsBox", "b:IntersectsBox"}));
+
+    HeightWallSet set;
+    const struct { BoundingSphere query; bool asks; } kSpheres[] = {
+        {BoundingSphere(0, 0, 0, 0), false},
+        {BoundingSphere(2, 0, 0, 1), false},
+        {BoundingSphere(1.9f, 0, 0, 1), true},
+    };
+    for (const auto& c : kSpheres) {
+        SCOPED_TRACE(c.query.GetCentre().x);
+        m_log.clear();
+        composite->GetCollisionPolys(set, c.query);
+        EXPECT_EQ(m_log.size(), c.asks ? 3u : 0u);
+    }
+}
+
+TEST_F(SolidCompositeTest, UpdateAndSphereDrawingVisitTheChildren)
+{
+    SharedPtr<SolidComposite> composite = Probes({1, 1});
+    composite->Update();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:Update", "b:Update"}));
+    const struct { const char* setting; size_t visits; } kCases[] = {{"y", 2}, {"n", 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.setting);
+        m_files.Engine()->SetConfigValue("recursespheres", c.setting);
+        m_log.clear();
+        composite->DrawBoundingSphere();
+        EXPECT_EQ(m_log.size(), c.visits);
+    }
+}
+
+TEST_F(SolidCompositeTest, CloneCopiesTheWholeTree)
+{
+    SharedPtr<SolidComposite> inner = Probes({1});
+    inner->GetOrientation().SetVertex(VertexBase(1, 0, 0));
+    SolidComposite outer;
+    outer.SetName("outer.comp");
+    outer.SetBoundingSphere(BoundingSphere(1, 2, 3, 4));
+    outer.AddComponent(inner);
+    SharedPtr<SolidComponent> copy = outer.Clone();
+    auto* cloned = dynamic_cast<SolidComposite*>(copy.GetPtr());
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->GetName(), "outer.comp");
+    EXPECT_EQ(cloned->GetBoundingSphere(), BoundingSphere(1, 2, 3, 4));
+    ASSERT_EQ(cloned->GetNumComponents(), 1);
+    auto* clonedInner = dynamic_cast<SolidComposite*>(cloned->GetComponent(0).GetPtr());
+    ASSERT_NE(clonedInner, nullptr);
+    EXPECT_NE(clonedInner, inner.GetPtr());
+    EXPECT_NE(clonedInner->GetComponent(0).GetPtr(), inner->GetComponent(0).GetPtr());
+    clonedInner->GetOrientation().SetVertex(VertexBase(7, 0, 0));
+    EXPECT_EQ(inner->GetOrientation().GetX(), 1);
+}
+
+TEST_F(SolidCompositeTest, RemoveComponentTakesTheFirstOfThatVeryObject)
+{
+    SharedPtr<SolidComposite> composite = Probes({1, 1});
+    SharedPtr<SolidComponent> a = composite->GetComponent(0);
+    composite->AddComponent(a);
+    SharedPtr<SolidComponent> stranger(new ProbeNode(&m_log, "z"));
+    EXPECT_FALSE(composite->RemoveComponent(stranger));
+    EXPECT_TRUE(composite->RemoveComponent(a));
+    ASSERT_EQ(composite->GetNumComponents(), 2);
+    EXPECT_EQ(composite->GetComponent(0).GetPtr(), m_probes[1].GetPtr());
+    EXPECT_EQ(composite->GetComponent(1).GetPtr(), a.GetPtr());
+}
+
+TEST_F(SolidCompositeTest, WrittenComponentsReadBack)
+{
+    m_files.Write("empty.comp", DataFile("0\n"));
+    m_files.Write("one.comp", DataFile("1\nempty.comp\n" + Placement(1, 2, 3, 4, 5, 6)));
+    SharedPtr<SolidComponent> loaded = SolidComponent::LoadSolid("one.comp");
+    ASSERT_TRUE(loaded);
+    File out(true, File::kImplPlain);
+    ASSERT_TRUE(out.OpenWrite("copy.comp", File::kCurrentVersion));
+    EXPECT_TRUE(static_cast<SolidComposite*>(loaded.GetPtr())->WriteComponents(out));
+    ASSERT_TRUE(out.Close());
+    SharedPtr<SolidComponent> copy = SolidComponent::LoadSolid("copy.comp");
+    ASSERT_TRUE(copy);
+    auto* composite = static_cast<SolidComposite*>(copy.GetPtr());
+    ASSERT_EQ(composite->GetNumComponents(), 1);
+    EXPECT_EQ(composite->GetComponent(0)->GetName(), "empty.comp");
+    EXPECT_EQ(composite->GetComponent(0)->GetOrientation().GetZRot(), 6);
+
+    // A child built in code has no file to name.
+    SolidComposite unnamed;
+    unnamed.AddComponent(new SolidComposite);
+    File other(true, File::kImplMemory);
+    ASSERT_TRUE(other.OpenWrite("mem", File::kCurrentVersion));
+    EXPECT_FALSE(unnamed.WriteComponents(other));
+}
+
+}
+}
