@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
-targets=(glue_directory_fuzz data_file_fuzz)
+targets=(glue_directory_fuzz data_file_fuzz lighting_fuzz attrib_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -28,6 +28,19 @@ seed_data="$build/corpus/data_file_fuzz"
 mkdir -p "$seed_data"
 printf '\x02\x00// File version\n11\n\n// Rooms\n3\nrock.comp 1.5 -2\n\t5\nend: $$$12 x\r\n' > "$seed_data/text.txt"
 { printf '\x03\x04'; u32 11; u32 7; printf 'ab\0cd\0'; } > "$seed_data/binary.bin"
+
+seed_lighting="$build/corpus/lighting_fuzz"
+mkdir -p "$seed_lighting"
+printf '// File version\n11\n\n0.9\n0.6\n0.6\n1\n// Position\n1\n1\n1\n0\n0\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n' \
+    > "$seed_lighting/normal.lite"
+printf '11\n0.2\n0.2\n' > "$seed_lighting/cut.lite"
+
+# The first byte picks the reader: 2 colour parameters, 9 a whole file.
+seed_attrib="$build/corpus/attrib_fuzz"
+mkdir -p "$seed_attrib"
+printf '\x02// File version\n11\n\n1\n0.5\n0\n1\n' > "$seed_attrib/colour.attr"
+printf '\x09// File version\n11\n\ncolour-interp\n0\n0\n0\n1\n1\n1\n1\n1\n2\nkn-tree.comp\n' > "$seed_attrib/pulse.attr"
+printf '\x09// File version\n11\n\ntexmethod\n1\nleaves.bmp\n0\nleaves.leaf\n' > "$seed_attrib/method.attr"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

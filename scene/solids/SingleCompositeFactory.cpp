@@ -1,6 +1,7 @@
 #include "scene/solids/SingleCompositeFactory.h"
 
 #include "foundation/core/StringUtils.h"
+#include "scene/attributes/AttribDecorator.h"
 #include "scene/leaves/SolidLeaf.h"
 #include "scene/solids/SolidComposite.h"
 
@@ -20,6 +21,7 @@ SingleCompositeFactory::SingleCompositeFactory()
 {
     Add("leaf", &MakeNode<SolidLeaf>);
     Add("comp", &MakeNode<SolidComposite>);
+    Add("attr", &MakeNode<AttribDecorator>);
 }
 
 SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)

@@ -1,0 +1,75 @@
+#pragma once
+#include "scene/attributes/Attrib.h"
+
+namespace Tovu {
+
+class TextureMethod;
+
+// Turns the subtree's textures about the texture's z axis at a steady rate
+// (degrees per second); the angle stays within (-360, 360).
+class TextureRotateAttrib : public Attrib {
+public:
+    void Set() override;
+    // Leaves the texture matrix as the identity.
+    void Reset() override;
+    // One float: the angular velocity.
+    bool Load(File& file) override;
+    SharedPtr<Attrib> Clone() const override;
+    std::string GetTypeName() const override { return "texrotate"; }
+
+    // Advances the angle by the step and brings it back within one turn.
+    void Advance(float deltaTime);
+    float GetAngle() const { return m_angle; }
+    void SetAngle(float degrees) { m_angle = degrees; }
+    void SetAngularVelocity(float degreesPerSecond) { m_angularVelocity = degreesPerSecond; }
+
+private:
+    float m_angle = 0.0f;
+    float m_angularVelocity = 0.0f;
+};
+
+// Scrolls the subtree's textures at a steady velocity (texture units per
+// second). The offsets grow without bound. Game objects hold these by value
+// and set them going with a velocity of their own.
+class TextureScrollAttrib : public Attrib {
+public:
+    TextureScrollAttrib() = default;
+    TextureScrollAttrib(float x, float y, float z);
+
+    void Set() override;
+    // Leaves the texture matrix as the identity.
+    void Reset() override;
+    // Three floats: the velocities along x, y and z.
+    bool Load(File& file) override;
+    SharedPtr<Attrib> Clone() const override;
+    std::string GetTypeName() const override { return "texscroll"; }
+
+    float GetOffsetX() const { return m_offsetX; }
+    float GetOffsetY() const { return m_offsetY; }
+    float GetOffsetZ() const { return m_offsetZ; }
+
+private:
+    float m_velocityX = 0.0f;
+    float m_velocityY = 0.0f;
+    float m_velocityZ = 0.0f;
+    float m_offsetX = 0.0f;
+    float m_offsetY = 0.0f;
+    float m_offsetZ = 0.0f;
+};
+
+// Scales the subtree's textures by factors that a motion function computes
+// each frame.
+//
+// GAP: motion functions do not exist yet, so a "texscale" file fails to load
+// with a message, and a scale attribute made in code scales by 1.
+class TextureScaleAttrib : public Attrib {
+public:
+    void Set() override;
+    // Leaves the texture matrix as the identity.
+    void Reset() override;
+    bool Load(File& file) override;
+    SharedPtr<Attrib> Clone() const override;
+    std::string GetTypeName() const override { return "texscale"; }
+};
+
+}
