@@ -1,28 +1,19 @@
 // Feeds arbitrary bytes to the attribute readers. The first byte chooses the
 // reader: one kind's parameters alone, or (for values past the kinds) a
 // whole attribute file with its type line and decorated solid. The rest is a
-// versioned text file in memory. The solid is looked for under an empty
-// folder, so every name the fuzzer invents fails to load; error reports go
-// to a save folder that cannot be made, so nothing is written anywhere.
+// versioned text file in memory. The data folder holds a texture, a leaf and
+// composites for the file to name; a decorator that loads is drawn once.
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplMem.h"
+#include "foundation/math/Frustum.h"
 #include "scene/attributes/Attrib.h"
 #include "scene/attributes/AttribDecorator.h"
+#include "fuzz/SceneFuzzSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
-
-char s_root[] = "/tmp/tovu-attr-fuzz-XXXXXX";
-
-void RemoveRoot()
-{
-    rmdir(s_root);
-}
 
 const char* const kKinds[] = {"depth", "light", "colour", "colour-interp", "blend",
                               "texrotate", "texscroll", "texscale", "texmethod"};
@@ -32,11 +23,7 @@ constexpr unsigned kKindCount = sizeof kKinds / sizeof kKinds[0];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!mkdtemp(s_root))
-        std::abort();
-    std::atexit(&RemoveRoot);
-    Tovu::File::SetRoot(s_root);
-    setenv("XDG_DATA_HOME", "/dev/null", 1);
+    Tovu::fuzz::SetUpSceneFuzzing();
     return 0;
 }
 
@@ -52,11 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const unsigned choice = data[0] % (kKindCount + 1);
     if (choice < kKindCount) {
         Tovu::SharedPtr<Tovu::Attrib> attrib = Tovu::CreateAttrib(kKinds[choice]);
-        if (attrib)
-            attrib->Load(file);
-    } else {
-        Tovu::SharedPtr<Tovu::AttribDecorator> decorator(new Tovu::AttribDecorator);
-        decorator->ReadAttribFile(file);
+        if (attrib && attrib->Load(file)) {
+            attrib->Set();
+            attrib->Reset();
+        }
+        return 0;
+    }
+    Tovu::SharedPtr<Tovu::AttribDecorator> decorator(new Tovu::AttribDecorator);
+    if (decorator->ReadAttribFile(file)) {
+        Tovu::Frustum frustum;
+        frustum.Update();
+        decorator->DrawVisible(frustum);
+        decorator->Clone()->Draw();
     }
     return 0;
 }

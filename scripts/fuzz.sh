@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
-targets=(glue_directory_fuzz data_file_fuzz lighting_fuzz attrib_fuzz)
+targets=(glue_directory_fuzz data_file_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -29,6 +29,21 @@ mkdir -p "$seed_data"
 printf '\x02\x00// File version\n11\n\n// Rooms\n3\nrock.comp 1.5 -2\n\t5\nend: $$$12 x\r\n' > "$seed_data/text.txt"
 { printf '\x03\x04'; u32 11; u32 7; printf 'ab\0cd\0'; } > "$seed_data/binary.bin"
 
+# Leaves: a text leaf of each texture method, a binary leaf (the first byte
+# chooses the form); composites: children that exist, one that does not and
+# one that names itself.
+f32_one='\x00\x00\x80\x3f'
+seed_leaf="$build/corpus/leaf_fuzz"
+mkdir -p "$seed_leaf"
+printf '\x00// File version\n12\n\n1\nt.bmp\n1\nt_a.bmp\n1\n1\n0\n0\n0\n0\n0\n0\n0\n1\n0\n1\n1\n0\n0\n1\n0\n1\n1\n' > "$seed_leaf/regular.txt"
+printf '\x00// File version\n11\n2\nt.bmp\n0\n1\n0\n0\n0\n0\n1\n0\n0\n2\n1\n3\n0\n0\n0\n0\n0\n1\n1\n0\n0\n2\n1\n' > "$seed_leaf/auto-v11.txt"
+printf '\x00// File version\n12\n3\nt.bmp\n0\n2\n0\n1\n0\n' > "$seed_leaf/env-empty.txt"
+{ printf '\x01'; u32 12; u32 4; u32 2; u32 1; u32 0; u32 0; u32 0; u32 0; u32 0; printf "$f32_one"; printf "$f32_one"; u32 0; u32 0; u32 1; u32 1; } > "$seed_leaf/null.bin"
+seed_comp="$build/corpus/composite_fuzz"
+mkdir -p "$seed_comp"
+printf '// File version\n11\n\n3\nt.leaf\n0\n0\n0\n0\n0\n0\nc.comp\n1\n2\n3\n10\n20\n30\nt.leaf\n-1\n0\n0\n0\n0\n0\n' > "$seed_comp/children.txt"
+printf '// File version\n11\n\n2\nself.comp\n0\n0\n0\n0\n0\n0\nnone.leaf\n0\n0\n0\n0\n0\n0\n' > "$seed_comp/broken.txt"
+
 seed_lighting="$build/corpus/lighting_fuzz"
 mkdir -p "$seed_lighting"
 printf '// File version\n11\n\n0.9\n0.6\n0.6\n1\n// Position\n1\n1\n1\n0\n0\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n' \
@@ -39,8 +54,8 @@ printf '11\n0.2\n0.2\n' > "$seed_lighting/cut.lite"
 seed_attrib="$build/corpus/attrib_fuzz"
 mkdir -p "$seed_attrib"
 printf '\x02// File version\n11\n\n1\n0.5\n0\n1\n' > "$seed_attrib/colour.attr"
-printf '\x09// File version\n11\n\ncolour-interp\n0\n0\n0\n1\n1\n1\n1\n1\n2\nkn-tree.comp\n' > "$seed_attrib/pulse.attr"
-printf '\x09// File version\n11\n\ntexmethod\n1\nleaves.bmp\n0\nleaves.leaf\n' > "$seed_attrib/method.attr"
+printf '\x09// File version\n11\n\ncolour-interp\n0\n0\n0\n1\n1\n1\n1\n1\n2\nc.comp\n' > "$seed_attrib/pulse.attr"
+printf '\x09// File version\n11\n\ntexmethod\n1\nt.bmp\n0\nt.leaf\n' > "$seed_attrib/method.attr"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -26,6 +26,7 @@ SharedPtr<Attrib> CreateAttrib(const std::string& typeName)
         {"blend", &MakeAttrib<BlendAttrib>},
         {"texrotate", &MakeAttrib<TextureRotateAttrib>},
         {"texscroll", &MakeAttrib<TextureScrollAttrib>},
+        {"texmethod", &MakeAttrib<TextureMethodAttrib>},
         {"texscale", &MakeAttrib<TextureScaleAttrib>},
     };
     for (const auto& kind : kKinds) {

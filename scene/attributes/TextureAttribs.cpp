@@ -128,4 +128,30 @@ SharedPtr<Attrib> TextureScaleAttrib::Clone() const
     return SharedPtr<Attrib>(new TextureScaleAttrib(*this));
 }
 
+void TextureMethodAttrib::Set()
+{
+    if (!m_textureMethod)
+        return;
+    m_textureMethod->Bind();
+    m_textureMethod->ApplyMode();
+}
+
+bool TextureMethodAttrib::Load(File& file)
+{
+    SharedPtr<TextureMethod> method = CreateTextureMethod(file);
+    if (!method)
+        return false;
+    if (!method->Load(file)) {
+        file.ReportError("Couldn't load texture.");
+        return false;
+    }
+    m_textureMethod = method;
+    return true;
+}
+
+SharedPtr<Attrib> TextureMethodAttrib::Clone() const
+{
+    return SharedPtr<Attrib>(new TextureMethodAttrib(*this));
+}
+
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include "scene/attributes/Attrib.h"
+#include "scene/leaves/TextureMethod.h"
 
 namespace Tovu {
-
-class TextureMethod;
 
 // Turns the subtree's textures about the texture's z axis at a steady rate
 // (degrees per second); the angle stays within (-360, 360).
@@ -70,6 +69,23 @@ public:
     bool Load(File& file) override;
     SharedPtr<Attrib> Clone() const override;
     std::string GetTypeName() const override { return "texscale"; }
+};
+
+// Applies a texture method to the subtree: binds its texture and sets its
+// texture mode. Nothing is undone afterwards. Clones share the method.
+class TextureMethodAttrib : public Attrib {
+public:
+    void Set() override;
+    void Reset() override {}
+    // A texture method flag and its data, as in a leaf file.
+    bool Load(File& file) override;
+    SharedPtr<Attrib> Clone() const override;
+    std::string GetTypeName() const override { return "texmethod"; }
+
+    SharedPtr<TextureMethod> GetTextureMethod() const { return m_textureMethod; }
+
+private:
+    SharedPtr<TextureMethod> m_textureMethod;
 };
 
 }

@@ -5,7 +5,7 @@
 #include "scene/attributes/ColourAttribs.h"
 #include "scene/attributes/StateAttribs.h"
 #include "scene/attributes/TextureAttribs.h"
-#include "scene/solids/SingleCompositeFactory.h"
+#include "scene/leaves/SingleLeafServer.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
 
@@ -96,7 +96,7 @@ TEST_F(AttribDecoratorTest, FileGivesTheAttributeAndItsOneSolid)
 TEST_F(AttribDecoratorTest, EveryKindIsMadeByItsExactName)
 {
     for (const char* name : {"depth", "light", "colour", "colour-interp", "blend", "texrotate", "texscroll",
-                             "texscale"}) {
+                             "texmethod", "texscale"}) {
         SCOPED_TRACE(name);
         SharedPtr<Attrib> attrib = CreateAttrib(name);
         ASSERT_TRUE(attrib);
@@ -225,26 +225,6 @@ TEST_F(AttribDecoratorTest, CloneIsADecoratorWithItsOwnAttributeAndSubtree)
     EXPECT_FLOAT_EQ(rotate->GetAngle(), 30);
 }
 
-// A flat white square of side 2 about its origin, facing +z, unlit and
-// untextured: it takes the renderer's current colour.
-class SquareNode : public SolidComponent {
-public:
-    SharedPtr<SolidComponent> Clone() const override { return SharedPtr<SolidComponent>(new SquareNode(*this)); }
-    void Draw() override
-    {
-        auto vert = [](float x, float y) { return TovuGL::Vert(x, y, 0, 0, 0, 0, 0, 1); };
-        TovuGL::DrawTriList({TovuGL::Tri(vert(-1, -1), vert(1, -1), vert(1, 1)),
-                             TovuGL::Tri(vert(-1, -1), vert(1, 1), vert(-1, 1))});
-    }
-    int DrawVisible(const Frustum&) override
-    {
-        Draw();
-        return 0;
-    }
-    bool Load(const std::string&) override { return true; }
-    int GetNumberOfPolygons() const override { return 0; }
-};
-
 // Drawing for real on a hidden window, cleared to blue, with lighting off.
 class AttribDecoratorDrawing : public testing::Test {
 protected:
@@ -262,7 +242,11 @@ protected:
         TovuGL::Disable(TovuGL::Lighting);
         TovuGL::UseTexture(0);
     }
-    void TearDown() override { TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder)); }
+    void TearDown() override
+    {
+        Singleton<SingleLeafServer>::Instance()->Clear();
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+    }
 
     // The pixel at a fraction of the window's width and height.
     std::vector<int> PixelAt(float fx, float fy) const
@@ -280,19 +264,20 @@ protected:
 
 TEST_F(AttribDecoratorDrawing, ColourTintsWhatItWrapsAndIsRestoredAfter)
 {
-    // The composite from a file: the red tint around one square, then the
-    // second square beside it, drawn after the tint is reset.
-    m_files.Write("tint.attr", DataFile("colour\n1\n0\n0\n1\nsquare.sq\n"));
-    SingleCompositeFactory* factory = Singleton<SingleCompositeFactory>::Instance();
-    factory->Add("sq", [] { return static_cast<SolidComponent*>(new SquareNode); });
-    SharedPtr<SolidComponent> tinted;
-    EXPECT_EQ(Printed([&] { tinted = SolidComponent::LoadSolid("tint.attr"); }), "");
-    ASSERT_TRUE(tinted);
-    SolidComposite scene;
-    scene.AddComponent(tinted);
-    scene.AddComponent(new SquareNode);
-    tinted->GetOrientation().SetVertex(VertexBase(-1.5f, 0, -6));
-    scene.GetComponent(1)->GetOrientation().SetVertex(VertexBase(1.5f, 0, -6));
+    // An untextured white square leaf of side 2 facing +z, drawn twice 6
+    // away: on the left inside the red tint, on the right after it.
+    m_files.Write("square.leaf", LeafLines("4\n", 2,
+                                           {{-1, -1, 0, 0, 0}, {1, -1, 0, 0, 0}, {1, 1, 0, 0, 0},
+                                            {-1, -1, 0, 0, 0}, {1, 1, 0, 0, 0}, {-1, 1, 0, 0, 0}},
+                                           false, 1, 1));
+    m_files.Write("tint.attr", DataFile("colour\n1\n0\n0\n1\nsquare.leaf\n"));
+    m_files.Write("scene.comp", DataFile("2\ntint.attr\n-1.5\n0\n-6\n0\n0\n0\nsquare.leaf\n1.5\n0\n-6\n0\n0\n0\n"));
+    SharedPtr<SolidComponent> scene;
+    EXPECT_EQ(Printed([&] { scene = SolidComponent::LoadSolid("scene.comp"); }), "");
+    ASSERT_TRUE(scene);
+    scene->CreateBoundingSphere(IdentityMatrix());
+    Frustum frustum;
+    frustum.Update();
 
     const struct { float grey; std::vector<int> tinted; std::vector<int> after; } kCases[] = {
         {1.0f, {255, 0, 0}, {255, 255, 255}},
@@ -301,13 +286,13 @@ TEST_F(AttribDecoratorDrawing, ColourTintsWhatItWrapsAndIsRestoredAfter)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.grey);
         TovuGL::InitFrame(0, 0, 1);
+        TovuGL::UseTexture(0);
         m_files.Engine()->PushColour(c.grey, c.grey, c.grey, 1);
-        scene.Draw();
+        EXPECT_EQ(scene->DrawVisible(frustum), 0);
         m_pixels.assign(size_t(kWidth) * kHeight * 3, 0);
         TovuGL::GetScreenshot(m_pixels.data(), kWidth, kHeight);
         m_files.Engine()->PopColour();
 
-        // The squares stand 6 away, 1.5 left and right of the centre.
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(PixelAt(0.34f, 0.5f)[i], c.tinted[i], 1);
             EXPECT_NEAR(PixelAt(0.66f, 0.5f)[i], c.after[i], 1);
@@ -315,7 +300,6 @@ TEST_F(AttribDecoratorDrawing, ColourTintsWhatItWrapsAndIsRestoredAfter)
         EXPECT_EQ(PixelAt(0.5f, 0.5f), (std::vector<int>{0, 0, 255}));
         EXPECT_EQ(PixelAt(0.05f, 0.5f), (std::vector<int>{0, 0, 255}));
     }
-    factory->Add("sq", nullptr);
 }
 
 }

@@ -7,6 +7,8 @@
 #include "scene/attributes/ColourAttribs.h"
 #include "scene/attributes/StateAttribs.h"
 #include "scene/attributes/TextureAttribs.h"
+#include "scene/leaves/TextureMethod.h"
+#include "scene/textures/SingleTextureServer.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SceneTestFiles.h"
 
@@ -280,6 +282,39 @@ TEST_F(AttribTest, ClonesCarryTheAnimatedFieldsAndThenGoTheirOwnWay)
     tint.SetColour(0.1f, 0.2f, 0.3f, 0.4f);
     SharedPtr<Attrib> tintCopy = tint.Clone();
     EXPECT_EQ(static_cast<ColourAttrib*>(tintCopy.GetPtr())->GetColour(), Colour(0.1f, 0.2f, 0.3f, 0.4f));
+}
+
+TEST_F(AttribTest, TexMethodBindsItsTextureAndSetsItsModeAndSharesItWithClones)
+{
+    m_files.Write("wood.bmp", SolidBmp(4, 4, {0, 128, 255}));
+    TextureMethodAttrib sphereMap;
+    ASSERT_TRUE(LoadFrom(sphereMap, "3\nwood.bmp\n0\n"));
+    EXPECT_EQ(m_output, "");
+    ASSERT_TRUE(sphereMap.GetTextureMethod());
+    EXPECT_EQ(sphereMap.GetTextureMethod()->GetFlag(), 3);
+
+    m_files.Recorder().ClearCalls();
+    sphereMap.Set();
+    const std::vector<std::string> expected = {"UseTexture(1)", "SetTextureMode(1)"};
+    EXPECT_EQ(m_files.Recorder().Calls(), expected);
+    m_files.Recorder().ClearCalls();
+    sphereMap.Reset();
+    EXPECT_TRUE(m_files.Recorder().Calls().empty());
+
+    SharedPtr<Attrib> copy = sphereMap.Clone();
+    EXPECT_EQ(static_cast<TextureMethodAttrib*>(copy.GetPtr())->GetTextureMethod().GetPtr(),
+              sphereMap.GetTextureMethod().GetPtr());
+
+    // Damaged: no flag, a flag of no method, a texture that is not there.
+    TextureMethodAttrib bad;
+    EXPECT_FALSE(LoadFrom(bad, ""));
+    EXPECT_NE(m_output.find("Expected leaf texture method flag."), std::string::npos);
+    EXPECT_FALSE(LoadFrom(bad, "7\nwood.bmp\n0\n"));
+    EXPECT_EQ(m_output, "t.attr, Line 2: \nBad leaf texture method flag.\n");
+    EXPECT_FALSE(LoadFrom(bad, "1\nnone.bmp\n0\n"));
+    EXPECT_NE(m_output.find("Couldn't load texture."), std::string::npos);
+    EXPECT_FALSE(bad.GetTextureMethod());
+    SingleTextureServer::ReleaseTextures();
 }
 
 }
