@@ -9,6 +9,7 @@
 #include "scene/leaves/LeafData.h"
 #include "scene/lighting/Lighting.h"
 #include "scene/solids/SolidExtents.h"
+#include "scene/text/SingleTextFactory.h"
 #include "tests/support/SolidTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,25 @@ TEST_F(DemoScenery, LettersTurnedUpAsTheTextFactoryTurnsThemStandOnTheBaseline)
     EXPECT_TRUE(polygons.IsWallOnSegment(VertexBase(0.5f, -0.5f, z), VertexBase(0.5f, 0.05f, z), 0.01f));
     EXPECT_FALSE(polygons.IsWallOnSegment(VertexBase(0.3f, 0.9f, z), VertexBase(0.7f, 0.9f, z), 0.01f));
     EXPECT_FALSE(polygons.IsWallOnSegment(VertexBase(0.5f, 0.3f, z), VertexBase(0.5f, 2, z), 0.01f));
+}
+
+TEST_F(DemoScenery, TextFactoryLaysTheLettersOutByTheirWidths)
+{
+    SingleTextFactory factory;
+    SharedPtr<SolidComponent> text;
+    EXPECT_EQ(Printed([&] { text = factory.Create("mi 1", nullptr, false, 1); }), "");
+    SolidComposite* letters = dynamic_cast<SolidComposite*>(text.GetPtr());
+    ASSERT_NE(letters, nullptr);
+    // m is 0.9 wide, i 0.6, the space 0.45; the 1 starts at 1.95 and is
+    // 0.6 wide itself.
+    const float kX[] = {0, 0.9f, 1.5f, 1.95f};
+    ASSERT_EQ(letters->GetNumComponents(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(letters->GetComponent(i)->GetOrientation().GetX(), kX[i], 1e-5) << i;
+        EXPECT_FLOAT_EQ(letters->GetComponent(i)->GetOrientation().GetXRot(), 90) << i;
+    }
+    EXPECT_NEAR(GetSolidWidth(text.GetPtr()), 2.55f, 1e-5);
+    EXPECT_NEAR(GetSolidHeight(text.GetPtr()), 1.05f, 1e-5);
 }
 
 std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder)
