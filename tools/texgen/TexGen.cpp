@@ -4,6 +4,7 @@
 // Usage: tovu-texgen OUTPUT_FOLDER
 #include "tools/common/BmpWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -101,12 +102,169 @@ Rgb SoftDisc(int x, int y, int w, int h)
     return Rgb{v, v, v};
 }
 
+// Octaves of tiling noise, in [0, 1]: broad patches over fine detail. cells
+// is the coarsest lattice across the width.
+double Fractal(int x, int y, int w, int cells, int octaves)
+{
+    double n = 0;
+    double amplitude = 0.5;
+    double total = 0;
+    for (int octave = 0; octave < octaves; ++octave, cells *= 2, amplitude *= 0.5) {
+        n += amplitude * ValueNoise(double(x) * cells / w, double(y) * cells / w, cells);
+        total += amplitude;
+    }
+    return n / total;
+}
+
+Rgb Shade(Rgb c, double f)
+{
+    return Rgb{ToByte(c.r * f), ToByte(c.g * f), ToByte(c.b * f)};
+}
+
+Rgb Path(int x, int y, int w, int)
+{
+    // Packed sand with scattered darker pebbles.
+    const double n = Fractal(x, y, w, 8, 4);
+    const Rgb sand = Shade(Rgb{196, 170, 124}, 0.85 + 0.3 * n);
+    return Hash(x + 101, y + 7) > 0.93 ? Shade(sand, 0.7) : sand;
+}
+
+Rgb Wall(int x, int y, int w, int)
+{
+    // Bricks 32 by 16 pixels, every other row shifted by half a brick, in
+    // light mortar; each brick has its own shade.
+    const int row = y / 16;
+    const int shifted = x + (row % 2) * 16;
+    const int column = (shifted / 32) % (w / 32);
+    if (y % 16 < 2 || shifted % 32 < 2)
+        return Rgb{176, 170, 158};
+    const double brick = 0.8 + 0.35 * Hash(column, row);
+    return Shade(Rgb{150, 96, 72}, brick * (0.9 + 0.2 * Fractal(x, y, w, 16, 2)));
+}
+
+Rgb Bark(int x, int y, int w, int h)
+{
+    // Streaks along the trunk: noise stretched along y.
+    const double n =
+        ValueNoise(double(x) * 16 / w, double(y) * 2 / h, 16) * 0.7 + Fractal(x, y, w, 8, 3) * 0.3;
+    return Shade(Rgb{112, 78, 50}, 0.6 + 0.6 * n);
+}
+
+Rgb Foliage(int x, int y, int w, int)
+{
+    // Pale and grey, so that the colour attributes of the tree's leaves
+    // decide their colour; dark gaps between clumps.
+    const double n = Fractal(x, y, w, 4, 4);
+    const double v = n < 0.35 ? 0.55 : 0.8 + 0.2 * n;
+    return Shade(Rgb{245, 250, 240}, v);
+}
+
+Rgb Fruit(int x, int y, int w, int h)
+{
+    // Four fruit colours side by side above a strip of stalk green.
+    const double n = 0.85 + 0.25 * Fractal(x, y, w, 8, 2);
+    if (y < h / 4)
+        return Shade(Rgb{70, 140, 45}, n);
+    const Rgb colours[4] = {{205, 32, 28}, {240, 212, 48}, {246, 140, 24}, {118, 40, 140}};
+    return Shade(colours[(x * 4 / w) % 4], n);
+}
+
+Rgb SkyDay(int x, int y, int w, int h)
+{
+    // Pale at the horizon (bottom row), deep blue overhead, with faint
+    // clouds in the middle band.
+    const double t = h > 1 ? double(y) / (h - 1) : 0;
+    const Rgb sky{ToByte(205 - 150 * t), ToByte(228 - 110 * t), ToByte(255 - 35 * t)};
+    const double cloud = std::max(0.0, Fractal(x, y, w, 4, 4) - 0.55) * 2 * std::sin(t * 3.14159265358979);
+    return Rgb{ToByte(sky.r + (255 - sky.r) * cloud), ToByte(sky.g + (255 - sky.g) * cloud),
+               ToByte(sky.b + (255 - sky.b) * cloud)};
+}
+
+Rgb SkyNight(int x, int y, int, int h)
+{
+    // Dark blue, a little lighter at the horizon, with scattered stars.
+    const double t = h > 1 ? double(y) / (h - 1) : 0;
+    const double star = Hash(x * 7 + 3, y * 13 + 5);
+    if (star > 0.992)
+        return Rgb{255, 250, 225};
+    if (star > 0.985)
+        return Rgb{150, 155, 175};
+    return Rgb{ToByte(26 - 16 * t), ToByte(34 - 20 * t), ToByte(78 - 36 * t)};
+}
+
+Rgb Stone(int x, int y, int w, int)
+{
+    // Grey granite with dark and light specks.
+    const double n = Fractal(x, y, w, 8, 4);
+    const double speck = Hash(x + 17, y + 29);
+    const double v = speck > 0.95 ? 0.55 : speck < 0.04 ? 1.2 : 0.8 + 0.35 * n;
+    return Shade(Rgb{150, 150, 156}, v);
+}
+
+Rgb Camera(int x, int y, int w, int)
+{
+    // Left half brushed metal, right half dark glass with a highlight.
+    if (x < w / 2)
+        return Shade(Rgb{160, 162, 172}, 0.85 + 0.2 * ValueNoise(double(x) * 32 / w, double(y) * 2 / w, 32));
+    const int gx = x - w / 2;
+    return (gx - y) * (gx - y) < 16 && y > w * 5 / 8 ? Rgb{200, 210, 230} : Rgb{22, 24, 34};
+}
+
+Rgb Wood(int x, int y, int w, int)
+{
+    // Boards 16 pixels wide with a grain along x and dark joints; each board
+    // its own shade.
+    const int board = y / 16;
+    if (y % 16 == 0)
+        return Rgb{70, 44, 24};
+    const double grain =
+        0.5 + 0.5 * std::sin(y * 1.7 + ValueNoise(double(x) * 4 / w, double(y) * 8 / w, 4) * 9);
+    return Shade(Rgb{168, 112, 62}, (0.8 + 0.3 * Hash(board, 3)) * (0.85 + 0.2 * grain));
+}
+
+Rgb Wallpaper(int x, int, int, int)
+{
+    // Cream and soft green stripes, 8 pixels each.
+    return (x / 8) % 2 == 0 ? Rgb{236, 222, 184} : Rgb{172, 202, 160};
+}
+
+Rgb Flower(int x, int y, int w, int h)
+{
+    // Stalk green, petal pink (lighter towards the top) and the yellow
+    // heart, side by side.
+    if (x < w / 4)
+        return Rgb{56, 132, 44};
+    if (x >= w * 3 / 4)
+        return Rgb{250, 212, 52};
+    const double t = h > 1 ? double(y) / (h - 1) : 0;
+    return Rgb{ToByte(232 + 20 * t), ToByte(108 + 90 * t), ToByte(170 + 60 * t)};
+}
+
+Rgb Arrow(int x, int y, int, int)
+{
+    // Orange with yellow diagonal bands.
+    return ((x + y) / 4) % 2 == 0 ? Rgb{255, 128, 0} : Rgb{255, 220, 40};
+}
+
 const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
     {"gradient.bmp", 64, 64, Gradient},
     {"wh8.bmp", 8, 8, White},
     {"shadow_a.bmp", 64, 64, SoftDisc},
+    {"path.bmp", 64, 64, Path},
+    {"wall.bmp", 128, 128, Wall},
+    {"bark.bmp", 64, 64, Bark},
+    {"foliage.bmp", 64, 64, Foliage},
+    {"fruit.bmp", 64, 64, Fruit},
+    {"sky-day.bmp", 128, 128, SkyDay},
+    {"sky-night.bmp", 128, 128, SkyNight},
+    {"stone.bmp", 64, 64, Stone},
+    {"camera.bmp", 64, 64, Camera},
+    {"wood.bmp", 128, 128, Wood},
+    {"wallpaper.bmp", 64, 64, Wallpaper},
+    {"flower.bmp", 64, 64, Flower},
+    {"arrow.bmp", 16, 16, Arrow},
 };
 
 }

@@ -1,0 +1,406 @@
+// Writes the demo data's scenery: the leaves, composites, attribute and
+// lighting files of the zoo, its objects, the sky boxes and the 3-D letters,
+// through the engine's own writers. The world is described by the tables
+// below; a new solid is a new line in them.
+//
+// Usage: tovu-scenegen [--text] OUTPUT_FOLDER
+//   Leaves are written in their binary form (the name and a "b"), which the
+//   engine reads first and fastest; --text writes the text form instead, for
+//   reading. Scene files left in the folder by an earlier run are removed
+//   first, so the folder holds exactly what the tables describe.
+#include "foundation/files/File.h"
+#include "tools/scenegen/Glyphs.h"
+#include "tools/scenegen/Mesh.h"
+#include "tools/scenegen/SceneFiles.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace Tovu {
+namespace SceneGen {
+
+namespace {
+
+// The zoo ground: square tiles of grass from x -24 to 24 and z -24 to 16,
+// around the keeper's bounds (x -19 to 19, z -19 to 12), fenced by walls on
+// its edge.
+constexpr float kTile = 8;
+constexpr float kWest = -24;
+constexpr float kEast = 24;
+constexpr float kNorth = -24;
+constexpr float kSouth = 16;
+// The bank along the north edge, and the wall standing on its crest.
+constexpr float kBankFoot = -19.5f;
+constexpr float kBankCrest = -22;
+constexpr float kBankHeight = 1.2f;
+// The path crossing the zoo, half its width and where its arms end.
+constexpr float kPathHalfWidth = 1.25f;
+constexpr float kPathEnd = 19.5f;
+constexpr float kPathHeight = 0.02f;
+
+// The 3-D letters: a glyph pixel's side and the letters' depth.
+constexpr float kPixel = 0.15f;
+constexpr float kLetterDepth = 0.15f;
+
+// Windows of the atlas textures, as u0, v0, u1, v1.
+struct Window {
+    float u0, v0, u1, v1;
+};
+constexpr Window kFruitRed = {0.02f, 0.3f, 0.23f, 0.98f};
+constexpr Window kFruitYellow = {0.27f, 0.3f, 0.48f, 0.98f};
+constexpr Window kFruitOrange = {0.52f, 0.3f, 0.73f, 0.98f};
+constexpr Window kFruitPurple = {0.77f, 0.3f, 0.98f, 0.98f};
+constexpr Window kFruitGreen = {0.02f, 0.02f, 0.98f, 0.2f};
+constexpr Window kFlowerStem = {0.02f, 0.02f, 0.23f, 0.98f};
+constexpr Window kFlowerPetal = {0.27f, 0.02f, 0.73f, 0.98f};
+constexpr Window kFlowerHeart = {0.77f, 0.02f, 0.98f, 0.98f};
+constexpr Window kCameraMetal = {0.02f, 0.02f, 0.48f, 0.98f};
+constexpr Window kCameraGlass = {0.52f, 0.02f, 0.98f, 0.98f};
+constexpr Window kWholeTexture = {0, 0, 1, 1};
+
+Mesh Fit(const Mesh& mesh, const Window& w)
+{
+    return Fitted(mesh, w.u0, w.v0, w.u1, w.v1);
+}
+
+// A fruit: a body resting on y = 0 with its stalk on top.
+Mesh Fruit(float rx, float ry, const Window& colour, float stalk)
+{
+    return Fit(Moved(Sphere(1, rx, ry, rx), 0, ry, 0), colour) +
+           Fit(Box(-0.02f, 0.02f, 2 * ry - 0.02f, 2 * ry + stalk, -0.02f, 0.02f), kFruitGreen);
+}
+
+// A sky box seen from inside: the sides carry the texture from bottom to
+// top, the top and bottom faces the given windows.
+Mesh SkyBox(const Window& top, const Window& bottom)
+{
+    const float h = 300;
+    const float y0 = -60;
+    const Point inside = {0, 0, 0};
+    return Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kLeft | kRight | kBack | kFront), inside),
+               kWholeTexture) +
+           Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kTop), inside), top) +
+           Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kBottom), inside), bottom);
+}
+
+Mesh Flower()
+{
+    const float y = 0.3f;
+    Mesh petals;
+    for (int i = 0; i < 5; ++i) {
+        const float a = i * 72.0f;
+        auto along = [&](float degrees, float r) {
+            const float rad = degrees * 3.14159265f / 180;
+            return Point{r * std::cos(rad), y, -r * std::sin(rad)};
+        };
+        petals = petals + Quad({0, y, 0}, along(a - 25, 0.09f), along(a, 0.2f), along(a + 25, 0.09f));
+    }
+    return Fit(Box(-0.02f, 0.02f, 0, y, -0.02f, 0.02f, kAllFaces & ~kBottom), kFlowerStem) +
+           Fit(FacingUp(petals), kFlowerPetal) + Fit(Prism(5, 0.06f, 0.05f, y, y + 0.04f), kFlowerHeart);
+}
+
+// The leaves: file name, texture (empty: none), solid, visible, triangles.
+std::vector<LeafSpec> Leaves()
+{
+    const float wall = 1.6f;
+    std::vector<LeafSpec> leaves = {
+        // The zoo ground.
+        {"zoo-grass.leaf", "grass.bmp", true, true, Tiled(Grid(8, 8, 1), 4)},
+        {"zoo-path.leaf", "path.bmp", false, true,
+         Tiled(Rect(-kPathHalfWidth, kPathHalfWidth, -kPathEnd, kSouth, kPathHeight) +
+                   Rect(-kPathEnd, -kPathHalfWidth, -kPathHalfWidth, kPathHalfWidth, kPathHeight) +
+                   Rect(kPathHalfWidth, kPathEnd, -kPathHalfWidth, kPathHalfWidth, kPathHeight),
+               2)},
+        {"zoo-hill.leaf", "grass.bmp", true, true, Tiled(Mound(7, 3, 1), 4)},
+        {"zoo-bank.leaf", "grass.bmp", true, true,
+         Tiled(Bank(kWest, kEast, kBankFoot, kBankCrest, kNorth, kBankHeight), 4)},
+        {"zoo-wall.leaf", "wall.bmp", true, true,
+         Tiled(Box(0, kTile, 0, wall, -0.25f, 0.25f, kAllFaces & ~kBottom), 2)},
+        {"zoo-wall-post.leaf", "wall.bmp", true, true,
+         Tiled(Box(-0.4f, 0.4f, 0, wall + 0.3f, -0.4f, 0.4f, kAllFaces & ~kBottom), 2)},
+
+        // Trees and fruit.
+        {"kn-tree-trunk.leaf", "bark.bmp", true, true, Tiled(Prism(7, 0.25f, 0.16f, 0, 2.4f), 1)},
+        {"kn-tree-canopy.leaf", "foliage.bmp", false, true, Tiled(Sphere(1, 1.7f, 1.25f, 1.7f), 1.5f)},
+        {"fruit1.leaf", "fruit.bmp", true, true, Fruit(0.24f, 0.22f, kFruitRed, 0.1f)},
+        {"fruit2.leaf", "fruit.bmp", true, true, Fruit(0.17f, 0.3f, kFruitYellow, 0.08f)},
+        {"fruit3.leaf", "fruit.bmp", true, true, Fruit(0.26f, 0.25f, kFruitOrange, 0.05f)},
+        {"fruit4.leaf", "fruit.bmp", true, true, Fruit(0.2f, 0.21f, kFruitPurple, 0.12f)},
+
+        // The day and night skies.
+        {"skybox.leaf", "sky-day.bmp", false, true,
+         SkyBox({0.1f, 0.96f, 0.9f, 0.99f}, {0.1f, 0.01f, 0.9f, 0.04f})},
+        {"nightbox.leaf", "sky-night.bmp", false, true, SkyBox(kWholeTexture, {0.1f, 0.01f, 0.9f, 0.04f})},
+
+        // The text-entry cursor: a bar as high as the letters, standing up.
+        {"cursor.leaf", "wh8.bmp", false, true,
+         Tiled(Box(0, 0.1f, 0, kGlyphRows * kPixel, 0, kLetterDepth), 1)},
+
+        // Graves: a headstone and a cross.
+        {"grave1.leaf", "stone.bmp", true, true,
+         Tiled(Box(-0.5f, 0.5f, 0, 0.15f, -0.3f, 0.3f) + Box(-0.38f, 0.38f, 0.15f, 0.95f, -0.1f, 0.1f) +
+                   Moved(TurnedX(Prism(10, 0.38f, 0.38f, -0.1f, 0.1f), 90), 0, 0.95f, 0),
+               1)},
+        {"grave2.leaf", "stone.bmp", true, true,
+         Tiled(Box(-0.45f, 0.45f, 0, 0.12f, -0.45f, 0.45f) + Box(-0.09f, 0.09f, 0.12f, 1.25f, -0.09f, 0.09f) +
+                   Box(-0.38f, 0.38f, 0.78f, 0.96f, -0.09f, 0.09f),
+               1)},
+
+        // The keeper's camera: a body, a lens looking along +z, a finder
+        // and a button.
+        {"cam.leaf", "camera.bmp", true, true,
+         Fit(Box(-0.3f, 0.3f, 0, 0.36f, -0.18f, 0.18f), kCameraMetal) +
+             Fit(Moved(TurnedX(Prism(10, 0.12f, 0.1f, 0, 0.14f), 90), 0, 0.18f, 0.18f), kCameraGlass) +
+             Fit(Box(-0.22f, -0.08f, 0.36f, 0.44f, -0.08f, 0.04f), kCameraMetal) +
+             Fit(Box(0.14f, 0.22f, 0.36f, 0.4f, -0.05f, 0.03f), kCameraGlass)},
+
+        // The shop's interior: a wooden floor, papered walls seen from
+        // inside, a counter and shelves.
+        {"shop-floor.leaf", "wood.bmp", true, true, Tiled(Rect(-6, 6, -8, 3, 0), 2)},
+        {"shop-walls.leaf", "wallpaper.bmp", true, true,
+         Tiled(FacingTowards(Box(-6, 6, 0, 4, -8, 3, kLeft | kRight | kBack), {0, 2, -2}), 2)},
+        {"shop-counter.leaf", "wood.bmp", true, true,
+         Tiled(Box(-3, 3, 0, 1.1f, -5, -4.2f, kAllFaces & ~kBottom) +
+                   Box(-3.2f, 3.2f, 1.1f, 1.2f, -5.1f, -4.1f),
+               1)},
+        {"shop-shelf.leaf", "wood.bmp", true, true,
+         Tiled(Box(-1.5f, -1.4f, 0, 2.6f, -7.9f, -7.3f) + Box(1.4f, 1.5f, 0, 2.6f, -7.9f, -7.3f) +
+                   Box(-1.4f, 1.4f, 0.8f, 0.85f, -7.9f, -7.3f) + Box(-1.4f, 1.4f, 1.6f, 1.65f, -7.9f, -7.3f) +
+                   Box(-1.4f, 1.4f, 2.4f, 2.45f, -7.9f, -7.3f),
+               1)},
+
+        // Collision volumes: solid, never drawn.
+        {"coll_hex.leaf", "", true, false, Prism(6, 0.8f, 0.8f, 0, 1.2f)},
+        {"coll_hex2.leaf", "", true, false, Prism(6, 0.5f, 0.5f, 0, 0.8f)},
+
+        // The keeper's destination sign, pointing down at the spot, and the
+        // flowers in the grass.
+        {"arrow.leaf", "arrow.bmp", false, true,
+         Tiled(Prism(4, 0, 0.28f, 0, 0.35f) + Prism(4, 0.09f, 0.09f, 0.35f, 0.85f), 0.5f)},
+        {"pet-flower.leaf", "flower.bmp", false, true, Flower()},
+    };
+
+    // The letters: each glyph as blocks, and an invisible solid strip as
+    // wide as the glyph and the gap after it, which is what the text
+    // factory measures to move its pen on.
+    std::set<int> advances;
+    for (const Glyph& glyph : Glyphs()) {
+        if (!glyph.rows.empty())
+            leaves.push_back({"glyph-" + glyph.leafName + ".leaf", "wh8.bmp", true, true,
+                              Tiled(GlyphMesh(glyph, kPixel, kLetterDepth), 1)});
+        advances.insert(GlyphAdvance(glyph));
+    }
+    for (int columns : advances)
+        leaves.push_back({"glyph-advance-" + std::to_string(columns) + ".leaf", "", true, false,
+                          Rect(0, columns * kPixel, -kGlyphRows * kPixel, 0, 0)});
+    return leaves;
+}
+
+Placement At(const std::string& file, float x = 0, float y = 0, float z = 0, float yRot = 0)
+{
+    return {file, x, y, z, 0, yRot, 0};
+}
+
+// The file placed at every step of the rectangle, corner first.
+std::vector<Placement> Tiles(const std::string& file, float x0, float x1, float z0, float z1, float step)
+{
+    std::vector<Placement> tiles;
+    for (float x = x0; x < x1; x += step) {
+        for (float z = z0; z < z1; z += step)
+            tiles.push_back(At(file, x, 0, z));
+    }
+    return tiles;
+}
+
+// Wall pieces (kTile long along their +x, their inside towards +z) laid
+// from (x0, z0) to (x1, z1) at the height, with a post where each piece
+// starts. Runs laid round the ground in the order north, east, south, west
+// face inside and close each corner with the next run's first post.
+std::vector<Placement> WallRun(float x0, float z0, float x1, float z1, float y)
+{
+    std::vector<Placement> run;
+    const float length = std::hypot(x1 - x0, z1 - z0);
+    const float dx = (x1 - x0) / length;
+    const float dz = (z1 - z0) / length;
+    const float yRot = std::atan2(-dz, dx) * 180 / 3.14159265f;
+    const int pieces = int(std::lround(length / kTile));
+    for (int i = 0; i < pieces; ++i)
+        run.push_back(At("zoo-wall.leaf", x0 + dx * kTile * i, y, z0 + dz * kTile * i, std::round(yRot)));
+    for (int i = 0; i < pieces; ++i)
+        run.push_back(At("zoo-wall-post.leaf", x0 + dx * kTile * i, y, z0 + dz * kTile * i));
+    return run;
+}
+
+std::vector<Placement> operator+(std::vector<Placement> a, const std::vector<Placement>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A word of letter files, centred on x = 0, each turned up as the text
+// factory turns its letters.
+std::vector<Placement> Word(const std::string& text)
+{
+    std::vector<const Glyph*> glyphs;
+    int width = 0;
+    for (char c : text) {
+        for (const Glyph& glyph : Glyphs()) {
+            if (glyph.character == c) {
+                glyphs.push_back(&glyph);
+                width += GlyphAdvance(glyph);
+            }
+        }
+    }
+    std::vector<Placement> letters;
+    int pen = 0;
+    for (const Glyph* glyph : glyphs) {
+        if (!glyph->rows.empty())
+            letters.push_back(
+                {"_" + glyph->fileName + "_.comp", (pen - width / 2.0f) * kPixel, 0, 0, 90, 0, 0});
+        pen += GlyphAdvance(*glyph);
+    }
+    return letters;
+}
+
+struct CompositeSpec {
+    std::string name;
+    std::vector<Placement> children;
+};
+
+std::vector<CompositeSpec> Composites()
+{
+    std::vector<CompositeSpec> composites = {
+        // The zoo's room scenery.
+        {"zoo-ground.comp",
+         Tiles("zoo-grass.leaf", kWest, kEast, kNorth, kSouth, kTile) +
+             std::vector<Placement>{At("zoo-path.leaf"), At("zoo-bank.leaf"), At("zoo-hill.leaf", -12, 0, -9),
+                                    At("zoo-hill.leaf", 12, 0, -12, 45), At("zoo-hill.leaf", -10, 0, 7, 20)} +
+             WallRun(kWest, kNorth, kEast, kNorth, kBankHeight) + WallRun(kEast, kNorth, kEast, kSouth, 0) +
+             WallRun(kEast, kSouth, kWest, kSouth, 0) + WallRun(kWest, kSouth, kWest, kNorth, 0)},
+
+        {"kn-tree.comp", {At("kn-tree-trunk.leaf")}},
+        {"kn-tree-leaves.comp", {At("kn-tree-canopy.leaf", 0, 2.7f, 0)}},
+        {"fruit1.comp", {At("fruit1.leaf")}},
+        {"fruit2.comp", {At("fruit2.leaf")}},
+        {"fruit3.comp", {At("fruit3.leaf")}},
+        {"fruit4.comp", {At("fruit4.leaf")}},
+        {"skybox.comp", {At("skybox.leaf")}},
+        {"nightbox.comp", {At("nightbox.leaf")}},
+        {"cursor.comp", {At("cursor.leaf")}},
+        {"_tkn_.comp", Word("tovu kolbrin")},
+        {"grave1.comp", {At("grave1.leaf")}},
+        {"grave2.comp", {At("grave2.leaf")}},
+        {"cam.comp", {At("cam.leaf")}},
+        {"shop-in.comp",
+         {At("shop-floor.leaf", 0, -1.5f, 0), At("shop-walls.leaf", 0, -1.5f, 0),
+          At("shop-counter.leaf", 0, -1.5f, 0), At("shop-shelf.leaf", -3.5f, -1.5f, 0),
+          At("shop-shelf.leaf", 3.5f, -1.5f, 0)}},
+    };
+    for (const Glyph& glyph : Glyphs()) {
+        CompositeSpec letter{"_" + glyph.fileName + "_.comp", {}};
+        if (!glyph.rows.empty())
+            letter.children.push_back(At("glyph-" + glyph.leafName + ".leaf"));
+        letter.children.push_back(At("glyph-advance-" + std::to_string(GlyphAdvance(glyph)) + ".leaf"));
+        composites.push_back(letter);
+    }
+    return composites;
+}
+
+// The tree's leaves in three colours over a pale foliage texture.
+const AttribSpec kAttribs[] = {
+    {"kn-tree-leaves-red.attr", "colour", {0.95f, 0.35f, 0.3f, 1}, "kn-tree-leaves.comp"},
+    {"kn-tree-leaves-yellow.attr", "colour", {1, 0.85f, 0.3f, 1}, "kn-tree-leaves.comp"},
+    {"kn-tree-leaves-blue.attr", "colour", {0.4f, 0.55f, 1, 1}, "kn-tree-leaves.comp"},
+};
+
+// Name; global ambient; direction the light comes from; light ambient,
+// diffuse and specular. Under "Normal.lite" a floor gets 0.3 + 0.1 + 0.6 x
+// 0.6 (its cosine to the direction 0, 3, 4) = 0.76 of its texture's
+// brightness, and a wall facing the light 0.88.
+const LightSpec kLights[] = {
+    {"Normal.lite", {0.3f, 0.3f, 0.3f, 1}, {0, 3, 4}, {0.1f, 0.1f, 0.1f, 1}, {0.6f, 0.6f, 0.6f, 1},
+     {0.2f, 0.2f, 0.2f, 1}},
+    {"zoo.lite", {0.32f, 0.3f, 0.28f, 1}, {-2, 3, 4}, {0.1f, 0.1f, 0.1f, 1}, {0.65f, 0.6f, 0.5f, 1},
+     {0.2f, 0.2f, 0.2f, 1}},
+    {"indoor.lite", {0.45f, 0.42f, 0.38f, 1}, {0, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.5f, 0.48f, 0.45f, 1},
+     {0, 0, 0, 1}},
+};
+
+const char* const kSceneExtensions[] = {".leaf", ".leafb", ".comp", ".attr", ".lite"};
+
+// Removes the scene files an earlier run left in the folder.
+bool ClearFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string extension = it->path().extension().string();
+        for (const char* known : kSceneExtensions) {
+            if (extension == known && it->is_regular_file())
+                std::filesystem::remove(it->path(), error);
+        }
+    }
+    if (error) {
+        std::printf("tovu-scenegen: can't clear %s: %s\n", folder.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Each file name may be written once.
+bool Claim(std::set<std::string>& names, const std::string& name)
+{
+    if (names.insert(name).second)
+        return true;
+    std::printf("tovu-scenegen: %s is described twice\n", name.c_str());
+    return false;
+}
+
+int Run(const std::string& folder, bool text)
+{
+    if (!ClearFolder(folder))
+        return 1;
+    File::SetRoot(folder, "/");
+    std::set<std::string> names;
+    for (const LeafSpec& leaf : Leaves()) {
+        if (!Claim(names, leaf.name) || !WriteLeaf(leaf, !text))
+            return 1;
+    }
+    for (const CompositeSpec& composite : Composites()) {
+        if (!Claim(names, composite.name) || !WriteComposite(composite.name, composite.children))
+            return 1;
+    }
+    for (const AttribSpec& attrib : kAttribs) {
+        if (!Claim(names, attrib.name) || !WriteAttrib(attrib))
+            return 1;
+    }
+    for (const LightSpec& light : kLights) {
+        if (!Claim(names, light.name) || !WriteLighting(light))
+            return 1;
+    }
+    return 0;
+}
+
+}
+
+}
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool text = !arguments.empty() && arguments[0] == "--text";
+    if (text)
+        arguments.erase(arguments.begin());
+    if (arguments.size() != 1 || arguments[0].empty() || arguments[0][0] == '-') {
+        std::printf("usage: tovu-scenegen [--text] OUTPUT_FOLDER\n");
+        return 2;
+    }
+    return Tovu::SceneGen::Run(arguments[0], text);
+}
