@@ -11,13 +11,9 @@ AttribDecorator::~AttribDecorator() = default;
 SharedPtr<SolidComponent> AttribDecorator::Clone() const
 {
     SharedPtr<AttribDecorator> copy(new AttribDecorator);
-    copy->CopyFieldsFrom(*this);
+    CopyTreeInto(*copy);
     if (m_attrib)
         copy->m_attrib = m_attrib->Clone();
-    for (int i = 0; i < GetNumComponents(); ++i) {
-        const SharedPtr<SolidComponent> child = GetComponent(i);
-        copy->AddComponent(child ? child->Clone() : SharedPtr<SolidComponent>());
-    }
     return copy;
 }
 

@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <map>
 
 namespace Tovu {
@@ -34,48 +32,12 @@ void SetNormal(TovuGL::Vert& v, const VertexBase& normal)
     v.nz = normal.z;
 }
 
-// Binary numbers are read whole: File accepts a number cut short by the
-// end of the data, and in a leaf file that is the last value, so a damaged
-// file would pass for a good one.
-bool ReadWord(File& file, uint32_t& word)
-{
-    unsigned char bytes[4];
-    if (file.GetBinary(4, bytes) != 4)
-        return false;
-    word = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return true;
-}
-
-bool ReadInteger(File& file, int& value)
-{
-    if (!file.IsBinary())
-        return file.GetInteger(value);
-    uint32_t word = 0;
-    if (!ReadWord(file, word))
-        return false;
-    int32_t signedWord;
-    std::memcpy(&signedWord, &word, sizeof signedWord);
-    value = signedWord;
-    return true;
-}
-
-bool ReadFloat(File& file, float& value)
-{
-    if (!file.IsBinary())
-        return file.GetFloat(value);
-    uint32_t word = 0;
-    if (!ReadWord(file, word))
-        return false;
-    std::memcpy(&value, &word, sizeof value);
-    return true;
-}
-
 // Reads count floats; a value that is not a finite number is damage, not
 // data, and fails the read like a missing one.
 bool ReadFinite(File& file, float* values, int count)
 {
     for (int i = 0; i < count; ++i) {
-        if (!ReadFloat(file, values[i]) || !std::isfinite(values[i]))
+        if (!file.GetFloat(values[i]) || !std::isfinite(values[i]))
             return false;
     }
     return true;
@@ -109,7 +71,7 @@ bool LeafData::Load(File& file)
     }
 
     int normalFlag = 0;
-    if (!ReadInteger(file, normalFlag)) {
+    if (!file.GetInteger(normalFlag)) {
         file.ReportError("Expected smooth/perpendicular normal flag.");
         return false;
     }
@@ -120,7 +82,7 @@ bool LeafData::Load(File& file)
     m_isSmooth = normalFlag == kSmoothNormals;
 
     int count = 0;
-    if (!ReadInteger(file, count)) {
+    if (!file.GetInteger(count)) {
         file.ReportError("Expected number of polygons.");
         return false;
     }
@@ -128,13 +90,13 @@ bool LeafData::Load(File& file)
         return false;
 
     int solid = 0;
-    if (!ReadInteger(file, solid)) {
+    if (!file.GetInteger(solid)) {
         file.ReportError("Expected solidity flag.");
         return false;
     }
     m_isSolid = solid == 1;
     int visible = 0;
-    if (!ReadInteger(file, visible)) {
+    if (!file.GetInteger(visible)) {
         file.ReportError("Expected visibility flag.");
         return false;
     }
@@ -160,7 +122,7 @@ bool LeafData::LoadTriangles(File& file, int count)
     for (int i = 0; i < count; ++i) {
         if (hasVertexCounts) {
             int vertices = 0;
-            if (!ReadInteger(file, vertices)) {
+            if (!file.GetInteger(vertices)) {
                 file.ReportError("Expected number of vertices.");
                 return false;
             }

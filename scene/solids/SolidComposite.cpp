@@ -31,10 +31,15 @@ SolidComposite::~SolidComposite() = default;
 SharedPtr<SolidComponent> SolidComposite::Clone() const
 {
     SharedPtr<SolidComposite> copy(new SolidComposite);
-    copy->CopyFieldsFrom(*this);
-    for (const SharedPtr<SolidComponent>& child : m_children)
-        copy->AddComponent(child ? child->Clone() : SharedPtr<SolidComponent>());
+    CopyTreeInto(*copy);
     return copy;
+}
+
+void SolidComposite::CopyTreeInto(SolidComposite& copy) const
+{
+    copy.CopyFieldsFrom(*this);
+    for (const SharedPtr<SolidComponent>& child : m_children)
+        copy.AddComponent(child ? child->Clone() : SharedPtr<SolidComponent>());
 }
 
 void SolidComposite::Draw()

@@ -64,6 +64,11 @@ public:
     bool RemoveComponent(const SolidComponent* component);
     bool RemoveComponent(const SharedPtr<SolidComponent>& component) { return RemoveComponent(component.GetPtr()); }
 
+protected:
+    // Gives the copy this node's placement, sphere and name and a clone of
+    // each child, in order: the Clone of every kind of composite.
+    void CopyTreeInto(SolidComposite& copy) const;
+
 private:
     // Children are stored as given; a null child is skipped by every walk.
     std::vector<SharedPtr<SolidComponent>> m_children;

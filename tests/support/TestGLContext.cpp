@@ -1,5 +1,9 @@
 #include "tests/support/TestGLContext.h"
 
+#include "foundation/core/SharedPtr.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/render/TovuGLOpenGL.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -69,6 +73,15 @@ TestGLContext::~TestGLContext()
     // The video subsystem stays up: quitting it unloads the GL driver, and
     // the driver's own allocations then show up as leaks of an unknown
     // module, which no suppression can name.
+}
+
+void TestGLContext::StartDrawing() const
+{
+    TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
+    TovuGL::Init();
+    TovuGL::Viewport(0, 0, m_width, m_height);
+    TovuGL::SetPerspectiveProjection(45.0f, float(m_width) / float(m_height));
+    TovuGL::InitFrame(0, 0, 1);
 }
 
 }

@@ -14,6 +14,10 @@ public:
     TestGLContext& operator=(const TestGLContext&) = delete;
 
     bool IsReady() const { return m_context != nullptr; }
+    // Makes the OpenGL back end the renderer, its viewport the whole window
+    // and its projection the game's 45-degree perspective of the window's
+    // aspect, and clears the frame to blue.
+    void StartDrawing() const;
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 

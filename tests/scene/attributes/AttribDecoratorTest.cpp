@@ -1,7 +1,6 @@
 #include "scene/attributes/AttribDecorator.h"
 
 #include "foundation/files/FileImplMem.h"
-#include "foundation/render/TovuGLOpenGL.h"
 #include "scene/attributes/ColourAttribs.h"
 #include "scene/attributes/StateAttribs.h"
 #include "scene/attributes/TextureAttribs.h"
@@ -234,11 +233,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_context.IsReady());
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
-        TovuGL::Init();
-        TovuGL::Viewport(0, 0, kWidth, kHeight);
-        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
-        TovuGL::InitFrame(0, 0, 1);
+        m_context.StartDrawing();
         TovuGL::Disable(TovuGL::Lighting);
         TovuGL::UseTexture(0);
     }

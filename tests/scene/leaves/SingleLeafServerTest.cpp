@@ -85,6 +85,36 @@ TEST_F(SingleLeafServerTest, DamagedBinaryFailsWithoutTryingTheText)
                        "empty.leafb, Line 0: \nExpected file version.\n");
 }
 
+TEST_F(SingleLeafServerTest, CutBinaryIsReportedAsTheCutTextIs)
+{
+    const std::string binary = BinaryFloor();
+    // 4 bytes each: version, flag, normals, count, then the 18 floats.
+    const size_t kFirstFloat = 16;
+    const struct { size_t length; const char* messages; } kCases[] = {
+        // Ends before the solidity flag, as a text file without its last
+        // two lines does.
+        {binary.size() - 8, "Unexpected end of file, wanted integer.\nExpected solidity flag.\n"},
+        // Ends inside the visibility flag.
+        {binary.size() - 2, "Unexpected end of file, wanted integer.\nExpected visibility flag.\n"},
+        // Ends inside the first x.
+        {kFirstFloat + 2, "Unexpected end of file, wanted float.\nFailed to load verts\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.length);
+        const std::string name = "cut" + std::to_string(c.length) + ".leaf";
+        m_files.Write(name + "b", binary.substr(0, c.length));
+        std::string printed;
+        EXPECT_EQ(Get(name, &printed), nullptr);
+        EXPECT_EQ(WithoutFileLines(printed), c.messages);
+    }
+    std::string text = LeafLines("4\n", 2, FloorSquare(), false, 1, 1);
+    text.erase(text.size() - 4);
+    m_files.Write("short.leaf", text);
+    std::string printed;
+    EXPECT_EQ(Get("short.leaf", &printed), nullptr);
+    EXPECT_EQ(WithoutFileLines(printed), kCases[0].messages);
+}
+
 TEST_F(SingleLeafServerTest, MissingFileIsReportedUnderTheTextName)
 {
     std::string printed;

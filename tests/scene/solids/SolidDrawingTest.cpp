@@ -1,7 +1,6 @@
 #include "scene/solids/SolidComposite.h"
 
 #include "foundation/math/Frustum.h"
-#include "foundation/render/TovuGLOpenGL.h"
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/textures/SingleTextureServer.h"
 #include "tests/support/SolidTestSupport.h"
@@ -32,11 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_context.IsReady());
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
-        TovuGL::Init();
-        TovuGL::Viewport(0, 0, kWidth, kHeight);
-        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
-        TovuGL::InitFrame(0, 0, 1);
+        m_context.StartDrawing();
         TovuGL::SetColour(1, 1, 1, 1);
         m_frustum.Update();
 

@@ -211,10 +211,14 @@ TEST_F(SingleTextFactoryTest, MultiLineTextStacksLinesAboutTheMiddle)
 TEST_F(SingleTextFactoryTest, EnginesFirstLoadingStepMakesTheStandardLists)
 {
     ASSERT_NE(GetLoadStepHooks().initTextFactory, nullptr);
+    const bool existed = Singleton<SingleTextFactory>::Exists();
     GetLoadStepHooks().initTextFactory();
     TextColourizerColourList* current = Singleton<SingleTextFactory>::Instance()->GetColourList();
-    ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->GetNumColours(), 1);
+    EXPECT_NE(current, nullptr);
+    EXPECT_EQ(current ? current->GetNumColours() : 0, 1);
+    // The factory the loading step made goes again, as the test found it.
+    if (!existed)
+        Singleton<SingleTextFactory>::Destroy();
 }
 
 }

@@ -3,7 +3,6 @@
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplMem.h"
 #include "foundation/core/Singleton.h"
-#include "foundation/render/TovuGLOpenGL.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
 #include "scene/textures/SingleTextureServer.h"
@@ -189,11 +188,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_context.IsReady());
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
-        TovuGL::Init();
-        TovuGL::Viewport(0, 0, kWidth, kHeight);
-        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
-        TovuGL::InitFrame(0, 0, 1);
+        m_context.StartDrawing();
         m_engine->PushColour(1, 1, 1, 1);
     }
     void TearDown() override
