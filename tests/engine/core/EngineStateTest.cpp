@@ -3,6 +3,7 @@
 #include "engine/messages/Message.h"
 #include "engine/core/SingleEngine.h"
 #include "tests/support/RecordingState.h"
+#include "tests/support/TestGameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +128,7 @@ TEST_F(EngineStateTest, ClickBecomesButton1AtRelease)
     EXPECT_EQ(Count("b:OnButton1(1)"), 0);
 }
 
-class PlainObject : public GameObject {
-public:
-    explicit PlainObject(int id) { SetId(id); }
-    const char* GetTypeName() override { return "plain"; }
-};
+using PlainObject = TestGameObject;
 
 TEST_F(EngineStateTest, DeliveryGoesToObjectWithRecipientId)
 {

@@ -1,6 +1,7 @@
 #include "engine/core/SingleEngine.h"
 
 #include "tests/support/RecordingState.h"
+#include "tests/support/TestGameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,7 @@ using namespace Tovu;
 
 namespace {
 
-class NamedObject : public GameObject {
-public:
-    NamedObject(int id, const char* typeName) : m_typeName(typeName) { SetId(id); }
-    const char* GetTypeName() override { return m_typeName; }
-
-private:
-    const char* m_typeName;
-};
+using NamedObject = TestGameObject;
 
 class GameObjectRegistryTest : public ::testing::Test {
 protected:

@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/objects/GameObject.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/math/HeightWallSet.h"
+
+namespace Tovu {
+
+class Frustum;
+class Shadow;
+
+// A game object that is seen: it has a shadow, gathers the floors and walls
+// of its room around it, may offer a collision volume to other objects, is
+// culled against the view, and is carried by a moving platform it stands
+// on. The object owns its shadow and both polygon sets; its level and
+// platform are only pointed to.
+class VisibleGameObject : public GameObject {
+public:
+    VisibleGameObject();
+    ~VisibleGameObject() override;
+
+    // Carries the object with its platform.
+    void Update() override;
+    bool IsVisible() override { return true; }
+
+    virtual void DrawShadow();
+    // Draws the object when its bounding sphere is in the view; records
+    // whether it was seen.
+    virtual void CullAndDraw(Frustum* frustum);
+    // Gathers the current room's floors and walls near the collision sphere;
+    // nothing while the sphere has not moved.
+    virtual void RefreshHeights();
+    virtual HeightWallSet* GetHeights() { return &m_heights; }
+    virtual bool AddHeights(const HeightWallSet& heights);
+    // The object's own collision volume in the world, for other objects to
+    // collide with; null when it has none.
+    virtual HeightWallSet* GetCollisionVolume() { return &m_collisionVolume; }
+    // Makes the object's shadow; derived classes choose another kind.
+    virtual void CreateShadow();
+    // Moves the collision solid to the current placement and refills the
+    // collision volume; derived classes that have one.
+    virtual void RecalcCollisionVolume() {}
+    // The sphere used to gather polygons and to meet other objects.
+    virtual const BoundingSphere* GetCollisionSphere() { return GetBoundingSphere(); }
+
+    // The object stands on the candidate when a floor of the candidate's
+    // collision volume lies under it, at most 1 above its position.
+    void SetPlatform(GameObject* candidate);
+    GameObject* GetPlatform() const { return m_platform; }
+    // Gathers again even when the sphere has not moved, and recalculates
+    // the shadow at its next draw.
+    void RefreshHeightsNow();
+
+    SharedPtr<Shadow> GetShadow() const;
+    float GetShadowSize() const { return m_shadowSize; }
+    void SetShadowSize(float size) { m_shadowSize = size; }
+    // Whether the object was in the view the last time it was offered for
+    // drawing.
+    bool IsSeen() const { return m_isSeen; }
+
+protected:
+    SharedPtr<Shadow> m_shadow;
+    HeightWallSet m_heights;
+    float m_lastGatherX = -1000;
+    float m_lastGatherY = -1000;
+    float m_lastGatherZ = -1000;
+    float m_shadowSize = 0.5f;
+    HeightWallSet m_collisionVolume;
+    GameObject* m_platform = nullptr;
+    bool m_isSeen = true;
+};
+
+}
