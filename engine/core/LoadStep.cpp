@@ -66,8 +66,8 @@ void SingleEngine::RunLoadStep()
             m_soundPlayer->SetWavMaxVolume(m_gameState->GetFloat("sound"));
             m_soundPlayer->SetSongMaxVolume(m_gameState->GetFloat("music"));
         }
-        // GAP: the default gravity of moving objects becomes the
-        // configuration value "gravity" here once moving objects exist.
+        if (hooks.setDefaultGravity)
+            hooks.setDefaultGravity(GetConfigFloat("gravity"));
         if (hooks.initTextFactory)
             hooks.initTextFactory();
         m_loadStep = 1;
@@ -133,9 +133,12 @@ void SingleEngine::RunLoadStep()
         ++m_loadStep;
         break;
     case kLastLoadStep:
-        // GAP: the level server loads "demo.tovu2" (not a user file, level
-        // id 1, the level wanted) here once it exists; a result of 0 fails
-        // the loading, any other ends it.
+        // One load call only: a demo level that needs more is finished by
+        // the level server when the demo asks for it again.
+        if (hooks.loadDemoLevel && hooks.loadDemoLevel() == 0) {
+            m_loadStep = kLoadFailed;
+            break;
+        }
         m_loadStep = kLastLoadStep + 1;
         break;
     default:

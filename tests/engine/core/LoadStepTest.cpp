@@ -176,4 +176,47 @@ TEST_F(LoadStepTest, FontFailureIsReported)
     EXPECT_EQ(lines, std::vector<std::string>{"Failed to load fonts."});
 }
 
+TEST_F(LoadStepTest, GravityComesFromConfigurationInTheFirstStep)
+{
+    static float s_gravity;
+    s_gravity = -1;
+    GetLoadStepHooks().setDefaultGravity = [](float gravity) { s_gravity = gravity; };
+    m_engine->SetConfigValue("gravity", "42.5");
+    m_engine->SetProgressCallback(&CountCallback);
+    m_engine->LoadStep();
+    EXPECT_EQ(s_gravity, 42.5f);
+}
+
+TEST_F(LoadStepTest, DemoLevelIsAskedForOnceInTheLastStep)
+{
+    const struct {
+        int result;
+        int falseCalls;
+        bool done;
+    } kCases[] = {
+        {1, 8, true},
+        // Not finished yet: the loading ends all the same.
+        {2, 8, true},
+        // Failed: the loading stays stopped.
+        {0, 20, false},
+    };
+    static int s_demoCalls;
+    static int s_result;
+    GetLoadStepHooks().loadDemoLevel = [] {
+        ++s_demoCalls;
+        return s_result;
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.result);
+        FreshEngine engine;
+        engine->SetProgressCallback(&CountCallback);
+        s_demoCalls = 0;
+        s_result = c.result;
+        EXPECT_EQ(FalseCallsUntilDone(20), c.falseCalls);
+        EXPECT_EQ(s_demoCalls, 1);
+        EXPECT_EQ(engine->LoadStep(), c.done);
+        EXPECT_EQ(s_demoCalls, 1);
+    }
+}
+
 }
