@@ -12,6 +12,16 @@ Level::Level() = default;
 
 Level::~Level()
 {
+    // A room or object that someone else still holds (the engine's registry
+    // keeps objects) must not point at the level once it is gone.
+    for (const SharedPtr<Room>& room : m_rooms) {
+        if (room->GetLevel() == this)
+            room->SetLevel(nullptr);
+    }
+    for (const SharedPtr<GameObject>& object : m_gameObjects) {
+        if (object->GetLevel() == this)
+            object->SetLevel(nullptr);
+    }
     // Rooms go before the objects: a room's parts may still point at them.
     m_currentRoom = nullptr;
     m_rooms.clear();

@@ -87,6 +87,23 @@ void Room::SetVisibilityGraphMaker(VisibilityGraphMaker maker)
     m_graphMaker = std::move(maker);
 }
 
+SharedPtr<VisibilityGraph> Room::GetVisibilityGraph(float radius)
+{
+    auto cached = m_visibilityGraphs.find(radius);
+    if (cached != m_visibilityGraphs.end())
+        return cached->second;
+    // Without a maker the room offers no graphs (the zoo sets none).
+    if (!m_graphMaker)
+        return SharedPtr<VisibilityGraph>();
+    SharedPtr<VisibilityGraph> graph = m_graphMaker();
+    if (!graph)
+        return graph;
+    graph->SetScene(m_scenery);
+    graph->Build(radius);
+    m_visibilityGraphs[radius] = graph;
+    return graph;
+}
+
 SharedPtr<SolidComponent> Room::GetScenery() const
 {
     return m_scenery;

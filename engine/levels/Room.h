@@ -42,8 +42,9 @@ public:
     void ApplyLighting();
 
     void SetVisibilityGraphMaker(VisibilityGraphMaker maker);
-    // The graph for the radius, made, built and cached on first request;
-    // null when no graph maker is set.
+    // The graph for the radius, made by the graph maker, given the scenery,
+    // built and cached on first request. Null when no graph maker is set
+    // (or it made none); nothing is cached then.
     SharedPtr<VisibilityGraph> GetVisibilityGraph(float radius);
 
     int GetId() const { return m_id; }

@@ -322,6 +322,45 @@ TEST_P(SmokeQuit, RunsDrawsTakesInputAndQuits)
 INSTANTIATE_TEST_SUITE_P(Smoke, SmokeQuit, ::testing::ValuesIn(kQuitWays),
                          [](const ::testing::TestParamInfo<QuitWay>& info) { return std::string(info.param.name); });
 
+// After the logo the loading screen runs the engine's start-up loading one
+// step a frame, all of it, and hands over to the running zoo.
+TEST(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    GameFolder folder;
+    folder.CopyFromBuild(kAllData);
+    RunningGame game(folder, true);
+    ASSERT_GT(game.Pid(), 0);
+    const unsigned long window = WaitForWindow(display, game, 60);
+    ASSERT_NE(0u, window) << game.Output();
+
+    ASSERT_TRUE(game.WaitForOutput("; on to pet-main.\n", 90)) << game.Output();
+    const std::string loaded = game.Output();
+    const std::string done = "Start-up loading done in ";
+    const size_t at = loaded.find(done);
+    ASSERT_NE(at, std::string::npos) << loaded;
+    // Every registered state loads in a step of its own (at least "logo",
+    // "pet-load" and "pet-main"), beside the eight other steps and the call
+    // that finds the loading done.
+    EXPECT_GE(std::atoi(loaded.c_str() + at + done.size()), 12) << loaded;
+    EXPECT_FALSE(Contains(loaded, "Start-up loading stopped")) << loaded;
+    EXPECT_FALSE(Contains(loaded, "No callback for progress bar.")) << loaded;
+    EXPECT_FALSE(Contains(loaded, "Failed to load")) << loaded;
+
+    // The running zoo goes on drawing until the window is closed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game.IsRunning()) << game.Output();
+    display.SendClose(window);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(0, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
 TEST(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
 {
     SmokeDisplay display;

@@ -80,5 +80,36 @@ TEST(LevelTest, ObjectsRegisterUnderTheirOwnRoomAndComeBackAfterClearing)
     EXPECT_EQ(2u, engine->GetGameObjects().size());
 }
 
+TEST(LevelTest, RoomsAndObjectsThatOutliveTheirLevelNoLongerPointAtIt)
+{
+    FreshEngine fresh;
+    SharedPtr<Room> room(new Room(0));
+    SharedPtr<TestGameObject> object(new TestGameObject(5));
+    {
+        Level level;
+        level.AddRoom(room);
+        level.AddGameObject(object);
+        ASSERT_EQ(&level, room->GetLevel());
+        ASSERT_EQ(&level, object->GetLevel());
+    }
+    // The registry still holds the object.
+    EXPECT_EQ(object.GetPtr(), Singleton<SingleEngine>::Instance()->GetGameObject(5).GetPtr());
+    EXPECT_EQ(nullptr, room->GetLevel());
+    EXPECT_EQ(nullptr, object->GetLevel());
+}
+
+TEST(LevelTest, ObjectMovedToAnotherLevelKeepsItWhenTheFirstGoes)
+{
+    FreshEngine fresh;
+    SharedPtr<TestGameObject> object(new TestGameObject(5));
+    Level second;
+    {
+        Level first;
+        first.AddGameObject(object);
+        second.AddGameObject(object);
+    }
+    EXPECT_EQ(&second, object->GetLevel());
+}
+
 }
 }

@@ -1,0 +1,153 @@
+// The rooms and levels of the build's data.glue, as the level tool wrote
+// them: every room loads with all it names, and the level files start with
+// the rooms the game counts on.
+#include "engine/levels/Room.h"
+
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
+#include "tests/support/SolidTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+std::string BuildDir()
+{
+    const char* build = std::getenv("TOVU_BUILD_DIR");
+    return build ? build : "";
+}
+
+void ClearSceneCaches()
+{
+    if (Singleton<SingleLeafServer>::Exists())
+        Singleton<SingleLeafServer>::Instance()->Clear();
+    SingleTextureServer::ReleaseTextures();
+}
+
+// The first worker of a level-factory file, when it is an "add_room".
+struct FirstWorker {
+    int workerCount = -1;
+    std::string type;
+    std::vector<std::string> rooms;
+};
+
+class DemoLevelData : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(BuildDir().empty());
+        ClearSceneCaches();
+        TovuGL::Init();
+        File::SetRoot(BuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+    }
+    void TearDown() override
+    {
+        ClearSceneCaches();
+        // An archive that does not open puts File back on plain files.
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+    }
+
+    // Reads the file's header, worker count and first worker.
+    static FirstWorker ReadFirstWorker(const std::string& name)
+    {
+        FirstWorker first;
+        File file(true, File::kImplGlue);
+        EXPECT_TRUE(file.OpenRead(name)) << name;
+        EXPECT_EQ(file.GetVersion(), 11);
+        EXPECT_TRUE(file.GetInteger(first.workerCount));
+        EXPECT_TRUE(file.GetDataLine(first.type));
+        int rooms = 0;
+        if (first.type == "add_room" && file.GetInteger(rooms)) {
+            for (int i = 0; i < rooms && i < 100; ++i) {
+                std::string room;
+                EXPECT_TRUE(file.GetDataLine(room));
+                first.rooms.push_back(room);
+            }
+        }
+        return first;
+    }
+
+    // The room loaded from the archive, without a message.
+    static bool LoadRoom(Room& room, const std::string& name)
+    {
+        bool isLoaded = false;
+        EXPECT_EQ(Printed([&] { isLoaded = room.Load(name); }), "") << name;
+        return isLoaded;
+    }
+
+    FreshEngine m_engine;
+};
+
+TEST_F(DemoLevelData, EveryRoomLoadsItsLightingAndScenery)
+{
+    for (const char* name : {"zoo0.room", "empty.room"}) {
+        SCOPED_TRACE(name);
+        Room room(0);
+        ASSERT_TRUE(LoadRoom(room, name));
+        ASSERT_TRUE(room.GetScenery());
+        // The zoo is outdoors: the sky is drawn over it.
+        EXPECT_FALSE(room.IsIndoors());
+        EXPECT_FLOAT_EQ(room.GetFogDensity(), 0);
+    }
+}
+
+TEST_F(DemoLevelData, LevelsBeginWithTheirRooms)
+{
+    const struct { const char* level; size_t rooms; } kLevels[] = {
+        // The attract mode picks one of four rooms.
+        {"demo.tovu2", 4},
+        {"level0.tovu2", 1},
+    };
+    for (const auto& level : kLevels) {
+        SCOPED_TRACE(level.level);
+        const FirstWorker first = ReadFirstWorker(level.level);
+        EXPECT_GE(first.workerCount, 1);
+        EXPECT_EQ(first.type, "add_room");
+        ASSERT_EQ(first.rooms.size(), level.rooms);
+        for (const std::string& name : first.rooms) {
+            SCOPED_TRACE(name);
+            Room room(0);
+            EXPECT_TRUE(LoadRoom(room, name));
+        }
+    }
+}
+
+TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)
+{
+    ASSERT_FALSE(BuildDir().empty());
+    const std::string tool = BuildDir() + "/tools/levelgen/tovu-levelgen";
+    TestTempDir made;
+    // A room file left from an earlier run goes.
+    made.Write("stale.room", "old");
+    ASSERT_EQ(std::system((tool + " '" + made.Path() + "' '" + BuildDir() + "/gen/scene' > /dev/null").c_str()), 0);
+    EXPECT_EQ(made.Read("stale.room"), "");
+    for (const char* name : {"zoo0.room", "empty.room", "demo.tovu2", "level0.tovu2"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(BuildDir() + "/gen/levels/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_FALSE(bytes.str().empty());
+        EXPECT_EQ(made.Read(name), bytes.str());
+    }
+
+    // Against a data folder without the scenery the tool fails and writes
+    // nothing.
+    TestTempDir empty;
+    TestTempDir refused;
+    EXPECT_NE(std::system((tool + " '" + refused.Path() + "' '" + empty.Path() + "' > /dev/null").c_str()), 0);
+    EXPECT_EQ(refused.Read("zoo0.room"), "");
+    EXPECT_EQ(refused.Read("demo.tovu2"), "");
+}
+
+}
+}

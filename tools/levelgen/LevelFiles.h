@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace LevelGen {
+
+// The descriptions the level tool writes from, and their writers. Files go
+// under File's root as versioned text files, value by value through File,
+// in the layout the room loader and the level factory read; comment lines
+// explain the values. Each writer answers false after a message when the
+// file could not be written whole.
+
+// A room file: the lighting file (loaded even outdoors), the scenery, the
+// indoors value (exactly 1 is outdoors) and the fog density (kept, not
+// drawn).
+struct RoomSpec {
+    std::string name;
+    std::string lighting;
+    std::string scenery;
+    bool isOutdoors;
+    float fogDensity;
+};
+
+bool WriteRoom(const RoomSpec& room);
+
+// One value of a worker's record, on a line of its own; a comment line
+// carries no value.
+struct Value {
+    enum class Kind { Integer, Float, Text, Comment };
+    Kind kind;
+    int integer;
+    float real;
+    std::string text;
+};
+
+Value Integer(int value);
+Value Float(float value);
+Value Text(const std::string& text);
+Value Comment(const std::string& text);
+
+// A level worker: its registered type name and its record. The room files
+// it names are kept apart too, so that the tool can check them.
+struct WorkerSpec {
+    std::string type;
+    std::vector<Value> record;
+    std::vector<std::string> roomFiles;
+};
+
+// "add_room": the number of rooms, then the room file names. With none the
+// factory makes its room from "empty.room".
+WorkerSpec AddRoom(const std::vector<std::string>& roomFiles);
+// "characters": the number of characters, then their names in the
+// character list.
+WorkerSpec Characters(const std::vector<std::string>& names);
+// "game_objects": the object's id, type name and room id, its own record,
+// then "end".
+WorkerSpec AddGameObject(int id, const std::string& type, int roomId, const std::vector<Value>& record);
+
+// A level-factory file: the worker count, then each worker's type name and
+// record.
+struct LevelSpec {
+    std::string name;
+    std::vector<WorkerSpec> workers;
+};
+
+bool WriteLevel(const LevelSpec& level);
+
+}
+}

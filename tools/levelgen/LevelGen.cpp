@@ -1,0 +1,153 @@
+// Writes the demo data's rooms and levels: the room files, and the
+// level-factory files (".tovu2") that build the demo level and a new
+// player's zoo worker by worker. Both are described by the tables below; a
+// level grows by new lines in its entry, never by editing a written file.
+//
+// Usage: tovu-levelgen OUTPUT_FOLDER [DATA_FOLDER...]
+//   Room and level files left in the output folder by an earlier run are
+//   removed first. Every lighting and scenery file a room names must be in
+//   one of the data folders (the generated scenery), and every room a level
+//   names must be described here; otherwise nothing is written and the tool
+//   fails.
+#include "foundation/files/File.h"
+#include "tools/levelgen/LevelFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace Tovu {
+namespace LevelGen {
+
+namespace {
+
+constexpr bool kOutdoors = true;
+
+// Name, lighting, scenery, outdoors, fog density.
+const RoomSpec kRooms[] = {
+    // The zoo: the fenced ground under the sky. Outdoors the sky lights the
+    // room; its own light set is loaded all the same.
+    {"zoo0.room", "zoo.lite", "zoo-ground.comp", kOutdoors, 0},
+    // What an "add_room" worker without names builds: the plain zoo ground,
+    // so that such a level still has somewhere to stand.
+    {"empty.room", "Normal.lite", "zoo-ground.comp", kOutdoors, 0},
+};
+
+// Each level-factory file and its workers, in the order the factory runs
+// them. The last room a worker adds is the current one.
+std::vector<LevelSpec> Levels()
+{
+    return {
+        // The attract mode's level: it moves the keeper into one of four
+        // rooms at random, so it has four (one zoo, four times).
+        {"demo.tovu2", {AddRoom({"zoo0.room", "zoo0.room", "zoo0.room", "zoo0.room"})}},
+        // A new player's zoo; room 0 is where the game starts.
+        {"level0.tovu2", {AddRoom({"zoo0.room"})}},
+    };
+}
+
+const char* const kOwnExtensions[] = {".room", ".tovu2"};
+
+bool ClearFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string extension = it->path().extension().string();
+        for (const char* own : kOwnExtensions) {
+            if (extension == own && it->is_regular_file())
+                std::filesystem::remove(it->path(), error);
+        }
+    }
+    if (error) {
+        std::printf("tovu-levelgen: can't clear %s: %s\n", folder.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Whether one of the folders holds the file under exactly that name.
+bool IsInFolders(const std::vector<std::string>& folders, const std::string& name)
+{
+    std::error_code error;
+    for (const std::string& folder : folders) {
+        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / name, error))
+            return true;
+    }
+    return false;
+}
+
+// Every name written once, every file a room names in the data, every room
+// a level names described.
+bool Check(const std::vector<LevelSpec>& levels, const std::vector<std::string>& dataFolders)
+{
+    bool isSound = true;
+    std::set<std::string> names;
+    auto claim = [&](const std::string& name) {
+        if (!names.insert(name).second) {
+            std::printf("tovu-levelgen: %s is described twice\n", name.c_str());
+            isSound = false;
+        }
+    };
+    std::set<std::string> rooms;
+    for (const RoomSpec& room : kRooms) {
+        claim(room.name);
+        rooms.insert(room.name);
+        for (const std::string& file : {room.lighting, room.scenery}) {
+            if (!IsInFolders(dataFolders, file)) {
+                std::printf("tovu-levelgen: %s names %s, which is not in the data\n", room.name.c_str(),
+                            file.c_str());
+                isSound = false;
+            }
+        }
+    }
+    for (const LevelSpec& level : levels) {
+        claim(level.name);
+        for (const WorkerSpec& worker : level.workers) {
+            for (const std::string& room : worker.roomFiles) {
+                if (!rooms.count(room)) {
+                    std::printf("tovu-levelgen: %s names the room %s, which is not described\n",
+                                level.name.c_str(), room.c_str());
+                    isSound = false;
+                }
+            }
+        }
+    }
+    return isSound;
+}
+
+int Run(const std::string& folder, const std::vector<std::string>& dataFolders)
+{
+    const std::vector<LevelSpec> levels = Levels();
+    if (!Check(levels, dataFolders) || !ClearFolder(folder))
+        return 1;
+    File::SetRoot(folder, "/");
+    for (const RoomSpec& room : kRooms) {
+        if (!WriteRoom(room))
+            return 1;
+    }
+    for (const LevelSpec& level : levels) {
+        if (!WriteLevel(level))
+            return 1;
+    }
+    return 0;
+}
+
+}
+
+}
+}
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty() || arguments[0].empty() || arguments[0][0] == '-') {
+        std::printf("usage: tovu-levelgen OUTPUT_FOLDER [DATA_FOLDER...]\n");
+        return 2;
+    }
+    return Tovu::LevelGen::Run(arguments[0], std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+}
