@@ -18,13 +18,19 @@ public:
     VisibleGameObject();
     ~VisibleGameObject() override;
 
-    // Carries the object with its platform.
+    // Carries the object with its platform: the object moves and turns by
+    // the platform's placement change of its last update, turning about the
+    // platform's centre.
     void Update() override;
     bool IsVisible() override { return true; }
 
+    // Lays the shadow on the gathered floors under the bounding sphere's
+    // centre; nothing when the shadow size is 0 or less, or without a
+    // bounding sphere or a shadow.
     virtual void DrawShadow();
     // Draws the object when its bounding sphere is in the view; records
-    // whether it was seen.
+    // whether it was seen. Without a frustum or a bounding sphere nothing
+    // is culled.
     virtual void CullAndDraw(Frustum* frustum);
     // Gathers the current room's floors and walls near the collision sphere;
     // nothing while the sphere has not moved.
@@ -34,7 +40,10 @@ public:
     // The object's own collision volume in the world, for other objects to
     // collide with; null when it has none.
     virtual HeightWallSet* GetCollisionVolume() { return &m_collisionVolume; }
-    // Makes the object's shadow; derived classes choose another kind.
+    // Makes a new BasicShadow cast by this object, releasing the old shadow.
+    // The constructor makes the basic shadow itself: a base constructor
+    // never reaches an override, so a derived class that wants another kind
+    // overrides this and calls it in its own constructor.
     virtual void CreateShadow();
     // Moves the collision solid to the current placement and refills the
     // collision volume; derived classes that have one.
