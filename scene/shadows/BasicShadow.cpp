@@ -1,32 +1,179 @@
 #include "scene/shadows/BasicShadow.h"
 
-// STAND-IN: the interface of the basic shadow so that game objects can hold
-// one; the shadow pieces are not worked out yet and nothing is drawn.
+#include "foundation/core/Singleton.h"
+#include "foundation/math/ConvexClip.h"
+#include "foundation/math/HeightPoly.h"
+#include "foundation/math/HeightWallSet.h"
+#include "engine/core/LoadStep.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/textures/SingleTextureServer.h"
+#include "scene/textures/Texture.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Tovu {
+
+namespace {
+
+// Pieces float this far above their floor so that they win the depth test
+// against it.
+constexpr float kLift = 0.04f;
+// A floor at most this far above the caster still counts as under it.
+constexpr float kFloorReach = 1;
+
+float s_maxHeight = 1;
+Texture* s_shadowTexture = nullptr;
+Texture* s_blockShadowTexture = nullptr;
+
+// The texture server's texture for the files the two configuration values
+// name, uploaded; null when there is none.
+Texture* LoadShadowTexture(const std::string& fileKey, const std::string& alphaKey)
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    const std::string fileName = engine->GetConfigValue(fileKey);
+    const std::string alphaFileName = engine->GetConfigValue(alphaKey);
+    Texture* texture = Singleton<SingleTextureServer>::Instance()->Get(fileName, alphaFileName);
+    if (texture)
+        texture->CreateBinding(0);
+    return texture;
+}
+
+bool InitBlockShadow()
+{
+    return BlockShadow::Init();
+}
+
+bool InitBasicShadow()
+{
+    return BasicShadow::Init();
+}
+
+// The engine's fourth loading step reads the maximum height, then loads the
+// shared and the block shadow textures.
+const bool s_shadowsPluggedIn = (GetLoadStepHooks().loadShadowMaxHeight = &LoadShadowMaxHeight,
+                                 GetLoadStepHooks().initBasicShadow = &InitBasicShadow,
+                                 GetLoadStepHooks().initBlockShadow = &InitBlockShadow, true);
+
+}
 
 BasicShadow::~BasicShadow() = default;
 
 bool BasicShadow::Init()
 {
+    s_shadowTexture = LoadShadowTexture("shadow", "shadow_alpha");
+    if (!s_shadowTexture)
+        return false;
     return LoadShadowMaxHeight();
 }
 
-void BasicShadow::BindTexture() {}
-
-void BasicShadow::DrawPolygons(float, float, float, float, const HeightWallSet&) {}
-
-void BasicShadow::Recalculate(float, float, float, float, const HeightWallSet&) {}
-
-void BasicShadow::CreateQuad() {}
-
-void BasicShadow::GetTexCoords(float, float, float, float, float, float& u, float& v)
+Texture* BasicShadow::GetSharedTexture()
 {
-    u = 0;
-    v = 0;
+    return s_shadowTexture;
 }
 
-void BasicShadow::SetHeightFactor(float, float) {}
+void BasicShadow::BindTexture()
+{
+    if (s_shadowTexture)
+        s_shadowTexture->Bind();
+    else
+        TovuGL::UseTexture(0);
+}
+
+void BasicShadow::DrawPolygons(float, float, float, float, const HeightWallSet&)
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    engine->PushColour(1, 1, 1, m_heightFactor);
+    BindTexture();
+    TovuGL::PushAttrib(TovuGL::Blend);
+    TovuGL::Enable(TovuGL::Blend);
+    TovuGL::SetAlphaBlend();
+    // The pieces are see-through: they must not hide what is drawn later
+    // behind them.
+    TovuGL::SetDepthMask(false);
+    TovuGL::PushMatrix();
+    for (const Polygon& piece : m_polygons) {
+        TovuGL::SetTextureMode(0);
+        TovuGL::DrawTriList(piece.tris);
+    }
+    TovuGL::PopMatrix();
+    TovuGL::SetDepthMask(true);
+    TovuGL::PopAttrib();
+    engine->PopColour();
+}
+
+void BasicShadow::Recalculate(float x, float y, float z, float size, const HeightWallSet& ground)
+{
+    m_polygons.clear();
+    const HeightPoly* below = ground.GetHeightPolyBelow(x, y + kFloorReach, z);
+    if (!below)
+        return;
+    const float groundY = below->GetY(x, z);
+    // A caster sunk into its floor casts the shadow of one standing on it.
+    if (groundY > y)
+        y = groundY;
+    if (y - s_maxHeight >= groundY)
+        return;
+    SetHeightFactor(y, groundY);
+    CreateQuad();
+
+    // The floors are gathered over the full size, whatever the factor makes
+    // of the square.
+    HeightWallSet::HeightPolyPtrs floors;
+    ground.GetHeightPolysInBox(x - size, x + size, y + m_gatherAbove, y - m_gatherBelow, z - size, z + size,
+                               floors);
+    for (const HeightPoly* floor : floors)
+        AddPiece(*floor, x, z, size);
+}
+
+void BasicShadow::AddPiece(const HeightPoly& floor, float centreX, float centreZ, float size)
+{
+    ClipContour quad;
+    for (const auto& corner : m_quadCorners)
+        quad.emplace_back(corner.first, corner.second);
+    ClipContour triangle;
+    for (int i = 0; i < 3; ++i)
+        triangle.emplace_back(floor.GetVertex(i).x, floor.GetVertex(i).z);
+    ClipContour outline;
+    if (!ClipConvex(quad, triangle, outline))
+        return;
+    // Seen from above, the fan must run counter-clockwise to face up, which
+    // is a negative area over (x, z).
+    if (SignedArea(outline) > 0)
+        std::reverse(outline.begin(), outline.end());
+
+    Polygon piece;
+    for (const ClipPoint& p : outline) {
+        const float px = static_cast<float>(p.x);
+        const float pz = static_cast<float>(p.z);
+        float u = 0;
+        float v = 0;
+        GetTexCoords(centreX, centreZ, px, pz, size, u, v);
+        piece.verts.emplace_back(px, floor.GetY(px, pz) + kLift, pz, u, v, 0.0f, 1.0f, 0.0f);
+    }
+    for (size_t i = 2; i < piece.verts.size(); ++i)
+        piece.tris.emplace_back(piece.verts[0], piece.verts[i - 1], piece.verts[i]);
+    m_polygons.push_back(std::move(piece));
+}
+
+void BasicShadow::CreateQuad()
+{
+    const float s = m_cachedSize * m_heightFactor;
+    const float cx = m_cachedX;
+    const float cz = m_cachedZ;
+    m_quadCorners = {{cx + s, cz + s}, {cx + s, cz - s}, {cx - s, cz - s}, {cx - s, cz + s}};
+}
+
+void BasicShadow::GetTexCoords(float centreX, float centreZ, float x, float z, float size, float& u, float& v)
+{
+    u = -((x - centreX) + size) / (2 * size);
+    v = ((z - centreZ) + size) / (2 * size);
+}
+
+void BasicShadow::SetHeightFactor(float casterHeight, float groundHeight)
+{
+    m_heightFactor = 1 - (casterHeight - groundHeight) / s_maxHeight;
+}
 
 void BasicShadow::SetHeightRange(float above, float below)
 {
@@ -34,9 +181,35 @@ void BasicShadow::SetHeightRange(float above, float below)
     m_gatherBelow = below;
 }
 
+bool BlockShadow::Init()
+{
+    s_blockShadowTexture = LoadShadowTexture("block_shadow", "block_shadow_alpha");
+    return s_blockShadowTexture != nullptr;
+}
+
+Texture* BlockShadow::GetTexture()
+{
+    return s_blockShadowTexture;
+}
+
 bool LoadShadowMaxHeight()
 {
+    s_maxHeight = Singleton<SingleEngine>::Instance()->GetConfigFloat("shadow_max_height");
+    // Written so that a value that is not a number becomes 1 too.
+    if (!(s_maxHeight > 0))
+        s_maxHeight = 1;
     return true;
+}
+
+float GetShadowMaxHeight()
+{
+    return s_maxHeight;
+}
+
+void ForgetShadowTextures()
+{
+    s_shadowTexture = nullptr;
+    s_blockShadowTexture = nullptr;
 }
 
 }

@@ -102,6 +102,20 @@ Rgb SoftDisc(int x, int y, int w, int h)
     return Rgb{v, v, v};
 }
 
+// The colour of the shadow blot: near black in the middle, a dark grey at
+// the rim and beyond. The texture is drawn multiplied by a white colour and
+// blended by the alpha of "shadow_a.bmp" (SoftDisc), which gives the round,
+// soft outline; the colour stays dark everywhere, so that filtering at the
+// rim never mixes in a light fringe.
+Rgb ShadowBlot(int x, int y, int w, int h)
+{
+    const double dx = (x + 0.5) / w * 2 - 1;
+    const double dy = (y + 0.5) / h * 2 - 1;
+    const double r = std::min(1.0, std::sqrt(dx * dx + dy * dy));
+    const uint8_t v = ToByte(16 + 40 * r * r);
+    return Rgb{v, v, v};
+}
+
 // Octaves of tiling noise, in [0, 1]: broad patches over fine detail. cells
 // is the coarsest lattice across the width.
 double Fractal(int x, int y, int w, int cells, int octaves)
@@ -180,6 +194,17 @@ Rgb SkyDay(int x, int y, int w, int h)
                ToByte(sky.b + (255 - sky.b) * cloud)};
 }
 
+Rgb SkyTop(int x, int y, int w, int)
+{
+    // The sky straight overhead: an even blue with soft clouds, tiling on
+    // both axes. It is also its own alpha image, so the clouds are the
+    // opaque part.
+    const double cloud = std::max(0.0, Fractal(x, y, w, 4, 5) - 0.45) / 0.55;
+    const Rgb sky{70, 128, 215};
+    return Rgb{ToByte(sky.r + (250 - sky.r) * cloud), ToByte(sky.g + (250 - sky.g) * cloud),
+               ToByte(sky.b + (252 - sky.b) * cloud)};
+}
+
 Rgb SkyNight(int x, int y, int, int h)
 {
     // Dark blue, a little lighter at the horizon, with scattered stars.
@@ -251,6 +276,7 @@ const TextureRecipe kTextures[] = {
     {"grass.bmp", 128, 128, Grass},
     {"gradient.bmp", 64, 64, Gradient},
     {"wh8.bmp", 8, 8, White},
+    {"shadow.bmp", 64, 64, ShadowBlot},
     {"shadow_a.bmp", 64, 64, SoftDisc},
     {"path.bmp", 64, 64, Path},
     {"wall.bmp", 128, 128, Wall},
@@ -259,6 +285,7 @@ const TextureRecipe kTextures[] = {
     {"fruit.bmp", 64, 64, Fruit},
     {"sky-day.bmp", 128, 128, SkyDay},
     {"sky-night.bmp", 128, 128, SkyNight},
+    {"sky5top.bmp", 128, 128, SkyTop},
     {"stone.bmp", 64, 64, Stone},
     {"camera.bmp", 64, 64, Camera},
     {"wood.bmp", 128, 128, Wood},

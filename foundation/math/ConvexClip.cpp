@@ -1,0 +1,94 @@
+#include "foundation/math/ConvexClip.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace Tovu {
+
+namespace {
+
+// Which side of the line from a to b the point lies on, scaled by the
+// line's length: positive to the left (turning from +x towards +z).
+double Side(const ClipPoint& a, const ClipPoint& b, const ClipPoint& p)
+{
+    return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x);
+}
+
+bool IsNear(const ClipPoint& a, const ClipPoint& b)
+{
+    return std::fabs(a.x - b.x) < kClipPointTolerance && std::fabs(a.z - b.z) < kClipPointTolerance;
+}
+
+// Keeps the part of the outline on the inside of the line from a to b;
+// inside is the left when sign is 1, the right when it is -1. A corner on
+// the line stays, and a crossing point is added only where the outline goes
+// strictly from one side to the other, so a corner on the line is never
+// repeated by its own crossing.
+ClipContour ClipByLine(const ClipContour& outline, const ClipPoint& a, const ClipPoint& b, double sign)
+{
+    ClipContour kept;
+    const std::size_t count = outline.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ClipPoint& p = outline[i];
+        const ClipPoint& q = outline[(i + 1) % count];
+        const double dp = sign * Side(a, b, p);
+        const double dq = sign * Side(a, b, q);
+        if (dp >= 0)
+            kept.push_back(p);
+        if ((dp > 0 && dq < 0) || (dp < 0 && dq > 0)) {
+            const double t = dp / (dp - dq);
+            kept.emplace_back(p.x + t * (q.x - p.x), p.z + t * (q.z - p.z));
+        }
+    }
+    return kept;
+}
+
+// Drops each corner that nearly repeats the one kept before it, the last
+// one compared with the first too.
+void MergeNearCorners(ClipContour& outline)
+{
+    ClipContour merged;
+    for (const ClipPoint& p : outline) {
+        if (merged.empty() || !IsNear(merged.back(), p))
+            merged.push_back(p);
+    }
+    while (merged.size() > 1 && IsNear(merged.back(), merged.front()))
+        merged.pop_back();
+    outline.swap(merged);
+}
+
+}
+
+double SignedArea(const ClipContour& contour)
+{
+    const std::size_t count = contour.size();
+    if (count < 3)
+        return 0;
+    double twice = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ClipPoint& p = contour[i];
+        const ClipPoint& q = contour[(i + 1) % count];
+        twice += p.x * q.z - q.x * p.z;
+    }
+    return twice / 2;
+}
+
+bool ClipConvex(const ClipContour& subject, const ClipContour& clip, ClipContour& result)
+{
+    result.clear();
+    const double clipArea = SignedArea(clip);
+    // Written so that an area that is not a number counts as none.
+    if (subject.size() < 3 || !(std::fabs(clipArea) > 0))
+        return false;
+    const double sign = clipArea > 0 ? 1 : -1;
+    ClipContour outline = subject;
+    for (std::size_t i = 0; i < clip.size() && !outline.empty(); ++i)
+        outline = ClipByLine(outline, clip[i], clip[(i + 1) % clip.size()], sign);
+    MergeNearCorners(outline);
+    if (outline.size() < 3 || !(std::fabs(SignedArea(outline)) >= kClipMinArea))
+        return false;
+    result.swap(outline);
+    return true;
+}
+
+}
