@@ -72,6 +72,10 @@ int LevelServeOnFly::Load(const std::string& name, bool userDefined, int levelId
         m_level = cached->second.level;
         m_factory = cached->second.factory;
         m_level->RegisterGameObjects();
+        // A load under way is abandoned: its factory is no longer current,
+        // so asking for it again must start from the top of its file.
+        m_fileName.clear();
+        m_file = nullptr;
         return 1;
     }
     const bool isNewName = name != m_fileName || !m_file;

@@ -129,6 +129,25 @@ TEST(LevelServeOnFly, CachedLevelBringsBackItsOwnFactory)
     EXPECT_EQ(kThreeWorkers, files.Read("saved.tovu2"));
 }
 
+TEST(LevelServeOnFly, CachedLevelAbandonsALoadUnderWay)
+{
+    LevelFiles files;
+    files.Write("a.tovu2", kThreeWorkers);
+    files.Write("b.tovu2", FactoryText("2\ngame_objects\n30\ntest-plain\n0\nend\ngame_objects\n31\ntest-plain\n0\nend\n"));
+    LevelServeOnFly server;
+    LoadAll(server, "a.tovu2");
+    SharedPtr<LevelFactorySimple> factoryA = server.GetLevelFactory();
+    EXPECT_EQ(2, server.Load("b.tovu2", false, 0, false));
+    EXPECT_EQ(1, server.Load("a.tovu2", false, 0, false));
+
+    EXPECT_EQ((std::vector<int>{2, 2, 2, 1}), LoadAll(server, "b.tovu2"));
+    EXPECT_EQ(2u, server.GetLevel()->GetGameObjects().size());
+    EXPECT_TRUE(files.Engine()->GetGameObject(31));
+    EXPECT_EQ(3u, factoryA->GetWorkers().size());
+    EXPECT_EQ(1, server.Load("a.tovu2", false, 0, false));
+    EXPECT_EQ(factoryA.GetPtr(), server.GetLevelFactory().GetPtr());
+}
+
 TEST(LevelServeOnFly, MissingFilesAreReported)
 {
     LevelFiles files;
