@@ -9,7 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
-targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz)
+targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
+    level_factory_fuzz room_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -63,6 +64,24 @@ mkdir -p "$seed_attrib"
 printf '\x02// File version\n11\n\n1\n0.5\n0\n1\n' > "$seed_attrib/colour.attr"
 printf '\x09// File version\n11\n\ncolour-interp\n0\n0\n0\n1\n1\n1\n1\n1\n2\nc.comp\n' > "$seed_attrib/pulse.attr"
 printf '\x09// File version\n11\n\ntexmethod\n1\nt.bmp\n0\nt.leaf\n' > "$seed_attrib/method.attr"
+
+# Level factories (the first byte chooses the form): rooms and objects, no
+# workers, a missing "end", a name with a folder and a binary factory; rooms:
+# indoors over a composite, outdoors over a leaf, and one cut short.
+seed_level="$build/corpus/level_factory_fuzz"
+mkdir -p "$seed_level"
+printf '\x00// File version\n11\n\n3\nadd_room\n1\nr.room\ngame_objects\n7\ntest-plain\n0\nend\nadd_room\n0\n' \
+    > "$seed_level/rooms.txt"
+printf '\x00// File version\n11\n\n0\n' > "$seed_level/empty.txt"
+printf '\x00// File version\n11\n\n1\ngame_objects\n7\ntest-plain\n0\nfin\n' > "$seed_level/no-end.txt"
+printf '\x00// File version\n11\n\n1\nadd_room\n1\n../r.room\n' > "$seed_level/folder.txt"
+{ printf '\x01'; u32 11; u32 2; printf 'add_room\0'; u32 1; printf 'r.room\0'; printf 'game_objects\0'; u32 5;
+  printf 'test-plain\0'; u32 0; printf 'end\0'; } > "$seed_level/binary.bin"
+seed_room="$build/corpus/room_fuzz"
+mkdir -p "$seed_room"
+printf '// File version\n11\n\nl.lite\nc.comp\n0\n0.25\n' > "$seed_room/indoors.room"
+printf '// File version\n11\n\n// Lighting\nl.lite\nt.leaf\n1\n0\n' > "$seed_room/outdoors.room"
+printf '// File version\n11\n\nl.lite\nself.comp\n' > "$seed_room/cut.room"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

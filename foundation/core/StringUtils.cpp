@@ -164,6 +164,11 @@ std::string StripPath(const std::string& fileName)
     return GetAfterLastOf(GetAfterLastOf(fileName, "/"), "\\");
 }
 
+bool IsBareFileName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 std::string GetDir(const std::string& path)
 {
     return GetBeforeLastOf(path, "/");

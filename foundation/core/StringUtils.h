@@ -68,4 +68,9 @@ std::string GetFileExt(const std::string& fileName);
 // The text before the last "."; the whole name when there is none.
 std::string StripFileExt(const std::string& fileName);
 
+// True for a file name that stays inside the folder it is looked up in: not
+// empty, no "/" or "\" and no "..". Names read from files that other
+// players may have made must pass before they are opened.
+bool IsBareFileName(const std::string& name);
+
 }

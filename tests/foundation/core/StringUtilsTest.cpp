@@ -103,5 +103,17 @@ TEST(StringUtils, FileNamePieces)
     }
 }
 
+TEST(StringUtils, BareFileNamesStayInTheirFolder)
+{
+    const struct { const char* name; bool isBare; } kCases[] = {
+        {"grass.room", true},    {"a.b.c", true},         {".hidden", true},     {"", false},
+        {"rooms/grass.room", false}, {"/etc/passwd", false}, {"..", false},     {"..\\x.room", false},
+        {"x\\y.room", false},    {"grass..room", false},   {"../grass.room", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsBareFileName(c.name), c.isBare);
+    }
+}
+
 }
 }
