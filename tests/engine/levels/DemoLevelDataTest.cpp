@@ -2,6 +2,9 @@
 // them: every room loads with all it names, and the level files start with
 // the rooms the game counts on.
 #include "engine/levels/Room.h"
+#include "engine/levels/Level.h"
+#include "engine/levels/LevelServeOnFly.h"
+#include "scene/solids/SolidComponent.h"
 
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplGlue.h"
@@ -120,6 +123,44 @@ TEST_F(DemoLevelData, LevelsBeginWithTheirRooms)
             EXPECT_TRUE(LoadRoom(room, name));
         }
     }
+}
+
+// Loads the level to its end; the results of the calls.
+std::vector<int> LoadAll(LevelServeOnFly& server, const std::string& name, bool userDefined)
+{
+    std::vector<int> results;
+    int result = 2;
+    while (result == 2 && results.size() < 50) {
+        result = server.Load(name, userDefined, 0, false);
+        results.push_back(result);
+    }
+    return results;
+}
+
+TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
+{
+    LevelServeOnFly server;
+    // One worker: read, then built.
+    ASSERT_EQ(LoadAll(server, "level0.tovu2", false), (std::vector<int>{2, 1}));
+    SharedPtr<Level> shipped = server.GetLevel();
+    ASSERT_TRUE(shipped);
+    ASSERT_EQ(shipped->GetNumRooms(), 1);
+
+    TestTempDir saves;
+    ASSERT_TRUE(server.SaveLevel(saves.Path() + "first.tovu2", false));
+    server.ClearCache();
+    ASSERT_EQ(LoadAll(server, saves.Path() + "first.tovu2", true), (std::vector<int>{2, 1}));
+    SharedPtr<Level> reloaded = server.GetLevel();
+    ASSERT_TRUE(reloaded);
+    ASSERT_NE(reloaded.GetPtr(), shipped.GetPtr());
+    ASSERT_EQ(reloaded->GetNumRooms(), 1);
+    EXPECT_EQ(reloaded->GetRoom(0)->GetScenery()->GetName(), shipped->GetRoom(0)->GetScenery()->GetName());
+    EXPECT_EQ(reloaded->GetRoom(0)->IsIndoors(), shipped->GetRoom(0)->IsIndoors());
+    EXPECT_EQ(reloaded->GetGameObjects().size(), shipped->GetGameObjects().size());
+
+    ASSERT_TRUE(server.SaveLevel(saves.Path() + "again.tovu2", false));
+    EXPECT_EQ(saves.Read("again.tovu2"), saves.Read("first.tovu2"));
+    EXPECT_EQ(saves.Read("first.tovu2"), "// File version\n11\n\n1\nadd_room\n1\nzoo0.room\n");
 }
 
 TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)
