@@ -1,7 +1,4 @@
 #include "engine/objects/Controller.h"
-#include "engine/core/LoadStep.h"
-#include "engine/core/SingleEngine.h"
-#include "engine/objects/FreeMovingGameObject.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
@@ -10,6 +7,9 @@
 #include "foundation/math/Vec2.h"
 #include "foundation/math/VertexBase.h"
 #include "foundation/math/WallPoly.h"
+#include "engine/core/LoadStep.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/objects/FreeMovingGameObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +110,8 @@ void Controller::HandleFloor(FreeMovingGameObject* object, float fallTolerance)
     if (const HeightPoly* poly = object->GetHeights()->GetHeightPolyBetween(x, y0 + band, y0 - band, z))
         floor = poly->GetY(x, z);
 
+    // GAP: an object in water floats at the surface once the water volume
+    // exists; until then water is not looked at.
     const float y = y0;
     if (!object->IsFalling()) {
         if (std::fabs(y - floor) < kOnFloorTolerance) {
