@@ -124,8 +124,8 @@ void SingleEngine::RunLoadStep()
         break;
     }
     case 5:
-        // GAP: the controllers' settings are loaded here once controllers
-        // exist.
+        if (hooks.loadControllerSettings)
+            hooks.loadControllerSettings();
         m_loadStep = 6;
         break;
     case 6:

@@ -6,9 +6,9 @@ namespace Tovu {
 // The pieces of start-up loading (SingleEngine::LoadStep) that belong to the
 // layers above the engine core: the 3-D text factory, the character list,
 // the shadows and the fonts of the scene graph; the moving objects' gravity
-// and the demonstration level of the level world. Those layers plug their
-// functions in at start-up; a piece left null is skipped, as if it had
-// succeeded. The functions that return bool report their own
+// and controller settings, and the demonstration level of the level world.
+// Those layers plug their functions in at start-up; a piece left null is
+// skipped, as if it had succeeded. The functions that return bool report their own
 // errors and return false on failure.
 struct LoadStepHooks {
     void (*initTextFactory)() = nullptr;
@@ -19,6 +19,8 @@ struct LoadStepHooks {
     bool (*initBlockShadow)() = nullptr;
     // The gravity that moving objects made from now on start with.
     void (*setDefaultGravity)(float gravity) = nullptr;
+    // Reads the moving objects' controller settings from the configuration.
+    void (*loadControllerSettings)() = nullptr;
     // One call of the level server's load of the demonstration level:
     // 0 failed (reported), 1 done, 2 not finished yet.
     int (*loadDemoLevel)() = nullptr;

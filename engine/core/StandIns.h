@@ -14,11 +14,4 @@ public:
     ~Camera() override = default;
 };
 
-// Stand-in for the game's collision map of a room, which rooms hold for the
-// game and the engine never reads.
-class CollisionMap : public Shareable {
-public:
-    ~CollisionMap() override = default;
-};
-
 }

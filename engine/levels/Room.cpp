@@ -1,5 +1,5 @@
 #include "engine/levels/Room.h"
-#include "engine/core/StandIns.h"
+#include "engine/objects/CollisionMap.h"
 #include "engine/levels/VisibilityGraph.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"

@@ -187,6 +187,40 @@ TEST_F(LoadStepTest, GravityComesFromConfigurationInTheFirstStep)
     EXPECT_EQ(s_gravity, 42.5f);
 }
 
+TEST_F(LoadStepTest, ControllerSettingsAreReadOnceBetweenTheShadowsAndTheDemoLevel)
+{
+    static std::vector<std::string> s_calls;
+    static bool s_blockShadowLoads;
+    GetLoadStepHooks().initBlockShadow = [] {
+        s_calls.push_back("block");
+        return s_blockShadowLoads;
+    };
+    GetLoadStepHooks().loadControllerSettings = [] { s_calls.push_back("controller"); };
+    GetLoadStepHooks().loadDemoLevel = [] {
+        s_calls.push_back("demo");
+        return 1;
+    };
+    const struct {
+        bool blockShadowLoads;
+        std::vector<std::string> calls;
+    } kCases[] = {
+        {true, {"block", "controller", "demo"}},
+        // A failed shadow stops the loading before the settings.
+        {false, {"block"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.blockShadowLoads);
+        FreshEngine engine;
+        engine->SetProgressCallback(&CountCallback);
+        s_calls.clear();
+        s_blockShadowLoads = c.blockShadowLoads;
+        testing::internal::CaptureStdout();
+        FalseCallsUntilDone(20);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s_calls, c.calls);
+    }
+}
+
 TEST_F(LoadStepTest, DemoLevelIsAskedForOnceInTheLastStep)
 {
     const struct {
