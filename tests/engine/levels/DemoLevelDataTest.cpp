@@ -2,6 +2,7 @@
 // them: every room loads with all it names, and the level files start with
 // the rooms the game counts on.
 #include "engine/levels/Room.h"
+#include "engine/core/GameConfig.h"
 #include "engine/levels/Level.h"
 #include "engine/levels/LevelServeOnFly.h"
 #include "scene/solids/SolidComponent.h"
@@ -139,6 +140,9 @@ std::vector<int> LoadAll(LevelServeOnFly& server, const std::string& name, bool 
 
 TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
 {
+    // The play area and grid spacing are read once a run: the first build
+    // of the process must see the built-in values.
+    SetGameConfigDefaults();
     LevelServeOnFly server;
     // One worker: read, then built.
     ASSERT_EQ(LoadAll(server, "level0.tovu2", false), (std::vector<int>{2, 1}));
