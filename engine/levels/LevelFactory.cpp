@@ -45,7 +45,15 @@ const GridSettings& GetGridSettings()
 
 LevelFactory::LevelFactory() = default;
 
-LevelFactory::~LevelFactory() = default;
+LevelFactory::~LevelFactory()
+{
+    // A worker someone else still holds must not reach back into a factory
+    // that is gone.
+    for (const auto& entry : m_objectWorkers) {
+        if (entry.second && entry.second->GetOwner() == this)
+            entry.second->SetOwner(nullptr);
+    }
+}
 
 void LevelFactory::RemoveObjectWorker(int objectId)
 {
@@ -70,7 +78,13 @@ SharedPtr<Level> LevelFactory::GetLevel() const
 
 LevelFactorySimple::LevelFactorySimple() = default;
 
-LevelFactorySimple::~LevelFactorySimple() = default;
+LevelFactorySimple::~LevelFactorySimple()
+{
+    for (const SharedPtr<LevelWorker>& worker : m_workers) {
+        if (worker->GetOwner() == this)
+            worker->SetOwner(nullptr);
+    }
+}
 
 int LevelFactorySimple::CreateLevel(int levelId)
 {

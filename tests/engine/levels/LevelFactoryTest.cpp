@@ -397,5 +397,23 @@ TEST(LevelWorkers, FactoryKnowsTheEngineWorkers)
     EXPECT_FALSE(factory.Create("add-pet"));
 }
 
+
+TEST(LevelFactory, WorkerKeptPastItsFactoryNoLongerReachesIt)
+{
+    LevelFiles files;
+    SharedPtr<LevelWorker> worker;
+    {
+        SharedPtr<LevelFactorySimple> factory(new LevelFactorySimple);
+        SharedPtr<File> in = MemoryFile(FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n7\ntest-plain\n0\nend\n"));
+        LoadAll(*factory, in.GetPtr());
+        CreateAll(*factory, 0);
+        worker = factory->GetObjectWorker(7);
+        ASSERT_TRUE(worker);
+    }
+    EXPECT_EQ(nullptr, worker->GetOwner());
+    EXPECT_TRUE(worker->RemoveFromLevel());
+    EXPECT_FALSE(files.Engine()->GetGameObject(7));
+}
+
 }
 }
