@@ -10,6 +10,7 @@
 #include "foundation/files/File.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Tovu {
 
@@ -173,6 +174,16 @@ bool LevelWorkerGameObjects::AddToLevel(Level* level, PlacementList*)
 {
     if (!level || !m_object)
         return false;
+    // Two records with one id (a damaged or hand-made file) would leave the
+    // registry and the factory's record of who made what disagreeing: taking
+    // one object out would take the other and save the wrong one.
+    LevelFactory* owner = GetOwner();
+    const SharedPtr<LevelWorker> maker = owner ? owner->GetObjectWorker(m_object->GetId()) : SharedPtr<LevelWorker>();
+    if (maker && maker.GetPtr() != this) {
+        Singleton<SingleEngine>::Instance()->ReportError("Game object ID used twice in a level: " +
+                                                         std::to_string(m_object->GetId()));
+        return false;
+    }
     m_object->SetLevel(level);
     m_object->OnAddToLevel(level);
     AddGameObjectToLevel(level, m_object);

@@ -415,5 +415,21 @@ TEST(LevelFactory, WorkerKeptPastItsFactoryNoLongerReachesIt)
     EXPECT_FALSE(files.Engine()->GetGameObject(7));
 }
 
+TEST(LevelFactory, TwoObjectsWithOneIdStopTheBuild)
+{
+    LevelFiles files;
+    LevelFactorySimple factory;
+    SharedPtr<File> in = MemoryFile(FactoryText(
+        "3\nadd_room\n1\nhall.room\n"
+        "game_objects\n7\ntest-record\n0\n// Value\n1\nend\n"
+        "game_objects\n7\ntest-record\n0\n// Value\n2\nend\n"));
+    LoadAll(factory, in.GetPtr());
+    testing::internal::CaptureStdout();
+    const std::vector<int> results = CreateAll(factory, 0);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ((std::vector<int>{2, 2, 0}), results);
+    EXPECT_NE(std::string::npos, output.find("Game object ID used twice in a level: 7"));
+}
+
 }
 }
