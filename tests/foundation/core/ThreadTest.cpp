@@ -364,6 +364,11 @@ TEST(Thread, WorkerOutlivingTheManagerNeitherRemakesItNorDestroysItself)
     static std::atomic<bool> gate{false};
     static std::atomic<int> runs{0};
     static std::atomic<bool> destroyed{false};
+    // A run before this one (the whole program repeated) left them set; its
+    // worker has finished and touches them no more.
+    gate.store(false);
+    runs.store(0);
+    destroyed.store(false);
     StdoutCapture output;
     {
         SharedPtr<Thread> thread(new GatedWork(gate, runs, &destroyed));
