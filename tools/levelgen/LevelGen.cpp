@@ -10,6 +10,7 @@
 //   names must be described here; otherwise nothing is written and the tool
 //   fails.
 #include "foundation/files/File.h"
+#include "tools/common/ToolFile.h"
 #include "tools/levelgen/LevelFiles.h"
 
 #include <cstdio>
@@ -49,26 +50,7 @@ std::vector<LevelSpec> Levels()
     };
 }
 
-const char* const kOwnExtensions[] = {".room", ".tovu2"};
-
-bool ClearFolder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string extension = it->path().extension().string();
-        for (const char* own : kOwnExtensions) {
-            if (extension == own && it->is_regular_file())
-                std::filesystem::remove(it->path(), error);
-        }
-    }
-    if (error) {
-        std::printf("tovu-levelgen: can't clear %s: %s\n", folder.c_str(), error.message().c_str());
-        return false;
-    }
-    return true;
-}
+const std::vector<std::string> kOwnExtensions = {".room", ".tovu2"};
 
 // Whether one of the folders holds the file under exactly that name.
 bool IsInFolders(const std::vector<std::string>& folders, const std::string& name)
@@ -123,7 +105,7 @@ bool Check(const std::vector<LevelSpec>& levels, const std::vector<std::string>&
 int Run(const std::string& folder, const std::vector<std::string>& dataFolders)
 {
     const std::vector<LevelSpec> levels = Levels();
-    if (!Check(levels, dataFolders) || !ClearFolder(folder))
+    if (!Check(levels, dataFolders) || !ClearToolFolder("tovu-levelgen", folder, kOwnExtensions))
         return 1;
     File::SetRoot(folder, "/");
     for (const RoomSpec& room : kRooms) {

@@ -9,16 +9,15 @@
 //   reading. Scene files left in the folder by an earlier run are removed
 //   first, so the folder holds exactly what the tables describe.
 #include "foundation/files/File.h"
+#include "tools/common/ToolFile.h"
 #include "tools/scenegen/Glyphs.h"
 #include "tools/scenegen/Mesh.h"
 #include "tools/scenegen/SceneFiles.h"
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace Tovu {
@@ -331,27 +330,8 @@ const LightSpec kLights[] = {
      {0, 0, 0, 1}},
 };
 
-const char* const kSceneExtensions[] = {".leaf", ".leafb", ".comp", ".attr", ".lite"};
-
-// Removes the scene files an earlier run left in the folder.
-bool ClearFolder(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string extension = it->path().extension().string();
-        for (const char* known : kSceneExtensions) {
-            if (extension == known && it->is_regular_file())
-                std::filesystem::remove(it->path(), error);
-        }
-    }
-    if (error) {
-        std::printf("tovu-scenegen: can't clear %s: %s\n", folder.c_str(), error.message().c_str());
-        return false;
-    }
-    return true;
-}
+// The files this tool writes, which an earlier run may have left.
+const std::vector<std::string> kSceneExtensions = {".leaf", ".leafb", ".comp", ".attr", ".lite"};
 
 // Each file name may be written once.
 bool Claim(std::set<std::string>& names, const std::string& name)
@@ -364,7 +344,7 @@ bool Claim(std::set<std::string>& names, const std::string& name)
 
 int Run(const std::string& folder, bool text)
 {
-    if (!ClearFolder(folder))
+    if (!ClearToolFolder("tovu-scenegen", folder, kSceneExtensions))
         return 1;
     File::SetRoot(folder, "/");
     std::set<std::string> names;
