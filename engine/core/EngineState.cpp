@@ -46,9 +46,9 @@ void EngineState::ClearText()
     Singleton<SingleEngine>::Instance()->ClearText();
 }
 
-SharedPtr<Camera> EngineState::GetCamera()
+SharedPtr<GameObject> EngineState::GetCamera()
 {
-    return SharedPtr<Camera>();
+    return SharedPtr<GameObject>();
 }
 
 void EngineState::DeliverMessage(Message* message)

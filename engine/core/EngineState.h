@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/core/Shareable.h"
 #include "foundation/core/SharedPtr.h"
-#include "engine/core/StandIns.h"
+#include "engine/objects/GameObject.h"
 
 #include <string>
 
@@ -39,8 +39,10 @@ public:
     virtual void Hook11();
     // Clears the engine's on-screen message lines.
     virtual void ClearText();
-    // The camera the state draws with; null when it shows no scene.
-    virtual SharedPtr<Camera> GetCamera();
+    // The camera the state draws with; null when it shows no scene. The
+    // engine core knows a camera only as the game object whose orientation
+    // is the eye; the running-game states hand out their Camera objects.
+    virtual SharedPtr<GameObject> GetCamera();
     // Hands the message to the game object with the recipient id; dropped
     // when there is none.
     virtual void DeliverMessage(Message* message);

@@ -107,9 +107,9 @@ SharedPtr<EngineState> SingleEngine::GetCurrentState() const
     return m_currentState;
 }
 
-SharedPtr<Camera> SingleEngine::GetCamera() const
+SharedPtr<GameObject> SingleEngine::GetCamera() const
 {
-    return m_currentState ? m_currentState->GetCamera() : SharedPtr<Camera>();
+    return m_currentState ? m_currentState->GetCamera() : SharedPtr<GameObject>();
 }
 
 void SingleEngine::ChangeState(const std::string& name, int mode)

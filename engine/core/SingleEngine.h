@@ -6,7 +6,6 @@
 #include "engine/core/DayNightSkyBase.h"
 #include "engine/core/EngineState.h"
 #include "engine/messages/MessageQueue.h"
-#include "engine/core/StandIns.h"
 
 #include <deque>
 #include <map>
@@ -100,7 +99,8 @@ public:
     // Null for a name that is not registered.
     SharedPtr<EngineState> GetEngineState(const std::string& name) const;
     SharedPtr<EngineState> GetCurrentState() const;
-    SharedPtr<Camera> GetCamera() const;
+    // The current state's camera; null without a state or a scene.
+    SharedPtr<GameObject> GetCamera() const;
     // Mode 0 fades out, then changes; mode 1 changes at once; mode 2 changes
     // at once and fades in. Modes 0 and 1 are ignored during a fade; a change
     // to the current state is ignored; an unknown name is reported.
