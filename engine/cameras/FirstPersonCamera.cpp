@@ -26,7 +26,8 @@ constexpr float kPi = 3.1415927f;
 // from the configuration.
 int SpeedDecay()
 {
-    static const int s_decay = static_cast<int>(Singleton<SingleEngine>::Instance()->GetConfigFloat("pet_fp_cam_acc"));
+    static const int s_decay =
+        static_cast<int>(Singleton<SingleEngine>::Instance()->GetConfigFloat("pet_fp_cam_acc"));
     return s_decay;
 }
 

@@ -167,7 +167,8 @@ TEST_F(FirstPersonCameraTest, WithoutAnAttachedObjectOrItsPlacementTheEyeStays)
         camera.SetAttachedObject(object);
         PlaceEye(camera, 4, 5, 6, 0, 45);
         Step(camera, 0.02f);
-        EXPECT_EQ(camera.GetOrientation()->ToString(), "4.000000|5.000000|6.000000|0.000000|45.000000|0.000000");
+        EXPECT_EQ(camera.GetOrientation()->ToString(),
+                  "4.000000|5.000000|6.000000|0.000000|45.000000|0.000000");
     }
 }
 
