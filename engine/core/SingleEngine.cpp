@@ -292,6 +292,32 @@ void SingleEngine::OnQuit()
         m_currentState->OnQuit();
 }
 
+void SingleEngine::OnButton2(bool down)
+{
+    if (IsFading() || !m_currentState)
+        return;
+    m_currentState->OnButton2(down);
+}
+
+void SingleEngine::OnButton3(bool down)
+{
+    if (IsFading() || !m_currentState)
+        return;
+    m_currentState->OnButton3(down);
+}
+
+void SingleEngine::OnJoyX(float x)
+{
+    if (m_currentState)
+        m_currentState->OnJoyX(x);
+}
+
+void SingleEngine::OnJoyY(float y)
+{
+    if (m_currentState)
+        m_currentState->OnJoyY(y);
+}
+
 void SingleEngine::PushColour(float r, float g, float b, float a)
 {
     Colour below = m_colours.empty() ? Colour(1.0f, 1.0f, 1.0f, 1.0f) : m_colours.back();

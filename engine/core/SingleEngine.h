@@ -123,6 +123,13 @@ public:
     void OnMiddleButton(bool down, bool ctrl, bool shift);
     void OnSpecialEvent(SpecialEvent* event);
     void OnQuit();
+    // Game controller input: the buttons are dropped during a fade; the
+    // stick axes always pass, so that a stick let go during a fade is
+    // centred afterwards.
+    void OnButton2(bool down);
+    void OnButton3(bool down);
+    void OnJoyX(float x);
+    void OnJoyY(float y);
 
     // Pushes the colour multiplied by the one below (white when empty) and
     // makes it the renderer colour.

@@ -58,6 +58,8 @@ bool s_hasOriginalMode = false;
 SDL_DisplayMode s_fullScreenMode = {};
 bool s_hasFullScreenMode = false;
 MouseButtonRouter s_mouseRouter;
+// The game controller in use; none until SDL reports one.
+SDL_GameController* s_controller = nullptr;
 
 SingleEngine* Engine()
 {
@@ -256,10 +258,12 @@ bool CreateFullScreenWindow()
     return true;
 }
 
-void DispatchMouseTarget(MouseTarget target, bool down)
+// Control with the left button is a right click, so a left click passes
+// Shift alone.
+void DispatchMouseTarget(MouseTarget target, bool down, uint16_t modifiers)
 {
     switch (target) {
-    case MouseTarget::Left: Engine()->OnMouseButton(down, false, false); break;
+    case MouseTarget::Left: Engine()->OnMouseButton(down, false, IsShiftHeld(modifiers)); break;
     case MouseTarget::Right: Engine()->OnRightButton(down, false, false); break;
     case MouseTarget::Middle: Engine()->OnMiddleButton(down, false, false); break;
     case MouseTarget::None: break;
@@ -414,6 +418,11 @@ bool OnAppEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: return OnMouseEvent(event);
     case SDL_QUIT: return OnCommandEvent(event);
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: return OnControllerEvent(event);
     case SDL_WINDOWEVENT:
         // Window events belong to the windowed main window. The full-screen
         // window's size changes are the display's own doing; a close from
@@ -471,10 +480,10 @@ bool OnMouseEvent(const SDL_Event& event)
     const uint16_t modifiers = static_cast<uint16_t>(SDL_GetModState());
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        DispatchMouseTarget(s_mouseRouter.Press(event.button.button, modifiers), true);
+        DispatchMouseTarget(s_mouseRouter.Press(event.button.button, modifiers), true, modifiers);
         return true;
     case SDL_MOUSEBUTTONUP:
-        DispatchMouseTarget(s_mouseRouter.Release(event.button.button, modifiers), false);
+        DispatchMouseTarget(s_mouseRouter.Release(event.button.button, modifiers), false, modifiers);
         return true;
     case SDL_MOUSEMOTION:
         Engine()->OnMousePos(event.motion.x, event.motion.y);
@@ -516,6 +525,78 @@ bool OnWindowEvent(const SDL_Event& event)
         // to paint, the window manager shows its own icon.
         return false;
     }
+}
+
+bool OnControllerEvent(const SDL_Event& event)
+{
+    SingleEngine* engine = Engine();
+    switch (event.type) {
+    case SDL_CONTROLLERAXISMOTION: {
+        const StickAxis axis = StickAxisFor(event.caxis.axis);
+        const float value = StickValue(axis, event.caxis.value);
+        if (axis == StickAxis::X)
+            engine->OnJoyX(value);
+        else if (axis == StickAxis::Y)
+            engine->OnJoyY(value);
+        return axis != StickAxis::None;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (ControllerTargetFor(event.cbutton.button)) {
+        case ControllerTarget::Button2: engine->OnButton2(down); return true;
+        case ControllerTarget::Button3: engine->OnButton3(down); return true;
+        case ControllerTarget::None: return false;
+        }
+        return false;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!s_controller)
+            OpenFirstController();
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (s_controller &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(s_controller)) == event.cdevice.which) {
+            CloseController();
+            OpenFirstController();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void OpenFirstController()
+{
+    if (s_controller)
+        return;
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count && !s_controller; ++i) {
+        if (!SDL_IsGameController(i))
+            continue;
+        s_controller = SDL_GameControllerOpen(i);
+        if (s_controller) {
+            const char* name = SDL_GameControllerName(s_controller);
+            std::printf("Game controller: %s\n", name ? name : "unnamed");
+        } else {
+            ReportAGLError();
+        }
+    }
+}
+
+void CloseController()
+{
+    if (!s_controller)
+        return;
+    SDL_GameControllerClose(s_controller);
+    s_controller = nullptr;
+    // A stick that is gone is at rest.
+    Engine()->OnJoyX(0.0f);
+    Engine()->OnJoyY(0.0f);
+}
+
+bool HasController()
+{
+    return s_controller != nullptr;
 }
 
 void OnPaste()
@@ -591,10 +672,19 @@ int RunShell()
         return 1;
     }
 
+    // Game controllers are optional: without the subsystem the keyboard and
+    // mouse still work.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        OpenFirstController();
+    else
+        ReportAGLError();
+
     // Ticks and input until a quit command is left unhandled.
     RunEventLoop(schedule);
 
     // Shut-down: the GL context, then the window and the display mode.
+    CloseController();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::printf("Disposing..\n");
     DisposeGL();
     std::printf("Restoring original res..\n");

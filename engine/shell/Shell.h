@@ -8,7 +8,7 @@ namespace Tovu {
 // with the windowing layer (SDL2). It starts the engine in a fixed order,
 // makes the window or the full screen with its GL context, ticks the engine
 // at a fixed frame rate and turns keyboard, mouse, clipboard and window
-// events into the engine's dispatch calls. Everything runs on the main
+// events and game controller input into the engine's dispatch calls. Everything runs on the main
 // thread; a tick and an input event never overlap.
 
 // Runs the program from start-up to quit; the process's exit status: 0 after
@@ -41,6 +41,13 @@ bool OnKeyboardEvent(const SDL_Event& event, bool down);
 bool OnMouseEvent(const SDL_Event& event);
 bool OnCommandEvent(const SDL_Event& event);
 bool OnWindowEvent(const SDL_Event& event);
+// Game controllers: the first one SDL reports is opened (at start-up and
+// when one is plugged in) and closed when it is unplugged, which centres
+// the stick. Its left stick and buttons A and X reach the engine.
+bool OnControllerEvent(const SDL_Event& event);
+void OpenFirstController();
+void CloseController();
+bool HasController();
 void OnPaste();
 
 }

@@ -246,3 +246,43 @@ void FrameSchedule::OnTick(double now)
 }
 
 }
+
+namespace Tovu {
+
+StickAxis StickAxisFor(uint8_t controllerAxis)
+{
+    switch (controllerAxis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return StickAxis::X;
+    case SDL_CONTROLLER_AXIS_LEFTY: return StickAxis::Y;
+    default: return StickAxis::None;
+    }
+}
+
+float StickValue(StickAxis axis, int16_t raw)
+{
+    if (axis == StickAxis::None)
+        return 0.0f;
+    // The negative side has one step more than the positive one.
+    float value = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    if (std::fabs(value) < kStickDeadZone)
+        return 0.0f;
+    if (axis == StickAxis::Y)
+        value = -value;
+    return value;
+}
+
+ControllerTarget ControllerTargetFor(uint8_t controllerButton)
+{
+    switch (controllerButton) {
+    case SDL_CONTROLLER_BUTTON_A: return ControllerTarget::Button3;
+    case SDL_CONTROLLER_BUTTON_X: return ControllerTarget::Button2;
+    default: return ControllerTarget::None;
+    }
+}
+
+bool IsShiftHeld(uint16_t modifiers)
+{
+    return (modifiers & KMOD_SHIFT) != 0;
+}
+
+}

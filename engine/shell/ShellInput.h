@@ -134,3 +134,24 @@ private:
 };
 
 }
+
+namespace Tovu {
+
+// Game controller input. The left stick's axes arrive as the windowing
+// layer's values (-32768 to 32767, y positive when pulled towards the
+// player); the engine takes them in [-1, 1] with y positive when pushed
+// away, and 0 inside the dead zone so that a worn stick at rest stays still.
+constexpr float kStickDeadZone = 0.15f;
+enum class StickAxis { None, X, Y };
+StickAxis StickAxisFor(uint8_t controllerAxis);
+float StickValue(StickAxis axis, int16_t raw);
+
+// Which engine button a controller button goes to: A (green on common
+// pads) is the engine's button 3, X its button 2; the others go nowhere.
+enum class ControllerTarget { None, Button2, Button3 };
+ControllerTarget ControllerTargetFor(uint8_t controllerButton);
+
+// Shift as the engine's mouse operations take it.
+bool IsShiftHeld(uint16_t modifiers);
+
+}

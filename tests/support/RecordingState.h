@@ -48,6 +48,10 @@ public:
         EngineState::Update();
     }
     void OnButton1(bool down) override { Record("OnButton1(" + Flag(down) + ")"); }
+    void OnButton2(bool down) override { Record("OnButton2(" + Flag(down) + ")"); }
+    void OnButton3(bool down) override { Record("OnButton3(" + Flag(down) + ")"); }
+    void OnJoyX(float x) override { Record("OnJoyX(" + std::to_string(x) + ")"); }
+    void OnJoyY(float y) override { Record("OnJoyY(" + std::to_string(y) + ")"); }
     void OnUp(bool down) override { Record("OnUp(" + Flag(down) + ")"); }
     void OnDown(bool down) override { Record("OnDown(" + Flag(down) + ")"); }
     void OnLeft(bool down) override { Record("OnLeft(" + Flag(down) + ")"); }

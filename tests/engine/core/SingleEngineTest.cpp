@@ -210,6 +210,29 @@ TEST_F(SingleEngineTest, ButtonsAndDirectionsAreDroppedDuringFadeButKeysAndMouse
     EXPECT_FALSE(MiddleButtonDown);
 }
 
+TEST_F(SingleEngineTest, ControllerButtonsAreDroppedDuringFadeButTheStickPasses)
+{
+    m_engine->ChangeState("a", 1);
+    m_log.clear();
+    m_engine->OnButton2(true);
+    m_engine->OnButton3(false);
+    m_engine->OnJoyX(0.5f);
+    m_engine->OnJoyY(-1.0f);
+    const std::vector<std::string> steady = {
+        "a:OnButton2(1)", "a:OnButton3(0)", "a:OnJoyX(0.500000)", "a:OnJoyY(-1.000000)"};
+    EXPECT_EQ(m_log, steady);
+
+    m_engine->ChangeState("b", 0);
+    Frame(0.04);
+    m_log.clear();
+    m_engine->OnButton2(true);
+    m_engine->OnButton3(true);
+    m_engine->OnJoyX(0.0f);
+    m_engine->OnJoyY(0.25f);
+    const std::vector<std::string> fading = {"a:OnJoyX(0.000000)", "a:OnJoyY(0.250000)"};
+    EXPECT_EQ(m_log, fading);
+}
+
 TEST_F(SingleEngineTest, ChangeWithFadeInAbandonsFadeOut)
 {
     m_engine->ChangeState("a", 1);

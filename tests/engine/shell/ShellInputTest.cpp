@@ -219,4 +219,35 @@ TEST(ShellInput, ClockCountsSecondsFromStart)
     EXPECT_GE(clock.Seconds(), first + 0.015);
 }
 
+TEST(ShellInput, StickAxesGiveUnitValuesWithADeadZone)
+{
+    const struct {
+        StickAxis axis;
+        int16_t raw;
+        float value;
+    } kCases[] = {
+        {StickAxis::X, 32767, 1.0f},    {StickAxis::X, -32768, -1.0f}, {StickAxis::X, 0, 0.0f},
+        {StickAxis::X, 4000, 0.0f},     {StickAxis::X, -4000, 0.0f},   {StickAxis::X, 16384, 0.5000153f},
+        {StickAxis::Y, -32768, 1.0f},   {StickAxis::Y, 32767, -1.0f},  {StickAxis::Y, -16384, 0.5000153f},
+        {StickAxis::Y, 4915, 0.0f},     {StickAxis::Y, -4916, 0.1500290f}, {StickAxis::None, 32767, 0.0f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.axis)) + " " + std::to_string(c.raw));
+        EXPECT_NEAR(c.value, StickValue(c.axis, c.raw), 1e-6);
+    }
+    EXPECT_EQ(StickAxis::X, StickAxisFor(SDL_CONTROLLER_AXIS_LEFTX));
+    EXPECT_EQ(StickAxis::Y, StickAxisFor(SDL_CONTROLLER_AXIS_LEFTY));
+    EXPECT_EQ(StickAxis::None, StickAxisFor(SDL_CONTROLLER_AXIS_RIGHTX));
+    EXPECT_EQ(StickAxis::None, StickAxisFor(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+}
+
+TEST(ShellInput, ControllerButtonsAAndXAreTheEngineButtonsThreeAndTwo)
+{
+    EXPECT_EQ(ControllerTarget::Button3, ControllerTargetFor(SDL_CONTROLLER_BUTTON_A));
+    EXPECT_EQ(ControllerTarget::Button2, ControllerTargetFor(SDL_CONTROLLER_BUTTON_X));
+    for (uint8_t other : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_START,
+                          SDL_CONTROLLER_BUTTON_DPAD_UP})
+        EXPECT_EQ(ControllerTarget::None, ControllerTargetFor(other)) << int(other);
+}
+
 }

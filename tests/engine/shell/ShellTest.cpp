@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class RecordingState : public EngineState {
 public:
     void Draw() override {}
     void OnButton1(bool down) override { Note("button1", down); }
+    void OnButton2(bool down) override { Note("button2", down); }
+    void OnButton3(bool down) override { Note("button3", down); }
+    void OnJoyX(float x) override { NoteAxis("joyx", x); }
+    void OnJoyY(float y) override { NoteAxis("joyy", y); }
     void OnUp(bool down) override { Note("up", down); }
     void OnDown(bool down) override { Note("down", down); }
     void OnLeft(bool down) override { Note("left", down); }
@@ -42,6 +47,12 @@ public:
 
 private:
     void Note(const std::string& what, bool down) { m_calls.push_back(what + (down ? " down" : " up")); }
+    void NoteAxis(const std::string& what, float value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, " %.2f", value);
+        m_calls.push_back(what + text);
+    }
     void NoteButton(const std::string& what, bool down, bool ctrl, bool shift)
     {
         Note(what + (ctrl ? " ctrl" : "") + (shift ? " shift" : ""), down);
@@ -96,6 +107,24 @@ protected:
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.button = button;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return event;
+    }
+
+    static SDL_Event Axis(uint8_t axis, int16_t value)
+    {
+        SDL_Event event = {};
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = axis;
+        event.caxis.value = value;
+        return event;
+    }
+
+    static SDL_Event PadButton(bool down, uint8_t button)
+    {
+        SDL_Event event = {};
+        event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        event.cbutton.button = button;
+        event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
         return event;
     }
 
@@ -230,6 +259,54 @@ TEST_F(ShellEvents, PasteHandsTheStateTheFirst99Bytes)
     // An empty clipboard pastes nothing.
     ASSERT_EQ(0, SDL_SetClipboardText(""));
     OnPaste();
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(ShellEvents, ShiftReachesTheLeftButtonAndControlStillMakesARightClick)
+{
+    SDL_SetModState(KMOD_LSHIFT);
+    OnAppEvent(Button(true, SDL_BUTTON_LEFT));
+    OnAppEvent(Button(false, SDL_BUTTON_LEFT));
+    SDL_SetModState(static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_RSHIFT));
+    OnAppEvent(Button(true, SDL_BUTTON_LEFT));
+    OnAppEvent(Button(false, SDL_BUTTON_LEFT));
+    SDL_SetModState(KMOD_NONE);
+    OnAppEvent(Button(true, SDL_BUTTON_LEFT));
+    const std::vector<std::string> expected = {"leftbutton shift down", "leftbutton shift up", "rightbutton down",
+        "rightbutton up", "leftbutton down"};
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(ShellEvents, ControllerStickAndButtonsReachTheEngine)
+{
+    EXPECT_TRUE(OnAppEvent(Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767)));
+    EXPECT_TRUE(OnAppEvent(Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768)));
+    EXPECT_TRUE(OnAppEvent(Axis(SDL_CONTROLLER_AXIS_LEFTX, 3000)));
+    EXPECT_TRUE(OnAppEvent(Axis(SDL_CONTROLLER_AXIS_LEFTY, 16384)));
+    EXPECT_FALSE(OnAppEvent(Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767)));
+    EXPECT_TRUE(OnAppEvent(PadButton(true, SDL_CONTROLLER_BUTTON_A)));
+    EXPECT_TRUE(OnAppEvent(PadButton(false, SDL_CONTROLLER_BUTTON_A)));
+    EXPECT_TRUE(OnAppEvent(PadButton(true, SDL_CONTROLLER_BUTTON_X)));
+    EXPECT_TRUE(OnAppEvent(PadButton(false, SDL_CONTROLLER_BUTTON_X)));
+    EXPECT_FALSE(OnAppEvent(PadButton(true, SDL_CONTROLLER_BUTTON_B)));
+    const std::vector<std::string> expected = {"joyx 1.00", "joyy 1.00", "joyx 0.00", "joyy -0.50",
+        "button3 down", "button3 up", "button2 down", "button2 up"};
+    EXPECT_EQ(expected, Calls());
+}
+
+TEST_F(ShellEvents, WithoutAControllerPluggingEventsChangeNothing)
+{
+    SDL_Event added = {};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 0;
+    EXPECT_TRUE(OnAppEvent(added));
+    EXPECT_FALSE(HasController());
+    SDL_Event removed = {};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 0;
+    EXPECT_TRUE(OnAppEvent(removed));
+    CloseController();
+    EXPECT_FALSE(HasController());
     EXPECT_TRUE(Calls().empty());
 }
 
