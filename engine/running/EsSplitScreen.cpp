@@ -140,6 +140,15 @@ void EsSplitScreen::OnMouseButton(bool down, bool ctrl, bool shift)
     ForEachControlStyle([&](ControlStyle& style) { style.OnMouseButton(down, ctrl, shift); });
 }
 
+void EsSplitScreen::OnKey(char key, bool down)
+{
+    const std::vector<SharedPtr<Keymap>> keymaps = m_keymaps;
+    for (const SharedPtr<Keymap>& keymap : keymaps) {
+        if (keymap)
+            keymap->OnKey(key, down);
+    }
+}
+
 void EsSplitScreen::AddPlayerScreen(SharedPtr<PlayerScreen> screen)
 {
     if (screen)
@@ -152,6 +161,11 @@ void EsSplitScreen::AddControlStyle(SharedPtr<ControlStyle> style)
     m_controlStyles.push_back(style);
 }
 
+void EsSplitScreen::AddKeymap(SharedPtr<Keymap> keymap)
+{
+    m_keymaps.push_back(keymap);
+}
+
 void EsSplitScreen::ClearPlayers()
 {
     for (SharedPtr<PlayerScreen>& screen : m_screens) {
@@ -160,6 +174,7 @@ void EsSplitScreen::ClearPlayers()
     }
     m_screens.clear();
     m_controlStyles.clear();
+    m_keymaps.clear();
 }
 
 SharedPtr<PlayerScreen> EsSplitScreen::GetPlayerScreen(int i) const
@@ -172,6 +187,12 @@ SharedPtr<ControlStyle> EsSplitScreen::GetControlStyle(int i) const
 {
     assert(i >= 0 && i < GetNumControlStyles());
     return m_controlStyles[i];
+}
+
+SharedPtr<Keymap> EsSplitScreen::GetKeymap(int i) const
+{
+    assert(i >= 0 && i < GetNumKeymaps());
+    return m_keymaps[i];
 }
 
 }

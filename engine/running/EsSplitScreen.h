@@ -2,6 +2,7 @@
 #include "foundation/core/SharedPtr.h"
 #include "engine/cameras/Camera.h"
 #include "engine/controls/ControlStyle.h"
+#include "engine/controls/Keymap.h"
 #include "engine/core/EngineState.h"
 #include "engine/running/PlayerScreen.h"
 
@@ -48,6 +49,9 @@ public:
     void OnMousePos(int x, int y) override;
     // Goes to the control styles only: no OnButton1 is made of the click.
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    // Every key map in list order; each calls the operation bound to the key
+    // on its own control style.
+    void OnKey(char key, bool down) override;
 
     // Draws the 3-D scene of the screen at the current player index.
     virtual void DrawPlayerScene() = 0;
@@ -62,18 +66,22 @@ public:
     // The screen becomes the state's to draw (its owner is set).
     void AddPlayerScreen(SharedPtr<PlayerScreen> screen);
     void AddControlStyle(SharedPtr<ControlStyle> style);
+    void AddKeymap(SharedPtr<Keymap> keymap);
     // Empties all three lists.
     void ClearPlayers();
     int GetNumPlayerScreens() const { return static_cast<int>(m_screens.size()); }
     int GetNumControlStyles() const { return static_cast<int>(m_controlStyles.size()); }
+    int GetNumKeymaps() const { return static_cast<int>(m_keymaps.size()); }
     // i must be a valid index.
     SharedPtr<PlayerScreen> GetPlayerScreen(int i) const;
     SharedPtr<ControlStyle> GetControlStyle(int i) const;
+    SharedPtr<Keymap> GetKeymap(int i) const;
 
 protected:
     std::vector<SharedPtr<PlayerScreen>> m_screens;
     int m_currentPlayer = 0;
     std::vector<SharedPtr<ControlStyle>> m_controlStyles;
+    std::vector<SharedPtr<Keymap>> m_keymaps;
 
 private:
     // Calls the operation on every control style, in list order.

@@ -1,8 +1,11 @@
 #include "engine/running/EsSplitScreen.h"
 
+#include "engine/controls/Keymap.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,30 @@ TEST_F(EsSplitScreenTest, EveryInputReachesEveryControlStyleInOrder)
         c.call(*m_state);
         EXPECT_EQ(Log(), (std::vector<std::string>{std::string("a:") + c.received, std::string("b:") + c.received}));
     }
+}
+
+TEST_F(EsSplitScreenTest, EachKeyGoesThroughEveryKeyMapInOrderToItsOwnControlStyle)
+{
+    SetGameConfigDefaults();
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    // The first map binds w to up, the second to the first button.
+    dir.Write("first.cfg", "// File version\n11\n0 w\n");
+    dir.Write("second.cfg", "// File version\n11\n4 w\n1 s\n");
+    const char* const kFiles[] = {"first.cfg", "second.cfg"};
+    const char* const kStyles[] = {"a", "b"};
+    for (int i = 0; i < 2; ++i) {
+        SharedPtr<Keymap> keymap(new Keymap);
+        ASSERT_TRUE(keymap->Load(kFiles[i]));
+        keymap->SetControlStyle(new ProbeControlStyle(&Log(), kStyles[i]));
+        m_state->AddKeymap(keymap);
+    }
+    Log().clear();
+    m_state->OnKey('w', true);
+    m_state->OnKey('s', true);
+    m_state->OnKey('w', false);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"a:OnUp(1)", "b:OnButton1(1)", "b:OnDown(1)", "a:OnUp(0)",
+                                               "b:OnButton1(0)"}));
 }
 
 TEST_F(EsSplitScreenTest, ButtonsTheStateKeepsForItselfReachNoControlStyle)
