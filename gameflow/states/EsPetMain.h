@@ -1,14 +1,47 @@
 #pragma once
-#include "engine/core/EngineState.h"
+#include "foundation/math/VertexBase.h"
+#include "engine/running/EngineRunningBase.h"
+
+#include <string>
 
 namespace Tovu {
 
-// STAND-IN for the running zoo ("pet-main"). The running-game base, the zoo
-// world and its sky are not built yet, so it derives from EngineState,
-// loads nothing and draws nothing; nothing changes to it yet.
-class EsPetMain : public EngineState {
+// STAND-IN for the running zoo ("pet-main"), the zoo-play state of the
+// game, until the zoo world is built; its sky stands in for the zoo's
+// day-night sky. It plays the first level of a new player: its Load
+// (a step of the engine's start-up loading) installs a sky that lights the
+// outdoor rooms with plain daylight ("Normal.lite") and loads
+// "level0.tovu2" whole through the level server. The first time it becomes
+// active it starts the game, which gives it one player screen covering the
+// window, seen through a fixed camera above and behind the middle of the
+// zoo, looking down at the ground.
+//
+// Each frame it draws the scene as the running base does and reads the
+// point under the mouse right after the scenery, before anything stands in
+// front of the ground. After a left click it prints that point once on
+// standard output: "Mouse on the ground at X, Y, Z." (two decimals).
+class EsPetMain : public EngineRunningBase {
 public:
-    void Draw() override;
+    static constexpr const char* kLevelName = "level0.tovu2";
+
+    EsPetMain();
+    ~EsPetMain() override;
+
+    // False after a report: the sky's light set or the level did not load.
+    bool Load() override;
+    void SetActive(bool active) override;
+    // Empties the players and adds the one screen with its camera.
+    void OnNewGame() override;
+    void DrawPlayerScene() override;
+    void OnMouseButton(bool down, bool ctrl, bool shift) override;
+
+    // The point under the mouse as the last drawing read it.
+    const VertexBase& GetMousePoint() const { return m_mousePoint; }
+
+private:
+    bool m_isGameStarted = false;
+    bool m_isPointWanted = false;
+    VertexBase m_mousePoint;
 };
 
 }

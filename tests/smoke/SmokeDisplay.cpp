@@ -6,6 +6,21 @@
 
 #include <set>
 
+namespace {
+
+// The position of the lowest set bit of a colour mask.
+int Shift(unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}
+
 SmokeDisplay::SmokeDisplay() : m_display(XOpenDisplay(nullptr)) {}
 
 SmokeDisplay::~SmokeDisplay()
@@ -63,6 +78,30 @@ size_t SmokeDisplay::CountColours(unsigned long window)
             colours.insert(XGetPixel(image, x, y));
     XDestroyImage(image);
     return colours.size();
+}
+
+SmokeDisplay::Picture SmokeDisplay::Capture(unsigned long window)
+{
+    Picture picture;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, window, &attributes))
+        return picture;
+    XImage* image = XGetImage(m_display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.rgb.reserve(static_cast<size_t>(picture.width) * picture.height * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> Shift(image->red_mask)));
+            picture.rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> Shift(image->green_mask)));
+            picture.rgb.push_back(static_cast<unsigned char>((pixel & image->blue_mask) >> Shift(image->blue_mask)));
+        }
+    }
+    XDestroyImage(image);
+    return picture;
 }
 
 void SmokeDisplay::SendClose(unsigned long window)

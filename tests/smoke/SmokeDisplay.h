@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <sys/types.h>
+#include <vector>
 
 struct _XDisplay;
 
@@ -20,6 +21,14 @@ public:
     // The number of distinct colours in the window's contents (every other
     // pixel of every other row).
     size_t CountColours(unsigned long window);
+    // The window's contents as rows from the top, three bytes a pixel (red,
+    // green, blue); empty when the window cannot be read.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> rgb;
+    };
+    Picture Capture(unsigned long window);
     // What a window manager sends when the close button is pressed.
     void SendClose(unsigned long window);
 

@@ -3,9 +3,11 @@
 // runs on: start-up messages, frames in the window, a key, a click, quitting
 // by closing the window or by Ctrl+Q, and the start-up failures.
 #include "SmokeDisplay.h"
+#include "SmokePng.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -359,6 +361,102 @@ TEST(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
     EXPECT_EQ(0, game.Status()) << output;
     EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
     ExpectNoSanitizerReport(output);
+}
+
+// What the program printed last for the point under the mouse, as x, y, z;
+// false when it printed none.
+bool LastMousePoint(const std::string& output, float point[3])
+{
+    const std::string mark = "Mouse on the ground at ";
+    const size_t at = output.rfind(mark);
+    return at != std::string::npos &&
+           std::sscanf(output.c_str() + at + mark.size(), "%f, %f, %f.", &point[0], &point[1], &point[2]) == 3;
+}
+
+// The running zoo shows the first level through its camera: the sky above,
+// the textured grass ground below, and the point under the mouse on the
+// ground. The screenshot stays in the build folder as "pet-main.png" beside
+// the test program.
+TEST(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    GameFolder folder;
+    folder.CopyFromBuild(kAllData);
+    RunningGame game(folder, true);
+    ASSERT_GT(game.Pid(), 0);
+    const unsigned long window = WaitForWindow(display, game, 60);
+    ASSERT_NE(0u, window) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("Playing level0.tovu2.\n", 90)) << game.Output();
+    // A few frames of the zoo.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    const SmokeDisplay::Picture picture = display.Capture(window);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    const std::string shot = BuildDir() + "/tests/smoke/pet-main.png";
+    EXPECT_TRUE(WritePng(shot, picture)) << shot;
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            colours.insert(pixel(x, y));
+    // A lit, textured scene, not a cleared or flat-shaded window.
+    EXPECT_GT(colours.size(), 1000u);
+    // The top row is the sky's blue (the clear colour 0.55, 0.75, 0.95).
+    EXPECT_EQ(pixel(320, 0), (std::array<int, 3>{140, 191, 242}));
+    // Grass fills the lower right of the view: green over red over blue,
+    // in many shades of the texture's noise.
+    std::set<std::array<int, 3>> greens;
+    for (int y = 380; y < 440; ++y) {
+        for (int x = 420; x < 560; ++x) {
+            const std::array<int, 3> c = pixel(x, y);
+            EXPECT_TRUE(c[1] > c[0] && c[0] > c[2]) << x << "," << y << ": " << c[0] << " " << c[1] << " " << c[2];
+            greens.insert(c);
+        }
+    }
+    EXPECT_GT(greens.size(), 50u);
+
+    // The middle of the window shows the point the camera looks at: the
+    // path crossing the zoo at (0, 0.02, -3). A point on the grass lies on
+    // the flat ground (height 0) inside the zoo's fences.
+    const struct { int x, y; float expected[3]; float tolerance; } kPoints[] = {
+        {320, 240, {0, 0.02f, -3}, 0.1f},
+        {500, 420, {0, 0, 0}, -1},
+    };
+    const std::string id = std::to_string(window);
+    for (const auto& point : kPoints) {
+        SCOPED_TRACE(point.x);
+        const std::string before = game.Output();
+        EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(point.x) + " " +
+                           std::to_string(point.y) + " click 1 >/dev/null 2>&1"));
+        float found[3] = {};
+        for (double end = Now() + 30; Now() < end && game.IsRunning();) {
+            const std::string output = game.Output();
+            if (output.size() > before.size() && LastMousePoint(output.substr(before.size()), found))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(LastMousePoint(game.Output().substr(before.size()), found)) << game.Output();
+        if (point.tolerance > 0) {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(found[i], point.expected[i], point.tolerance) << i;
+        } else {
+            EXPECT_NEAR(found[1], 0, 0.1f);
+            EXPECT_TRUE(found[0] > -24 && found[0] < 24 && found[2] > -24 && found[2] < 16)
+                << found[0] << " " << found[2];
+        }
+    }
+
+    display.SendClose(window);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    EXPECT_EQ(0, game.Status()) << game.Output();
+    ExpectNoSanitizerReport(game.Output());
 }
 
 TEST(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)

@@ -1,0 +1,199 @@
+#include "gameflow/states/EsPetMain.h"
+
+#include "engine/cameras/SimpleCamera.h"
+#include "engine/core/GameConfig.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/levels/Level.h"
+#include "engine/levels/LevelServeOnFly.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
+#include "tests/support/RecordingState.h"
+#include "tests/support/RunningTestSupport.h"
+#include "tests/support/SolidTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+std::string BuildDir()
+{
+    const char* build = std::getenv("TOVU_BUILD_DIR");
+    return build ? build : "";
+}
+
+void ClearSceneCaches()
+{
+    if (Singleton<SingleLeafServer>::Exists())
+        Singleton<SingleLeafServer>::Instance()->Clear();
+    SingleTextureServer::ReleaseTextures();
+}
+
+// Where the first entry starting with the text stands in the log; the
+// log's size when there is none.
+size_t IndexOf(const std::vector<std::string>& log, const std::string& start)
+{
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i].rfind(start, 0) == 0)
+            return i;
+    }
+    return log.size();
+}
+
+// A fresh engine in a 640 by 480 window, a fresh level server, and the
+// build's data archive; the state under test is registered as "pet-main"
+// beside a recording state "other".
+class EsPetMainTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(BuildDir().empty());
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        SetGameConfigDefaults();
+        File::SetRoot(BuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        m_gl = TovuGLRecorder::Install();
+        m_engine->SetViewport(640, 480);
+        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
+        m_engine->RegisterEngineState("other", new RecordingState(&m_log, "other"));
+    }
+    void TearDown() override
+    {
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        // An archive that does not open puts File back on plain files.
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+    }
+
+    // Loads the state and makes it current; what that printed.
+    std::string LoadAndActivate()
+    {
+        return Printed([&] {
+            EXPECT_TRUE(m_state->Load());
+            m_engine->ChangeState("pet-main", 1);
+        });
+    }
+
+    FreshEngine m_engine;
+    SharedPtr<TovuGLRecorder> m_gl;
+    EsPetMain* m_state = nullptr;
+    std::vector<std::string> m_log;
+};
+
+TEST_F(EsPetMainTest, LoadInstallsTheDaylightSkyAndLoadsTheFirstLevelWhole)
+{
+    Printed([&] { ASSERT_TRUE(m_state->Load()); });
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->GetNumRooms(), 1);
+    EXPECT_FALSE(level->IsIndoors());
+    const SharedPtr<DayNightSkyBase> sky = m_engine->GetSky();
+    ASSERT_TRUE(sky);
+    m_gl->ClearCalls();
+    sky->SetLighting();
+    // "Normal.lite": global ambient 0.3, ambient 0.1, diffuse 0.6, specular
+    // 0.2, the light coming from (0, 3, 4).
+    EXPECT_EQ(m_gl->Calls(),
+              std::vector<std::string>{"DrawLighting(0.3,0.3,0.3,0.1,0.1,0.1,0.6,0.6,0.6,0.2,0.2,0.2,0,3,4)"});
+}
+
+TEST_F(EsPetMainTest, FirstActivationStartsTheGameOnceWithOneFullWindowScreen)
+{
+    // The start-up loading reads the demo level after the states, which
+    // empties the registry and makes another factory current.
+    Printed([&] {
+        ASSERT_TRUE(m_state->Load());
+        Singleton<LevelServeOnFly>::Instance()->NewFactory();
+    });
+    const std::string printed = Printed([&] { m_engine->ChangeState("pet-main", 1); });
+    EXPECT_EQ(printed.find("Playing level0.tovu2.\n"), 0u) << printed;
+    ASSERT_NE(m_state->GetLevel(), nullptr);
+    EXPECT_EQ(m_state->GetLevel(), Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"other:OnNewGame", "other:OnNewLevel", "other:OnNewRoom"}));
+
+    ASSERT_EQ(m_state->GetNumPlayerScreens(), 1);
+    const SharedPtr<PlayerScreen> screen = m_state->GetPlayerScreen(0);
+    EXPECT_EQ(screen->GetOwner(), m_state);
+    m_gl->ClearCalls();
+    screen->SetViewport();
+    EXPECT_EQ(m_gl->Calls(), std::vector<std::string>{"Viewport(0,0,640,480)"});
+    const SimpleCamera* camera = dynamic_cast<SimpleCamera*>(screen->GetCamera().GetPtr());
+    ASSERT_NE(camera, nullptr);
+
+    // Leaving and coming back goes on with the same game.
+    m_engine->ChangeState("other", 1);
+    m_log.clear();
+    EXPECT_EQ(Printed([&] { m_engine->ChangeState("pet-main", 1); }), "");
+    EXPECT_EQ(m_log, std::vector<std::string>{"other:SetActive(0)"});
+    EXPECT_EQ(m_state->GetPlayerScreen(0).GetPtr(), screen.GetPtr());
+}
+
+TEST_F(EsPetMainTest, ClickPrintsThePointUnderTheMouseReadRightAfterTheScenery)
+{
+    LoadAndActivate();
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    std::vector<std::string>& log = m_gl->Calls();
+    // The perspective of the program, so that the view culls as it does.
+    m_engine->InitRenderer();
+    // One object drawn before the mouse is read, one after, both where the
+    // camera looks.
+    for (bool earlyPass : {true, false}) {
+        ProbeVisible* object = new ProbeVisible(&log, earlyPass ? 1 : 2, earlyPass);
+        object->PlaceAt(0, 0, -3);
+        m_engine->AddGameObject(level->GetId(), level->GetRoomId(), SharedPtr<GameObject>(object));
+    }
+    m_gl->SetMouseWorld(VertexBase(2.5f, 0.02f, -7));
+
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
+    m_state->OnMouseButton(true, false, false);
+    m_state->OnMouseButton(false, false, false);
+    m_gl->ClearCalls();
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "Mouse on the ground at 2.50, 0.02, -7.00.\n");
+    EXPECT_FLOAT_EQ(m_state->GetMousePoint().z, -7);
+    // Once per click.
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
+
+    const size_t scenery = IndexOf(log, "DrawTriList");
+    const size_t early = IndexOf(log, "1:Draw");
+    const size_t mouse = IndexOf(log, "MouseToWorld");
+    const size_t late = IndexOf(log, "2:Draw");
+    EXPECT_LT(scenery, early);
+    EXPECT_LT(early, mouse);
+    EXPECT_LT(mouse, late);
+    EXPECT_LT(late, log.size());
+}
+
+TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheSkyLightOrTheLevelIsMissing)
+{
+    // Plain files of a temporary folder in place of the archive.
+    FileImplGlue::OpenGlueFile("no-such-archive.glue");
+    const struct { bool hasLight; const char* message; } kCases[] = {
+        {false, "Failed to load sky lighting."},
+        {true, "Failed to load level."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.message);
+        Singleton<LevelServeOnFly>::Destroy();
+        TestTempDir dir;
+        ScopedFileRoot root(dir.Path());
+        if (c.hasLight)
+            dir.Write("Normal.lite", DataFile("0.3\n0.3\n0.3\n1\n0\n3\n4\n0.1\n0.1\n0.1\n1\n0.6\n0.6\n0.6\n1\n0.2\n0.2\n0.2\n1\n"));
+        bool isLoaded = true;
+        const std::string printed = Printed([&] { isLoaded = m_state->Load(); });
+        EXPECT_FALSE(isLoaded);
+        EXPECT_NE(printed.find(std::string(c.message) + "\n"), std::string::npos) << printed;
+        EXPECT_EQ(static_cast<bool>(m_engine->GetSky()), c.hasLight);
+        EXPECT_FALSE(Singleton<LevelServeOnFly>::Instance()->GetLevel());
+    }
+}
+
+}
+}

@@ -1,0 +1,30 @@
+#include "SmokePng.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+bool WritePng(const std::string& path, const SmokeDisplay::Picture& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3)
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool isWritten = false;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < picture.height; ++y)
+            png_write_row(png, picture.rgb.data() + static_cast<size_t>(y) * picture.width * 3);
+        png_write_end(png, nullptr);
+        isWritten = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && isWritten;
+}
