@@ -87,7 +87,8 @@ public:
 
     void Draw();
     void Update();
-    // A height of 0 is stored as 1.
+    // A height of 0 is stored as 1. A size other than the stored one is
+    // passed to OnResize of every registered state.
     void SetViewport(int width, int height);
     int GetWindowWidth() const { return m_windowWidth; }
     int GetWindowHeight() const { return m_windowHeight; }

@@ -36,9 +36,18 @@ void SingleEngine::SetViewport(int width, int height)
 {
     if (height == 0)
         height = 1;
+    const bool isResized = width != m_windowWidth || height != m_windowHeight;
     m_windowWidth = width;
     m_windowHeight = height;
     TovuGL::Viewport(0, 0, width, height);
+    // Every state hears of a new window size, not only the current one: a
+    // running state keeps its player screens' pixel rectangles while another
+    // state is shown.
+    if (isResized) {
+        std::map<std::string, SharedPtr<EngineState>> states = m_states;
+        for (auto& entry : states)
+            entry.second->OnResize(width, height);
+    }
 }
 
 void SingleEngine::SetRendererColour(const Colour& colour)

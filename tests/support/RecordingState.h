@@ -47,6 +47,10 @@ public:
         Record("Update");
         EngineState::Update();
     }
+    void OnResize(int width, int height) override
+    {
+        Record("OnResize(" + std::to_string(width) + "," + std::to_string(height) + ")");
+    }
     void OnButton1(bool down) override { Record("OnButton1(" + Flag(down) + ")"); }
     void OnButton2(bool down) override { Record("OnButton2(" + Flag(down) + ")"); }
     void OnButton3(bool down) override { Record("OnButton3(" + Flag(down) + ")"); }

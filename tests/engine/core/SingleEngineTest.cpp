@@ -427,6 +427,24 @@ TEST_F(SingleEngineTest, ViewportHeightZeroIsStoredAsOne)
     EXPECT_EQ(m_engine.GlCalls(), std::vector<std::string>{"Viewport(0,0,640,1)"});
 }
 
+TEST_F(SingleEngineTest, NewWindowSizeReachesEveryStateOnce)
+{
+    m_engine->ChangeState("a", 1);
+    m_log.clear();
+    m_engine->SetViewport(800, 600);
+    EXPECT_EQ(Count("a:OnResize(800,600)"), 1);
+    EXPECT_EQ(Count("b:OnResize(800,600)"), 1);
+
+    // The running states put the whole-window viewport back after each
+    // player screen: the same size again is no resize.
+    m_log.clear();
+    m_engine->SetViewport(800, 600);
+    EXPECT_TRUE(m_log.empty());
+
+    m_engine->SetViewport(640, 0);
+    EXPECT_EQ(Count("a:OnResize(640,1)"), 1);
+}
+
 TEST_F(SingleEngineTest, FadeColourFollowsLevel)
 {
     m_engine->ChangeState("a", 1);
