@@ -151,6 +151,11 @@ void BasicShadow::AddPiece(const HeightPoly& floor, float centreX, float centreZ
         m_sparePolygons.pop_back();
         piece.verts.clear();
         piece.tris.clear();
+    } else {
+        // A square cut to a triangle has at most 4 + 3 corners, a fan of
+        // them 5 triangles: room for any piece from the start.
+        piece.verts.reserve(7);
+        piece.tris.reserve(5);
     }
     for (const ClipPoint& p : outline) {
         const float px = static_cast<float>(p.x);
