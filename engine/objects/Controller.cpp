@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace Tovu {
 
@@ -61,6 +62,36 @@ const Bounds& PlayBounds()
                                     Engine()->GetConfigFloat("bound_min_z"), Engine()->GetConfigFloat("bound_max_z")};
     return s_bounds;
 }
+
+// A list for the walls hit in one collision step, lent for the step and
+// kept with its storage for the next, so that a steady frame allocates
+// nothing. Each nesting depth has a list of its own, so an override that
+// moves another object from inside a push back does not clear the list of
+// the step that called it. Main thread only.
+class WallsHitList {
+public:
+    WallsHitList()
+    {
+        if (s_depth == s_lists.size())
+            s_lists.emplace_back();
+        m_list = &s_lists[s_depth++];
+        m_list->clear();
+    }
+    ~WallsHitList() { --s_depth; }
+    WallsHitList(const WallsHitList&) = delete;
+    WallsHitList& operator=(const WallsHitList&) = delete;
+
+    WallPolys& Get() { return *m_list; }
+
+private:
+    // A deque keeps the lists where they are while it grows.
+    static std::deque<WallPolys> s_lists;
+    static size_t s_depth;
+    WallPolys* m_list;
+};
+
+std::deque<WallPolys> WallsHitList::s_lists;
+size_t WallsHitList::s_depth = 0;
 
 Matrix Identity()
 {
@@ -165,7 +196,8 @@ void Controller::CollideWithWalls(FreeMovingGameObject* object, float fallTolera
     if (oldSphere == newSphere)
         return;
 
-    WallPolys walls;
+    WallsHitList hit;
+    WallPolys& walls = hit.Get();
     object->GetHeights()->GetWallsHit(oldSphere, newSphere, walls);
     if (walls.empty())
         return;
@@ -262,7 +294,8 @@ void CharacterControl::Update(FreeMovingGameObject* object)
     if (!sphere)
         return;
     const BoundingSphere still = *sphere;
-    WallPolys walls;
+    WallsHitList hit;
+    WallPolys& walls = hit.Get();
     object->GetHeights()->GetWallsHit(still, still, walls);
     if (walls.empty())
         return;

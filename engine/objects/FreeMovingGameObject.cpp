@@ -73,19 +73,18 @@ void FreeMovingGameObject::RefreshHeights()
         GameObject* object = entry.second.GetPtr();
         if (object == this)
             continue;
+        // The sphere test first: it is cheap and rules out nearly every
+        // object of a crowded room before the type is looked at.
+        const BoundingSphere* theirs = object->GetBoundingSphere();
+        if (!theirs || !mine->Intersects(*theirs))
+            continue;
         VisibleGameObject* other = dynamic_cast<VisibleGameObject*>(object);
         if (!other)
             continue;
         const int state = other->GetState();
         if (state == kStateDying || state == kStateNoCollision || state == kStateHidden)
             continue;
-        const HeightWallSet* volume = other->GetCollisionVolume();
-        if (!volume)
-            continue;
-        const BoundingSphere* theirs = other->GetBoundingSphere();
-        if (!theirs)
-            continue;
-        if (mine->Intersects(*theirs))
+        if (const HeightWallSet* volume = other->GetCollisionVolume())
             m_allHeights.Add(*volume);
     }
 }

@@ -19,14 +19,14 @@ bool IsNear(const ClipPoint& a, const ClipPoint& b)
     return std::fabs(a.x - b.x) < kClipPointTolerance && std::fabs(a.z - b.z) < kClipPointTolerance;
 }
 
-// Keeps the part of the outline on the inside of the line from a to b;
-// inside is the left when sign is 1, the right when it is -1. A corner on
+// Keeps in kept the part of the outline on the inside of the line from a to
+// b; inside is the left when sign is 1, the right when it is -1. A corner on
 // the line stays, and a crossing point is added only where the outline goes
 // strictly from one side to the other, so a corner on the line is never
 // repeated by its own crossing.
-ClipContour ClipByLine(const ClipContour& outline, const ClipPoint& a, const ClipPoint& b, double sign)
+void ClipByLine(const ClipContour& outline, const ClipPoint& a, const ClipPoint& b, double sign, ClipContour& kept)
 {
-    ClipContour kept;
+    kept.clear();
     const std::size_t count = outline.size();
     for (std::size_t i = 0; i < count; ++i) {
         const ClipPoint& p = outline[i];
@@ -40,21 +40,20 @@ ClipContour ClipByLine(const ClipContour& outline, const ClipPoint& a, const Cli
             kept.emplace_back(p.x + t * (q.x - p.x), p.z + t * (q.z - p.z));
         }
     }
-    return kept;
 }
 
 // Drops each corner that nearly repeats the one kept before it, the last
-// one compared with the first too.
+// one compared with the first too. In place.
 void MergeNearCorners(ClipContour& outline)
 {
-    ClipContour merged;
-    for (const ClipPoint& p : outline) {
-        if (merged.empty() || !IsNear(merged.back(), p))
-            merged.push_back(p);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        if (kept == 0 || !IsNear(outline[kept - 1], outline[i]))
+            outline[kept++] = outline[i];
     }
-    while (merged.size() > 1 && IsNear(merged.back(), merged.front()))
-        merged.pop_back();
-    outline.swap(merged);
+    outline.resize(kept);
+    while (outline.size() > 1 && IsNear(outline.back(), outline.front()))
+        outline.pop_back();
 }
 
 }
@@ -75,19 +74,29 @@ double SignedArea(const ClipContour& contour)
 
 bool ClipConvex(const ClipContour& subject, const ClipContour& clip, ClipContour& result)
 {
+    ClipContour scratch;
+    return ClipConvex(subject, clip, result, scratch);
+}
+
+bool ClipConvex(const ClipContour& subject, const ClipContour& clip, ClipContour& result, ClipContour& scratch)
+{
     result.clear();
     const double clipArea = SignedArea(clip);
     // Written so that an area that is not a number counts as none.
     if (subject.size() < 3 || !(std::fabs(clipArea) > 0))
         return false;
     const double sign = clipArea > 0 ? 1 : -1;
-    ClipContour outline = subject;
-    for (std::size_t i = 0; i < clip.size() && !outline.empty(); ++i)
-        outline = ClipByLine(outline, clip[i], clip[(i + 1) % clip.size()], sign);
-    MergeNearCorners(outline);
-    if (outline.size() < 3 || !(std::fabs(SignedArea(outline)) >= kClipMinArea))
+    // Cut back and forth between the two lists; the outline ends in result.
+    result.assign(subject.begin(), subject.end());
+    for (std::size_t i = 0; i < clip.size() && !result.empty(); ++i) {
+        ClipByLine(result, clip[i], clip[(i + 1) % clip.size()], sign, scratch);
+        result.swap(scratch);
+    }
+    MergeNearCorners(result);
+    if (result.size() < 3 || !(std::fabs(SignedArea(result)) >= kClipMinArea)) {
+        result.clear();
         return false;
-    result.swap(outline);
+    }
     return true;
 }
 

@@ -37,5 +37,9 @@ double SignedArea(const ClipContour& contour);
 // or when what is left has fewer than three corners or less area than
 // kClipMinArea. Corners that are not numbers are never inside.
 bool ClipConvex(const ClipContour& subject, const ClipContour& clip, ClipContour& result);
+// The same, cutting in scratch besides result: callers that clip often keep
+// both lists, whose storage then serves every call. The subject and the
+// clip must not be either list.
+bool ClipConvex(const ClipContour& subject, const ClipContour& clip, ClipContour& result, ClipContour& scratch);
 
 }

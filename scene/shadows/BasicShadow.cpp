@@ -104,6 +104,9 @@ void BasicShadow::DrawPolygons(float, float, float, float, const HeightWallSet&)
 
 void BasicShadow::Recalculate(float x, float y, float z, float size, const HeightWallSet& ground)
 {
+    // The old pieces keep their storage for the new ones.
+    for (Polygon& piece : m_polygons)
+        m_sparePolygons.push_back(std::move(piece));
     m_polygons.clear();
     const HeightPoly* below = ground.GetHeightPolyBelow(x, y + kFloorReach, z);
     if (!below)
@@ -119,23 +122,23 @@ void BasicShadow::Recalculate(float x, float y, float z, float size, const Heigh
 
     // The floors are gathered over the full size, whatever the factor makes
     // of the square.
-    HeightWallSet::HeightPolyPtrs floors;
+    m_floorsNear.clear();
     ground.GetHeightPolysInBox(x - size, x + size, y + m_gatherAbove, y - m_gatherBelow, z - size, z + size,
-                               floors);
-    for (const HeightPoly* floor : floors)
+                               m_floorsNear);
+    for (const HeightPoly* floor : m_floorsNear)
         AddPiece(*floor, x, z, size);
 }
 
 void BasicShadow::AddPiece(const HeightPoly& floor, float centreX, float centreZ, float size)
 {
-    ClipContour quad;
+    m_quad.clear();
     for (const auto& corner : m_quadCorners)
-        quad.emplace_back(corner.first, corner.second);
-    ClipContour triangle;
+        m_quad.emplace_back(corner.first, corner.second);
+    m_triangle.clear();
     for (int i = 0; i < 3; ++i)
-        triangle.emplace_back(floor.GetVertex(i).x, floor.GetVertex(i).z);
-    ClipContour outline;
-    if (!ClipConvex(quad, triangle, outline))
+        m_triangle.emplace_back(floor.GetVertex(i).x, floor.GetVertex(i).z);
+    ClipContour& outline = m_outline;
+    if (!ClipConvex(m_quad, m_triangle, outline, m_clipScratch))
         return;
     // Seen from above, the fan must run counter-clockwise to face up, which
     // is a negative area over (x, z).
@@ -143,6 +146,17 @@ void BasicShadow::AddPiece(const HeightPoly& floor, float centreX, float centreZ
         std::reverse(outline.begin(), outline.end());
 
     Polygon piece;
+    if (!m_sparePolygons.empty()) {
+        piece = std::move(m_sparePolygons.back());
+        m_sparePolygons.pop_back();
+        piece.verts.clear();
+        piece.tris.clear();
+    } else {
+        // A square cut to a triangle has at most 4 + 3 corners, a fan of
+        // them 5 triangles: room for any piece from the start.
+        piece.verts.reserve(7);
+        piece.tris.reserve(5);
+    }
     for (const ClipPoint& p : outline) {
         const float px = static_cast<float>(p.x);
         const float pz = static_cast<float>(p.z);

@@ -1,5 +1,7 @@
 #pragma once
 #include "scene/shadows/Shadow.h"
+#include "foundation/math/ConvexClip.h"
+#include "foundation/math/HeightWallSet.h"
 #include "foundation/render/TovuGL.h"
 
 #include <utility>
@@ -76,6 +78,17 @@ private:
     // Appends the part of the quad over the floor triangle, if any; centre
     // and size give the texture coordinates.
     void AddPiece(const HeightPoly& floor, float centreX, float centreZ, float size);
+
+    // Working lists of a recalculation, kept with their storage so that a
+    // moving caster's shadow allocates nothing once it has been cut a few
+    // times: the pieces of earlier cuts waiting to be filled again, the
+    // floors under the square, and the outlines being clipped.
+    std::vector<Polygon> m_sparePolygons;
+    HeightWallSet::HeightPolyPtrs m_floorsNear;
+    ClipContour m_quad;
+    ClipContour m_triangle;
+    ClipContour m_outline;
+    ClipContour m_clipScratch;
 };
 
 // The texture that carried blocks show on the ground, loaded at start-up

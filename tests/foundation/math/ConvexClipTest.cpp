@@ -127,6 +127,31 @@ TEST(ConvexClip, NoPieceWhereNothingOrTooLittleOverlaps)
     }
 }
 
+TEST(ConvexClip, ListsKeptFromEarlierCutsLeaveNothingBehind)
+{
+    // One result and one scratch list serve every cut in turn, as a shadow
+    // keeps them; each answer is that of a fresh cut.
+    const struct {
+        const char* what;
+        ClipContour triangle;
+        bool overlaps;
+        ClipContour expected;
+    } kCuts[] = {
+        {"corner cut by x + z = 1", {{-10, 11}, {11, -10}, {-10, -10}}, true,
+         {{1, 0}, {1, -1}, {-1, -1}, {-1, 1}, {0, 1}}},
+        {"far away", {{5, 5}, {6, 5}, {5, 6}}, false, {}},
+        {"cut at x = 0", {{0, -10}, {0, 10}, {20, 0}}, true, {{1, 1}, {1, -1}, {0, -1}, {0, 1}}},
+        {"triangle inside the square", {{0, 0}, {0.5, 0}, {0, 0.5}}, true, {{0.5, 0}, {0, 0}, {0, 0.5}}},
+    };
+    ClipContour result = {{7, 7}, {8, 8}};
+    ClipContour scratch = {{9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}, {9, 9}};
+    for (const auto& c : kCuts) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ClipConvex(Square(), c.triangle, result, scratch), c.overlaps);
+        ExpectCorners(result, c.expected);
+    }
+}
+
 TEST(ConvexClip, SmallButRealPiecesAreKept)
 {
     // A hundredth of a unit on a side, 5e-5 square units: well above the
