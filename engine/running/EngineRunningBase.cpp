@@ -28,18 +28,37 @@ bool IsHidden(const GameObject& object)
     return object.GetState() == GameObject::kStateHidden;
 }
 
+std::vector<SharedPtr<GameObject>>& SnapshotList(std::deque<std::vector<SharedPtr<GameObject>>>& lists, size_t depth)
+{
+    if (lists.size() <= depth)
+        lists.emplace_back();
+    return lists[depth];
+}
+
+}
+
+EngineRunningBase::RoomSnapshot::RoomSnapshot(const EngineRunningBase& state)
+    : m_state(state), m_objects(SnapshotList(state.m_snapshotLists, state.m_snapshotDepth))
+{
+    ++m_state.m_snapshotDepth;
+    if (!m_state.m_level)
+        return;
+    const GameObjectMap& objects =
+        Engine()->GetGameObjectsInRoom(m_state.m_level->GetId(), m_state.m_level->GetRoomId());
+    for (const auto& entry : objects)
+        m_objects.push_back(entry.second);
+}
+
+EngineRunningBase::RoomSnapshot::~RoomSnapshot()
+{
+    // Keeps the list's room for the next frame.
+    m_objects.clear();
+    --m_state.m_snapshotDepth;
 }
 
 EngineRunningBase::EngineRunningBase() = default;
 
 EngineRunningBase::~EngineRunningBase() = default;
-
-GameObjectMap EngineRunningBase::RoomObjects() const
-{
-    if (!m_level)
-        return GameObjectMap();
-    return Engine()->GetGameObjectsInRoom(m_level->GetId(), m_level->GetRoomId());
-}
 
 void EngineRunningBase::OnNewRoom()
 {
@@ -66,19 +85,19 @@ void EngineRunningBase::SetRoom(int room)
 
 void EngineRunningBase::SetUpRoomObjects()
 {
-    const GameObjectMap objects = RoomObjects();
-    for (const auto& entry : objects) {
-        if (VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(entry.second.GetPtr())) {
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& object : objects) {
+        if (VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(object.GetPtr())) {
             visible->SetPlatform(nullptr);
             visible->RecalcCollisionVolume();
         }
     }
-    for (const auto& a : objects) {
-        VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(a.second.GetPtr());
+    for (const SharedPtr<GameObject>& a : objects) {
+        VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(a.GetPtr());
         if (!visible)
             continue;
-        for (const auto& b : objects) {
-            Platform* platform = dynamic_cast<Platform*>(b.second.GetPtr());
+        for (const SharedPtr<GameObject>& b : objects) {
+            Platform* platform = dynamic_cast<Platform*>(b.GetPtr());
             if (!platform || platform == visible)
                 continue;
             // Each meeting decides anew, standing the object on the platform
@@ -103,14 +122,14 @@ void EngineRunningBase::Update()
 
 void EngineRunningBase::UpdateObjects()
 {
-    const GameObjectMap objects = RoomObjects();
-    for (const auto& entry : objects) {
-        GameObject& object = *entry.second;
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& entry : objects) {
+        GameObject& object = *entry;
         if (dynamic_cast<Platform*>(&object) && !IsHidden(object))
             object.Update();
     }
-    for (const auto& entry : objects) {
-        GameObject& object = *entry.second;
+    for (const SharedPtr<GameObject>& entry : objects) {
+        GameObject& object = *entry;
         if (dynamic_cast<Platform*>(&object))
             continue;
         if (!object.IsVisible()) {
@@ -188,9 +207,9 @@ void EngineRunningBase::DrawScene()
 void EngineRunningBase::DrawObjects(bool drawLast, bool earlyPass)
 {
     Frustum* frustum = Singleton<Frustum>::Instance();
-    const GameObjectMap objects = RoomObjects();
-    for (const auto& entry : objects) {
-        GameObject& object = *entry.second;
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& entry : objects) {
+        GameObject& object = *entry;
         if (!object.IsVisible() || object.IsDrawLast() != drawLast || object.IsEarlyPass() != earlyPass ||
             IsHidden(object))
             continue;
@@ -207,9 +226,9 @@ void EngineRunningBase::DrawObjects(bool drawLast, bool earlyPass)
 void EngineRunningBase::DrawShadows()
 {
     const Frustum* frustum = Singleton<Frustum>::Instance();
-    const GameObjectMap objects = RoomObjects();
-    for (const auto& entry : objects) {
-        GameObject& object = *entry.second;
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& entry : objects) {
+        GameObject& object = *entry;
         if (!object.IsVisible() || IsHidden(object))
             continue;
         const BoundingSphere* sphere = object.GetBoundingSphere();
@@ -228,15 +247,15 @@ bool EngineRunningBase::IsCameraInWater() const
 
 void EngineRunningBase::CollideAllObjects()
 {
-    const GameObjectMap objects = RoomObjects();
+    const RoomSnapshot objects(*this);
     for (auto first = objects.begin(); first != objects.end(); ++first) {
-        if (IsHidden(*first->second))
+        if (IsHidden(**first))
             continue;
         for (auto second = std::next(first); second != objects.end(); ++second) {
-            if (IsHidden(*second->second))
+            if (IsHidden(**second))
                 continue;
-            if (first->second->SpheresIntersect(second->second.GetPtr()))
-                first->second->OnObjectCollision(second->second.GetPtr());
+            if ((*first)->SpheresIntersect(second->GetPtr()))
+                (*first)->OnObjectCollision(second->GetPtr());
         }
     }
 }
@@ -245,9 +264,9 @@ void EngineRunningBase::CollideObject(GameObject* object)
 {
     if (!m_level || !object)
         return;
-    const GameObjectMap objects = RoomObjects();
-    for (const auto& entry : objects) {
-        GameObject* other = entry.second.GetPtr();
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& entry : objects) {
+        GameObject* other = entry.GetPtr();
         if (other == object || IsHidden(*other))
             continue;
         if (object->SpheresIntersect(other))

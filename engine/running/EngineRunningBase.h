@@ -3,6 +3,9 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/running/EsSplitScreen.h"
 
+#include <deque>
+#include <vector>
+
 namespace Tovu {
 
 class GameObject;
@@ -70,13 +73,32 @@ public:
     void CollideObject(GameObject* object);
 
 protected:
-    // A copy of the registry's objects of the current room, in id order, so
-    // that an object may leave the room while the state walks the list;
-    // empty without a level.
-    GameObjectMap RoomObjects() const;
+    // The registry's objects of the current room, in id order, held for as
+    // long as the snapshot lives, so that an object may leave the room while
+    // the state walks the list; empty without a level. The lists are kept
+    // from frame to frame, one per nesting depth (an object's update may ask
+    // for its contacts while the update pass walks its own snapshot), so a
+    // steady frame allocates nothing.
+    class RoomSnapshot {
+    public:
+        explicit RoomSnapshot(const EngineRunningBase& state);
+        ~RoomSnapshot();
+        RoomSnapshot(const RoomSnapshot&) = delete;
+        RoomSnapshot& operator=(const RoomSnapshot&) = delete;
+
+        std::vector<SharedPtr<GameObject>>::const_iterator begin() const { return m_objects.begin(); }
+        std::vector<SharedPtr<GameObject>>::const_iterator end() const { return m_objects.end(); }
+
+    private:
+        const EngineRunningBase& m_state;
+        std::vector<SharedPtr<GameObject>>& m_objects;
+    };
 
 private:
     SharedPtr<Level> m_level;
+    // A deque, so that a deeper list never moves the lists in use.
+    mutable std::deque<std::vector<SharedPtr<GameObject>>> m_snapshotLists;
+    mutable size_t m_snapshotDepth = 0;
 };
 
 }

@@ -109,7 +109,7 @@ std::vector<LeafSpec> Leaves()
     const float wall = 1.6f;
     std::vector<LeafSpec> leaves = {
         // The zoo ground.
-        {"zoo-grass.leaf", "grass.bmp", true, true, Tiled(Grid(8, 8, 1), 4)},
+        {"zoo-grass.leaf", "grass.bmp", true, true, Tiled(Grid(2, 2, 4), 4)},
         {"zoo-path.leaf", "path.bmp", false, true,
          Tiled(Rect(-kPathHalfWidth, kPathHalfWidth, -kPathEnd, kSouth, kPathHeight) +
                    Rect(-kPathEnd, -kPathHalfWidth, -kPathHalfWidth, kPathHalfWidth, kPathHeight) +
