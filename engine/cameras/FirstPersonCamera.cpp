@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace Tovu {
 
@@ -26,8 +27,8 @@ constexpr float kPi = 3.1415927f;
 // from the configuration.
 int SpeedDecay()
 {
-    static const int s_decay =
-        static_cast<int>(Singleton<SingleEngine>::Instance()->GetConfigFloat("pet_fp_cam_acc"));
+    static const int s_decay = FirstPersonCamera::WholeSpeedDecay(
+        Singleton<SingleEngine>::Instance()->GetConfigFloat("pet_fp_cam_acc"));
     return s_decay;
 }
 
@@ -128,6 +129,20 @@ void FirstPersonCamera::OnMouseDrag(int dx, int dy)
 {
     m_pitchSpeed = DragSpeed(dy);
     m_yawSpeed = DragSpeed(dx);
+}
+
+int FirstPersonCamera::WholeSpeedDecay(float setting)
+{
+    // The configuration is a text file: a value beyond int (or not a number
+    // at all) must not reach the conversion.
+    constexpr float kIntLimit = 2147483648.0f;
+    if (std::isnan(setting))
+        return 0;
+    if (setting >= kIntLimit)
+        return std::numeric_limits<int>::max();
+    if (setting <= -kIntLimit)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(setting);
 }
 
 }

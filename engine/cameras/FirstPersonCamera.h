@@ -31,6 +31,11 @@ public:
     // The way the view faces in the ground plane: the eye's y rotation less
     // the yaw.
     float GetViewHeading() const { return m_eye.GetYRot() - m_yaw; }
+    // The configured slow-down as the whole number the update uses: the
+    // fraction dropped, values beyond int held at its limits, not a number
+    // taken as 0.
+    static int WholeSpeedDecay(float setting);
+
     float GetPitch() const { return m_pitch; }
     float GetYaw() const { return m_yaw; }
     float GetPitchSpeed() const { return m_pitchSpeed; }

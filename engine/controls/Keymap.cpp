@@ -7,8 +7,8 @@ namespace Tovu {
 
 namespace {
 
-// The highest character code a key file may name.
-constexpr int kMaxKeyCode = 127;
+// The highest character code a key file may name: a key is one byte.
+constexpr int kMaxKeyCode = 255;
 
 char LowerCase(char c)
 {
@@ -18,6 +18,15 @@ char LowerCase(char c)
 std::string ActionEntry(int action)
 {
     return std::to_string(action);
+}
+
+// The key's decimal character code as the key file stores it. Codes below
+// 10 get a leading zero: a single digit would read back as that digit's
+// own key.
+std::string KeyCodeValue(char key)
+{
+    const int code = static_cast<unsigned char>(key);
+    return (code < 10 ? "0" : "") + std::to_string(code);
 }
 
 // A decimal character code of at most three digits; false for anything
@@ -112,7 +121,7 @@ bool Keymap::Rebind(char key, int action)
 
     char oldKey = 0;
     const bool hasOldKey = DecodeKey(action, &oldKey);
-    m_settings.Set(entry, std::to_string(static_cast<int>(static_cast<unsigned char>(k))));
+    m_settings.Set(entry, KeyCodeValue(k));
     // The old key goes only when it still drives this action: a key named
     // by two actions belongs to the later one.
     if (hasOldKey) {

@@ -13,8 +13,9 @@ namespace Tovu {
 // style. The key file is a ConfigFile whose keys are action numbers ("0" to
 // "11") and whose values name keys: empty or missing is the space
 // character, one character is that character in lower case, a longer value
-// is a decimal character code from 0 to 127. Any other value (a code out of
-// that range, a sign, anything but digits) binds no key. Held keys do not
+// is a decimal character code from 0 to 255 (a rebinding writes codes below
+// 10 with a leading zero). Any other value (a code out of that range, a
+// sign, anything but digits) binds no key. Held keys do not
 // repeat: a key that is down triggers again only after its release.
 class Keymap : public Shareable {
 public:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,21 @@ TEST_F(FirstPersonCameraTest, DragSpeedIsSpentAndSlowsByFiveEachFrame)
         EXPECT_FLOAT_EQ(camera.GetYawSpeed(), speeds[frame]);
     }
     EXPECT_FLOAT_EQ(camera.GetPitch(), 0);
+}
+
+TEST_F(FirstPersonCameraTest, SlowDownSettingBecomesAWholeNumberWithoutOverflow)
+{
+    const struct {
+        float setting;
+        int decay;
+    } kCases[] = {
+        {5, 5},   {5.9f, 5}, {-2.5f, -2}, {1e20f, 2147483647}, {-1e20f, -2147483647 - 1},
+        {INFINITY, 2147483647}, {NAN, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting);
+        EXPECT_EQ(FirstPersonCamera::WholeSpeedDecay(c.setting), c.decay);
+    }
 }
 
 TEST_F(FirstPersonCameraTest, KeyPressTurnsTheViewOnceByTwoDegreesPerSixtieth)

@@ -103,7 +103,8 @@ TEST_F(KeymapTest, KeyValuesDecodeAsCharactersOrCodes)
     } kCases[] = {
         {"W", true, 'w'},       {"e", true, 'e'},   {"7", true, '7'},         {"32", true, ' '},
         {"101", true, 'e'},     {"127", true, 127}, {"", true, ' '},          {"99999", false, char(99999 & 0xff)},
-        {"-5", false, char(-5)}, {"abc", false, 0}, {"128", false, char(128)}, {"4x", false, 4},
+        {"-5", false, char(-5)}, {"abc", false, 0}, {"200", true, char(200)}, {"4x", false, 4},
+        {"09", true, '\t'},    {"256", false, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string("value \"") + c.value + "\"");
@@ -155,6 +156,33 @@ TEST_F(KeymapTest, RebindSavesTheCodeAndMovesTheBinding)
     ASSERT_TRUE(reloaded->Load("keys.cfg"));
     EXPECT_EQ(reloaded->GetAction('e'), 0);
     EXPECT_EQ(reloaded->GetAction('w'), -1);
+}
+
+TEST_F(KeymapTest, ReboundKeyComesBackFromTheSavedFile)
+{
+    // Tab and Backspace have one-digit codes: written as a bare digit they
+    // would come back as the digit key. Codes above 127 must read back too.
+    const struct {
+        char key;
+        const char* saved;
+    } kCases[] = {
+        {'\t', "0 09\n"}, {'\b', "0 08\n"}, {'e', "0 101\n"}, {'#', "0 35\n"}, {char(200), "0 200\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("key code " + std::to_string(static_cast<unsigned char>(c.key)));
+        WriteKeys("keys.cfg", kFullMap);
+        SharedPtr<Keymap> keymap(new Keymap);
+        ASSERT_TRUE(keymap->Load("keys.cfg"));
+        ASSERT_TRUE(keymap->Rebind(c.key, 0));
+        EXPECT_EQ(keymap->GetKey(0), c.key);
+        EXPECT_NE(m_dir.Read("keys.cfg").find(c.saved), std::string::npos) << m_dir.Read("keys.cfg");
+
+        SharedPtr<Keymap> reloaded(new Keymap);
+        ASSERT_TRUE(reloaded->Load("keys.cfg"));
+        EXPECT_EQ(reloaded->GetAction(c.key), 0);
+        EXPECT_EQ(reloaded->GetKey(0), c.key);
+        EXPECT_EQ(reloaded->GetAction('w'), -1);
+    }
 }
 
 TEST_F(KeymapTest, RebindToABoundKeyOrNoActionChangesNothing)
