@@ -38,6 +38,7 @@
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/textures/SingleTextureServer.h"
+#include "bench/support/BenchData.h"
 #include "tests/support/TestGLContext.h"
 #include "tests/support/TestWalker.h"
 
@@ -164,22 +165,6 @@ void ClearCaches()
 {
     Singleton<SingleLeafServer>::Instance()->Clear();
     SingleTextureServer::ReleaseTextures();
-}
-
-bool OpenData(const std::string& data)
-{
-    const std::string glue = ".glue";
-    if (data.size() > glue.size() && data.compare(data.size() - glue.size(), glue.size(), glue) == 0) {
-        const size_t slash = data.rfind('/');
-        File::SetRoot(slash == std::string::npos ? "" : data.substr(0, slash + 1), "/");
-        if (!FileImplGlue::OpenGlueFile(slash == std::string::npos ? data : data.substr(slash + 1))) {
-            std::printf("running_frame_bench: can't open the archive %s\n", data.c_str());
-            return false;
-        }
-        return true;
-    }
-    File::SetRoot(data, "/");
-    return true;
 }
 
 // The level built to its end; null after a message.
@@ -371,7 +356,7 @@ int main(int argc, char** argv)
         TovuGL::SetPerspectiveProjection(45.0f, float(kWidth) / kHeight);
 
         World world;
-        if (OpenData(data) && SetUpWorld(levelName, int(count), world)) {
+        if (OpenBenchData(data, "running_frame_bench") && SetUpWorld(levelName, int(count), world)) {
             s_world = &world;
             FrameFigures settling;
             for (int i = 0; i < kSettlingFrames; ++i)

@@ -22,6 +22,7 @@
 #include "scene/lighting/Lighting.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/textures/SingleTextureServer.h"
+#include "bench/support/BenchData.h"
 #include "tests/support/TestGLContext.h"
 
 #include <benchmark/benchmark.h>
@@ -154,22 +155,6 @@ void BM_DrawSceneryUnculled(benchmark::State& state)
 }
 BENCHMARK(BM_DrawSceneryUnculled)->Unit(benchmark::kMillisecond);
 
-bool OpenData(const std::string& data)
-{
-    const std::string glue = ".glue";
-    if (data.size() > glue.size() && data.compare(data.size() - glue.size(), glue.size(), glue) == 0) {
-        const size_t slash = data.rfind('/');
-        File::SetRoot(slash == std::string::npos ? "" : data.substr(0, slash + 1), "/");
-        if (!FileImplGlue::OpenGlueFile(slash == std::string::npos ? data : data.substr(slash + 1))) {
-            std::printf("scenery_draw_bench: can't open the archive %s\n", data.c_str());
-            return false;
-        }
-        return true;
-    }
-    File::SetRoot(data, "/");
-    return true;
-}
-
 bool WriteShot(const std::string& path)
 {
     ClearCaches();
@@ -219,7 +204,7 @@ int main(int argc, char** argv)
     TovuGL::Init();
     TovuGL::Viewport(0, 0, kWidth, kHeight);
     TovuGL::SetPerspectiveProjection(45.0f, float(kWidth) / kHeight);
-    if (!OpenData(data))
+    if (!OpenBenchData(data, "scenery_draw_bench"))
         return 1;
 
     int status = 0;

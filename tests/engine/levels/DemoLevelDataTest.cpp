@@ -11,6 +11,7 @@
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/DemoDataSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,6 @@
 namespace Tovu {
 namespace {
 
-std::string BuildDir()
-{
-    const char* build = std::getenv("TOVU_BUILD_DIR");
-    return build ? build : "";
-}
-
-void ClearSceneCaches()
-{
-    if (Singleton<SingleLeafServer>::Exists())
-        Singleton<SingleLeafServer>::Instance()->Clear();
-    SingleTextureServer::ReleaseTextures();
-}
-
 // The first worker of a level-factory file, when it is an "add_room".
 struct FirstWorker {
     int workerCount = -1;
@@ -47,10 +35,10 @@ class DemoLevelData : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(BuildDir().empty());
+        ASSERT_FALSE(DemoBuildDir().empty());
         ClearSceneCaches();
         TovuGL::Init();
-        File::SetRoot(BuildDir() + "/", "/");
+        File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
     }
     void TearDown() override
@@ -169,16 +157,16 @@ TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
 
 TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)
 {
-    ASSERT_FALSE(BuildDir().empty());
-    const std::string tool = BuildDir() + "/tools/levelgen/tovu-levelgen";
+    ASSERT_FALSE(DemoBuildDir().empty());
+    const std::string tool = DemoBuildDir() + "/tools/levelgen/tovu-levelgen";
     TestTempDir made;
     // A room file left from an earlier run goes.
     made.Write("stale.room", "old");
-    ASSERT_EQ(std::system((tool + " '" + made.Path() + "' '" + BuildDir() + "/gen/scene' > /dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((tool + " '" + made.Path() + "' '" + DemoBuildDir() + "/gen/scene' > /dev/null").c_str()), 0);
     EXPECT_EQ(made.Read("stale.room"), "");
     for (const char* name : {"zoo0.room", "empty.room", "demo.tovu2", "level0.tovu2"}) {
         SCOPED_TRACE(name);
-        std::ifstream in(BuildDir() + "/gen/levels/" + name, std::ios::binary);
+        std::ifstream in(DemoBuildDir() + "/gen/levels/" + name, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         EXPECT_FALSE(bytes.str().empty());

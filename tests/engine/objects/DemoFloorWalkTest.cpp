@@ -23,6 +23,7 @@
 #include "foundation/math/HeightWallSet.h"
 #include "scene/solids/SolidComponent.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/DemoDataSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -37,19 +38,6 @@ constexpr int kFrames = 300;
 // The running game's frame, and the walking speed of the player's keeper.
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr float kWalkSpeed = 4.0f;
-
-std::string BuildDir()
-{
-    const char* build = std::getenv("TOVU_BUILD_DIR");
-    return build ? build : "";
-}
-
-void ClearSceneCaches()
-{
-    if (Singleton<SingleLeafServer>::Exists())
-        Singleton<SingleLeafServer>::Instance()->Clear();
-    SingleTextureServer::ReleaseTextures();
-}
 
 // Moves by the walls and floors alone, with no bounds: what a game's own
 // controller built on the shared steps does.
@@ -81,10 +69,10 @@ class DemoFloorWalk : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(BuildDir().empty());
+        ASSERT_FALSE(DemoBuildDir().empty());
         ClearSceneCaches();
         TovuGL::Init();
-        File::SetRoot(BuildDir() + "/", "/");
+        File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         SetGameConfigDefaults();
         Controller::LoadSettings();

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/DemoDataSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +22,6 @@
 
 namespace Tovu {
 namespace {
-
-std::string BuildDir()
-{
-    const char* build = std::getenv("TOVU_BUILD_DIR");
-    return build ? build : "";
-}
-
-void ClearSceneCaches()
-{
-    if (Singleton<SingleLeafServer>::Exists())
-        Singleton<SingleLeafServer>::Instance()->Clear();
-    SingleTextureServer::ReleaseTextures();
-}
 
 // Where the first entry starting with the text stands in the log; the
 // log's size when there is none.
@@ -53,11 +41,11 @@ class EsPetMainTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(BuildDir().empty());
+        ASSERT_FALSE(DemoBuildDir().empty());
         Singleton<LevelServeOnFly>::Destroy();
         ClearSceneCaches();
         SetGameConfigDefaults();
-        File::SetRoot(BuildDir() + "/", "/");
+        File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         m_gl = TovuGLRecorder::Install();
         m_engine->SetViewport(640, 480);

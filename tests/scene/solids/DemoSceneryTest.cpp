@@ -11,6 +11,7 @@
 #include "scene/solids/SolidExtents.h"
 #include "scene/text/SingleTextFactory.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/DemoDataSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,6 @@
 
 namespace Tovu {
 namespace {
-
-std::string BuildDir()
-{
-    const char* build = std::getenv("TOVU_BUILD_DIR");
-    return build ? build : "";
-}
-
-void ClearSceneCaches()
-{
-    if (Singleton<SingleLeafServer>::Exists())
-        Singleton<SingleLeafServer>::Instance()->Clear();
-    SingleTextureServer::ReleaseTextures();
-}
 
 // Every solid the game names, the 40 letters among them.
 std::vector<std::string> NamedSolids()
@@ -74,10 +62,10 @@ class DemoScenery : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(BuildDir().empty());
+        ASSERT_FALSE(DemoBuildDir().empty());
         ClearSceneCaches();
         TovuGL::Init();
-        File::SetRoot(BuildDir() + "/", "/");
+        File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
     }
     void TearDown() override
@@ -272,13 +260,13 @@ std::map<std::string, std::string> FolderFiles(const std::filesystem::path& fold
 
 bool RunSceneGen(const std::string& arguments)
 {
-    const std::string tool = BuildDir() + "/tools/scenegen/tovu-scenegen";
+    const std::string tool = DemoBuildDir() + "/tools/scenegen/tovu-scenegen";
     return std::system((tool + " " + arguments + " > /dev/null").c_str()) == 0;
 }
 
 TEST(DemoSceneryTool, WritesTheSameBytesEveryRun)
 {
-    ASSERT_FALSE(BuildDir().empty());
+    ASSERT_FALSE(DemoBuildDir().empty());
     TestTempDir first;
     TestTempDir second;
     // A scene file left from an earlier run goes; other files stay.
@@ -293,7 +281,7 @@ TEST(DemoSceneryTool, WritesTheSameBytesEveryRun)
     const std::map<std::string, std::string> secondFiles = FolderFiles(second.Path());
     EXPECT_TRUE(firstFiles == secondFiles);
     // ... and the same as the build packed.
-    EXPECT_TRUE(FolderFiles(BuildDir() + "/gen/scene") == secondFiles);
+    EXPECT_TRUE(FolderFiles(DemoBuildDir() + "/gen/scene") == secondFiles);
     EXPECT_EQ(secondFiles.count("zoo-grass.leafb"), 1u);
     EXPECT_EQ(secondFiles.count("zoo-grass.leaf"), 0u);
 }
@@ -306,7 +294,7 @@ struct ScopedSceneCaches {
 
 TEST(DemoSceneryTool, TextFormsHoldTheShippedLeaves)
 {
-    ASSERT_FALSE(BuildDir().empty());
+    ASSERT_FALSE(DemoBuildDir().empty());
     FreshEngine engine;
     TovuGL::Init();
     ScopedSceneCaches caches;
@@ -314,7 +302,7 @@ TEST(DemoSceneryTool, TextFormsHoldTheShippedLeaves)
     TestTempDir binary;
     ASSERT_TRUE(RunSceneGen("--text '" + text.Path() + "'"));
     ASSERT_TRUE(RunSceneGen("'" + binary.Path() + "'"));
-    for (const auto& entry : std::filesystem::directory_iterator(BuildDir() + "/gen/data")) {
+    for (const auto& entry : std::filesystem::directory_iterator(DemoBuildDir() + "/gen/data")) {
         if (entry.path().extension() == ".bmp")
             std::filesystem::copy_file(entry.path(), text.Path() + entry.path().filename().string());
     }
