@@ -96,6 +96,21 @@ Header ReadHeader(const uint8_t* bytes)
     return header;
 }
 
+// The triangles of a strip or fan of count vertices from first, as the
+// graphics library makes them: a strip's odd triangles swap their first two
+// corners to keep the winding, a fan's all share its first vertex.
+void AppendTriangles(bool isFan, uint32_t first, uint32_t count, std::vector<uint32_t>& corners)
+{
+    for (uint32_t i = 0; i + 2 < count; ++i) {
+        if (isFan)
+            corners.insert(corners.end(), {first, first + i + 1, first + i + 2});
+        else if (i % 2 == 0)
+            corners.insert(corners.end(), {first + i, first + i + 1, first + i + 2});
+        else
+            corners.insert(corners.end(), {first + i + 1, first + i, first + i + 2});
+    }
+}
+
 std::string RemoveDigits(const std::string& name)
 {
     std::string result;
@@ -181,7 +196,7 @@ bool Md2Model::LoadFromBytes(const std::string& fileName, const uint8_t* bytes, 
     std::vector<int32_t> commands(wordCount);
     for (size_t i = 0; i < wordCount; ++i)
         commands[i] = ReadI32(bytes + size_t(header.commandOffset) + 4 * i);
-    std::vector<Packet> packets;
+    std::vector<uint32_t> corners;
     std::vector<int32_t> drawIndices;
     std::vector<DrawVertex> drawVertices;
     for (size_t at = 0;;) {
@@ -194,7 +209,7 @@ bool Md2Model::LoadFromBytes(const std::string& fileName, const uint8_t* bytes, 
         if (vertices * 3 > wordCount - at - 1)
             return refuse("MD2 GL command packet at word " + std::to_string(at) +
                           " runs past the end of the command stream.");
-        packets.push_back({count < 0, static_cast<int>(drawVertices.size()), static_cast<int>(vertices)});
+        AppendTriangles(count < 0, uint32_t(drawVertices.size()), uint32_t(vertices), corners);
         ++at;
         for (uint64_t v = 0; v < vertices; ++v, at += 3) {
             const int32_t index = commands[at + 2];
@@ -264,7 +279,7 @@ bool Md2Model::LoadFromBytes(const std::string& fileName, const uint8_t* bytes, 
 
     m_triangles = std::move(triangles);
     m_glCommands = std::move(commands);
-    m_packets = std::move(packets);
+    m_triangleCorners = std::move(corners);
     m_drawIndices = std::move(drawIndices);
     m_drawVertices = std::move(drawVertices);
     return true;
@@ -363,7 +378,7 @@ const std::vector<Md2Model::DrawVertex>& Md2Model::InterpolateFrames(int frameA,
 void Md2Model::DrawFrames(int frameA, int frameB, float t) const
 {
     TovuGL::SetTextureMode(0);
-    if (m_frames.empty() || m_packets.empty())
+    if (m_frames.empty() || m_triangleCorners.empty())
         return;
     const std::vector<DrawVertex>& vertices = InterpolateFrames(frameA, frameB, t);
 
@@ -374,8 +389,7 @@ void Md2Model::DrawFrames(int frameA, int frameB, float t) const
     // Enables the texture-coordinate and vertex arrays and switches the
     // others (normals, colours) off.
     glInterleavedArrays(GL_T2F_V3F, 0, vertices.data());
-    for (const Packet& packet : m_packets)
-        glDrawArrays(packet.isFan ? GL_TRIANGLE_FAN : GL_TRIANGLE_STRIP, packet.first, packet.count);
+    glDrawElements(GL_TRIANGLES, GLsizei(m_triangleCorners.size()), GL_UNSIGNED_INT, m_triangleCorners.data());
     glPopClientAttrib();
 }
 

@@ -94,13 +94,6 @@ public:
     const std::vector<int32_t>& GetGlCommands() const { return m_glCommands; }
 
 private:
-    // A strip or fan of the command stream: its vertices in the draw list.
-    struct Packet {
-        bool isFan;
-        int first;
-        int count;
-    };
-
     void SetAnimationRange(const std::string& name, int first, int end);
     int ClampFrame(int frame) const;
 
@@ -114,9 +107,12 @@ private:
     bool m_isRepeating[kFlagCount] = {};
     bool m_isFrozen[kFlagCount] = {};
 
-    std::vector<Packet> m_packets;
-    // Vertex index of each entry of the draw list.
+    // Frame vertex of each entry of the draw list.
     std::vector<int32_t> m_drawIndices;
+    // The command stream's strips and fans as independent triangles over
+    // the draw list, in the stream's order and winding, so that a whole
+    // model goes to the driver in one call.
+    std::vector<uint32_t> m_triangleCorners;
     // Texture coordinates set at load; positions rewritten on every draw,
     // so drawing allocates nothing.
     mutable std::vector<DrawVertex> m_drawVertices;

@@ -372,11 +372,15 @@ protected:
         corner(x + 0.5f, -0.5f, positions);
         return positions;
     }
-    // The square mesh with its strip alone, one frame per centre x.
-    bool Load(Md2Model& model, const std::vector<std::string>& names, const std::vector<float>& centres)
+    // The square mesh with its strip alone (or the square as one fan), one
+    // frame per centre x.
+    bool Load(Md2Model& model, const std::vector<std::string>& names, const std::vector<float>& centres,
+              bool isFan = false)
     {
         Md2WriterMesh mesh = SquareMesh(names);
         mesh.packets.resize(1);
+        if (isFan)
+            mesh.packets[0] = {true, {{0.0f, 0.0f, 0}, {1.0f, 0.0f, 1}, {1.0f, 1.0f, 3}, {0.0f, 1.0f, 2}}};
         for (size_t i = 0; i < names.size(); ++i)
             mesh.frames[i].positions = SquareAt(centres[i]);
         return LoadExactly(model, EncodeMd2(mesh));
@@ -386,13 +390,13 @@ protected:
         m_pixels.assign(size_t(kSize) * kSize * 3, 0);
         TovuGL::GetScreenshot(m_pixels.data(), kSize, kSize);
     }
-    // The red of the pixel showing the point (x, 0.7, 0): 255 on the model,
+    // The red of the pixel showing the point (x, 0.7, z): 255 on the model,
     // 0 on the blue background.
-    int At(float x) const
+    int At(float x, float z = 0.0f) const
     {
         const float half = 9.3f * std::tan(22.5f * 3.14159265f / 180.0f);
         const int px = int(std::floor((x / half + 1.0f) * 0.5f * kSize));
-        const int py = kSize / 2;
+        const int py = int(std::floor((-z / half + 1.0f) * 0.5f * kSize));
         return m_pixels[(size_t(py) * kSize + size_t(px)) * 3];
     }
 
@@ -417,6 +421,26 @@ TEST_F(Md2Drawing, TheSquareStandsHalfWayBetweenItsTwoFrames)
     ReadFrame();
     EXPECT_GE(At(-2.5f), 250);
     EXPECT_LE(At(0), 5);
+}
+
+TEST_F(Md2Drawing, AStripAndAFanEachCoverTheWholeSquare)
+{
+    for (bool isFan : {false, true}) {
+        SCOPED_TRACE(isFan ? "fan" : "strip");
+        TovuGL::InitFrame(0, 0, 1);
+        TovuGL::LookAt(0, 10, 0, 0, 0, 0, 0, 0, -1);
+        Md2Model model;
+        ASSERT_TRUE(Load(model, {"stand01"}, {0.0f}, isFan));
+        model.DrawFrames(0, 0, 0.0f);
+        ReadFrame();
+        // Inside each of the two triangles, then just outside the square.
+        EXPECT_GE(At(-0.35f, 0.35f), 250);
+        EXPECT_GE(At(0.35f, -0.35f), 250);
+        EXPECT_GE(At(-0.35f, -0.35f), 250);
+        EXPECT_GE(At(0.35f, 0.35f), 250);
+        EXPECT_LE(At(0.7f, 0.0f), 5);
+        EXPECT_LE(At(0.0f, 0.7f), 5);
+    }
 }
 
 TEST_F(Md2Drawing, TheLastFrameOfAnAnimationBlendsTowardItsFirst)
