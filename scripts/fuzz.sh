@@ -98,7 +98,7 @@ md2_tri() {
     u32 3; u32 0; u32 0; u32 0; printf "$f32_one"; u32 0; u32 1; u32 0; printf "$f32_half"; u32 2; u32 0
 }
 md2_tri > "$seed_md2/triangle.md2"
-md2_tri | head -c 100 > "$seed_md2/cut.md2"
+head -c 100 "$seed_md2/triangle.md2" > "$seed_md2/cut.md2"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

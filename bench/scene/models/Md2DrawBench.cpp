@@ -297,21 +297,40 @@ unsigned MakeSkin()
     return id;
 }
 
-// Milliseconds a frame over the timed frames, after a few to warm up (the
-// driver compiles its code at the first draws); the allocations of the
-// timed frames are added to allocations.
-template <typename Draw>
-double TimeFrames(int frames, long& allocations, Draw draw)
+// Milliseconds a frame of each path, drawing their frames in turn so that
+// a change in the machine's load falls on both alike; a few frames of each
+// warm up first (the driver compiles its code at the first draws). Only
+// the model's timed frames are counted for allocations.
+struct Timing {
+    double modelMs = 0;
+    double referenceMs = 0;
+    long modelAllocations = 0;
+};
+
+Timing TimeFrames(int frames, Crowd& crowd)
 {
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        draw(float(i) * kClockStep);
-    const long before = s_allocations;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        draw(float(kWarmUpFrames + i) * kClockStep);
-    const auto end = std::chrono::steady_clock::now();
-    allocations += s_allocations - before;
-    return std::chrono::duration<double, std::milli>(end - start).count() / double(frames);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        crowd.DrawModel(float(i) * kClockStep);
+        crowd.DrawReference(float(i) * kClockStep);
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration model{};
+    Clock::duration reference{};
+    Timing timing;
+    for (int i = 0; i < frames; ++i) {
+        const float clock = float(kWarmUpFrames + i) * kClockStep;
+        const long before = s_allocations;
+        const Clock::time_point start = Clock::now();
+        crowd.DrawModel(clock);
+        const Clock::time_point middle = Clock::now();
+        timing.modelAllocations += s_allocations - before;
+        crowd.DrawReference(clock);
+        reference += Clock::now() - middle;
+        model += middle - start;
+    }
+    timing.modelMs = std::chrono::duration<double, std::milli>(model).count() / double(frames);
+    timing.referenceMs = std::chrono::duration<double, std::milli>(reference).count() / double(frames);
+    return timing;
 }
 
 int Run(const char* fileName, int count, int frames)
@@ -329,18 +348,14 @@ int Run(const char* fileName, int count, int frames)
     TovuGL::UseTexture(MakeSkin());
     TovuGL::SetColour(1, 1, 1, 1);
 
-    long allocations = 0;
-    const double modelTime = TimeFrames(frames, allocations, [&](float clock) { crowd.DrawModel(clock); });
-    long referenceAllocations = 0;
-    const double referenceTime =
-        TimeFrames(frames, referenceAllocations, [&](float clock) { crowd.DrawReference(clock); });
+    const Timing timing = TimeFrames(frames, crowd);
 
     std::printf("model: %s, %d vertices, %zu triangles, %d frames\n", fileName, model.GetNumVertices(),
                 crowd.TriangleCount(), model.GetNumFrames());
-    std::printf("reference (one triangle array per instance): %.3f ms/frame\n", referenceTime);
-    std::printf("ratio model / reference: %.3f\n", modelTime / referenceTime);
-    std::printf("allocations while drawing through the model: %ld\n", allocations);
-    std::printf("%d instances, %d frames, %.3f ms/frame\n", count, frames, modelTime);
+    std::printf("reference (one triangle array per instance): %.3f ms/frame\n", timing.referenceMs);
+    std::printf("ratio model / reference: %.3f\n", timing.modelMs / timing.referenceMs);
+    std::printf("allocations while drawing through the model: %ld\n", timing.modelAllocations);
+    std::printf("%d instances, %d frames, %.3f ms/frame\n", count, frames, timing.modelMs);
     return 0;
 }
 
