@@ -1,6 +1,9 @@
 #include "scene/models/Md2Model.h"
 
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
 #include "engine/core/GameConfig.h"
+#include "tests/support/GlueArchiveBytes.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
@@ -10,8 +13,8 @@
 
 #include <GL/gl.h>
 
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -319,6 +322,19 @@ TEST_F(Md2ModelTest, LoadReadsTheFileUnderTheRootFolder)
     EXPECT_EQ(Printed([&] { EXPECT_FALSE(missing.Load("none.md2")); }), "none.md2: Can't open mesh file.\n");
 }
 
+TEST_F(Md2ModelTest, LoadReadsFromTheOpenArchive)
+{
+    const std::vector<uint8_t> bytes = EncodeMd2(SquareMesh(StandThenRun()));
+    m_files.Write("pack.glue", ArchiveBytes({{"man.md2", std::string(bytes.begin(), bytes.end())}}));
+    ASSERT_TRUE(FileImplGlue::OpenGlueFile("pack.glue"));
+    Md2Model model;
+    const bool loaded = model.Load("man.md2");
+    // An archive that does not open puts File back on plain files.
+    Printed([] { FileImplGlue::OpenGlueFile("no-such-archive.glue"); });
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(model.GetNumFrames(), 46);
+}
+
 TEST_F(Md2ModelTest, RecalcNormalsGivesEachVertexItsLastTrianglesNormal)
 {
     // File (0, 0, 0), (100, 0, 0), (0, 100, 0) are game (0, 0.7, 0),
@@ -400,6 +416,18 @@ protected:
         return m_pixels[(size_t(py) * kSize + size_t(px)) * 3];
     }
 
+    // The 1 by 1 square centred at the origin: white inside each of its
+    // two triangles, blue just outside it.
+    void ExpectSquareCovered() const
+    {
+        EXPECT_GE(At(-0.35f, 0.35f), 250);
+        EXPECT_GE(At(0.35f, -0.35f), 250);
+        EXPECT_GE(At(-0.35f, -0.35f), 250);
+        EXPECT_GE(At(0.35f, 0.35f), 250);
+        EXPECT_LE(At(0.7f, 0.0f), 5);
+        EXPECT_LE(At(0.0f, 0.7f), 5);
+    }
+
     FreshEngine m_engine;
     TestGLContext m_context{kSize, kSize};
     std::vector<unsigned char> m_pixels;
@@ -423,24 +451,22 @@ TEST_F(Md2Drawing, TheSquareStandsHalfWayBetweenItsTwoFrames)
     EXPECT_LE(At(0), 5);
 }
 
-TEST_F(Md2Drawing, AStripAndAFanEachCoverTheWholeSquare)
+TEST_F(Md2Drawing, AStripCoversTheWholeSquare)
 {
-    for (bool isFan : {false, true}) {
-        SCOPED_TRACE(isFan ? "fan" : "strip");
-        TovuGL::InitFrame(0, 0, 1);
-        TovuGL::LookAt(0, 10, 0, 0, 0, 0, 0, 0, -1);
-        Md2Model model;
-        ASSERT_TRUE(Load(model, {"stand01"}, {0.0f}, isFan));
-        model.DrawFrames(0, 0, 0.0f);
-        ReadFrame();
-        // Inside each of the two triangles, then just outside the square.
-        EXPECT_GE(At(-0.35f, 0.35f), 250);
-        EXPECT_GE(At(0.35f, -0.35f), 250);
-        EXPECT_GE(At(-0.35f, -0.35f), 250);
-        EXPECT_GE(At(0.35f, 0.35f), 250);
-        EXPECT_LE(At(0.7f, 0.0f), 5);
-        EXPECT_LE(At(0.0f, 0.7f), 5);
-    }
+    Md2Model model;
+    ASSERT_TRUE(Load(model, {"stand01"}, {0.0f}));
+    model.DrawFrames(0, 0, 0.0f);
+    ReadFrame();
+    ExpectSquareCovered();
+}
+
+TEST_F(Md2Drawing, AFanCoversTheWholeSquare)
+{
+    Md2Model model;
+    ASSERT_TRUE(Load(model, {"stand01"}, {0.0f}, true));
+    model.DrawFrames(0, 0, 0.0f);
+    ReadFrame();
+    ExpectSquareCovered();
 }
 
 TEST_F(Md2Drawing, TheLastFrameOfAnAnimationBlendsTowardItsFirst)
