@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
-    level_factory_fuzz room_fuzz)
+    level_factory_fuzz room_fuzz md2_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -82,6 +82,23 @@ mkdir -p "$seed_room"
 printf '// File version\n11\n\nl.lite\nc.comp\n0\n0.25\n' > "$seed_room/indoors.room"
 printf '// File version\n11\n\n// Lighting\nl.lite\nt.leaf\n1\n0\n' > "$seed_room/outdoors.room"
 printf '// File version\n11\n\nl.lite\nself.comp\n' > "$seed_room/cut.room"
+
+# MD2 models: one frame of three vertices, one triangle and a strip over
+# them (68 header bytes, 12 of triangle, 52 of frame, 44 of commands), and
+# the same cut inside its frame.
+f32_half='\x00\x00\x00\x3f'
+seed_md2="$build/corpus/md2_fuzz"
+mkdir -p "$seed_md2"
+md2_tri() {
+    printf 'IDP2'; u32 8; u32 64; u32 64; u32 52; u32 0; u32 3; u32 0; u32 1; u32 11; u32 1
+    u32 68; u32 68; u32 68; u32 80; u32 132; u32 176
+    printf '\x00\x00\x01\x00\x02\x00\x00\x00\x01\x00\x02\x00'
+    printf "$f32_one$f32_one$f32_one"; u32 0; u32 0; u32 0; printf 'stand01\0\0\0\0\0\0\0\0\0'
+    printf '\x00\x00\x00\x00\xff\x00\x00\x05\x00\xff\x00\xa1'
+    u32 3; u32 0; u32 0; u32 0; printf "$f32_one"; u32 0; u32 1; u32 0; printf "$f32_half"; u32 2; u32 0
+}
+md2_tri > "$seed_md2/triangle.md2"
+head -c 100 "$seed_md2/triangle.md2" > "$seed_md2/cut.md2"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
