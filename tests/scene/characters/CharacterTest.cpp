@@ -3,9 +3,11 @@
 #include "scene/characters/CharacterMd2Regular.h"
 #include "scene/textures/Texture.h"
 #include "tests/scene/characters/CharacterTestFiles.h"
+#include "tests/support/TestGLContext.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,66 @@ TEST_F(CharacterMd2Test, CopyConstructorCopiesEveryCharacterField)
     EXPECT_EQ(clone->GetAnimQueue(), (std::deque<int>{2, 0}));
     EXPECT_EQ(clone->GetOwnerFlag(), 7);
     EXPECT_EQ(Md2(clone)->GetModel(), copy.GetModel());
+}
+
+// Characters drawn for real: the square mesh fills the middle of a hidden
+// window in front of the game's 45-degree camera, over a blue background.
+class CharacterMd2Drawing : public CharacterMd2Test {
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.IsReady());
+        m_context.StartDrawing();
+        TovuGL::SetColour(1, 1, 1, 1);
+    }
+    void TearDown() override
+    {
+        Manager()->Clear();
+        SingleTextureServer::ReleaseTextures();
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+    }
+    // Red, green and blue of the middle pixel after drawing the character
+    // on a fresh frame.
+    std::vector<int> DrawnMiddle(const Character& character) const
+    {
+        TovuGL::InitFrame(0, 0, 1);
+        character.Draw();
+        std::vector<unsigned char> pixels(size_t(kSize) * kSize * 3);
+        TovuGL::GetScreenshot(pixels.data(), kSize, kSize);
+        const unsigned char* p = &pixels[(size_t(kSize / 2) * kSize + kSize / 2) * 3];
+        return {p[0], p[1], p[2]};
+    }
+
+    TestGLContext m_context{kSize, kSize};
+};
+
+TEST_F(CharacterMd2Drawing, AnimationWithoutFramesDrawsTheModelsFrames)
+{
+    // A frame named only with digits leaves the model without valid
+    // animations: every start frame is -1.
+    SharedPtr<Character> pet =
+        LoadPet({"stand01", "stand02", "0042"}, "0\n", "md2", "1\n" + WriteSkin("red.bmp", {0, 0, 255}));
+    ASSERT_TRUE(pet);
+    pet->SetAnim(1);
+    ASSERT_EQ(Md2(pet)->GetCurrentFrame(), -1);
+    EXPECT_EQ(DrawnMiddle(*pet), (std::vector<int>{255, 0, 0}));
+    Step(*pet, 2);
+    EXPECT_EQ(DrawnMiddle(*pet), (std::vector<int>{255, 0, 0}));
+}
+
+TEST_F(CharacterMd2Drawing, CharacterWithoutSkinDrawsUntexturedNotTheLastSkin)
+{
+    WriteMesh("m.md2", FrameRun("stand", 3));
+    ASSERT_TRUE(LoadList("1\nm.md2\n0\n2\nred\nmd2\nm.md2\n1\n" + WriteSkin("red.bmp", {0, 0, 255}) +
+                         "bare\nmd2\nm.md2\n0\n"))
+        << m_output;
+    SharedPtr<Character> red = Manager()->GetCharacter("red");
+    SharedPtr<Character> bare = Manager()->GetCharacter("bare");
+    EXPECT_EQ(DrawnMiddle(*red), (std::vector<int>{255, 0, 0}));
+    // The plain white of the drawing colour, not the red skin bound before.
+    EXPECT_EQ(DrawnMiddle(*bare), (std::vector<int>{255, 255, 255}));
 }
 
 }

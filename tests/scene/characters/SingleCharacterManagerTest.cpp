@@ -17,13 +17,16 @@ class SingleCharacterManagerTest : public CharacterTest {
 protected:
     SingleCharacterManagerTest() { WriteMesh("m.md2", FrameRun("stand", 3)); }
 
-    // The printed messages appear in this order, each on a line of its own.
+    // The printed messages appear in this order, each on a line of its own
+    // after a line naming the list file and the line.
     void ExpectMessagesInOrder(const std::vector<std::string>& messages) const
     {
         size_t at = 0;
         for (const std::string& message : messages) {
             const size_t found = m_output.find("\n" + message + "\n", at);
             ASSERT_NE(found, std::string::npos) << "missing \"" << message << "\" in\n" << m_output;
+            const size_t lineStart = found == 0 ? 0 : m_output.rfind('\n', found - 1) + 1;
+            EXPECT_EQ(m_output.compare(lineStart, 19, "charlist.txt, Line "), 0) << m_output;
             at = found + message.size() + 1;
         }
     }
@@ -110,8 +113,6 @@ TEST_F(SingleCharacterManagerTest, EveryBrokenListIsReportedAndFails)
         SCOPED_TRACE(c.list);
         EXPECT_FALSE(LoadList(c.list));
         ExpectMessagesInOrder(c.messages);
-        // Every message comes after the file name and line.
-        EXPECT_EQ(m_output.rfind("charlist.txt, Line ", 0), 0u) << m_output;
         EXPECT_EQ(Manager()->GetNumCharacters(), 0);
     }
 }
