@@ -1,7 +1,17 @@
 // The demo characters as the build packs them: "charlist.txt" and every MD2
 // mesh and skin it names, read straight from data.glue by small readers of
-// this file's own, so that a fault of the tool's writers cannot hide itself.
+// this file's own, so that a fault of the tool's writers cannot hide itself;
+// then the list as the engine's character manager loads it.
+#include "engine/core/GameConfig.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
+#include "scene/characters/Character.h"
+#include "scene/characters/CharacterMd2.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "scene/models/Md2Model.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 
@@ -442,6 +452,71 @@ TEST_F(DemoCharacters, FiguresStandOnTheFloor)
         EXPECT_GE(high, c.minHeight);
         EXPECT_LE(high, c.maxHeight);
     }
+}
+
+// The shipped list through the engine: a fresh engine with the built-in
+// configuration (its scale and floor place the vertices), a recording
+// renderer for the skins, File reading the build's data.glue.
+class DemoCharacterList : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(DemoBuildDir().empty());
+        SetGameConfigDefaults();
+        ClearSceneCaches();
+        File::SetRoot(DemoBuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+    }
+    void TearDown() override
+    {
+        ClearSceneCaches();
+        // An archive that does not open puts File back on plain files.
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+    }
+    static SingleCharacterManager* Manager() { return Singleton<SingleCharacterManager>::Instance(); }
+
+    FreshEngine m_engine;
+};
+
+TEST_F(DemoCharacterList, LoadsWithoutAMessage)
+{
+    testing::internal::CaptureStdout();
+    const bool isLoaded = Manager()->Load("charlist.txt");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(isLoaded) << printed;
+    EXPECT_EQ(printed, "");
+    // The keeper, tovu, velka, the organ, three eggs, the dinosaur and 24
+    // pet parts.
+    EXPECT_EQ(Manager()->GetNumCharacters(), 32);
+    for (const char* id : {"keeper", "tovu", "velka", "organ", "kn-egg1", "dinosaur", "sqirrel-tail"})
+        EXPECT_TRUE(Manager()->GetCharacter(id)) << id;
+
+    // The keeper's animations: stand, walk, run (looping) and jump (once).
+    const SharedPtr<Md2Model> keeper = Manager()->GetMesh("keeper.md2");
+    ASSERT_TRUE(keeper);
+    ASSERT_EQ(keeper->GetNumAnimations(), 4);
+    const struct {
+        const char* name;
+        int index, start, count;
+        bool isRepeating;
+    } kKeeper[] = {
+        {"stand", 0, 0, 10, true}, {"walk", 1, 10, 8, true}, {"run", 2, 18, 6, true}, {"jump", 3, 24, 8, false}};
+    for (const auto& c : kKeeper) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keeper->GetAnimationIndex(c.name), c.index);
+        EXPECT_EQ(keeper->GetAnimationStartFrame(c.index), c.start);
+        EXPECT_EQ(keeper->GetAnimationFrameCount(c.index), c.count);
+        EXPECT_EQ(keeper->IsRepeating(c.index), c.isRepeating);
+        EXPECT_FALSE(keeper->IsFrozen(c.index));
+    }
+
+    // Told to run, a pet part plays "run", index 2 of every part.
+    SharedPtr<Character> tail = Manager()->GetCharacter("cat-tail");
+    ASSERT_TRUE(tail);
+    tail->SetAnimRun();
+    EXPECT_EQ(tail->GetAnim(), 2);
+    EXPECT_EQ(tail->GetCurrentAnimName(), "run");
 }
 
 }
