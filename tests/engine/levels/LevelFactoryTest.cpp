@@ -5,6 +5,7 @@
 #include "engine/levels/Room.h"
 #include "engine/levels/SingleLevelWorkerFactory.h"
 #include "foundation/core/Singleton.h"
+#include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/LevelTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,6 @@ TEST(LevelFactory, BrokenFilesAreReportedAndStopTheLoad)
         {"1\nadd_room\n2\nhall.room\n", "Expected room file name."},
         {"1\ncharacters\n", "Expected number of characters."},
         {"1\ncharacters\n2\nkeeper\n", "Expected character name."},
-        {"1\ncharacters\n1\nkeeper\n", "Characters can't be added to a level yet"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
@@ -308,25 +308,36 @@ TEST(LevelWorkers, RoomNamesAreSavedWithoutFolders)
     EXPECT_EQ(FactoryText("2\nhall.room\nyard.room\n"), MemoryText(out));
 }
 
-TEST(LevelWorkers, CharacterNamesAreReadButTheWorkerIsRefused)
+TEST(LevelWorkers, CharacterNamesAreReadAndWrittenBack)
 {
     LevelFiles files;
     LevelWorkerAddCharacters worker;
     SharedPtr<File> in = MemoryFile(FactoryText("2\nkeeper\nvisitor\n"));
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(worker.Load(in.GetPtr()));
-    Level level;
-    EXPECT_FALSE(worker.AddToLevel(&level, nullptr));
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos,
-              output.find("Characters can't be added to a level yet: character game objects are not built."))
-        << output;
+    EXPECT_TRUE(worker.Load(in.GetPtr()));
     EXPECT_EQ((std::vector<std::string>{"keeper", "visitor"}), worker.GetCharacterNames());
-    EXPECT_TRUE(level.GetGameObjects().empty());
 
     SharedPtr<File> out = MemoryOutput();
     EXPECT_TRUE(worker.Save(out.GetPtr()));
     EXPECT_EQ(FactoryText("2\nkeeper\nvisitor\n"), MemoryText(out));
+
+    LevelWorkerAddCharacters none;
+    SharedPtr<File> empty = MemoryFile(FactoryText("0\n"));
+    EXPECT_TRUE(none.Load(empty.GetPtr()));
+    EXPECT_TRUE(none.GetCharacterNames().empty());
+}
+
+TEST(LevelWorkers, CharacterTheManagerDoesNotKnowStopsTheBuild)
+{
+    LevelFiles files;
+    Singleton<SingleCharacterManager>::Instance()->Clear();
+    LevelWorkerAddCharacters worker;
+    worker.AddCharacterName("keeper");
+    Level level;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(worker.AddToLevel(&level, nullptr));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, output.find("Bad mesh name: keeper")) << output;
+    EXPECT_TRUE(level.GetGameObjects().empty());
 }
 
 class SolidsWorker : public LevelWorkerAddSolidsBase {
