@@ -4,6 +4,7 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/math/WallPoly.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/RecordingCharacter.h"
@@ -268,6 +269,32 @@ TEST_F(CharacterObjectTest, JumpRisesAtOnceInOpenSpaceButNotWhileFalling)
     m_object.Jump();
     EXPECT_FLOAT_EQ(3, m_object.GetY());
     EXPECT_TRUE(CallsOf("a").empty());
+}
+
+TEST_F(CharacterObjectTest, JumpIsLowerUnderALowCeilingAndNoneUnderALower)
+{
+    // The sphere (radius 0.8, 0.9 above the feet at 0) reaches up to 1.7.
+    const struct {
+        float ceilingAboveSphere;
+        float rise;
+    } kCases[] = {{0, 1}, {0.7f, 0.5f}, {0.3f, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.ceilingAboveSphere);
+        CharacterGameObject object;
+        object.SetOrientation(Orientation());
+        if (c.ceilingAboveSphere > 0) {
+            const float y = 1.7f + c.ceilingAboveSphere;
+            WallPoly ceiling;
+            ceiling.SetVertex(VertexBase(-40, y, -40), 0);
+            ceiling.SetVertex(VertexBase(40, y, -40), 1);
+            ceiling.SetVertex(VertexBase(-40, y, 40), 2);
+            ASSERT_LT(ceiling.GetB(), 0);
+            object.GetHeights()->AddPoly(ceiling);
+        }
+        object.Jump();
+        EXPECT_FLOAT_EQ(c.rise, object.GetY());
+        EXPECT_EQ(c.rise > 0, object.IsFalling());
+    }
 }
 
 TEST_F(CharacterObjectTest, SphereFollowsThePositionWithItsOffsets)
