@@ -12,6 +12,7 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/TinyCharacterList.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,85 @@ TEST_F(NpcTest, RecordHoldsTheCurrentPlacementAsTheStart)
                           "// Sphere radius, y offset, x/z offset\n1.250000\n0.750000\n0.500000\n"
                           "// NPC shadow size\n0.600000\n"),
               MemoryText(out));
+}
+
+TEST_F(NpcTest, RecordIsReadBackWhereTheNpcWasSaved)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    dir.Write("empty.comp", "// File version\n11\n\n0\n");
+    ASSERT_TRUE(LoadTinyCharacterList(dir, {"keeper"}));
+    SharedPtr<Npc> saved(new Npc);
+    saved->AddCharacter(Singleton<SingleCharacterManager>::Instance()->GetCharacter("keeper"));
+    SharedPtr<File> volume = MemoryFile(FactoryText("empty.comp\n"));
+    ASSERT_TRUE(saved->LoadCollisionVolume(volume.GetPtr()));
+    saved->SetInitialState(4);
+    saved->SetPlayerDamage(2.5f);
+    saved->SetSpheres(1.25f, 0.5f, 0.75f, 0.5f);
+    saved->SetShadowSize(0.6f);
+    Orientation moved;
+    moved.SetVertex(VertexBase(1, 2, 3));
+    moved.SetYRot(45);
+    saved->SetOrientation(moved);
+    SharedPtr<File> out = MemoryOutput();
+    ASSERT_TRUE(saved->Save(out.GetPtr()));
+
+    SharedPtr<File> in = MemoryFile(MemoryText(out));
+    Npc loaded;
+    loaded.SetState(6);
+    ASSERT_TRUE(loaded.Load(in.GetPtr()));
+    ASSERT_EQ(1u, loaded.GetCharacters().size());
+    EXPECT_EQ("keeper", loaded.GetCharacters().front()->GetName());
+    EXPECT_EQ(moved.ToString(), loaded.GetOrientation()->ToString());
+    EXPECT_EQ(moved.ToString(), loaded.GetInitialOrientation().ToString());
+    EXPECT_EQ(0, loaded.GetInitialState());
+    // The initial state waits for the room to be entered.
+    EXPECT_EQ(6, loaded.GetState());
+    EXPECT_FLOAT_EQ(2.5f, loaded.GetPlayerDamage());
+    ASSERT_TRUE(loaded.GetCollisionSolid());
+    EXPECT_EQ("empty.comp", loaded.GetCollisionSolid()->GetName());
+    EXPECT_FLOAT_EQ(1.25f, loaded.GetSphereRadius());
+    EXPECT_FLOAT_EQ(0.75f, loaded.GetSphereYOffset());
+    EXPECT_FLOAT_EQ(0.5f, loaded.GetSphereXOffset());
+    EXPECT_FLOAT_EQ(0.5f, loaded.GetSphereZOffset());
+    EXPECT_FLOAT_EQ(0.6f, loaded.GetShadowSize());
+    loaded.OnRoomEntry();
+    EXPECT_EQ(0, loaded.GetState());
+}
+
+TEST_F(NpcTest, RecordStopsAtTheFirstMissingValue)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    dir.Write("empty.comp", "// File version\n11\n\n0\n");
+    ASSERT_TRUE(LoadTinyCharacterList(dir, {"keeper"}));
+    // Each record is the one before with the value it missed.
+    const struct {
+        const char* values;
+        const char* message;
+    } kCases[] = {
+        {"// no of meshes\n1\nkeeper\n", "Failed to load NPC orientation."},
+        {"1\n2\n3\n0\n45\n0\n", "Expected NPC initial state."},
+        {"3\n", "Expected NPC player damage."},
+        {"2.5\n", "Expected collision volume name."},
+        {"empty.comp\n", "Expected number of bounding spheres."},
+        {"1\n1\n2\n3\n", "Expected shadow radius."},
+    };
+    std::string record;
+    for (const auto& c : kCases) {
+        record += c.values;
+        SCOPED_TRACE(record);
+        SharedPtr<File> file = MemoryFile(FactoryText(record));
+        Npc npc;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(npc.Load(file.GetPtr()));
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+    }
+    SharedPtr<File> whole = MemoryFile(FactoryText(record + "0.5\n"));
+    Npc npc;
+    EXPECT_TRUE(npc.Load(whole.GetPtr()));
+    EXPECT_EQ(3, npc.GetInitialState());
 }
 
 TEST_F(NpcTest, RecordWithAnUnknownMeshIsRefused)
