@@ -1,7 +1,10 @@
 // Writes the demo data's procedural textures: uncompressed 24-bit BMPs with
-// power-of-two sides, each made from a recipe in the table below.
+// power-of-two sides, each made from a recipe in the tables below, and the
+// character skins in the atlas layout the character tool maps its meshes
+// onto.
 //
 // Usage: tovu-texgen OUTPUT_FOLDER
+#include "tools/chargen/SkinAtlas.h"
 #include "tools/common/BmpWriter.h"
 
 #include <algorithm>
@@ -10,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -294,6 +299,142 @@ const TextureRecipe kTextures[] = {
     {"arrow.bmp", 16, 16, Arrow},
 };
 
+
+// ---- Character skins: one paint per region of the shared atlas.
+
+using Tovu::CharGen::Region;
+
+enum class Pattern {
+    Plain,     // the colour with a little noise
+    Spots,     // round spots of the second colour
+    Stripes,   // bands of the second colour across the region
+    Scales,    // a net of darker lines
+    Grain,     // wood grain
+    Eye,       // the colour as the iris, a black pupil and a white glint
+};
+
+struct Paint {
+    Rgb colour;
+    Pattern pattern = Pattern::Plain;
+    Rgb second = {0, 0, 0};
+};
+
+// The paint of every region a skin does not name.
+Paint DefaultPaint(Region region)
+{
+    switch (region) {
+    case Region::Main: return {{128, 128, 128}};
+    case Region::Light: return {{220, 220, 220}};
+    case Region::Dark: return {{40, 40, 40}};
+    case Region::Eye: return {{90, 55, 25}, Pattern::Eye};
+    case Region::Accent: return {{200, 60, 60}};
+    case Region::Skin: return {{230, 185, 150}};
+    case Region::Hair: return {{90, 60, 35}};
+    case Region::Shirt: return {{200, 200, 200}};
+    case Region::Trousers: return {{80, 80, 120}};
+    case Region::Shoe: return {{60, 40, 30}};
+    case Region::Hat: return {{180, 160, 100}};
+    case Region::Wood: return {{140, 90, 50}, Pattern::Grain};
+    case Region::Metal: return {{170, 170, 180}};
+    case Region::Key: return {{245, 240, 225}};
+    case Region::Mouth: return {{225, 120, 130}};
+    case Region::Spare: return {{128, 128, 128}};
+    }
+    return {{128, 128, 128}};
+}
+
+struct SkinRecipe {
+    const char* name;
+    std::vector<std::pair<Region, Paint>> paints;
+};
+
+// The pets' five skins share the pet meshes; they differ in colours only.
+const SkinRecipe kSkins[] = {
+    {"kn-pet1.bmp",
+     {{Region::Main, {{150, 105, 70}}}, {Region::Light, {{235, 220, 195}}}, {Region::Dark, {{70, 45, 30}}},
+      {Region::Accent, {{110, 70, 45}}}}},
+    {"kn-pet2.bmp",
+     {{Region::Main, {{140, 140, 148}}}, {Region::Light, {{235, 235, 240}}}, {Region::Dark, {{50, 50, 55}}},
+      {Region::Accent, {{90, 90, 98}}}}},
+    {"kn-pet3.bmp",
+     {{Region::Main, {{225, 140, 60}, Pattern::Stripes, {170, 90, 35}}}, {Region::Light, {{250, 225, 190}}},
+      {Region::Dark, {{90, 50, 25}}}, {Region::Accent, {{250, 240, 225}}}}},
+    {"kn-pet4.bmp",
+     {{Region::Main, {{240, 238, 230}, Pattern::Spots, {40, 40, 40}}}, {Region::Light, {{250, 248, 240}}},
+      {Region::Dark, {{40, 40, 40}}}, {Region::Accent, {{40, 40, 40}}}}},
+    {"kn-pet5.bmp",
+     {{Region::Main, {{45, 42, 48}}}, {Region::Light, {{200, 200, 205}}}, {Region::Dark, {{20, 20, 22}}},
+      {Region::Accent, {{230, 230, 230}}}, {Region::Eye, {{60, 160, 60}, Pattern::Eye}}}},
+    {"keeper.bmp",
+     {{Region::Shirt, {{190, 170, 110}}}, {Region::Trousers, {{85, 100, 60}}}, {Region::Shoe, {{80, 50, 30}}},
+      {Region::Hat, {{175, 150, 95}}}}},
+    {"velka.bmp",
+     {{Region::Shirt, {{150, 50, 70}}}, {Region::Trousers, {{50, 50, 80}}}, {Region::Accent, {{240, 235, 220}}},
+      {Region::Skin, {{220, 170, 130}}}, {Region::Hair, {{150, 145, 140}}}, {Region::Shoe, {{40, 30, 25}}}}},
+    {"tovu.bmp",
+     {{Region::Main, {{200, 110, 190}}}, {Region::Light, {{250, 215, 240}}}, {Region::Dark, {{60, 30, 60}}},
+      {Region::Trousers, {{200, 110, 190}}}, {Region::Shoe, {{250, 200, 60}}}, {Region::Skin, {{250, 215, 240}}}}},
+    {"organ.bmp",
+     {{Region::Wood, {{140, 85, 45}, Pattern::Grain}}, {Region::Metal, {{200, 190, 150}}},
+      {Region::Key, {{245, 240, 225}}}, {Region::Dark, {{25, 25, 25}}}}},
+    {"kn-egg1.bmp", {{Region::Main, {{240, 230, 200}, Pattern::Spots, {160, 120, 80}}}}},
+    {"kn-egg2.bmp", {{Region::Main, {{200, 230, 210}, Pattern::Spots, {70, 140, 90}}}}},
+    {"kn-egg3.bmp", {{Region::Main, {{215, 215, 245}, Pattern::Stripes, {120, 120, 200}}}}},
+    {"dinosaur.bmp",
+     {{Region::Main, {{90, 140, 60}, Pattern::Scales}}, {Region::Light, {{200, 200, 140}}},
+      {Region::Dark, {{60, 50, 40}}}, {Region::Accent, {{200, 90, 40}}}, {Region::Mouth, {{190, 60, 60}}},
+      {Region::Eye, {{230, 200, 40}, Pattern::Eye}}}},
+};
+
+Rgb PaintPixel(const Paint& paint, int cx, int cy, int x, int y, int w)
+{
+    const double n = 0.9 + 0.2 * Fractal(x, y, w, 16, 3);
+    switch (paint.pattern) {
+    case Pattern::Plain:
+        return Shade(paint.colour, n);
+    case Pattern::Spots: {
+        // One spot in each 8-pixel cell, nudged off the cell's middle.
+        const int sx = cx / 8;
+        const int sy = cy / 8;
+        const double mx = sx * 8 + 2 + 4 * Hash(sx + x / 32 * 4, sy);
+        const double my = sy * 8 + 2 + 4 * Hash(sy, sx + 17);
+        const double d = (cx + 0.5 - mx) * (cx + 0.5 - mx) + (cy + 0.5 - my) * (cy + 0.5 - my);
+        return Shade(d < 5 ? paint.second : paint.colour, n);
+    }
+    case Pattern::Stripes:
+        return Shade((cx / 5) % 2 == 0 ? paint.second : paint.colour, n);
+    case Pattern::Scales:
+        return Shade(paint.colour, (cx % 6 == 0 || (cy + (cx / 6) % 2 * 3) % 6 == 0) ? n * 0.75 : n);
+    case Pattern::Grain:
+        return Shade(paint.colour, 0.85 + 0.2 * std::sin(cy * 1.3 + 6 * ValueNoise(cx * 0.25, cy * 0.1, 8)));
+    case Pattern::Eye: {
+        const int half = Tovu::CharGen::kAtlasCell / 2;
+        const int d = (cx - half) * (cx - half) + (cy - half) * (cy - half);
+        const int glint = (cx - half + 5) * (cx - half + 5) + (cy - half + 5) * (cy - half + 5);
+        if (glint < 10)
+            return Rgb{255, 255, 255};
+        return d < 36 ? Rgb{10, 10, 12} : paint.colour;
+    }
+    }
+    return paint.colour;
+}
+
+bool WriteSkin(const std::string& folder, const SkinRecipe& skin)
+{
+    using namespace Tovu::CharGen;
+    Paint paints[kRegionCount];
+    for (int i = 0; i < kRegionCount; ++i)
+        paints[i] = DefaultPaint(static_cast<Region>(i));
+    for (const auto& named : skin.paints)
+        paints[static_cast<int>(named.first)] = named.second;
+    return Tovu::WriteBmp("tovu-texgen", folder + skin.name, kAtlasSize, kAtlasSize, [&paints](int x, int y) {
+        // The atlas is laid out from the top; BMP rows count from the bottom.
+        const int top = kAtlasSize - 1 - y;
+        const Paint& paint = paints[static_cast<int>(RegionAt(x, top))];
+        return PaintPixel(paint, x % kAtlasCell, top % kAtlasCell, x, y, kAtlasSize);
+    });
+}
+
 }
 
 int main(int argc, char** argv)
@@ -307,6 +448,9 @@ int main(int argc, char** argv)
         folder += '/';
     for (const TextureRecipe& texture : kTextures)
         if (!WriteTexture(folder, texture))
+            return 1;
+    for (const SkinRecipe& skin : kSkins)
+        if (!WriteSkin(folder, skin))
             return 1;
     return 0;
 }
