@@ -3,11 +3,15 @@
 #include "engine/levels/Level.h"
 #include "engine/levels/LevelFactory.h"
 #include "engine/levels/Room.h"
+#include "engine/objects/CharacterGameObject.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
+#include "foundation/math/Orientation.h"
+#include "scene/characters/Character.h"
+#include "scene/characters/SingleCharacterManager.h"
 
 #include <cstdio>
 #include <string>
@@ -103,10 +107,7 @@ bool LevelWorkerAddRoom::AddToLevel(Level* level, PlacementList*)
 
 bool LevelWorkerAddCharacters::Load(File* file)
 {
-    if (!ReadNames(file, "Expected number of characters.", "Expected character name.", false, m_characterNames))
-        return false;
-    file->ReportError("Characters can't be added to a level yet: character game objects are not built.");
-    return false;
+    return ReadNames(file, "Expected number of characters.", "Expected character name.", false, m_characterNames);
 }
 
 bool LevelWorkerAddCharacters::Save(File* file)
@@ -114,11 +115,37 @@ bool LevelWorkerAddCharacters::Save(File* file)
     return WriteNames(file, m_characterNames, false);
 }
 
-bool LevelWorkerAddCharacters::AddToLevel(Level*, PlacementList*)
+bool LevelWorkerAddCharacters::AddToLevel(Level* level, PlacementList*)
 {
-    Singleton<SingleEngine>::Instance()->ReportError(
-        "Characters can't be added to a level yet: character game objects are not built.");
-    return false;
+    if (!level)
+        return false;
+    for (size_t i = 0; i < m_characterNames.size(); ++i) {
+        const std::string& name = m_characterNames[i];
+        SharedPtr<CharacterGameObject> object = CreateObject();
+        object->SetLevel(level);
+        object->SetId(static_cast<int>(i) + 1);
+        object->SetRoomId(level->GetRoomId());
+        object->SetState(0);
+        object->ClearCharacters();
+        // A character object without a mesh could never move.
+        SharedPtr<Character> character = Singleton<SingleCharacterManager>::Instance()->GetCharacter(name);
+        if (!character) {
+            Singleton<SingleEngine>::Instance()->ReportError("Bad mesh name: " + name);
+            return false;
+        }
+        object->AddCharacter(character);
+        Orientation placed;
+        const float offset = 2.0f * static_cast<float>(i);
+        placed.SetVertex(VertexBase(offset, 13, offset));
+        object->SetOrientation(placed);
+        AddGameObjectToLevel(level, object);
+    }
+    return true;
+}
+
+SharedPtr<CharacterGameObject> LevelWorkerAddCharacters::CreateObject()
+{
+    return SharedPtr<CharacterGameObject>(new CharacterGameObject);
 }
 
 LevelWorkerGameObjects::LevelWorkerGameObjects() = default;

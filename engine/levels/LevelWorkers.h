@@ -7,6 +7,7 @@
 
 namespace Tovu {
 
+class CharacterGameObject;
 class GameObject;
 
 // "add_room": adds one room per room file name, each with its index in the
@@ -29,11 +30,10 @@ private:
     std::vector<std::string> m_roomFileNames;
 };
 
-// "characters": the characters named in its record, one game object each.
-// Character game objects cannot be made yet, so a level that asks for
-// characters is refused: Load reads the names and then reports that they
-// cannot be added, and AddToLevel fails the same way. The names are read
-// and written in full, ready for the day the objects exist.
+// "characters": one character game object per name of its record, each
+// drawn by a copy of the character the manager knows under that name. The
+// objects take the ids 1, 2, 3... in name order, the level's current room,
+// and the positions (0, 13, 0), (2, 13, 2), (4, 13, 4)...
 class LevelWorkerAddCharacters : public LevelWorker {
 public:
     static constexpr const char* kTypeName = "characters";
@@ -41,7 +41,13 @@ public:
     bool Load(File* file) override;
     bool Save(File* file) override;
     const char* GetTypeName() override { return kTypeName; }
+    // False after "Bad mesh name: " for a name the character manager does
+    // not know; the objects of the names before it stay in the level.
     bool AddToLevel(Level* level, PlacementList* placement) override;
+
+    // The object made for each name; the game's player worker makes its
+    // player here.
+    virtual SharedPtr<CharacterGameObject> CreateObject();
 
     const std::vector<std::string>& GetCharacterNames() const { return m_characterNames; }
     void AddCharacterName(const std::string& name) { m_characterNames.push_back(name); }

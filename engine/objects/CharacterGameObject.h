@@ -60,8 +60,7 @@ public:
     virtual void SetAnimStand();
     virtual void SetAnimWalkAlt();
 
-    // The object takes ownership of the character.
-    void AddCharacter(Character* character);
+    void AddCharacter(SharedPtr<Character> character);
     void ClearCharacters();
     const std::vector<SharedPtr<Character>>& GetCharacters() const { return m_meshes; }
     // Calls the operation on every mesh in list order.

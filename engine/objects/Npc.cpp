@@ -1,0 +1,170 @@
+#include "engine/objects/Npc.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/files/File.h"
+#include "engine/behaviours/Behaviour.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/levels/Level.h"
+#include "engine/messages/Message.h"
+
+#include <vector>
+
+namespace Tovu {
+
+namespace {
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
+
+// Opacity lost per second while dead.
+constexpr float kFadeRate = 0.2f;
+constexpr float kFadeDelay = 5;
+constexpr float kHideDelay = 10;
+
+}
+
+Npc::Npc() = default;
+
+Npc::~Npc() = default;
+
+bool Npc::Load(File* file)
+{
+    if (!CharacterGameObject::Load(file))
+        return false;
+    Orientation orientation;
+    if (!orientation.Load(*file)) {
+        file->ReportError("Failed to load NPC orientation.");
+        return false;
+    }
+    SetOrientation(orientation);
+    m_initialOrientation = orientation;
+    if (!file->GetInteger(m_initialState)) {
+        file->ReportError("Expected NPC initial state.");
+        return false;
+    }
+    if (!file->GetFloat(m_playerDamage)) {
+        file->ReportError("Expected NPC player damage.");
+        return false;
+    }
+    if (!LoadCollisionVolume(file) || !LoadSpheres(file))
+        return false;
+    float shadowSize = 0;
+    if (!file->GetFloat(shadowSize)) {
+        file->ReportError("Expected shadow radius.");
+        return false;
+    }
+    SetShadowSize(shadowSize);
+    return true;
+}
+
+void Npc::Draw()
+{
+    SingleEngine* engine = Engine();
+    const bool isDead = GetState() == kStateDead;
+    const bool isFrozen = GetState() == kStateFrozen;
+    if (isDead) {
+        m_fade -= kFadeRate * engine->GetDeltaTime();
+        if (m_fade < 0)
+            m_fade = 0;
+        engine->PushColour(1, 1, 1, m_fade);
+    }
+    if (isFrozen)
+        engine->PushColour(0.5f, 0.5f, 1, 1);
+    CharacterGameObject::Draw();
+    if (isFrozen)
+        engine->PopColour();
+    if (isDead)
+        engine->PopColour();
+}
+
+void Npc::Update()
+{
+    const int state = GetState();
+    if (state == kStateDying || state == kStateDead) {
+        SetForwardVel(0);
+        SetTurnVel(0);
+    } else if (m_behaviour) {
+        m_behaviour->SetNpc(this);
+        m_behaviour->Update();
+    }
+    if (GetState() != kStateDead)
+        CharacterGameObject::Update();
+}
+
+void Npc::OnPlayerCollision(CharacterGameObject* player)
+{
+    const int state = GetState();
+    if (state == kStateDying || state == kStateDead || state == kStateHidden || state == kStateFrozen)
+        return;
+    if (!player) {
+        m_isTouching = false;
+        return;
+    }
+    if (m_isTouching)
+        return;
+    m_isTouching = true;
+    player->Pain();
+}
+
+void Npc::OnRoomEntry()
+{
+    Engine()->EraseMessagesFor(GetId());
+    SetOrientation(m_initialOrientation);
+    SetState(m_initialState);
+    m_fade = 1;
+    CountStuckFrame(false);
+}
+
+bool Npc::Save(File* file)
+{
+    if (!CharacterGameObject::Save(file))
+        return false;
+    bool isWritten = file->WriteComment("// NPC initial orientation") && m_orientation.Save(*file);
+    isWritten = isWritten && file->WriteComment("// NPC initial state") && file->WriteInteger(0);
+    isWritten = isWritten && file->WriteComment("// NPC player damage") && file->WriteFloat(m_playerDamage);
+    isWritten = isWritten && file->WriteComment("// NPC collision vol") && SaveCollisionVolume(file);
+    isWritten = isWritten && file->WriteComment("// NPC bounding spheres") && SaveSpheres(file);
+    isWritten = isWritten && file->WriteComment("// NPC shadow size") && file->WriteFloat(m_shadowSize);
+    return isWritten;
+}
+
+void Npc::Die()
+{
+    SingleEngine* engine = Engine();
+    const int id = GetId();
+    engine->EraseMessagesFor(id);
+    SetAnimDeath();
+    SetState(kStateDying);
+    m_fade = 1;
+    engine->SendGameMessage(SharedPtr<Message>(new Message("npc dead fade", kFadeDelay, id, id, kStateDead)));
+    engine->SendGameMessage(SharedPtr<Message>(new Message("npc dead oop", kHideDelay, id, id, kStateHidden)));
+}
+
+void Npc::SetBehaviour(Behaviour* behaviour)
+{
+    m_behaviour = behaviour;
+    if (!behaviour)
+        return;
+    behaviour->SetNpc(this);
+    behaviour->OnActivated();
+}
+
+void Npc::CollideWithObjects(GameObject* object)
+{
+    if (!object || !object->GetLevel())
+        return;
+    // A copy: a collision may add or remove objects of the room.
+    const GameObjectMap others = Engine()->GetGameObjectsInRoom(object->GetLevel()->GetId(), object->GetRoomId());
+    for (const auto& entry : others) {
+        GameObject* other = entry.second.GetPtr();
+        if (!other || other == object || other->GetState() == kStateHidden)
+            continue;
+        if (!object->SpheresIntersect(other))
+            continue;
+        object->OnObjectCollision(other);
+        other->OnObjectCollision(object);
+    }
+}
+
+}
