@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
-    level_factory_fuzz room_fuzz)
+    level_factory_fuzz room_fuzz charlist_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -82,6 +82,15 @@ mkdir -p "$seed_room"
 printf '// File version\n11\n\nl.lite\nc.comp\n0\n0.25\n' > "$seed_room/indoors.room"
 printf '// File version\n11\n\n// Lighting\nl.lite\nt.leaf\n1\n0\n' > "$seed_room/outdoors.room"
 printf '// File version\n11\n\nl.lite\nself.comp\n' > "$seed_room/cut.room"
+
+# Character lists: a mesh with its repeat and freeze names and characters of
+# both types over "t.bmp"; a mesh that is missing; an id given twice.
+seed_char="$build/corpus/charlist_fuzz"
+mkdir -p "$seed_char"
+printf '// File version\n11\n\n// Meshes\n1\nm.md2\n1\n1\nwalk\n2\nrun\nnone\n2\npet\nmd2\nm.md2\n1\nt.bmp\n0\nhen\nmd2blinkeyes\nm.md2\n2\nt.bmp\n1\nt_a.bmp\nt.bmp\n0\n' \
+    > "$seed_char/list.txt"
+printf '// File version\n11\n\n2\nm.md2\n0\nmissing.md2\n0\n0\n' > "$seed_char/missing.txt"
+printf '// File version\n11\n\n1\nm.md2\n2\n2\na\nmd2\nm.md2\n0\na\nmd2\nm.md2\n0\n' > "$seed_char/twice.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/core/Singleton.h"
+#include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/textures/SingleTextureServer.h"
 
@@ -16,10 +17,13 @@ inline std::string DemoBuildDir()
     return build ? build : "";
 }
 
-// Forgets the leaves and textures the demo scenery loaded, so that the next
-// test reads them afresh.
+// Forgets the leaves, characters and textures the demo data loaded, so that
+// the next test reads them afresh. The characters go before the textures
+// their skins point to.
 inline void ClearSceneCaches()
 {
+    if (Singleton<SingleCharacterManager>::Exists())
+        Singleton<SingleCharacterManager>::Instance()->Clear();
     if (Singleton<SingleLeafServer>::Exists())
         Singleton<SingleLeafServer>::Instance()->Clear();
     SingleTextureServer::ReleaseTextures();

@@ -5,6 +5,10 @@
 #include "engine/levels/Room.h"
 #include "engine/levels/SingleLevelWorkerFactory.h"
 #include "foundation/core/Singleton.h"
+#include "engine/objects/CharacterGameObject.h"
+#include "scene/characters/Character.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "tests/support/TinyCharacterList.h"
 #include "tests/support/LevelTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +140,6 @@ TEST(LevelFactory, BrokenFilesAreReportedAndStopTheLoad)
         {"1\nadd_room\n2\nhall.room\n", "Expected room file name."},
         {"1\ncharacters\n", "Expected number of characters."},
         {"1\ncharacters\n2\nkeeper\n", "Expected character name."},
-        {"1\ncharacters\n1\nkeeper\n", "Characters can't be added to a level yet"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
@@ -308,25 +311,70 @@ TEST(LevelWorkers, RoomNamesAreSavedWithoutFolders)
     EXPECT_EQ(FactoryText("2\nhall.room\nyard.room\n"), MemoryText(out));
 }
 
-TEST(LevelWorkers, CharacterNamesAreReadButTheWorkerIsRefused)
+TEST(LevelWorkers, CharacterNamesAreReadAndWrittenBack)
 {
     LevelFiles files;
     LevelWorkerAddCharacters worker;
     SharedPtr<File> in = MemoryFile(FactoryText("2\nkeeper\nvisitor\n"));
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(worker.Load(in.GetPtr()));
-    Level level;
-    EXPECT_FALSE(worker.AddToLevel(&level, nullptr));
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos,
-              output.find("Characters can't be added to a level yet: character game objects are not built."))
-        << output;
+    EXPECT_TRUE(worker.Load(in.GetPtr()));
     EXPECT_EQ((std::vector<std::string>{"keeper", "visitor"}), worker.GetCharacterNames());
-    EXPECT_TRUE(level.GetGameObjects().empty());
 
     SharedPtr<File> out = MemoryOutput();
     EXPECT_TRUE(worker.Save(out.GetPtr()));
     EXPECT_EQ(FactoryText("2\nkeeper\nvisitor\n"), MemoryText(out));
+
+    LevelWorkerAddCharacters none;
+    SharedPtr<File> empty = MemoryFile(FactoryText("0\n"));
+    EXPECT_TRUE(none.Load(empty.GetPtr()));
+    EXPECT_TRUE(none.GetCharacterNames().empty());
+}
+
+TEST(LevelWorkers, CharactersTakeIdsFromOneAlongTheDiagonal)
+{
+    LevelFiles files;
+    ASSERT_TRUE(LoadTinyCharacterList(files, {"keeper", "visitor"}));
+    LevelFactorySimple factory;
+    SharedPtr<File> file =
+        MemoryFile(FactoryText("2\nadd_room\n2\nhall.room\nyard.room\ncharacters\n3\nkeeper\nvisitor\nkeeper\n"));
+    EXPECT_EQ((std::vector<int>{2, 2, 1}), LoadAll(factory, file.GetPtr()));
+    EXPECT_EQ((std::vector<int>{2, 1}), CreateAll(factory, 3));
+    Level* level = factory.GetLevel().GetPtr();
+    const struct {
+        int id;
+        const char* name;
+        float position;
+    } kExpected[] = {{1, "keeper", 0}, {2, "visitor", 2}, {3, "keeper", 4}};
+    ASSERT_EQ(3u, level->GetGameObjects().size());
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* object = dynamic_cast<CharacterGameObject*>(level->GetGameObjects()[i].GetPtr());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(kExpected[i].id, object->GetId());
+        EXPECT_STREQ("character", object->GetTypeName());
+        EXPECT_EQ(1, object->GetRoomId());
+        EXPECT_EQ(0, object->GetState());
+        EXPECT_EQ(level, object->GetLevel());
+        ASSERT_EQ(1u, object->GetCharacters().size());
+        EXPECT_EQ(kExpected[i].name, object->GetCharacters().front()->GetName());
+        Orientation placed;
+        placed.SetVertex(VertexBase(kExpected[i].position, 13, kExpected[i].position));
+        EXPECT_EQ(placed.ToString(), object->GetOrientation()->ToString());
+    }
+    Singleton<SingleCharacterManager>::Instance()->Clear();
+}
+
+TEST(LevelWorkers, CharacterTheManagerDoesNotKnowStopsTheBuild)
+{
+    LevelFiles files;
+    Singleton<SingleCharacterManager>::Instance()->Clear();
+    LevelWorkerAddCharacters worker;
+    worker.AddCharacterName("keeper");
+    Level level;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(worker.AddToLevel(&level, nullptr));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, output.find("Bad mesh name: keeper")) << output;
+    EXPECT_TRUE(level.GetGameObjects().empty());
 }
 
 class SolidsWorker : public LevelWorkerAddSolidsBase {
