@@ -2,8 +2,10 @@
 
 #include "foundation/core/StringUtils.h"
 #include "scene/attributes/AttribDecorator.h"
+#include "scene/leaves/BillBoard.h"
 #include "scene/leaves/SolidLeaf.h"
 #include "scene/solids/SolidComposite.h"
+#include "scene/solids/VisibilityPoint.h"
 
 namespace Tovu {
 
@@ -22,6 +24,8 @@ SingleCompositeFactory::SingleCompositeFactory()
     Add("leaf", &MakeNode<SolidLeaf>);
     Add("comp", &MakeNode<SolidComposite>);
     Add("attr", &MakeNode<AttribDecorator>);
+    Add("bill", &MakeNode<BillBoard>);
+    Add("visb", &MakeNode<VisibilityPoint>);
 }
 
 SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)
