@@ -36,7 +36,14 @@ public:
         uint16_t texCoord[3];
     };
 
-    // Animations 0 to 19 have repeat and freeze flags.
+    // One vertex as drawing sends it: texture coordinate, then position.
+    struct DrawVertex {
+        float s, t;
+        float x, y, z;
+    };
+
+    // Animations 0 to 19 have repeat and freeze flags; the others are never
+    // repeating or frozen.
     static constexpr int kFlagCount = 20;
     // Frames beyond this many are not read.
     static constexpr int kMaxFrames = 198;
@@ -74,6 +81,10 @@ public:
     void DrawAnimFrame(int animation, int frame, float t) const;
     // Each vertex takes the normal of the last triangle that uses it.
     void RecalcNormals();
+    // The vertices DrawFrames sends, one per vertex of the command stream in
+    // its order, between frames a and b (clamped as DrawFrames does). The
+    // list belongs to the model and is rewritten by the next call or draw.
+    const std::vector<DrawVertex>& InterpolateFrames(int frameA, int frameB, float t) const;
 
     const std::string& GetFileName() const { return m_fileName; }
     int GetNumFrames() const { return static_cast<int>(m_frames.size()); }
@@ -83,7 +94,15 @@ public:
     const std::vector<int32_t>& GetGlCommands() const { return m_glCommands; }
 
 private:
+    // A strip or fan of the command stream: its vertices in the draw list.
+    struct Packet {
+        bool isFan;
+        int first;
+        int count;
+    };
+
     void SetAnimationRange(const std::string& name, int first, int end);
+    int ClampFrame(int frame) const;
 
     std::map<int32_t, std::pair<int, int>> m_animationRanges;
     bool m_isAnimationsValid = true;
@@ -94,6 +113,13 @@ private:
     std::vector<std::string> m_animationNames;
     bool m_isRepeating[kFlagCount] = {};
     bool m_isFrozen[kFlagCount] = {};
+
+    std::vector<Packet> m_packets;
+    // Vertex index of each entry of the draw list.
+    std::vector<int32_t> m_drawIndices;
+    // Texture coordinates set at load; positions rewritten on every draw,
+    // so drawing allocates nothing.
+    mutable std::vector<DrawVertex> m_drawVertices;
 };
 
 }
