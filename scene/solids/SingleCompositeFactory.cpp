@@ -4,6 +4,7 @@
 #include "scene/attributes/AttribDecorator.h"
 #include "scene/leaves/BillBoard.h"
 #include "scene/leaves/SolidLeaf.h"
+#include "scene/leaves/SolidLeafCharacterMesh.h"
 #include "scene/solids/SolidComposite.h"
 #include "scene/solids/VisibilityPoint.h"
 
@@ -22,6 +23,7 @@ SolidComponent* MakeNode()
 SingleCompositeFactory::SingleCompositeFactory()
 {
     Add("leaf", &MakeNode<SolidLeaf>);
+    Add("char", &MakeNode<SolidLeafCharacterMesh>);
     Add("comp", &MakeNode<SolidComposite>);
     Add("attr", &MakeNode<AttribDecorator>);
     Add("bill", &MakeNode<BillBoard>);
