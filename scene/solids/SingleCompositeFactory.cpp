@@ -2,8 +2,11 @@
 
 #include "foundation/core/StringUtils.h"
 #include "scene/attributes/AttribDecorator.h"
+#include "scene/leaves/BillBoard.h"
 #include "scene/leaves/SolidLeaf.h"
+#include "scene/leaves/SolidLeafCharacterMesh.h"
 #include "scene/solids/SolidComposite.h"
+#include "scene/solids/VisibilityPoint.h"
 
 namespace Tovu {
 
@@ -20,8 +23,11 @@ SolidComponent* MakeNode()
 SingleCompositeFactory::SingleCompositeFactory()
 {
     Add("leaf", &MakeNode<SolidLeaf>);
+    Add("char", &MakeNode<SolidLeafCharacterMesh>);
     Add("comp", &MakeNode<SolidComposite>);
     Add("attr", &MakeNode<AttribDecorator>);
+    Add("bill", &MakeNode<BillBoard>);
+    Add("visb", &MakeNode<VisibilityPoint>);
 }
 
 SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)

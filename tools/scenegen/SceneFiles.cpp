@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kRegularTexture = 1;
 constexpr int kNoTexture = 4;
+constexpr int kBillVertical = 1;
+constexpr int kBillNotVertical = 2;
 
 // Opens a versioned text file under the root for writing, reporting when it
 // cannot.
@@ -107,6 +109,23 @@ bool WriteLighting(const LightSpec& light)
                            WriteFloats(file, light.diffuse, 4) &&
                            file.WriteComment("// Light specular: red, green, blue, alpha") &&
                            WriteFloats(file, light.specular, 4);
+    return Finish(file, isWritten);
+}
+
+bool WriteBillboard(const BillSpec& bill)
+{
+    File file(true, File::kImplPlain);
+    if (!Open(file, bill.name))
+        return false;
+    // The alpha flag is part of the texture reference from version 3 on,
+    // which every file written now has.
+    const bool isWritten =
+        file.WriteComment("// Texture file name") && file.Write(bill.texture) &&
+        file.WriteComment("// Use alpha layer (1) or no alpha layer (0)") && file.WriteInteger(1) &&
+        file.WriteComment("// Alpha layer filename") && file.Write(bill.alpha) &&
+        file.WriteComment("// Half the side of the square") && file.WriteFloat(bill.size) &&
+        file.WriteComment("// Upright (1) or turned with the camera (2)") &&
+        file.WriteInteger(bill.isVertical ? kBillVertical : kBillNotVertical);
     return Finish(file, isWritten);
 }
 

@@ -9,9 +9,10 @@ namespace SceneGen {
 
 // Writers of the scene files the tool makes, each under File's root. Leaves
 // and composites go through the engine's own writers, so they are laid out
-// exactly as the engine reads them; attribute and lighting files are written
-// value by value with File in the layout their readers expect. Each answers
-// false after a message when the file could not be written whole.
+// exactly as the engine reads them; attribute, lighting and billboard files
+// are written value by value with File in the layout their readers expect.
+// Each answers false after a message when the file could not be written
+// whole.
 
 struct LeafSpec {
     std::string name;
@@ -61,6 +62,19 @@ struct LightSpec {
 };
 
 bool WriteLighting(const LightSpec& light);
+
+// A billboard file: its texture with an alpha image (whose brightness is
+// the texture's alpha), half the side of its square, and whether it stays
+// upright while it turns to the camera.
+struct BillSpec {
+    std::string name;
+    std::string texture;
+    std::string alpha;
+    float size;
+    bool isVertical;
+};
+
+bool WriteBillboard(const BillSpec& bill);
 
 }
 }

@@ -1,6 +1,6 @@
-// Writes the demo data's scenery: the leaves, composites, attribute and
-// lighting files of the zoo, its objects, the sky boxes and the 3-D letters,
-// through the engine's own writers. The world is described by the tables
+// Writes the demo data's scenery: the leaves, composites, attribute,
+// lighting and billboard files of the zoo, its objects, the sky and the 3-D
+// letters, through the engine's own writers. The world is described by the tables
 // below; a new solid is a new line in them.
 //
 // Usage: tovu-scenegen [--text] OUTPUT_FOLDER
@@ -330,8 +330,21 @@ const LightSpec kLights[] = {
      {0, 0, 0, 1}},
 };
 
+// Billboards: name; texture and its alpha image; half side; upright. The
+// sky's sun, moon, sparkle and shooting star stand far off, so they are
+// large; the player's trail and the floaters hang about the pets.
+const BillSpec kBills[] = {
+    {"sun.bill", "sun.bmp", "sun_a.bmp", 18, false},
+    // Upright, so that the crescent keeps its tilt when the camera rolls.
+    {"moon.bill", "moon.bmp", "moon_a.bmp", 12, true},
+    {"sunsparkle.bill", "sparkle.bmp", "sparkle_a.bmp", 6, false},
+    {"shstar.bill", "shstar.bmp", "shstar_a.bmp", 2.5f, false},
+    {"pet-trail.bill", "pet-trail.bmp", "pet-trail_a.bmp", 0.2f, false},
+    {"pet-floater.bill", "pet-floater.bmp", "pet-floater_a.bmp", 0.12f, false},
+};
+
 // The files this tool writes, which an earlier run may have left.
-const std::vector<std::string> kSceneExtensions = {".leaf", ".leafb", ".comp", ".attr", ".lite"};
+const std::vector<std::string> kSceneExtensions = {".leaf", ".leafb", ".comp", ".attr", ".lite", ".bill"};
 
 // Each file name may be written once.
 bool Claim(std::set<std::string>& names, const std::string& name)
@@ -362,6 +375,10 @@ int Run(const std::string& folder, bool text)
     }
     for (const LightSpec& light : kLights) {
         if (!Claim(names, light.name) || !WriteLighting(light))
+            return 1;
+    }
+    for (const BillSpec& bill : kBills) {
+        if (!Claim(names, bill.name) || !WriteBillboard(bill))
             return 1;
     }
     return 0;

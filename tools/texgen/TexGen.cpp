@@ -276,6 +276,164 @@ Rgb Arrow(int x, int y, int, int)
     return ((x + y) / 4) % 2 == 0 ? Rgb{255, 128, 0} : Rgb{255, 220, 40};
 }
 
+// The billboards' sprites. Each is a colour image and an alpha image of the
+// same size: the colour runs on smoothly to the border, so that filtering
+// never mixes a dark fringe into the edge, and the alpha image alone gives
+// the shape, black (transparent) at the border. Coordinates u, v run from
+// -1 to 1 across the image, v upwards.
+struct Centred {
+    double u, v, r;
+};
+
+Centred AtCentre(int x, int y, int w, int h)
+{
+    const double u = (x + 0.5) / w * 2 - 1;
+    const double v = (y + 0.5) / h * 2 - 1;
+    return {u, v, std::sqrt(u * u + v * v)};
+}
+
+// 0 below edge0, 1 above edge1, smooth between.
+double SmoothStep(double edge0, double edge1, double x)
+{
+    const double t = std::min(1.0, std::max(0.0, (x - edge0) / (edge1 - edge0)));
+    return t * t * (3 - 2 * t);
+}
+
+Rgb Grey(double alpha)
+{
+    const uint8_t v = ToByte(255 * alpha);
+    return Rgb{v, v, v};
+}
+
+Rgb SunColour(int x, int y, int w, int h)
+{
+    // White-yellow in the middle, deepening to orange towards the rim.
+    const double r = std::min(1.0, AtCentre(x, y, w, h).r);
+    return Rgb{255, ToByte(250 - 90 * r), ToByte(215 - 185 * r)};
+}
+
+Rgb SunAlpha(int x, int y, int w, int h)
+{
+    // An opaque disc in a glow that fades out to the border.
+    const double r = AtCentre(x, y, w, h).r;
+    if (r >= 1)
+        return Grey(0);
+    const double glow = (1 - r) / 0.45;
+    return Grey(r <= 0.55 ? 1 : 0.75 * glow * glow);
+}
+
+Rgb MoonColour(int x, int y, int w, int)
+{
+    // Pale blue-grey with darker seas.
+    const double sea = std::max(0.0, Fractal(x, y, w, 4, 3) - 0.5) * 2;
+    return Shade(Rgb{228, 232, 240}, 1 - 0.35 * sea);
+}
+
+Rgb MoonAlpha(int x, int y, int w, int h)
+{
+    // A crescent: the moon's disc less a disc shifted to the upper right,
+    // each edge softened over a few pixels.
+    const Centred c = AtCentre(x, y, w, h);
+    const double du = c.u - 0.38;
+    const double dv = c.v - 0.12;
+    const double lit = 1 - SmoothStep(0.8, 0.86, c.r);
+    const double shadow = 1 - SmoothStep(0.72, 0.78, std::sqrt(du * du + dv * dv));
+    return Grey(lit * (1 - shadow));
+}
+
+Rgb SparkleColour(int x, int y, int w, int h)
+{
+    // White at the heart, a warm yellow out along the rays.
+    const double r = std::min(1.0, AtCentre(x, y, w, h).r);
+    return Rgb{255, ToByte(255 - 30 * r), ToByte(250 - 120 * r)};
+}
+
+Rgb SparkleAlpha(int x, int y, int w, int h)
+{
+    // A bright core and four long rays along the axes, with four shorter,
+    // fainter rays between them.
+    const Centred c = AtCentre(x, y, w, h);
+    auto ray = [](double along, double across, double length, double width) {
+        const double reach = 1 - std::fabs(along) / length;
+        if (reach <= 0)
+            return 0.0;
+        const double half = width * reach + 0.01;
+        return reach * std::exp(-(across * across) / (half * half));
+    };
+    const double d1 = (c.u + c.v) / std::sqrt(2.0);
+    const double d2 = (c.u - c.v) / std::sqrt(2.0);
+    double a = std::exp(-(c.r * c.r) / (0.18 * 0.18));
+    a = std::max(a, ray(c.u, c.v, 0.98, 0.07));
+    a = std::max(a, ray(c.v, c.u, 0.98, 0.07));
+    a = std::max(a, 0.6 * ray(d1, d2, 0.6, 0.05));
+    a = std::max(a, 0.6 * ray(d2, d1, 0.6, 0.05));
+    return Grey(a);
+}
+
+Rgb StarColour(int x, int y, int w, int h)
+{
+    // Pale yellow, whiter at the heart.
+    const double r = std::min(1.0, AtCentre(x, y, w, h).r);
+    return Rgb{255, ToByte(250 - 20 * r), ToByte(235 - 95 * r)};
+}
+
+Rgb StarAlpha(int x, int y, int w, int h)
+{
+    // A five-pointed star with one point up: in polar coordinates the edge
+    // runs straight from a point (radius 0.95) to the notch between two
+    // points (radius 0.4), 36 degrees round.
+    const double kPi = 3.14159265358979;
+    const Centred c = AtCentre(x, y, w, h);
+    const double sector = 2 * kPi / 5;
+    double angle = std::atan2(c.u, c.v);
+    angle = std::fmod(angle + 2 * kPi, sector);
+    if (angle > sector / 2)
+        angle = sector - angle;
+    const double outer = 0.95;
+    const double inner = 0.4;
+    // The edge from (outer, 0) to the notch, met by the ray at the angle.
+    const double px = outer;
+    const double py = 0;
+    const double ex = inner * std::cos(sector / 2) - px;
+    const double ey = inner * std::sin(sector / 2) - py;
+    const double dx = std::cos(angle);
+    const double dy = std::sin(angle);
+    const double edge = (px * ey - py * ex) / (dx * ey - dy * ex);
+    return Grey(1 - SmoothStep(edge - 0.06, edge, c.r));
+}
+
+Rgb TrailColour(int, int, int, int)
+{
+    // A pale sky blue, tinted further by the trail's fading colour.
+    return Rgb{205, 232, 255};
+}
+
+Rgb TrailAlpha(int x, int y, int w, int h)
+{
+    // A soft round dot.
+    const double r = AtCentre(x, y, w, h).r;
+    const double a = r >= 1 ? 0 : (1 - r * r) * (1 - r * r);
+    return Grey(a);
+}
+
+Rgb FloaterColour(int x, int y, int w, int h)
+{
+    // Warm, a little greener at the edge, like pollen in the light.
+    const double r = std::min(1.0, AtCentre(x, y, w, h).r);
+    return Rgb{ToByte(255 - 30 * r), 248, ToByte(200 - 60 * r)};
+}
+
+Rgb FloaterAlpha(int x, int y, int w, int h)
+{
+    // A small bright speck in a faint halo, gone by the border.
+    const double r = AtCentre(x, y, w, h).r;
+    if (r >= 1)
+        return Grey(0);
+    const double speck = 0.9 * std::exp(-(r * r) / (0.2 * 0.2));
+    const double halo = 0.35 * std::exp(-(r * r) / (0.55 * 0.55));
+    return Grey(std::min(1.0, speck + halo) * (1 - r * r * r * r));
+}
+
 const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
@@ -294,6 +452,19 @@ const TextureRecipe kTextures[] = {
     {"stone.bmp", 64, 64, Stone},
     {"camera.bmp", 64, 64, Camera},
     {"wood.bmp", 128, 128, Wood},
+    // The billboards' sprites and their alpha images.
+    {"sun.bmp", 64, 64, SunColour},
+    {"sun_a.bmp", 64, 64, SunAlpha},
+    {"moon.bmp", 64, 64, MoonColour},
+    {"moon_a.bmp", 64, 64, MoonAlpha},
+    {"sparkle.bmp", 64, 64, SparkleColour},
+    {"sparkle_a.bmp", 64, 64, SparkleAlpha},
+    {"shstar.bmp", 32, 32, StarColour},
+    {"shstar_a.bmp", 32, 32, StarAlpha},
+    {"pet-trail.bmp", 16, 16, TrailColour},
+    {"pet-trail_a.bmp", 16, 16, TrailAlpha},
+    {"pet-floater.bmp", 16, 16, FloaterColour},
+    {"pet-floater_a.bmp", 16, 16, FloaterAlpha},
     {"wallpaper.bmp", 64, 64, Wallpaper},
     {"flower.bmp", 64, 64, Flower},
     {"arrow.bmp", 16, 16, Arrow},
