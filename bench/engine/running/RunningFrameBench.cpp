@@ -39,100 +39,17 @@
 #include "scene/solids/SolidComponent.h"
 #include "scene/textures/SingleTextureServer.h"
 #include "bench/support/BenchData.h"
+#include "bench/support/CountingAllocator.h"
 #include "tests/support/TestGLContext.h"
 #include "tests/support/TestWalker.h"
 
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Every operator new of the program is counted; while tracing is on, each
-// also prints where it came from.
-std::atomic<long> s_allocations{0};
-std::atomic<bool> s_isTracing{false};
-thread_local bool s_isInTrace = false;
-
-void TraceAllocation(std::size_t size)
-{
-    // The backtrace machinery may allocate itself the first time.
-    if (s_isInTrace)
-        return;
-    s_isInTrace = true;
-    char line[64];
-    const int length = std::snprintf(line, sizeof line, "--- operator new(%zu)\n", size);
-    if (length > 0 && write(2, line, static_cast<size_t>(length)) < 0)
-        s_isTracing = false;
-    void* frames[24];
-    const int count = backtrace(frames, 24);
-    backtrace_symbols_fd(frames, count, 2);
-    s_isInTrace = false;
-}
-
-void* CountedAllocate(std::size_t size)
-{
-    ++s_allocations;
-    if (s_isTracing)
-        TraceAllocation(size);
-    void* block = std::malloc(size ? size : 1);
-    if (!block) {
-        std::fputs("running_frame_bench: out of memory\n", stderr);
-        std::abort();
-    }
-    return block;
-}
-
-}
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(size);
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
 
 namespace Tovu {
 namespace {
@@ -269,16 +186,16 @@ void RunFrame(World& world, FrameFigures& figures)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    const long before = s_allocations;
+    const long before = GetAllocationCount();
     Update(world);
     const Clock::time_point updated = Clock::now();
-    const long afterUpdate = s_allocations;
+    const long afterUpdate = GetAllocationCount();
     Draw(world);
     const Clock::time_point drawn = Clock::now();
     figures.updateSeconds += std::chrono::duration<double>(updated - start).count();
     figures.drawSeconds += std::chrono::duration<double>(drawn - updated).count();
     figures.updateAllocations += afterUpdate - before;
-    figures.drawAllocations += s_allocations - afterUpdate;
+    figures.drawAllocations += GetAllocationCount() - afterUpdate;
 }
 
 void BM_RunningFrame(benchmark::State& state)
@@ -297,11 +214,11 @@ BENCHMARK(BM_RunningFrame)->Unit(benchmark::kMillisecond);
 // The update alone, as a benchmark of its own for a steadier figure.
 void BM_RunningUpdate(benchmark::State& state)
 {
-    const long before = s_allocations;
+    const long before = GetAllocationCount();
     for (auto _ : state)
         Update(*s_world);
     state.counters["allocs"] =
-        benchmark::Counter(double(s_allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(GetAllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunningUpdate)->Unit(benchmark::kMicrosecond);
 
@@ -362,10 +279,10 @@ int main(int argc, char** argv)
             for (int i = 0; i < kSettlingFrames; ++i)
                 RunFrame(world, settling);
             if (isTracing) {
-                s_isTracing = true;
+                SetAllocationTracing(true);
                 FrameFigures traced;
                 RunFrame(world, traced);
-                s_isTracing = false;
+                SetAllocationTracing(false);
                 std::printf("traced one frame: %ld allocations in the update, %ld in the draw\n",
                             traced.updateAllocations, traced.drawAllocations);
             }

@@ -27,76 +27,17 @@
 #include "foundation/render/TovuGL.h"
 #include "scene/models/Md2Model.h"
 #include "tests/support/TestGLContext.h"
+#include "bench/support/CountingAllocator.h"
 
 #include <GL/gl.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> s_allocations{0};
-
-void* CountedAllocate(std::size_t size)
-{
-    ++s_allocations;
-    void* block = std::malloc(size ? size : 1);
-    if (!block) {
-        std::fputs("md2_draw_bench: out of memory\n", stderr);
-        std::abort();
-    }
-    return block;
-}
-
-}
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return CountedAllocate(size);
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
 
 namespace Tovu {
 namespace {
@@ -319,11 +260,11 @@ Timing TimeFrames(int frames, Crowd& crowd)
     Timing timing;
     for (int i = 0; i < frames; ++i) {
         const float clock = float(kWarmUpFrames + i) * kClockStep;
-        const long before = s_allocations;
+        const long before = GetAllocationCount();
         const Clock::time_point start = Clock::now();
         crowd.DrawModel(clock);
         const Clock::time_point middle = Clock::now();
-        timing.modelAllocations += s_allocations - before;
+        timing.modelAllocations += GetAllocationCount() - before;
         crowd.DrawReference(clock);
         reference += Clock::now() - middle;
         model += middle - start;
