@@ -10,6 +10,7 @@
 #include "engine/levels/LevelServeOnFly.h"
 #include "engine/running/MouseWorldPosition.h"
 #include "engine/running/PlayerScreen.h"
+#include "gameflow/states/StandInKeyboardStyle.h"
 #include "scene/lighting/Lighting.h"
 
 #include <cstdio>
@@ -117,6 +118,18 @@ void EsPetMain::OnNewGame()
     camera->SetLookAt(kLookAt);
     screen->SetCamera(camera);
     AddPlayerScreen(screen);
+    SharedPtr<ControlStyle> style(new StandInKeyboardStyle);
+    style->SetCamera(camera);
+    AddControlStyle(style);
+}
+
+void EsPetMain::OnNewRoom()
+{
+    EngineRunningBase::OnNewRoom();
+    const SharedPtr<GameObject> object = Engine()->GetGameObject(kPlayerId);
+    FreeMovingGameObject* player = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
+    for (const SharedPtr<ControlStyle>& style : m_controlStyles)
+        style->SetPlayer(player);
 }
 
 void EsPetMain::DrawPlayerScene()

@@ -14,7 +14,11 @@ namespace Tovu {
 // "level0.tovu2" whole through the level server. The first time it becomes
 // active it starts the game, which gives it one player screen covering the
 // window, seen through a fixed camera above and behind the middle of the
-// zoo, looking down at the ground.
+// zoo, looking down at the ground, and one control style: the STAND-IN
+// keyboard style, whose arrow keys walk the player. The player is the
+// registered object with id 1 (the keeper the level's "characters" worker
+// makes), looked up again whenever a room is entered; without such a
+// free-moving object the style has no player and the keys do nothing.
 //
 // Each frame it draws the scene as the running base does and reads the
 // point under the mouse right after the scenery, before anything stands in
@@ -23,6 +27,7 @@ namespace Tovu {
 class EsPetMain : public EngineRunningBase {
 public:
     static constexpr const char* kLevelName = "level0.tovu2";
+    static constexpr int kPlayerId = 1;
 
     EsPetMain();
     ~EsPetMain() override;
@@ -30,8 +35,11 @@ public:
     // False after a report: the sky's light set or the level did not load.
     bool Load() override;
     void SetActive(bool active) override;
-    // Empties the players and adds the one screen with its camera.
+    // Empties the players and adds the one screen with its camera and the
+    // keyboard style.
     void OnNewGame() override;
+    // The running base's, then the player is handed to the keyboard style.
+    void OnNewRoom() override;
     void DrawPlayerScene() override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
 

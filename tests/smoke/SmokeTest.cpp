@@ -1,7 +1,8 @@
 // Runs the real program with copies of the built data in a temporary
 // resource root and a temporary save folder, under the X display the suite
-// runs on: start-up messages, frames in the window, a key, a click, quitting
-// by closing the window or by Ctrl+Q, and the start-up failures.
+// runs on: start-up messages, frames in the window, a key, a click, the
+// keeper walking while an arrow key is held, quitting by closing the window
+// or by Ctrl+Q, and the start-up failures.
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -452,6 +454,114 @@ TEST(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
                 << found[0] << " " << found[2];
         }
     }
+
+    display.SendClose(window);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    EXPECT_EQ(0, game.Status()) << game.Output();
+    ExpectNoSanitizerReport(game.Output());
+}
+
+// Where the keeper shows in a picture: the pixels of the keeper's khaki
+// shirt and hat (190, 170, 110 and 175, 150, 95 in its skin, give or take
+// a tenth of shading), which neither the grass nor the path nor the sky
+// have; their count and mean position.
+struct KeeperSpot {
+    int count = 0;
+    float x = 0;
+    float y = 0;
+};
+
+KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
+{
+    KeeperSpot spot;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            const int r = p[0], g = p[1], b = p[2];
+            if (r >= 150 && r <= 215 && g >= 125 && g <= 190 && b >= 75 && b <= 125 && r - g >= 10 && r - g <= 40 &&
+                g - b >= 40 && g - b <= 85) {
+                ++spot.count;
+                spot.x += x;
+                spot.y += y;
+            }
+        }
+    }
+    if (spot.count > 0) {
+        spot.x /= spot.count;
+        spot.y /= spot.count;
+    }
+    return spot;
+}
+
+// The keeper, fallen from above onto the middle of the zoo, stands on the
+// ground at (0, 0, 0), just below the point the camera looks at (the
+// middle of the window). Holding the up arrow walks it forward, which is
+// towards the camera: down the window. The screenshots stay beside the
+// test program as "keeper.png" (standing), "keeper-walking.png" (with the
+// key held) and "keeper-walked.png" (after the walk).
+TEST(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    GameFolder folder;
+    folder.CopyFromBuild(kAllData);
+    RunningGame game(folder, true);
+    ASSERT_GT(game.Pid(), 0);
+    const unsigned long window = WaitForWindow(display, game, 60);
+    ASSERT_NE(0u, window) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("Playing level0.tovu2.\n", 90)) << game.Output();
+
+    // The keeper has landed once two pictures a moment apart show it in
+    // the same place.
+    SmokeDisplay::Picture standing;
+    KeeperSpot before;
+    for (double end = Now() + 60; Now() < end && game.IsRunning();) {
+        standing = display.Capture(window);
+        const KeeperSpot spot = FindKeeper(standing);
+        if (spot.count > 20 && before.count > 20 && std::abs(spot.y - before.y) < 0.5f &&
+            std::abs(spot.x - before.x) < 0.5f)
+            break;
+        before = spot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_EQ(standing.width, 640);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper.png", standing));
+    before = FindKeeper(standing);
+    // About 25 pixels tall from its feet at y 269 to its hat at y 244, in
+    // the middle of the window.
+    EXPECT_GT(before.count, 20) << "no keeper in the picture";
+    EXPECT_NEAR(before.x, 320, 8);
+    EXPECT_GT(before.y, 240);
+    EXPECT_LT(before.y, 270);
+
+    const std::string id = std::to_string(window);
+    EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool keydown Up >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Under way, in its moving pose.
+    const SmokeDisplay::Picture walking = display.Capture(window);
+    ASSERT_EQ(walking.width, 640);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walking.png", walking));
+    const KeeperSpot under = FindKeeper(walking);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(0, Shell("xdotool keyup Up >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SmokeDisplay::Picture walked = display.Capture(window);
+    ASSERT_EQ(walked.width, 640);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walked.png", walked));
+    const KeeperSpot after = FindKeeper(walked);
+    // Nearer the camera it is drawn bigger and lower; it went straight.
+    EXPECT_GT(after.count, before.count) << after.count;
+    EXPECT_GT(under.y, before.y + 2) << before.y << " to " << under.y;
+    EXPECT_GT(after.y, under.y + 2) << under.y << " to " << after.y;
+    EXPECT_NEAR(after.x, 320, 8);
+
+    // Released, it stands where it stopped.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const KeeperSpot stopped = FindKeeper(display.Capture(window));
+    EXPECT_NEAR(stopped.y, after.y, 1.5f);
 
     display.SendClose(window);
     ASSERT_TRUE(game.WaitForExit(60)) << game.Output();

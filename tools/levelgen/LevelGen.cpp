@@ -45,8 +45,10 @@ std::vector<LevelSpec> Levels()
         // The attract mode's level: it moves the keeper into one of four
         // rooms at random, so it has four (one zoo, four times).
         {"demo.tovu2", {AddRoom({"zoo0.room", "zoo0.room", "zoo0.room", "zoo0.room"})}},
-        // A new player's zoo; room 0 is where the game starts.
-        {"level0.tovu2", {AddRoom({"zoo0.room"})}},
+        // A new player's zoo; room 0 is where the game starts, and the
+        // keeper (object 1, the player) falls from above the middle of the
+        // ground onto it.
+        {"level0.tovu2", {AddRoom({"zoo0.room"}), Characters({"keeper"})}},
     };
 }
 

@@ -8,7 +8,8 @@
 // Usage: running_frame_bench DATA LEVEL COUNT [--trace-allocations] [benchmark options...]
 //   DATA is a data.glue archive or a folder of the plain data files, LEVEL
 //   the level-factory file to play ("level0.tovu2"), COUNT the number of
-//   walking objects. --trace-allocations prints a backtrace of every heap
+//   walking objects, added beside the level's own (the keeper of
+//   "level0.tovu2"). --trace-allocations prints a backtrace of every heap
 //   allocation made in one steady frame (link with symbols exported to
 //   read the names).
 //
@@ -35,6 +36,7 @@
 #include "foundation/files/GlueFile.h"
 #include "foundation/render/TovuGL.h"
 #include "foundation/render/TovuGLOpenGL.h"
+#include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/textures/SingleTextureServer.h"
@@ -61,6 +63,8 @@ constexpr int kSettlingFrames = 60;
 constexpr int kSummaryFrames = 300;
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kTurnSpeed = 20.0f;
+// Walker ids start above the few characters a level places from id 1.
+constexpr int kFirstWalkerId = 100;
 
 // Looks over the zoo from above its south edge towards its middle.
 class OverviewCamera : public Camera {
@@ -80,6 +84,8 @@ World* s_world = nullptr;
 
 void ClearCaches()
 {
+    // The characters go before the textures their skins point to.
+    Singleton<SingleCharacterManager>::Instance()->Clear();
     Singleton<SingleLeafServer>::Instance()->Clear();
     SingleTextureServer::ReleaseTextures();
 }
@@ -115,7 +121,7 @@ bool AddWalkers(Level& level, int count, World& world)
             std::printf("running_frame_bench: can't load the walkers' collision volume\n");
             return false;
         }
-        SharedPtr<TestWalker> walker(new TestWalker(1 + i));
+        SharedPtr<TestWalker> walker(new TestWalker(kFirstWalkerId + i));
         walker->SetRoomId(level.GetRoomId());
         walker->SetController(SharedPtr<Controller>(new CharacterControl));
         walker->SetLook(look);
@@ -137,6 +143,11 @@ bool SetUpWorld(const std::string& levelName, int count, World& world)
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
     engine->SetViewport(kWidth, kHeight);
     Controller::LoadSettings();
+    // The characters a level's "characters" worker asks for.
+    if (!Singleton<SingleCharacterManager>::Instance()->Load(engine->GetConfigValue("characters"))) {
+        std::printf("running_frame_bench: the character list does not load\n");
+        return false;
+    }
     SharedPtr<Level> level = LoadLevel(levelName);
     if (!level || !level->GetCurrentRoom()) {
         std::printf("running_frame_bench: the level %s has no room\n", levelName.c_str());

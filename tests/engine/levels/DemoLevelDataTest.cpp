@@ -5,11 +5,13 @@
 #include "engine/core/GameConfig.h"
 #include "engine/levels/Level.h"
 #include "engine/levels/LevelServeOnFly.h"
+#include "engine/objects/CharacterGameObject.h"
 #include "scene/solids/SolidComponent.h"
 
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
+#include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/DemoDataSupport.h"
 
@@ -40,6 +42,8 @@ protected:
         TovuGL::Init();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        // The characters a level's "characters" worker asks for.
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
     }
     void TearDown() override
     {
@@ -132,16 +136,26 @@ TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
     // of the process must see the built-in values.
     SetGameConfigDefaults();
     LevelServeOnFly server;
-    // One worker: read, then built.
-    ASSERT_EQ(LoadAll(server, "level0.tovu2", false), (std::vector<int>{2, 1}));
+    // Two workers (the room, the keeper): both read, then both built.
+    ASSERT_EQ(LoadAll(server, "level0.tovu2", false), (std::vector<int>{2, 2, 2, 1}));
     SharedPtr<Level> shipped = server.GetLevel();
     ASSERT_TRUE(shipped);
     ASSERT_EQ(shipped->GetNumRooms(), 1);
+    // The keeper, the player's object 1, above the middle of the ground,
+    // from where it falls.
+    ASSERT_EQ(shipped->GetGameObjects().size(), 1u);
+    const CharacterGameObject* keeper =
+        dynamic_cast<CharacterGameObject*>(shipped->GetGameObjects().front().GetPtr());
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->GetId(), 1);
+    EXPECT_EQ(keeper->GetRoomId(), 0);
+    ASSERT_EQ(keeper->GetCharacters().size(), 1u);
+    EXPECT_EQ(m_engine->GetGameObject(1).GetPtr(), keeper);
 
     TestTempDir saves;
     ASSERT_TRUE(server.SaveLevel(saves.Path() + "first.tovu2", false));
     server.ClearCache();
-    ASSERT_EQ(LoadAll(server, saves.Path() + "first.tovu2", true), (std::vector<int>{2, 1}));
+    ASSERT_EQ(LoadAll(server, saves.Path() + "first.tovu2", true), (std::vector<int>{2, 2, 2, 1}));
     SharedPtr<Level> reloaded = server.GetLevel();
     ASSERT_TRUE(reloaded);
     ASSERT_NE(reloaded.GetPtr(), shipped.GetPtr());
@@ -152,7 +166,8 @@ TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
 
     ASSERT_TRUE(server.SaveLevel(saves.Path() + "again.tovu2", false));
     EXPECT_EQ(saves.Read("again.tovu2"), saves.Read("first.tovu2"));
-    EXPECT_EQ(saves.Read("first.tovu2"), "// File version\n11\n\n1\nadd_room\n1\nzoo0.room\n");
+    EXPECT_EQ(saves.Read("first.tovu2"),
+              "// File version\n11\n\n2\nadd_room\n1\nzoo0.room\ncharacters\n1\nkeeper\n");
 }
 
 TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)

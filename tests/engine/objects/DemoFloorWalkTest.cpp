@@ -74,6 +74,8 @@ protected:
         TovuGL::Init();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        // The keeper the level places.
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         SetGameConfigDefaults();
         Controller::LoadSettings();
         int result = 2;

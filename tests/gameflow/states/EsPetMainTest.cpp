@@ -5,9 +5,11 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
 #include "engine/levels/LevelServeOnFly.h"
+#include "engine/objects/CharacterGameObject.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
+#include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
@@ -35,8 +37,9 @@ size_t IndexOf(const std::vector<std::string>& log, const std::string& start)
 }
 
 // A fresh engine in a 640 by 480 window, a fresh level server, and the
-// build's data archive; the state under test is registered as "pet-main"
-// beside a recording state "other".
+// build's data archive with its characters loaded, as the start-up loading
+// leaves them; the state under test is registered as "pet-main" beside a
+// recording state "other".
 class EsPetMainTest : public testing::Test {
 protected:
     void SetUp() override
@@ -47,6 +50,7 @@ protected:
         SetGameConfigDefaults();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         m_gl = TovuGLRecorder::Install();
         m_engine->SetViewport(640, 480);
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
@@ -132,9 +136,9 @@ TEST_F(EsPetMainTest, ClickPrintsThePointUnderTheMouseReadRightAfterTheScenery)
     // The perspective of the program, so that the view culls as it does.
     m_engine->InitRenderer();
     // One object drawn before the mouse is read, one after, both where the
-    // camera looks.
+    // camera looks (ids apart from the keeper's).
     for (bool earlyPass : {true, false}) {
-        ProbeVisible* object = new ProbeVisible(&log, earlyPass ? 1 : 2, earlyPass);
+        ProbeVisible* object = new ProbeVisible(&log, earlyPass ? 101 : 102, earlyPass);
         object->PlaceAt(0, 0, -3);
         m_engine->AddGameObject(level->GetId(), level->GetRoomId(), SharedPtr<GameObject>(object));
     }
@@ -150,13 +154,40 @@ TEST_F(EsPetMainTest, ClickPrintsThePointUnderTheMouseReadRightAfterTheScenery)
     EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
 
     const size_t scenery = IndexOf(log, "DrawTriList");
-    const size_t early = IndexOf(log, "1:Draw");
+    const size_t early = IndexOf(log, "101:Draw");
     const size_t mouse = IndexOf(log, "MouseToWorld");
-    const size_t late = IndexOf(log, "2:Draw");
+    const size_t late = IndexOf(log, "102:Draw");
     EXPECT_LT(scenery, early);
     EXPECT_LT(early, mouse);
     EXPECT_LT(mouse, late);
     EXPECT_LT(late, log.size());
+}
+
+TEST_F(EsPetMainTest, TheArrowKeysWalkTheKeeper)
+{
+    LoadAndActivate();
+    ASSERT_EQ(m_state->GetNumControlStyles(), 1);
+    const SharedPtr<ControlStyle> style = m_state->GetControlStyle(0);
+    // The player is the keeper the level's characters worker made: object
+    // 1, placed above the middle of the ground.
+    const SharedPtr<FreeMovingGameObject> player = style->GetPlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player.GetPtr(), m_engine->GetGameObject(1).GetPtr());
+    ASSERT_NE(dynamic_cast<CharacterGameObject*>(player.GetPtr()), nullptr);
+    EXPECT_FLOAT_EQ(player->GetOrientation()->GetY(), 13);
+
+    // The state hands the keys to the style, whose update walks the keeper
+    // at the walk speed and turns it at the turn speed.
+    m_state->OnUp(true);
+    m_state->OnLeft(true);
+    style->Update();
+    EXPECT_FLOAT_EQ(player->GetForwardVel(), 4);
+    EXPECT_FLOAT_EQ(player->GetTurnVel(), 200);
+    m_state->OnUp(false);
+    m_state->OnLeft(false);
+    style->Update();
+    EXPECT_FLOAT_EQ(player->GetForwardVel(), 0);
+    EXPECT_FLOAT_EQ(player->GetTurnVel(), 0);
 }
 
 TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheSkyLightOrTheLevelIsMissing)
