@@ -2,6 +2,7 @@
 #include "foundation/core/Shareable.h"
 #include "foundation/core/SharedPtr.h"
 #include "foundation/math/VertexBase.h"
+#include "scene/solids/VisibilityPointSink.h"
 
 #include <map>
 #include <vector>
@@ -16,7 +17,7 @@ class SolidComponent;
 // one point twice and keeps the order the points were joined in. Two nodes
 // are joined when each can see the other within the maximum join distance
 // and the scene's line test finds no wall between them for the radius.
-class VisibilityGraph : public Shareable {
+class VisibilityGraph : public Shareable, public VisibilityPointSink {
 public:
     using Neighbours = std::vector<VertexBase>;
 
@@ -28,7 +29,7 @@ public:
     static float GetMaxDistance();
 
     // A point that is a node already is left as it is.
-    virtual void AddPoint(const VertexBase& point);
+    void AddPoint(const VertexBase& point) override;
     // Joins every pair of nodes that see each other; joins made before stay.
     virtual void Build(float radius);
     virtual void Clear();

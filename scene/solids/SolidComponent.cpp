@@ -58,7 +58,7 @@ bool SolidComponent::IntersectsLineSeg(const LineSegment&, float) const
     return false;
 }
 
-void SolidComponent::AddVisibilityPoints(VisibilityGraph&)
+void SolidComponent::AddVisibilityPoints(VisibilityPointSink&)
 {
 }
 

@@ -14,7 +14,7 @@ class HeightWallSet;
 class LineSegment;
 class Matrix;
 class VertexBase;
-class VisibilityGraph;
+class VisibilityPointSink;
 
 // A node of the scene graph: everything static or decorative that is drawn
 // in the world is a tree of these, always held through SharedPtr (the last
@@ -70,8 +70,8 @@ public:
     // Whether a sphere of the radius moved along the segment hits a wall of
     // the node.
     virtual bool IntersectsLineSeg(const LineSegment& segment, float radius) const;
-    // Adds the node's path-finding points to the graph.
-    virtual void AddVisibilityPoints(VisibilityGraph& graph);
+    // Hands the node's path-finding points to the sink.
+    virtual void AddVisibilityPoints(VisibilityPointSink& sink);
     // Whether the box meets the node's collision polygons.
     virtual bool IntersectsBox(const BoundingBox& box) const;
 

@@ -205,11 +205,11 @@ bool SolidComposite::IntersectsLineSeg(const LineSegment& segment, float radius)
     });
 }
 
-void SolidComposite::AddVisibilityPoints(VisibilityGraph& graph)
+void SolidComposite::AddVisibilityPoints(VisibilityPointSink& sink)
 {
     for (const SharedPtr<SolidComponent>& child : m_children) {
         if (child)
-            child->AddVisibilityPoints(graph);
+            child->AddVisibilityPoints(sink);
     }
 }
 

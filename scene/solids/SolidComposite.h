@@ -43,7 +43,7 @@ public:
     void CreateBoundingSphere(const Matrix& m) override;
     void DrawBoundingSphere() override;
     bool IntersectsLineSeg(const LineSegment& segment, float radius) const override;
-    void AddVisibilityPoints(VisibilityGraph& graph) override;
+    void AddVisibilityPoints(VisibilityPointSink& sink) override;
     bool IntersectsBox(const BoundingBox& box) const override;
 
     // The body of a "comp" file that is open after its version: the count

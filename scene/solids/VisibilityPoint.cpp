@@ -2,7 +2,7 @@
 
 #include "foundation/math/Matrix.h"
 #include "foundation/math/VertexBase.h"
-#include "engine/levels/VisibilityGraph.h"
+#include "scene/solids/VisibilityPointSink.h"
 
 namespace Tovu {
 
@@ -40,14 +40,9 @@ void VisibilityPoint::CreateBoundingSphere(const Matrix& m)
     StoreTransform(m);
 }
 
-// The graph belongs to the level world, the library above the scene graph.
-// AddPoint is virtual, so the call goes through the graph's own table and
-// needs nothing of that library at link time; the sanitizer's check of the
-// dynamic type would (it names the graph's type information), so it is
-// left out of this one call.
-__attribute__((no_sanitize("vptr"))) void VisibilityPoint::AddVisibilityPoints(VisibilityGraph& graph)
+void VisibilityPoint::AddVisibilityPoints(VisibilityPointSink& sink)
 {
-    graph.AddPoint(m_boundingSphere.GetCentre());
+    sink.AddPoint(m_boundingSphere.GetCentre());
 }
 
 }

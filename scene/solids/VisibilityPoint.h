@@ -24,7 +24,7 @@ public:
     // The point becomes the origin carried through m.
     void StoreTransform(const Matrix& m) override;
     void CreateBoundingSphere(const Matrix& m) override;
-    void AddVisibilityPoints(VisibilityGraph& graph) override;
+    void AddVisibilityPoints(VisibilityPointSink& sink) override;
 };
 
 }

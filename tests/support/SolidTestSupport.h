@@ -61,7 +61,7 @@ public:
         Record("IntersectsLineSeg");
         return m_answer;
     }
-    void AddVisibilityPoints(VisibilityGraph&) override { Record("AddVisibilityPoints"); }
+    void AddVisibilityPoints(VisibilityPointSink&) override { Record("AddVisibilityPoints"); }
     bool IntersectsBox(const BoundingBox&) const override
     {
         Record("IntersectsBox");

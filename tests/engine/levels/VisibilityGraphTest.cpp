@@ -18,11 +18,11 @@ using Points = std::vector<VertexBase>;
 class PointsNode : public SolidComposite {
 public:
     explicit PointsNode(const Points& points) : m_points(points) {}
-    void AddVisibilityPoints(VisibilityGraph& graph) override
+    void AddVisibilityPoints(VisibilityPointSink& sink) override
     {
         for (const VertexBase& point : m_points)
-            graph.AddPoint(point);
-        SolidComposite::AddVisibilityPoints(graph);
+            sink.AddPoint(point);
+        SolidComposite::AddVisibilityPoints(sink);
     }
 
 private:
@@ -79,6 +79,23 @@ TEST_F(VisibilityGraphTest, SceneHandsOverItsPointsAsNodesWithoutNeighbours)
     EXPECT_TRUE(graph.HasPoint(kEastFar));
     EXPECT_FALSE(graph.HasPoint(kEastNear));
     EXPECT_EQ(graph.GetNeighbours(kWestNear), Points());
+}
+
+TEST_F(VisibilityGraphTest, SceneryPointsBecomeNodesOnce)
+{
+    // Two visibility points placed at (1, 0, 0) and (5, 0, 0), the second
+    // one twice.
+    m_files.Write("points.comp", DataFile("3\na.visb\n1\n0\n0\n0\n0\n0\nb.visb\n5\n0\n0\n0\n0\n0\n"
+                                          "c.visb\n5\n0\n0\n0\n0\n0\n"));
+    SharedPtr<SolidComponent> points = SolidComponent::LoadSolid("points.comp");
+    ASSERT_TRUE(points);
+    points->CreateBoundingSphere(IdentityMatrix());
+
+    VisibilityGraph graph;
+    graph.SetScene(points);
+    EXPECT_EQ(graph.GetNumPoints(), 2);
+    EXPECT_TRUE(graph.HasPoint(VertexBase(1, 0, 0)));
+    EXPECT_TRUE(graph.HasPoint(VertexBase(5, 0, 0)));
 }
 
 TEST_F(VisibilityGraphTest, PointsThatSeeEachOtherAreJoinedBothWaysOnce)

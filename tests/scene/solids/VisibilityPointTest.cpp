@@ -1,16 +1,24 @@
 #include "scene/solids/VisibilityPoint.h"
 
-#include "engine/levels/VisibilityGraph.h"
 #include "scene/solids/SingleCompositeFactory.h"
 #include "scene/solids/SolidComposite.h"
+#include "scene/solids/VisibilityPointSink.h"
 #include "tests/support/SolidTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Tovu {
 namespace {
+
+// Keeps the points handed over, in order.
+class RecordingSink : public VisibilityPointSink {
+public:
+    void AddPoint(const VertexBase& point) override { points.push_back(point); }
+    std::vector<VertexBase> points;
+};
 
 class VisibilityPointTest : public testing::Test {
 protected:
@@ -64,7 +72,7 @@ TEST_F(VisibilityPointTest, EveryMatrixWalkMovesThePoint)
     }
 }
 
-TEST_F(VisibilityPointTest, CompositeOfPointsAddsEachToTheGraph)
+TEST_F(VisibilityPointTest, CompositeOfPointsHandsOverEachPoint)
 {
     m_files.Write("points.comp", DataFile("2\na.visb\n1\n0\n0\n0\n0\n0\nb.visb\n5\n0\n0\n0\n0\n0\n"));
     SharedPtr<SolidComponent> points = SolidComponent::LoadSolid("points.comp");
@@ -73,14 +81,11 @@ TEST_F(VisibilityPointTest, CompositeOfPointsAddsEachToTheGraph)
     // Spheres of radius 0 merge as nothing: the first point's stays.
     EXPECT_EQ(points->GetBoundingSphere(), BoundingSphere(1, 0, 0, 0));
 
-    VisibilityGraph graph;
-    points->AddVisibilityPoints(graph);
-    EXPECT_EQ(graph.GetNumPoints(), 2);
-    EXPECT_TRUE(graph.HasPoint(VertexBase(1, 0, 0)));
-    EXPECT_TRUE(graph.HasPoint(VertexBase(5, 0, 0)));
-    // A point the graph holds already is no second node.
-    points->AddVisibilityPoints(graph);
-    EXPECT_EQ(graph.GetNumPoints(), 2);
+    RecordingSink sink;
+    points->AddVisibilityPoints(sink);
+    ASSERT_EQ(sink.points.size(), 2u);
+    EXPECT_EQ(sink.points[0], VertexBase(1, 0, 0));
+    EXPECT_EQ(sink.points[1], VertexBase(5, 0, 0));
 }
 
 TEST_F(VisibilityPointTest, CloneCopiesPlacementSphereAndName)
