@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
-    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz)
+    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -64,6 +64,16 @@ mkdir -p "$seed_attrib"
 printf '\x02// File version\n11\n\n1\n0.5\n0\n1\n' > "$seed_attrib/colour.attr"
 printf '\x09// File version\n11\n\ncolour-interp\n0\n0\n0\n1\n1\n1\n1\n1\n2\nc.comp\n' > "$seed_attrib/pulse.attr"
 printf '\x09// File version\n11\n\ntexmethod\n1\nt.bmp\n0\nt.leaf\n' > "$seed_attrib/method.attr"
+
+# Moving solids: a turning composite, a blocker, a path of four points and
+# one cut short in its function.
+seed_move="$build/corpus/move_fuzz"
+mkdir -p "$seed_move"
+printf '// File version\n11\n\nc.comp\n0\n0\n0\n0\n0\n0\nrotate\n0\n90\n0\n' > "$seed_move/turn.move"
+printf '11\nt.leaf\n0\n0\n0\n0\n0\n0\nblocker\n0\n0\n0\n0\n0\n0\n1\n0\n0\n0\n90\n0\n1\n' > "$seed_move/door.move"
+printf '11\nc.comp\n0\n0\n0\n0\n0\n0\npoints\n4\n0\n0\n0\n0\n0\n0\n0\n1\n1\n0\n0\n0\n0\n0\n2\n2\n0\n0\n0\n0\n0\n3\n3\n0\n0\n0\n0\n0\n' \
+    > "$seed_move/path.move"
+printf '11\nc.comp\n0\n0\n0\n0\n0\n0\nshm_move\n2\n0\n' > "$seed_move/cut.move"
 
 # Level factories (the first byte chooses the form): rooms and objects, no
 # workers, a missing "end", a name with a folder and a binary factory; rooms:

@@ -14,7 +14,10 @@ VisibleGameObject::VisibleGameObject()
     VisibleGameObject::CreateShadow();
 }
 
-VisibleGameObject::~VisibleGameObject() = default;
+VisibleGameObject::~VisibleGameObject()
+{
+    Platform::ForgetRider(this);
+}
 
 void VisibleGameObject::Update()
 {

@@ -2,8 +2,10 @@
 
 #include "foundation/files/File.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/SingleEngine.h"
+#include "scene/motion/SingleFunctionFactory.h"
 
 namespace Tovu {
 
@@ -107,8 +109,12 @@ SharedPtr<Attrib> TextureScrollAttrib::Clone() const
 
 void TextureScaleAttrib::Set()
 {
+    Orientation scale;
+    scale.SetVertex(VertexBase(1.0f, 1.0f, 1.0f));
+    if (m_function)
+        m_function->Recalc(scale);
     TovuGL::SetMatrixMode(kTexture);
-    TovuGL::Scale(1.0f, 1.0f, 1.0f);
+    TovuGL::Scale(scale.GetX(), scale.GetY(), scale.GetZ());
     TovuGL::SetMatrixMode(kModelView);
 }
 
@@ -119,8 +125,11 @@ void TextureScaleAttrib::Reset()
 
 bool TextureScaleAttrib::Load(File& file)
 {
-    file.ReportError("Texture scaling is not available.");
-    return false;
+    SharedPtr<Function> function(Singleton<SingleFunctionFactory>::Instance()->Create("shm_move"));
+    if (!function->Load(file))
+        return false;
+    m_function = function;
+    return true;
 }
 
 SharedPtr<Attrib> TextureScaleAttrib::Clone() const

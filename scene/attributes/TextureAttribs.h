@@ -1,6 +1,7 @@
 #pragma once
 #include "scene/attributes/Attrib.h"
 #include "scene/leaves/TextureMethod.h"
+#include "scene/motion/Function.h"
 
 namespace Tovu {
 
@@ -56,11 +57,10 @@ private:
     float m_offsetZ = 0.0f;
 };
 
-// Scales the subtree's textures by factors that a motion function computes
-// each frame.
-//
-// GAP: motion functions do not exist yet, so a "texscale" file fails to load
-// with a message, and a scale attribute made in code scales by 1.
+// Scales the subtree's textures by factors that a "shm_move" motion function
+// computes each frame: the x, y and z it writes into a placement that starts
+// each frame at (1, 1, 1). Without a function (made in code) it scales by 1.
+// Clones share the function.
 class TextureScaleAttrib : public Attrib {
 public:
     void Set() override;
@@ -69,6 +69,9 @@ public:
     bool Load(File& file) override;
     SharedPtr<Attrib> Clone() const override;
     std::string GetTypeName() const override { return "texscale"; }
+
+private:
+    SharedPtr<Function> m_function;
 };
 
 // Applies a texture method to the subtree: binds its texture and sets its

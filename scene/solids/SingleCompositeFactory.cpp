@@ -5,6 +5,7 @@
 #include "scene/leaves/BillBoard.h"
 #include "scene/leaves/SolidLeaf.h"
 #include "scene/leaves/SolidLeafCharacterMesh.h"
+#include "scene/solids/MovingSolid.h"
 #include "scene/solids/SolidComposite.h"
 #include "scene/solids/VisibilityPoint.h"
 
@@ -28,6 +29,7 @@ SingleCompositeFactory::SingleCompositeFactory()
     Add("attr", &MakeNode<AttribDecorator>);
     Add("bill", &MakeNode<BillBoard>);
     Add("visb", &MakeNode<VisibilityPoint>);
+    Add("move", &MakeNode<MovingSolid>);
 }
 
 SolidComponent* SingleCompositeFactory::Create(const std::string& fileName)

@@ -129,5 +129,18 @@ bool WriteBillboard(const BillSpec& bill)
     return Finish(file, isWritten);
 }
 
+bool WriteMovingSolid(const MoveSpec& move)
+{
+    File file(true, File::kImplPlain);
+    if (!Open(file, move.name))
+        return false;
+    const bool isWritten = file.WriteComment("// Moving solid") && file.Write(move.solid) &&
+                           file.WriteComment("// Placement: x, y, z, rotations x, y, z") &&
+                           WriteFloats(file, move.placement, 6) && file.WriteComment("// Function") &&
+                           file.Write(move.function) && file.WriteComment("// Function parameters") &&
+                           WriteFloats(file, move.parameters.data(), int(move.parameters.size()));
+    return Finish(file, isWritten);
+}
+
 }
 }

@@ -76,5 +76,17 @@ struct BillSpec {
 
 bool WriteBillboard(const BillSpec& bill);
 
+// A moving solid: its child, the child's placement (x, y, z, then the
+// rotations), the motion function's type name and its parameters.
+struct MoveSpec {
+    std::string name;
+    std::string solid;
+    float placement[6];
+    std::string function;
+    std::vector<float> parameters;
+};
+
+bool WriteMovingSolid(const MoveSpec& move);
+
 }
 }

@@ -182,6 +182,9 @@ std::vector<LeafSpec> Leaves()
         {"arrow.leaf", "arrow.bmp", false, true,
          Tiled(Prism(4, 0, 0.28f, 0, 0.35f) + Prism(4, 0.09f, 0.09f, 0.35f, 0.85f), 0.5f)},
         {"pet-flower.leaf", "flower.bmp", false, true, Flower()},
+        // The pencil: a wooden hexagonal shaft and its sharpened point.
+        {"pencil.leaf", "wood.bmp", false, true,
+         Tiled(Prism(6, 0.05f, 0.05f, 0, 0.7f) + Prism(6, 0.05f, 0, 0.7f, 0.85f), 0.5f)},
     };
 
     // The letters: each glyph as blocks, and an invisible solid strip as
@@ -343,8 +346,16 @@ const BillSpec kBills[] = {
     {"pet-floater.bill", "pet-floater.bmp", "pet-floater_a.bmp", 0.12f, false},
 };
 
+// Moving props: the pencil turns slowly where it stands; the arrow over the
+// object at hand bobs up and down by 0.1 once a second.
+const MoveSpec kMoves[] = {
+    {"pencil.move", "pencil.leaf", {0, 0, 0, 0, 0, 0}, "rotate", {0, 45, 0}},
+    {"lusk-flag-arrow.move", "arrow.leaf", {0, 0, 0, 0, 0, 0}, "shm_move", {0, 0, 0, 0, 1, 0, 0.1f, 0.3f, 0, 0, 0, 0}},
+};
+
 // The files this tool writes, which an earlier run may have left.
-const std::vector<std::string> kSceneExtensions = {".leaf", ".leafb", ".comp", ".attr", ".lite", ".bill"};
+const std::vector<std::string> kSceneExtensions = {".leaf", ".leafb", ".comp", ".attr", ".lite", ".bill",
+    ".move"};
 
 // Each file name may be written once.
 bool Claim(std::set<std::string>& names, const std::string& name)
@@ -379,6 +390,10 @@ int Run(const std::string& folder, bool text)
     }
     for (const BillSpec& bill : kBills) {
         if (!Claim(names, bill.name) || !WriteBillboard(bill))
+            return 1;
+    }
+    for (const MoveSpec& move : kMoves) {
+        if (!Claim(names, move.name) || !WriteMovingSolid(move))
             return 1;
     }
     return 0;

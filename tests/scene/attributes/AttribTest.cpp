@@ -182,6 +182,31 @@ TEST_F(AttribTest, TextureKindsMoveTheTextureMatrixAndLeaveTheIdentity)
     EXPECT_EQ(m_files.Recorder().Calls().back(), "SetMatrixMode(0)");
 }
 
+TEST_F(AttribTest, TexScaleScalesByItsFunctionAndSharesItWithClones)
+{
+    // x: 2 + 3 sin(2 pi t / 0.125), y off (stays 1), z: 1 - sin(2 pi t / 0.125).
+    TextureScaleAttrib scale;
+    ASSERT_TRUE(LoadFrom(scale, "0.125\n0\n3\n2\n0\n0\n0\n0\n0.125\n0\n-1\n1\n")) << m_output;
+    SharedPtr<Attrib> copy = scale.Clone();
+    Tick();
+    scale.Set();  // t = 1/32, a quarter period: sin is 1
+    std::vector<float> scaled = Identity();
+    scaled[0] = 5;
+    scaled[10] = 0;
+    std::vector<float> actual = TextureMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual[size_t(i)], scaled[size_t(i)], 1e-5) << i;
+    scale.Reset();
+    EXPECT_EQ(TextureMatrix(), Identity());
+    copy->Set();  // the shared function goes on to t = 2/32: sin is 0
+    scaled[0] = 2;
+    scaled[10] = 1;
+    actual = TextureMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual[size_t(i)], scaled[size_t(i)], 1e-5) << i;
+    copy->Reset();
+}
+
 TEST_F(AttribTest, SwitchesAreUndoneByTheirReset)
 {
     TovuGL::Enable(TovuGL::DepthTest);
@@ -248,7 +273,7 @@ TEST_F(AttribTest, DamagedParametersAreRefusedWithTheKindsMessage)
         {std::make_unique<TextureScrollAttrib>(), "1\n2\n", false,
          "t.attr, Line 3: \nExpected z vel. for scrolling texture.\n"},
         {std::make_unique<TextureScaleAttrib>(), "2\n1\n0\n1\n", false,
-         "t.attr, Line 1: \nTexture scaling is not available.\n"},
+         "t.attr, Line 5: \nExpected function period Y.\n"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.attrib->GetTypeName() + " " + c.text);

@@ -50,6 +50,8 @@ std::vector<std::string> NamedSolids()
                                       "coll_hex2.leaf",
                                       "arrow.leaf",
                                       "pet-flower.leaf",
+                                      "pencil.move",
+                                      "lusk-flag-arrow.move",
                                       "_space_.comp"};
     for (char c : std::string("abcdefghijklmnopqrstuvwxyz0123456789!-."))
         names.push_back(std::string("_") + c + "_.comp");

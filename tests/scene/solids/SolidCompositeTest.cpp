@@ -54,7 +54,7 @@ TEST_F(SolidCompositeTest, FactoryMakesNodesByTheTextAfterTheLastDot)
         delete node;
     }
     // Kinds are compared exactly, and kinds that are not built are refused.
-    for (const char* name : {"x.COMP", "comp", "rock", "rock.", "pencil.move", "sun.BILL", "pet.CHAR"}) {
+    for (const char* name : {"x.COMP", "comp", "rock", "rock.", "pencil.MOVE", "sun.BILL", "pet.CHAR"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(factory->Create(name), nullptr);
         SharedPtr<SolidComponent> node;
