@@ -163,9 +163,9 @@ bool MovingSolid::IntersectsLineSeg(const LineSegment& segment, float radius) co
     return m_solid && m_solid->IntersectsLineSeg(segment, radius);
 }
 
-void MovingSolid::AddVisibilityPoints(VisibilityGraph& graph)
+void MovingSolid::AddVisibilityPoints(VisibilityPointSink& sink)
 {
-    (void)graph;
+    (void)sink;
 }
 
 bool MovingSolid::IntersectsBox(const BoundingBox& box) const

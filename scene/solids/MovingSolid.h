@@ -38,7 +38,7 @@ public:
     bool IsLeaf() const override { return false; }
     void DrawBoundingSphere() override;
     bool IntersectsLineSeg(const LineSegment& segment, float radius) const override;
-    void AddVisibilityPoints(VisibilityGraph& graph) override;
+    void AddVisibilityPoints(VisibilityPointSink& sink) override;
     bool IntersectsBox(const BoundingBox& box) const override;
 
     // Reads the record from an open file; false after a message.
