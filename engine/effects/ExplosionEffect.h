@@ -1,12 +1,11 @@
 #pragma once
 #include "engine/effects/Effect.h"
 #include "foundation/core/SharedPtr.h"
+#include "scene/solids/SolidComponent.h"
 
 #include <vector>
 
 namespace Tovu {
-
-class SolidComponent;
 
 // A burst of copies of one solid flying out from a point. The effect file
 // (text, no version line) holds one value a line: the solid's file name, the
