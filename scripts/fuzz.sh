@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
-    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz)
+    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -117,6 +117,14 @@ printf '// File version\n11\n\n// Meshes\n1\nm.md2\n1\n1\nwalk\n2\nrun\nnone\n2\
     > "$seed_char/list.txt"
 printf '// File version\n11\n\n2\nm.md2\n0\nmissing.md2\n0\n0\n' > "$seed_char/missing.txt"
 printf '// File version\n11\n\n1\nm.md2\n2\n2\na\nmd2\nm.md2\n0\na\nmd2\nm.md2\n0\n' > "$seed_char/twice.txt"
+
+# Effect files (no version line): a leaf burst, a composite burst, a count
+# of none.
+seed_effect="$build/corpus/effect_fuzz"
+mkdir -p "$seed_effect"
+printf '// Solid\nt.leaf\n// Particles\n10\n// Max velocity\n2\n// Max time\n6\n' > "$seed_effect/leaf.txt"
+printf 'c.comp\n3\n0.5\n1\n' > "$seed_effect/comp.txt"
+printf 't.leaf\n0\n1\n1\n' > "$seed_effect/none.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -344,6 +344,9 @@ const BillSpec kBills[] = {
     {"shstar.bill", "shstar.bmp", "shstar_a.bmp", 2.5f, false},
     {"pet-trail.bill", "pet-trail.bmp", "pet-trail_a.bmp", 0.2f, false},
     {"pet-floater.bill", "pet-floater.bmp", "pet-floater_a.bmp", 0.12f, false},
+    // The particles of the pets' star burst and of the hearts a fed pet gives.
+    {"pet-star.bill", "shstar.bmp", "shstar_a.bmp", 0.12f, false},
+    {"pet-heart.bill", "pet-heart.bmp", "pet-heart_a.bmp", 0.15f, false},
 };
 
 // Moving props: the pencil turns slowly where it stands; the arrow over the

@@ -370,6 +370,24 @@ Rgb SparkleAlpha(int x, int y, int w, int h)
     return Grey(a);
 }
 
+Rgb HeartColour(int x, int y, int w, int h)
+{
+    // Rose red, lighter towards the top.
+    const double v = std::min(1.0, std::max(-1.0, AtCentre(x, y, w, h).v));
+    return Rgb{ToByte(235 + 15 * v), ToByte(60 + 40 * v), ToByte(110 + 30 * v)};
+}
+
+Rgb HeartAlpha(int x, int y, int w, int h)
+{
+    // The heart curve (u^2 + v^2 - 1)^3 = u^2 v^3, scaled to fill the image
+    // with its point down.
+    const Centred c = AtCentre(x, y, w, h);
+    const double u = c.u * 1.25;
+    const double v = c.v * 1.25 + 0.1;
+    const double q = u * u + v * v - 1;
+    return Grey(q * q * q - u * u * v * v * v <= 0 ? 1 : 0);
+}
+
 Rgb StarColour(int x, int y, int w, int h)
 {
     // Pale yellow, whiter at the heart.
@@ -461,6 +479,8 @@ const TextureRecipe kTextures[] = {
     {"sparkle_a.bmp", 64, 64, SparkleAlpha},
     {"shstar.bmp", 32, 32, StarColour},
     {"shstar_a.bmp", 32, 32, StarAlpha},
+    {"pet-heart.bmp", 32, 32, HeartColour},
+    {"pet-heart_a.bmp", 32, 32, HeartAlpha},
     {"pet-trail.bmp", 16, 16, TrailColour},
     {"pet-trail_a.bmp", 16, 16, TrailAlpha},
     {"pet-floater.bmp", 16, 16, FloaterColour},

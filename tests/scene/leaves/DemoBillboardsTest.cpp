@@ -17,9 +17,11 @@
 namespace Tovu {
 namespace {
 
-// The billboards the game names: the sky's four and the ambience's two.
+// The billboards the game names: the sky's four and the ambience's two,
+// and the particles of the two explosion effects.
 const char* const kShippedBills[] = {"sun.bill",    "moon.bill",      "sunsparkle.bill",
-                                     "shstar.bill", "pet-trail.bill", "pet-floater.bill"};
+                                     "shstar.bill", "pet-trail.bill", "pet-floater.bill",
+                                     "pet-star.bill", "pet-heart.bill"};
 
 // The billboards of the build's data.glue, loaded and drawn for real on a
 // hidden window whose frame is cleared to magenta, a colour none of the
@@ -102,7 +104,7 @@ TEST_F(DemoBillboards, EveryShippedBillboardLoadsWithAnAlphaTexture)
         EXPECT_NE(std::find(std::begin(kShippedBills), std::end(kShippedBills), member), std::end(kShippedBills))
             << member;
     }
-    EXPECT_EQ(bills, 6);
+    EXPECT_EQ(bills, 8);
 }
 
 TEST_F(DemoBillboards, SpritesShowTheirShapesThroughTheirAlpha)
