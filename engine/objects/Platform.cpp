@@ -50,6 +50,13 @@ Platform::~Platform()
         if (rider->GetPlatform() == this)
             rider->SetPlatform(nullptr);
     }
+    // Taken off the live list first, so the riders' releases below leave
+    // this list alone while it is walked.
+    const std::vector<VisibleGameObject*> standing = m_standing;
+    for (VisibleGameObject* object : standing) {
+        if (object->GetPlatform() == this)
+            object->SetPlatform(nullptr);
+    }
 }
 
 void Platform::ForgetRider(const GameObject* rider)
@@ -57,6 +64,21 @@ void Platform::ForgetRider(const GameObject* rider)
     for (Platform* platform : LivePlatforms()) {
         if (platform->m_carried == rider)
             platform->m_carried = nullptr;
+        std::vector<VisibleGameObject*>& standing = platform->m_standing;
+        standing.erase(std::remove(standing.begin(), standing.end(), rider), standing.end());
+    }
+}
+
+void Platform::NoteStanding(VisibleGameObject* object, GameObject* oldPlatform, GameObject* newPlatform)
+{
+    if (oldPlatform == newPlatform)
+        return;
+    for (Platform* platform : LivePlatforms()) {
+        std::vector<VisibleGameObject*>& standing = platform->m_standing;
+        if (platform == oldPlatform)
+            standing.erase(std::remove(standing.begin(), standing.end(), object), standing.end());
+        if (platform == newPlatform)
+            standing.push_back(object);
     }
 }
 

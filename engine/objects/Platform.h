@@ -4,6 +4,8 @@
 #include "foundation/math/BoundingSphere.h"
 #include "scene/solids/MovingSolid.h"
 
+#include <vector>
+
 namespace Tovu {
 
 class Orientation;
@@ -58,11 +60,17 @@ public:
     // Every platform that carries the object forgets it; called when the
     // object goes away.
     static void ForgetRider(const GameObject* rider);
+    // Keeps the record of which objects stand on which platform, so that a
+    // platform going away can take itself off every object standing on it,
+    // however it came to stand there; called whenever an object's platform
+    // changes, old and replacement may be null.
+    static void NoteStanding(VisibleGameObject* object, GameObject* oldPlatform, GameObject* newPlatform);
 
 private:
     SharedPtr<MovingSolid> m_movingSolid;
     bool m_isStillAfterReset = true;
     GameObject* m_carried = nullptr;
+    std::vector<VisibleGameObject*> m_standing;
     BoundingSphere m_sphere;
 };
 

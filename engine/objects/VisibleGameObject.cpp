@@ -96,6 +96,13 @@ void VisibleGameObject::CreateShadow()
 
 void VisibleGameObject::SetPlatform(GameObject* candidate)
 {
+    GameObject* const old = m_platform;
+    ChoosePlatform(candidate);
+    Platform::NoteStanding(this, old, m_platform);
+}
+
+void VisibleGameObject::ChoosePlatform(GameObject* candidate)
+{
     m_platform = nullptr;
     VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(candidate);
     const HeightWallSet* volume = visible ? visible->GetCollisionVolume() : nullptr;

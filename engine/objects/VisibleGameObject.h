@@ -76,6 +76,9 @@ protected:
     HeightWallSet m_collisionVolume;
     GameObject* m_platform = nullptr;
     bool m_isSeen = true;
+
+private:
+    void ChoosePlatform(GameObject* candidate);
 };
 
 }

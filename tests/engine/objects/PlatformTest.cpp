@@ -203,6 +203,29 @@ TEST_F(PlatformObjectTest, NewRiderReleasesTheOldAndADeletedRiderIsForgotten)
     platform.OnObjectCollision(nullptr);  // nothing left to release
 }
 
+// The room set-up stands objects on platforms without the platform
+// remembering them; deleting the platform must still leave no rider
+// pointing at it.
+TEST_F(PlatformObjectTest, DeletedPlatformLeavesNoRiderPointingAtIt)
+{
+    auto platform = std::make_unique<Platform>();
+    ASSERT_TRUE(LoadRecord(*platform, "turntable.move\n1\n"));
+    platform->RecalcTransform(IdentityMatrix());
+    platform->SetState(0);
+    platform->RecalcCollisionVolume();
+    Orientation onIt;
+    onIt.SetVertex(VertexBase(1, 0.2f, 1));
+    TestWalker walker;
+    walker.SetOrientation(onIt);
+    walker.SetPlatform(platform.get());
+    ASSERT_EQ(walker.GetPlatform(), platform.get());
+    ASSERT_EQ(platform->GetCarried(), nullptr);
+    platform.reset();
+    EXPECT_EQ(walker.GetPlatform(), nullptr);
+    walker.VisibleGameObject::Update();
+    EXPECT_NEAR(walker.GetOrientation()->GetX(), 1, 1e-6);
+}
+
 TEST_F(PlatformObjectTest, OwnPlacementIsKeptButNotApplied)
 {
     Platform platform;
