@@ -122,11 +122,6 @@ bool Water::Load(File* file)
     const float maxSize = engine->GetConfigFloat("water_max_rip_size");
     const float expansion = engine->GetConfigFloat("water_exp_vel");
 
-    m_box = BoundingBox(xMin, xMax, yMin, yMax, zMin, zMax);
-    m_rippleHeight = yMax;
-    m_surfaceTexture = surface;
-    m_ripples = ripples;
-
     Texture* rippleTexture =
         textures->Get(engine->GetConfigValue("water_rip_tex"), engine->GetConfigValue("water_rip_alpha"));
     if (!rippleTexture) {
@@ -134,6 +129,12 @@ bool Water::Load(File* file)
         return false;
     }
     rippleTexture->CreateBinding(0);
+    // Only a complete load changes the water: a failed one keeps its empty
+    // box and draws nothing.
+    m_box = BoundingBox(xMin, xMax, yMin, yMax, zMin, zMax);
+    m_rippleHeight = yMax;
+    m_surfaceTexture = surface;
+    m_ripples = ripples;
     s_rippleTexture = rippleTexture;
     s_maxRippleSize = maxSize;
     s_rippleExpansionSpeed = expansion;
