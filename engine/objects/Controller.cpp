@@ -1,4 +1,5 @@
 #include "engine/objects/Controller.h"
+#include "engine/objects/Water.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
@@ -141,8 +142,17 @@ void Controller::HandleFloor(FreeMovingGameObject* object, float fallTolerance)
     if (const HeightPoly* poly = object->GetHeights()->GetHeightPolyBetween(x, y0 + band, y0 - band, z))
         floor = poly->GetY(x, z);
 
-    // GAP: an object in water floats at the surface once the water volume
-    // exists; until then water is not looked at.
+    // An object in water floats half a unit under the surface when that is
+    // above both the object and its floor.
+    if (const Water* water = object->GetWater()) {
+        const float level = water->GetHeight() - 0.5f;
+        if (level > y0 && level > floor) {
+            object->SetY(level);
+            object->SetFalling(false);
+            return;
+        }
+    }
+
     const float y = y0;
     if (!object->IsFalling()) {
         if (std::fabs(y - floor) < kOnFloorTolerance) {
