@@ -245,6 +245,31 @@ TEST_F(WaterTest, ARippleOfMaximumEightAtSpeedSixLivesEightSixthsOfASecond)
     EXPECT_FLOAT_EQ(water->GetRipples()[0].size, 0.0f);
 }
 
+TEST_F(WaterTest, TheSplashLastsFourSecondsAndCannotRestartMeanwhile)
+{
+    ASSERT_TRUE(LoadSplash());
+    std::unique_ptr<Water> water = MakeWater();
+    ASSERT_TRUE(m_loaded);
+    std::unique_ptr<TestWalker> first = Walker(1, 0, 1.0f);
+    first->SetFalling(true);
+    first->SetVerticalVel(3.0f);
+    water->OnObjectCollision(first.get());
+    ASSERT_TRUE(water->GetSplash().active);
+    // 99 frames of 0.04 s make 3.96 s, within the life; two more (4.04 s)
+    // end it.
+    for (int frame = 1; frame <= 99; ++frame)
+        Frame(0.04, *water);
+    EXPECT_TRUE(water->GetSplash().active);
+    std::unique_ptr<TestWalker> second = Walker(2, 3, 1.0f);
+    second->SetFalling(true);
+    second->SetVerticalVel(3.0f);
+    water->OnObjectCollision(second.get());
+    EXPECT_NEAR(water->GetSplash().timer, 3.96f, 1e-3f);
+    Frame(0.04, *water);
+    Frame(0.04, *water);
+    EXPECT_FALSE(water->GetSplash().active);
+}
+
 TEST_F(WaterTest, LeavingTheBoxClearsTheObjectsWater)
 {
     ASSERT_TRUE(LoadSplash());
