@@ -8,6 +8,7 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
 #include "engine/levels/LevelServeOnFly.h"
+#include "engine/objects/CharacterGameObject.h"
 #include "engine/running/MouseWorldPosition.h"
 #include "engine/running/PlayerScreen.h"
 #include "gameflow/states/StandInKeyboardStyle.h"
@@ -123,13 +124,51 @@ void EsPetMain::OnNewGame()
     AddControlStyle(style);
 }
 
+void EsPetMain::OnNewLevel()
+{
+    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
+        level->SetRoom(kStartRoom);
+}
+
 void EsPetMain::OnNewRoom()
 {
+    // The player goes where the level's current room is before the room's
+    // objects are set up, so that it is set up with them.
+    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
+        Engine()->SetGameObjectRoom(kPlayerId, level->GetRoomId());
     EngineRunningBase::OnNewRoom();
     const SharedPtr<GameObject> object = Engine()->GetGameObject(kPlayerId);
     FreeMovingGameObject* player = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
     for (const SharedPtr<ControlStyle>& style : m_controlStyles)
         style->SetPlayer(player);
+}
+
+void EsPetMain::Update()
+{
+    EngineRunningBase::Update();
+    TellWhatThePlayerTouches();
+}
+
+void EsPetMain::TellWhatThePlayerTouches()
+{
+    Level* level = GetLevel();
+    // Held, so that whatever a contact does cannot free the player meanwhile.
+    const SharedPtr<GameObject> held = Engine()->GetGameObject(kPlayerId);
+    CharacterGameObject* player = dynamic_cast<CharacterGameObject*>(held.GetPtr());
+    if (!level || !player)
+        return;
+    const int room = level->GetRoomId();
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& object : objects) {
+        if (object.GetPtr() == player || object->GetState() == GameObject::kStateHidden)
+            continue;
+        if (player->SpheresIntersect(object.GetPtr()))
+            object->OnPlayerCollision(player);
+        // A portal took the player into another room: what is left of this
+        // room's list no longer meets it.
+        if (level->GetRoomId() != room)
+            return;
+    }
 }
 
 void EsPetMain::DrawPlayerScene()

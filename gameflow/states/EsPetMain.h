@@ -19,6 +19,10 @@ namespace Tovu {
 // registered object with id 1 (the keeper the level's "characters" worker
 // makes), looked up again whenever a room is entered; without such a
 // free-moving object the style has no player and the keys do nothing.
+// Each new level starts in its room 0, and whenever a room is entered (a
+// new game, a portal) the player is moved into it. After each frame's
+// update the objects the player touches are told so, which is how the
+// player goes through the portals between the zoo's rooms.
 //
 // Each frame it draws the scene as the running base does and reads the
 // point under the mouse right after the scenery, before anything stands in
@@ -28,6 +32,7 @@ class EsPetMain : public EngineRunningBase {
 public:
     static constexpr const char* kLevelName = "level0.tovu2";
     static constexpr int kPlayerId = 1;
+    static constexpr int kStartRoom = 0;
 
     EsPetMain();
     ~EsPetMain() override;
@@ -38,8 +43,13 @@ public:
     // Empties the players and adds the one screen with its camera and the
     // keyboard style.
     void OnNewGame() override;
-    // The running base's, then the player is handed to the keyboard style.
+    // Makes room 0 of the level server's level current.
+    void OnNewLevel() override;
+    // Moves the player into the level's current room, then the running
+    // base's, then the player is handed to the keyboard style.
     void OnNewRoom() override;
+    // The running base's, then the objects the player touches are told so.
+    void Update() override;
     void DrawPlayerScene() override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
 
@@ -47,6 +57,12 @@ public:
     const VertexBase& GetMousePoint() const { return m_mousePoint; }
 
 private:
+    // STAND-IN for the zoo player's own contact handling: every object of
+    // the current room, other than the player and not hidden, whose sphere
+    // meets the player's is told that the player touches it (a portal then
+    // takes the player through). The end of a contact is not reported.
+    void TellWhatThePlayerTouches();
+
     bool m_isGameStarted = false;
     bool m_isPointWanted = false;
     VertexBase m_mousePoint;

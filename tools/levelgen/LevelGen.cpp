@@ -32,23 +32,68 @@ const RoomSpec kRooms[] = {
     // The zoo: the fenced ground under the sky. Outdoors the sky lights the
     // room; its own light set is loaded all the same.
     {"zoo0.room", "zoo.lite", "zoo-ground.comp", kOutdoors, 0},
+    // The zoo's second room, the meadow through the gateway on the east of
+    // the first.
+    {"zoo1.room", "zoo.lite", "zoo-meadow.comp", kOutdoors, 0},
     // What an "add_room" worker without names builds: the plain zoo ground,
     // so that such a level still has somewhere to stand.
     {"empty.room", "Normal.lite", "zoo-ground.comp", kOutdoors, 0},
 };
 
+// A "portal" game object: its sphere, then the id of the object whose
+// place and turn whoever touches it takes.
+WorkerSpec Portal(int id, int roomId, float x, float y, float z, float radius, int destinationId)
+{
+    return AddGameObject(id, "portal", roomId,
+                         {Comment("Portal b. sphere"), Comment("Sphere x, y, z, r"), Float(x), Float(y), Float(z),
+                          Float(radius), Comment("Portal destination ID"), Integer(destinationId)});
+}
+
+// A "portaldest" game object: where a portal puts who touches it, turned
+// by the rotations (degrees).
+WorkerSpec PortalDestination(int id, int roomId, float x, float y, float z, float yRotation)
+{
+    return AddGameObject(id, "portaldest", roomId,
+                         {Comment("Translation x, y, z"), Float(x), Float(y), Float(z), Comment("Rotation x, y, z"),
+                          Float(0), Float(yRotation), Float(0)});
+}
+
+// The gateways between rooms 0 and 1 (the scenery's gateways at x 16 and
+// -16, z 5): a portal in each, and a landing place four steps inside the
+// other room's gateway, clear of its portal so that nobody is sent
+// straight back.
+std::vector<WorkerSpec> Gateways()
+{
+    return {
+        Portal(101, 0, 16, 1, 5, 1.2f, 104),
+        PortalDestination(102, 0, 12, 1, 5, 0),
+        Portal(103, 1, -16, 1, 5, 1.2f, 102),
+        PortalDestination(104, 1, -12, 1, 5, 0),
+    };
+}
+
+std::vector<WorkerSpec> operator+(std::vector<WorkerSpec> a, const std::vector<WorkerSpec>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Each level-factory file and its workers, in the order the factory runs
-// them. The last room a worker adds is the current one.
+// them. The last room a worker adds is the current one, and the objects a
+// "characters" worker makes are put in it.
 std::vector<LevelSpec> Levels()
 {
     return {
         // The attract mode's level: it moves the keeper into one of four
-        // rooms at random, so it has four (one zoo, four times).
-        {"demo.tovu2", {AddRoom({"zoo0.room", "zoo0.room", "zoo0.room", "zoo0.room"})}},
-        // A new player's zoo; room 0 is where the game starts, and the
+        // rooms at random, so it has four (the zoo's two, twice).
+        {"demo.tovu2",
+         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room", "zoo0.room", "zoo1.room"})} + Gateways()},
+        // A new player's zoo; room 0 is where the game starts (the running
+        // zoo makes it current and brings the player into it), and the
         // keeper (object 1, the player) falls from above the middle of the
         // ground onto it.
-        {"level0.tovu2", {AddRoom({"zoo0.room"}), Characters({"keeper"})}},
+        {"level0.tovu2",
+         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), Characters({"keeper"})} + Gateways()},
     };
 }
 

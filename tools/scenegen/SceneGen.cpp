@@ -41,6 +41,12 @@ constexpr float kBankHeight = 1.2f;
 constexpr float kPathHalfWidth = 1.25f;
 constexpr float kPathEnd = 19.5f;
 constexpr float kPathHeight = 0.02f;
+// The gateways joining the zoo's two rooms: a portal stands in each
+// (placed by the level tool), on the east of the first room and the west
+// of the second, with its opening along x.
+constexpr float kGatewayEastX = 16;
+constexpr float kGatewayWestX = -16;
+constexpr float kGatewayZ = 5;
 
 // The 3-D letters: a glyph pixel's side and the letters' depth.
 constexpr float kPixel = 0.15f;
@@ -122,6 +128,13 @@ std::vector<LeafSpec> Leaves()
          Tiled(Box(0, kTile, 0, wall, -0.25f, 0.25f, kAllFaces & ~kBottom), 2)},
         {"zoo-wall-post.leaf", "wall.bmp", true, true,
          Tiled(Box(-0.4f, 0.4f, 0, wall + 0.3f, -0.4f, 0.4f, kAllFaces & ~kBottom), 2)},
+        // A gateway between the rooms: two pillars and a lintel, drawn but
+        // not met, so that nothing snags on them on the way through.
+        {"zoo-gateway.leaf", "wall.bmp", false, true,
+         Tiled(Box(-0.3f, 0.3f, 0, 3, -1.9f, -1.3f, kAllFaces & ~kBottom) +
+                   Box(-0.3f, 0.3f, 0, 3, 1.3f, 1.9f, kAllFaces & ~kBottom) +
+                   Box(-0.4f, 0.4f, 3, 3.4f, -2, 2),
+               2)},
 
         // Trees and fruit.
         {"kn-tree-trunk.leaf", "bark.bmp", true, true, Tiled(Prism(7, 0.25f, 0.16f, 0, 2.4f), 1)},
@@ -269,6 +282,23 @@ std::vector<Placement> Word(const std::string& text)
     return letters;
 }
 
+// Flowers strewn over the meadow: a fixed scatter, the same each build.
+std::vector<Placement> Flowers()
+{
+    std::vector<Placement> flowers;
+    unsigned seed = 12345;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + (high - low) * float((seed >> 8) & 0xffff) / 65535.0f;
+    };
+    for (int i = 0; i < 40; ++i) {
+        const float x = next(-19, 19);
+        const float z = next(-19, 12);
+        flowers.push_back(At("pet-flower.leaf", x, 0, z, std::round(next(0, 359))));
+    }
+    return flowers;
+}
+
 struct CompositeSpec {
     std::string name;
     std::vector<Placement> children;
@@ -283,6 +313,15 @@ std::vector<CompositeSpec> Composites()
              std::vector<Placement>{At("zoo-path.leaf"), At("zoo-bank.leaf"), At("zoo-hill.leaf", -12, 0, -9),
                                     At("zoo-hill.leaf", 12, 0, -12, 45), At("zoo-hill.leaf", -10, 0, 7, 20)} +
              WallRun(kWest, kNorth, kEast, kNorth, kBankHeight) + WallRun(kEast, kNorth, kEast, kSouth, 0) +
+             WallRun(kEast, kSouth, kWest, kSouth, 0) + WallRun(kWest, kSouth, kWest, kNorth, 0) +
+             std::vector<Placement>{At("zoo-gateway.leaf", kGatewayEastX, 0, kGatewayZ)}},
+        // The second room, through the gateway: a flat meadow of flowers
+        // with hills of its own, walled all round at ground level.
+        {"zoo-meadow.comp",
+         Tiles("zoo-grass.leaf", kWest, kEast, kNorth, kSouth, kTile) +
+             std::vector<Placement>{At("zoo-hill.leaf", 10, 0, -10, 30), At("zoo-hill.leaf", -8, 0, -14),
+                                    At("zoo-gateway.leaf", kGatewayWestX, 0, kGatewayZ)} +
+             Flowers() + WallRun(kWest, kNorth, kEast, kNorth, 0) + WallRun(kEast, kNorth, kEast, kSouth, 0) +
              WallRun(kEast, kSouth, kWest, kSouth, 0) + WallRun(kWest, kSouth, kWest, kNorth, 0)},
 
         {"kn-tree.comp", {At("kn-tree-trunk.leaf")}},

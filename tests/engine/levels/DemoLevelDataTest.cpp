@@ -6,6 +6,7 @@
 #include "engine/levels/Level.h"
 #include "engine/levels/LevelServeOnFly.h"
 #include "engine/objects/CharacterGameObject.h"
+#include "engine/objects/Portal.h"
 #include "scene/solids/SolidComponent.h"
 
 #include "foundation/files/File.h"
@@ -42,8 +43,11 @@ protected:
         TovuGL::Init();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        // The characters a level's "characters" worker asks for.
+        // The characters a level's "characters" worker asks for, and the
+        // types of the portals between the rooms.
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        RegisterPortal();
+        RegisterPortalDestination();
     }
     void TearDown() override
     {
@@ -86,7 +90,7 @@ protected:
 
 TEST_F(DemoLevelData, EveryRoomLoadsItsLightingAndScenery)
 {
-    for (const char* name : {"zoo0.room", "empty.room"}) {
+    for (const char* name : {"zoo0.room", "zoo1.room", "empty.room"}) {
         SCOPED_TRACE(name);
         Room room(0);
         ASSERT_TRUE(LoadRoom(room, name));
@@ -102,7 +106,7 @@ TEST_F(DemoLevelData, LevelsBeginWithTheirRooms)
     const struct { const char* level; size_t rooms; } kLevels[] = {
         // The attract mode picks one of four rooms.
         {"demo.tovu2", 4},
-        {"level0.tovu2", 1},
+        {"level0.tovu2", 2},
     };
     for (const auto& level : kLevels) {
         SCOPED_TRACE(level.level);
@@ -136,38 +140,61 @@ TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
     // of the process must see the built-in values.
     SetGameConfigDefaults();
     LevelServeOnFly server;
-    // Two workers (the room, the keeper): both read, then both built.
-    ASSERT_EQ(LoadAll(server, "level0.tovu2", false), (std::vector<int>{2, 2, 2, 1}));
+    // Six workers (the rooms, the keeper, two portals and their landing
+    // places): all read, then all built.
+    const std::vector<int> sixWorkers = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+    ASSERT_EQ(LoadAll(server, "level0.tovu2", false), sixWorkers);
     SharedPtr<Level> shipped = server.GetLevel();
     ASSERT_TRUE(shipped);
-    ASSERT_EQ(shipped->GetNumRooms(), 1);
+    ASSERT_EQ(shipped->GetNumRooms(), 2);
     // The keeper, the player's object 1, above the middle of the ground,
-    // from where it falls.
-    ASSERT_EQ(shipped->GetGameObjects().size(), 1u);
-    const CharacterGameObject* keeper =
-        dynamic_cast<CharacterGameObject*>(shipped->GetGameObjects().front().GetPtr());
+    // from where it falls; the "characters" worker puts it in the current
+    // room, the last one added, until the running zoo brings it to room 0.
+    const CharacterGameObject* keeper = dynamic_cast<CharacterGameObject*>(m_engine->GetGameObject(1).GetPtr());
     ASSERT_NE(keeper, nullptr);
-    EXPECT_EQ(keeper->GetId(), 1);
-    EXPECT_EQ(keeper->GetRoomId(), 0);
+    EXPECT_EQ(keeper->GetRoomId(), 1);
     ASSERT_EQ(keeper->GetCharacters().size(), 1u);
-    EXPECT_EQ(m_engine->GetGameObject(1).GetPtr(), keeper);
+    // The gateways: a portal in each room leading to the landing place in
+    // the other.
+    const struct { int id; const char* type; int room; } kObjects[] = {
+        {101, "portal", 0}, {102, "portaldest", 0}, {103, "portal", 1}, {104, "portaldest", 1}};
+    ASSERT_EQ(shipped->GetGameObjects().size(), 5u);
+    for (const auto& expected : kObjects) {
+        SCOPED_TRACE(expected.id);
+        const SharedPtr<GameObject> object = m_engine->GetGameObject(expected.id);
+        ASSERT_TRUE(object);
+        EXPECT_STREQ(object->GetTypeName(), expected.type);
+        EXPECT_EQ(object->GetRoomId(), expected.room);
+    }
+    EXPECT_EQ(static_cast<Portal*>(m_engine->GetGameObject(101).GetPtr())->GetDestinationId(), 104);
+    EXPECT_EQ(static_cast<Portal*>(m_engine->GetGameObject(103).GetPtr())->GetDestinationId(), 102);
 
     TestTempDir saves;
     ASSERT_TRUE(server.SaveLevel(saves.Path() + "first.tovu2", false));
     server.ClearCache();
-    ASSERT_EQ(LoadAll(server, saves.Path() + "first.tovu2", true), (std::vector<int>{2, 2, 2, 1}));
+    ASSERT_EQ(LoadAll(server, saves.Path() + "first.tovu2", true), sixWorkers);
     SharedPtr<Level> reloaded = server.GetLevel();
     ASSERT_TRUE(reloaded);
     ASSERT_NE(reloaded.GetPtr(), shipped.GetPtr());
-    ASSERT_EQ(reloaded->GetNumRooms(), 1);
-    EXPECT_EQ(reloaded->GetRoom(0)->GetScenery()->GetName(), shipped->GetRoom(0)->GetScenery()->GetName());
-    EXPECT_EQ(reloaded->GetRoom(0)->IsIndoors(), shipped->GetRoom(0)->IsIndoors());
+    ASSERT_EQ(reloaded->GetNumRooms(), 2);
+    for (int room = 0; room < 2; ++room) {
+        EXPECT_EQ(reloaded->GetRoom(room)->GetScenery()->GetName(), shipped->GetRoom(room)->GetScenery()->GetName());
+        EXPECT_EQ(reloaded->GetRoom(room)->IsIndoors(), shipped->GetRoom(room)->IsIndoors());
+    }
     EXPECT_EQ(reloaded->GetGameObjects().size(), shipped->GetGameObjects().size());
 
     ASSERT_TRUE(server.SaveLevel(saves.Path() + "again.tovu2", false));
     EXPECT_EQ(saves.Read("again.tovu2"), saves.Read("first.tovu2"));
     EXPECT_EQ(saves.Read("first.tovu2"),
-              "// File version\n11\n\n2\nadd_room\n1\nzoo0.room\ncharacters\n1\nkeeper\n");
+              "// File version\n11\n\n6\nadd_room\n2\nzoo0.room\nzoo1.room\ncharacters\n1\nkeeper\n"
+              "game_objects\n101\nportal\n0\n// Portal b. sphere\n// Sphere x, y, z, r\n"
+              "16.000000\n1.000000\n5.000000\n1.200000\n// Portal destination ID\n104\nend\n"
+              "game_objects\n102\nportaldest\n0\n// Translation x, y, z\n12.000000\n1.000000\n5.000000\n"
+              "// Rotation x, y, z\n0.000000\n0.000000\n0.000000\nend\n"
+              "game_objects\n103\nportal\n1\n// Portal b. sphere\n// Sphere x, y, z, r\n"
+              "-16.000000\n1.000000\n5.000000\n1.200000\n// Portal destination ID\n102\nend\n"
+              "game_objects\n104\nportaldest\n1\n// Translation x, y, z\n-12.000000\n1.000000\n5.000000\n"
+              "// Rotation x, y, z\n0.000000\n0.000000\n0.000000\nend\n");
 }
 
 TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)
@@ -179,7 +206,7 @@ TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)
     made.Write("stale.room", "old");
     ASSERT_EQ(std::system((tool + " '" + made.Path() + "' '" + DemoBuildDir() + "/gen/scene' > /dev/null").c_str()), 0);
     EXPECT_EQ(made.Read("stale.room"), "");
-    for (const char* name : {"zoo0.room", "empty.room", "demo.tovu2", "level0.tovu2"}) {
+    for (const char* name : {"zoo0.room", "zoo1.room", "empty.room", "demo.tovu2", "level0.tovu2"}) {
         SCOPED_TRACE(name);
         std::ifstream in(DemoBuildDir() + "/gen/levels/" + name, std::ios::binary);
         std::ostringstream bytes;

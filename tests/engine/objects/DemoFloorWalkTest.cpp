@@ -17,6 +17,7 @@
 #include "engine/levels/LevelServeOnFly.h"
 #include "engine/levels/Room.h"
 #include "engine/objects/Controller.h"
+#include "engine/objects/Portal.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
@@ -78,12 +79,16 @@ protected:
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         SetGameConfigDefaults();
         Controller::LoadSettings();
+        RegisterPortal();
+        RegisterPortalDestination();
         int result = 2;
         for (int calls = 0; result == 2 && calls < 50; ++calls)
             result = m_server.Load("level0.tovu2", false, 0, false);
         ASSERT_EQ(result, 1);
         m_level = m_server.GetLevel();
         ASSERT_TRUE(m_level);
+        // The zoo's first room, where the running game starts.
+        m_level->SetRoom(0);
         ASSERT_TRUE(m_level->GetCurrentRoom());
         // The whole room's polygons, to ask where the ground is.
         const BoundingSphere everything(0, 0, 0, 1000);

@@ -85,7 +85,8 @@ TEST_F(EsPetMainTest, LoadInstallsTheDaylightSkyAndLoadsTheFirstLevelWhole)
     Printed([&] { ASSERT_TRUE(m_state->Load()); });
     const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
     ASSERT_TRUE(level);
-    EXPECT_EQ(level->GetNumRooms(), 1);
+    // The zoo ground and the meadow through its gateway.
+    EXPECT_EQ(level->GetNumRooms(), 2);
     EXPECT_FALSE(level->IsIndoors());
     const SharedPtr<DayNightSkyBase> sky = m_engine->GetSky();
     ASSERT_TRUE(sky);
@@ -188,6 +189,67 @@ TEST_F(EsPetMainTest, TheArrowKeysWalkTheKeeper)
     style->Update();
     EXPECT_FLOAT_EQ(player->GetForwardVel(), 0);
     EXPECT_FLOAT_EQ(player->GetTurnVel(), 0);
+}
+
+// Where the object stands.
+VertexBase PositionOf(const GameObject& object)
+{
+    GameObject& placed = const_cast<GameObject&>(object);
+    const Orientation* at = placed.GetOrientation();
+    return at ? at->GetVertex() : VertexBase(-1000, -1000, -1000);
+}
+
+TEST_F(EsPetMainTest, TheGameStartsInTheFirstRoomAndTheGatewaysLeadToTheMeadowAndBack)
+{
+    LoadAndActivate();
+    Level* level = m_state->GetLevel();
+    ASSERT_NE(level, nullptr);
+    const SharedPtr<GameObject> keeper = m_engine->GetGameObject(1);
+    ASSERT_TRUE(keeper);
+    // The level's last room was current after loading; the game starts in
+    // room 0 with the keeper brought into it.
+    EXPECT_EQ(level->GetRoomId(), 0);
+    EXPECT_EQ(keeper->GetRoomId(), 0);
+    EXPECT_EQ(m_engine->GetGameObjectsInRoom(level->GetId(), 0).count(1), 1u);
+
+    const struct {
+        const char* name;
+        // Where the keeper is put: inside the gateway's portal (sphere of
+        // radius 1.2 around (16, 1, 5) in room 0, (-16, 1, 5) in room 1).
+        float x, y, z;
+        int roomAfter;
+        // The landing place the portal leads to.
+        float xAfter, zAfter;
+    } kWays[] = {
+        {"east gateway to the meadow", 16, 0.5f, 5, 1, -12, 5},
+        {"west gateway back to the zoo", -16, 0.5f, 5, 0, 12, 5},
+    };
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.name);
+        Orientation at;
+        at.SetVertex(VertexBase(way.x, way.y, way.z));
+        keeper->SetOrientation(at);
+        m_engine->SetTime(m_engine->GetElapsedTime() + 1.0 / 30);
+        Printed([&] { m_engine->Update(); });
+
+        EXPECT_EQ(level->GetRoomId(), way.roomAfter);
+        EXPECT_EQ(keeper->GetRoomId(), way.roomAfter);
+        EXPECT_EQ(m_engine->GetGameObjectsInRoom(level->GetId(), way.roomAfter).count(1), 1u);
+        EXPECT_EQ(m_engine->GetGameObjectsInRoom(level->GetId(), 1 - way.roomAfter).count(1), 0u);
+        const VertexBase landed = PositionOf(*keeper);
+        EXPECT_FLOAT_EQ(landed.x, way.xAfter);
+        EXPECT_FLOAT_EQ(landed.y, 1);
+        EXPECT_FLOAT_EQ(landed.z, way.zAfter);
+        // Still the keyboard's player, and not sent straight back: a few
+        // frames later it is still in the new room, on its way down.
+        EXPECT_EQ(m_state->GetControlStyle(0)->GetPlayer().GetPtr(), keeper.GetPtr());
+        for (int frame = 0; frame < 10; ++frame) {
+            m_engine->SetTime(m_engine->GetElapsedTime() + 1.0 / 30);
+            Printed([&] { m_engine->Update(); });
+        }
+        EXPECT_EQ(level->GetRoomId(), way.roomAfter);
+        EXPECT_NEAR(PositionOf(*keeper).x, way.xAfter, 1e-3);
+    }
 }
 
 TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheSkyLightOrTheLevelIsMissing)
