@@ -300,6 +300,37 @@ TEST_F(WaterTest, TheSplashLastsFourSecondsAndCannotRestartMeanwhile)
     EXPECT_FALSE(water->GetSplash().active);
 }
 
+TEST_F(WaterTest, TheSurfaceTextureRepeatsFourTimesWhateverTheBoxSize)
+{
+    const struct {
+        const char* record;
+        float xMin, xMax, y, zMin, zMax;
+    } cases[] = {
+        {"-5\n5\n-4\n2\n-5\n5\n", -5, 5, 2, -5, 5},
+        {"0\n100\n-1\n0.5\n-30\n10\n", 0, 100, 0.5f, -30, 10},
+    };
+    ASSERT_TRUE(LoadSplash());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::unique_ptr<Water> water = MakeWater(c.record);
+        ASSERT_TRUE(m_loaded);
+        const size_t before = m_files.Recorder().Quads().size();
+        Frame(0.04, *water);
+        ASSERT_EQ(m_files.Recorder().Quads().size(), before + 1);
+        const TovuGL::Vert* corners = m_files.Recorder().Quads().back().verts;
+        const float expected[4][4] = {
+            {c.xMax, c.zMax, 0, 0}, {c.xMax, c.zMin, 4, 0}, {c.xMin, c.zMin, 4, 4}, {c.xMin, c.zMax, 0, 4}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(corners[i].x, expected[i][0]) << i;
+            EXPECT_FLOAT_EQ(corners[i].z, expected[i][1]) << i;
+            EXPECT_FLOAT_EQ(corners[i].y, c.y) << i;
+            EXPECT_FLOAT_EQ(corners[i].u, expected[i][2]) << i;
+            EXPECT_FLOAT_EQ(corners[i].v, expected[i][3]) << i;
+            EXPECT_FLOAT_EQ(corners[i].ny, 1.0f) << i;
+        }
+    }
+}
+
 TEST_F(WaterTest, LeavingTheBoxClearsTheObjectsWater)
 {
     ASSERT_TRUE(LoadSplash());
