@@ -6,6 +6,7 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
 #include "engine/objects/CharacterGameObject.h"
+#include "engine/objects/FreeMovingGameObject.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 
 #include <string>
@@ -74,6 +75,11 @@ void Portal::MoveToDestination(GameObject* toucher, bool isPlayer)
     const Orientation target = *placement;
     const int roomId = destination->GetRoomId();
     toucher->SetOrientation(target);
+    // Taken away from any water it was in: no contact test would ever find
+    // it outside that box again, and it would float at that surface. The
+    // contact tests at the destination decide afresh.
+    if (FreeMovingGameObject* moving = dynamic_cast<FreeMovingGameObject*>(toucher))
+        moving->SetWater(nullptr);
     if (isPlayer) {
         if (Level* level = GetLevel())
             level->SetRoom(roomId);

@@ -30,6 +30,8 @@ constexpr float kSplashLife = 4.0f;
 constexpr float kBobHeight = 0.25f;
 constexpr float kRippleWait = 0.5f;
 constexpr float kSplashSpeed = 1.0f;
+// The largest float below 2^31, so every smaller one converts to an int.
+constexpr float kIntLimit = 2147483520.0f;
 
 }
 
@@ -117,8 +119,12 @@ bool Water::Load(File* file)
     }
     surface->CreateBinding(0);
 
-    const int numRipples = static_cast<int>(engine->GetConfigFloat("water_num_ripples"));
-    std::vector<Ripple> ripples(numRipples > 0 ? numRipples : 0);
+    // The count is read as a float; below 1, too large for an int, or NaN
+    // it gives no slots.
+    const float wantedRipples = engine->GetConfigFloat("water_num_ripples");
+    const int numRipples =
+        wantedRipples >= 1.0f && wantedRipples < kIntLimit ? static_cast<int>(wantedRipples) : 0;
+    std::vector<Ripple> ripples(numRipples);
     const float maxSize = engine->GetConfigFloat("water_max_rip_size");
     const float expansion = engine->GetConfigFloat("water_exp_vel");
 

@@ -4,6 +4,7 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "engine/objects/Controller.h"
+#include "engine/objects/Portal.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/Matrix.h"
@@ -32,6 +33,11 @@ public:
         return true;
     }
     std::vector<std::string> calls;
+};
+
+// Floor handling alone, without the wall tests of a frame's update.
+struct FloorOnlyController : Controller {
+    void Update(FreeMovingGameObject*) override {}
 };
 
 std::string Bmp(int size)
@@ -93,6 +99,14 @@ protected:
         walker->RecalcTransform(Matrix());
         return walker;
     }
+    // A walker falling into the water at 3 per second.
+    std::unique_ptr<TestWalker> Faller(int id, float x)
+    {
+        std::unique_ptr<TestWalker> walker = Walker(id, x, 1.0f);
+        walker->SetFalling(true);
+        walker->SetVerticalVel(3.0f);
+        return walker;
+    }
     void Frame(double seconds, Water& water)
     {
         m_time += seconds;
@@ -126,8 +140,9 @@ TEST_F(WaterTest, LoadsTheBoxAndTheRippleValuesOrRefusesMissingParts)
         Water::ResetSharedRippleValues();
         SingleTextureServer::ReleaseTextures();
         Singleton<SingleCharacterManager>::Instance()->Clear();
-        if (c.withSplash)
+        if (c.withSplash) {
             ASSERT_TRUE(LoadSplash());
+        }
         if (c.missingFile)
             m_files.Write(c.missingFile, "");
         std::unique_ptr<Water> water = MakeWater(c.record);
@@ -153,6 +168,25 @@ TEST_F(WaterTest, LoadsTheBoxAndTheRippleValuesOrRefusesMissingParts)
             Frame(0.1, *water);
             EXPECT_EQ(m_files.Recorder().Calls().size(), before);
         }
+    }
+}
+
+TEST_F(WaterTest, ARippleCountThatIsNoWholeNumberGivesNoSlots)
+{
+    // Configuration values are read as floats; the slot count keeps the
+    // integer part of one that fits an int, and none otherwise.
+    const struct {
+        const char* value;
+        size_t slots;
+    } cases[] = {{"2.9", 2u}, {"-3", 0u}, {"nan", 0u}, {"1e30", 0u}, {"-1e30", 0u}, {"inf", 0u}};
+    ASSERT_TRUE(LoadSplash());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_files.Engine()->SetConfigValue("water_num_ripples", c.value);
+        std::unique_ptr<Water> water = MakeWater();
+        ASSERT_TRUE(water);
+        EXPECT_TRUE(m_loaded);
+        EXPECT_EQ(water->GetRipples().size(), c.slots);
     }
 }
 
@@ -250,9 +284,7 @@ TEST_F(WaterTest, TheSplashLastsFourSecondsAndCannotRestartMeanwhile)
     ASSERT_TRUE(LoadSplash());
     std::unique_ptr<Water> water = MakeWater();
     ASSERT_TRUE(m_loaded);
-    std::unique_ptr<TestWalker> first = Walker(1, 0, 1.0f);
-    first->SetFalling(true);
-    first->SetVerticalVel(3.0f);
+    std::unique_ptr<TestWalker> first = Faller(1, 0);
     water->OnObjectCollision(first.get());
     ASSERT_TRUE(water->GetSplash().active);
     // 99 frames of 0.04 s make 3.96 s, within the life; two more (4.04 s)
@@ -260,14 +292,43 @@ TEST_F(WaterTest, TheSplashLastsFourSecondsAndCannotRestartMeanwhile)
     for (int frame = 1; frame <= 99; ++frame)
         Frame(0.04, *water);
     EXPECT_TRUE(water->GetSplash().active);
-    std::unique_ptr<TestWalker> second = Walker(2, 3, 1.0f);
-    second->SetFalling(true);
-    second->SetVerticalVel(3.0f);
+    std::unique_ptr<TestWalker> second = Faller(2, 3);
     water->OnObjectCollision(second.get());
     EXPECT_NEAR(water->GetSplash().timer, 3.96f, 1e-3f);
     Frame(0.04, *water);
     Frame(0.04, *water);
     EXPECT_FALSE(water->GetSplash().active);
+}
+
+TEST_F(WaterTest, TheSurfaceTextureRepeatsFourTimesWhateverTheBoxSize)
+{
+    const struct {
+        const char* record;
+        float xMin, xMax, y, zMin, zMax;
+    } cases[] = {
+        {"-5\n5\n-4\n2\n-5\n5\n", -5, 5, 2, -5, 5},
+        {"0\n100\n-1\n0.5\n-30\n10\n", 0, 100, 0.5f, -30, 10},
+    };
+    ASSERT_TRUE(LoadSplash());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::unique_ptr<Water> water = MakeWater(c.record);
+        ASSERT_TRUE(m_loaded);
+        const size_t before = m_files.Recorder().Quads().size();
+        Frame(0.04, *water);
+        ASSERT_EQ(m_files.Recorder().Quads().size(), before + 1);
+        const TovuGL::Vert* corners = m_files.Recorder().Quads().back().verts;
+        const float expected[4][4] = {
+            {c.xMax, c.zMax, 0, 0}, {c.xMax, c.zMin, 4, 0}, {c.xMin, c.zMin, 4, 4}, {c.xMin, c.zMax, 0, 4}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(corners[i].x, expected[i][0]) << i;
+            EXPECT_FLOAT_EQ(corners[i].z, expected[i][1]) << i;
+            EXPECT_FLOAT_EQ(corners[i].y, c.y) << i;
+            EXPECT_FLOAT_EQ(corners[i].u, expected[i][2]) << i;
+            EXPECT_FLOAT_EQ(corners[i].v, expected[i][3]) << i;
+            EXPECT_FLOAT_EQ(corners[i].ny, 1.0f) << i;
+        }
+    }
 }
 
 TEST_F(WaterTest, LeavingTheBoxClearsTheObjectsWater)
@@ -304,12 +365,39 @@ TEST_F(WaterTest, AnObjectInWaterFloatsHalfAUnitUnderTheSurface)
     std::unique_ptr<TestWalker> walker = Walker(1, 0, -3.0f);
     walker->SetFalling(true);
     walker->SetWater(water.get());
-    struct FloorOnly : Controller {
-        void Update(FreeMovingGameObject*) override {}
-    } controller;
+    FloorOnlyController controller;
     controller.HandleFloor(walker.get(), 0.5f);
     EXPECT_FLOAT_EQ(walker->GetOrientation()->GetY(), 1.5f);
     EXPECT_FALSE(walker->IsFalling());
+}
+
+TEST_F(WaterTest, AnObjectAPortalSendsOutOfTheWaterNoLongerFloats)
+{
+    ASSERT_TRUE(LoadSplash());
+    std::unique_ptr<Water> water = MakeWater();
+    ASSERT_TRUE(m_loaded);
+    // Destination 11 stands on dry ground at (20, 0, 0), far outside the box,
+    // where no contact test with the water will run again.
+    PortalDestination* destination = new PortalDestination;
+    destination->SetId(11);
+    Orientation ground;
+    ground.SetVertex(VertexBase(20, 0, 0));
+    destination->SetOrientation(ground);
+    m_files.Engine()->AddGameObject(1, 0, SharedPtr<GameObject>(destination));
+    Portal portal;
+    ASSERT_TRUE(portal.Load(MemoryFile(FactoryText("0\n1\n0\n1\n11\n")).GetPtr()));
+
+    std::unique_ptr<TestWalker> walker = Walker(1, 0, 1.0f);
+    water->OnObjectCollision(walker.get());
+    ASSERT_EQ(walker->GetWater(), water.get());
+    portal.OnObjectCollision(walker.get());
+
+    EXPECT_FLOAT_EQ(walker->GetOrientation()->GetX(), 20.0f);
+    EXPECT_EQ(walker->GetWater(), nullptr);
+    // Standing at 0, below the pool's float level of 1.5, it is not lifted.
+    FloorOnlyController controller;
+    controller.HandleFloor(walker.get(), 0.5f);
+    EXPECT_FLOAT_EQ(walker->GetOrientation()->GetY(), 0.0f);
 }
 
 }

@@ -160,6 +160,25 @@ TEST_F(PortalTest, ADestinationThatNamesNoObjectIsReportedAndTheContactIgnored)
     EXPECT_TRUE(m_log.empty());
 }
 
+TEST_F(PortalTest, ADestinationWithoutAPlacementIsReportedAndTheContactIgnored)
+{
+    LoadLevel();
+    // Object 12 exists but has no orientation to stand the toucher on.
+    AddToYard(new TestGameObject(12), 12);
+    Portal portal;
+    ASSERT_TRUE(portal.Load(MemoryFile(FactoryText("0\n0\n0\n1\n12\n")).GetPtr()));
+    CharacterGameObject* block = AddToYard(new CharacterGameObject, 20);
+    Orientation start;
+    start.SetVertex(VertexBase(1, 2, 3));
+    block->SetOrientation(start);
+
+    const std::string out = Printed([&] { portal.OnObjectCollision(block); });
+
+    EXPECT_NE(out.find("no destination with ID 12"), std::string::npos) << out;
+    EXPECT_FLOAT_EQ(block->GetOrientation()->GetX(), 1.0f);
+    EXPECT_TRUE(HasId(Engine()->GetGameObjectsInRoom(kLevelId, 1), 20));
+}
+
 TEST_F(PortalTest, PortalAndDestinationPlacementsAndRecords)
 {
     LoadLevel();
