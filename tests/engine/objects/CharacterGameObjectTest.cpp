@@ -1,6 +1,5 @@
 #include "engine/objects/CharacterGameObject.h"
 
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "foundation/core/Singleton.h"
@@ -10,11 +9,11 @@
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,7 @@ class CharacterObjectTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n";
-        ASSERT_TRUE(m_engine->LoadConfig(config));
+        ASSERT_TRUE(LoadWorldTestConfig(m_engine));
         Singleton<SingleCharacterManager>::Instance()->Clear();
         m_character = AddMesh("a");
     }

@@ -2,7 +2,6 @@
 
 #include "engine/behaviours/Behaviour.h"
 #include "engine/core/EngineState.h"
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
 #include "foundation/core/Singleton.h"
@@ -13,11 +12,11 @@
 #include "tests/support/TestGameObject.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TinyCharacterList.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,10 +53,7 @@ class NpcTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n";
-        ASSERT_TRUE(m_engine->LoadConfig(config));
+        ASSERT_TRUE(LoadWorldTestConfig(m_engine));
         m_engine->RegisterEngineState("plain", new PlainState);
         m_engine->ChangeState("plain", 1);
         Singleton<SingleCharacterManager>::Instance()->Clear();
