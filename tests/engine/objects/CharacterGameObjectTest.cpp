@@ -6,6 +6,7 @@
 #include "foundation/math/WallPoly.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/LevelTestFiles.h"
+#include "tests/support/LoadRefusal.h"
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestTempDir.h"
@@ -356,11 +357,7 @@ TEST_F(CharacterObjectTest, BrokenMeshSectionsAreRefused)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
-        SharedPtr<File> file = MemoryFile(FactoryText(c.body));
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(m_object.Load(file.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.Load(file); });
         EXPECT_TRUE(m_object.GetCharacters().empty());
     }
 }
@@ -388,11 +385,7 @@ TEST_F(CharacterObjectTest, SpheresAreReadAsRadiusHeightAndSideOffset)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
-        SharedPtr<File> broken = MemoryFile(FactoryText(c.body));
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(m_object.LoadSpheres(broken.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.LoadSpheres(file); });
     }
 }
 
@@ -419,11 +412,7 @@ TEST_F(CharacterObjectTest, CollisionVolumeIsReadByFileName)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
-        SharedPtr<File> broken = MemoryFile(FactoryText(c.body));
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(m_object.LoadCollisionVolume(broken.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.LoadCollisionVolume(file); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/core/Singleton.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/LevelTestFiles.h"
+#include "tests/support/LoadRefusal.h"
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestGameObject.h"
@@ -351,12 +352,10 @@ TEST_F(NpcTest, RecordStopsAtTheFirstMissingValue)
     for (const auto& c : kCases) {
         record += c.values;
         SCOPED_TRACE(record);
-        SharedPtr<File> file = MemoryFile(FactoryText(record));
-        Npc npc;
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(npc.Load(file.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(record, c.message, [](File* file) {
+            Npc npc;
+            return npc.Load(file);
+        });
     }
     SharedPtr<File> whole = MemoryFile(FactoryText(record + "0.5\n"));
     Npc npc;
@@ -366,11 +365,8 @@ TEST_F(NpcTest, RecordStopsAtTheFirstMissingValue)
 
 TEST_F(NpcTest, RecordWithAnUnknownMeshIsRefused)
 {
-    SharedPtr<File> file = MemoryFile(FactoryText("// no of meshes\n1\nnobody\n"));
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(m_npc->Load(file.GetPtr()));
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, output.find("Bad mesh name: nobody")) << output;
+    ExpectLoadRefused("// no of meshes\n1\nnobody\n", "Bad mesh name: nobody",
+                      [&](File* file) { return m_npc->Load(file); });
 }
 
 }
