@@ -253,6 +253,54 @@ TEST_F(NpcTest, ObjectsOfTheRoomThatMeetTouchBothWays)
     EXPECT_TRUE(elsewhere->touched.empty());
 }
 
+// The mover sends what it meets to room 1, as a portal does, and object 6,
+// when met, takes object 7 out of the game, held by nothing else: the walk
+// goes over the objects the room held when it began and touches nothing
+// freed.
+TEST_F(NpcTest, ObjectsMayLeaveTheRoomWhileTheyMeet)
+{
+    Level level;
+    m_npc->SetOrientation(Orientation());
+    std::vector<std::string> meetings;
+    struct Toucher : TestGameObject {
+        Toucher(int id, std::vector<std::string>* log) : TestGameObject(id), log(log)
+        {
+            hasSphere = true;
+            sphere = BoundingSphere(0, 1, 0, 1);
+        }
+        void OnObjectCollision(GameObject* other) override
+        {
+            SingleEngine* engine = Singleton<SingleEngine>::Instance();
+            log->push_back(std::to_string(GetId()) + " meets " + std::to_string(other->GetId()));
+            if (isPortal)
+                engine->SetGameObjectRoom(other->GetId(), 1);
+            if (removedId)
+                engine->EraseGameObject(removedId);
+        }
+        std::vector<std::string>* log;
+        bool isPortal = false;
+        int removedId = 0;
+    };
+    Toucher* remover = new Toucher(6, &meetings);
+    remover->removedId = 7;
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(remover));
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(new Toucher(7, &meetings)));
+    SharedPtr<Toucher> mover(new Toucher(10, &meetings));
+    mover->isPortal = true;
+    mover->SetLevel(&level);
+    m_engine->AddGameObject(0, 0, mover);
+
+    m_npc->CollideWithObjects(mover.GetPtr());
+    EXPECT_EQ((std::vector<std::string>{"10 meets 5", "10 meets 6", "6 meets 10", "10 meets 7", "7 meets 10"}),
+              meetings);
+    EXPECT_FALSE(m_engine->GetGameObject(7));
+    EXPECT_EQ(1, m_npc->GetRoomId());
+    EXPECT_EQ(1, remover->GetRoomId());
+    const GameObjectMap& stayed = m_engine->GetGameObjectsInRoom(0, 0);
+    EXPECT_EQ(1u, stayed.size());
+    EXPECT_EQ(1u, stayed.count(10));
+}
+
 TEST_F(NpcTest, RecordHoldsTheCurrentPlacementAsTheStart)
 {
     TestTempDir dir;
