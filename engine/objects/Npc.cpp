@@ -22,6 +22,10 @@ constexpr float kFadeRate = 0.2f;
 constexpr float kFadeDelay = 5;
 constexpr float kHideDelay = 10;
 
+// CollideWithObjects' list of the room's objects, kept empty between calls so
+// that its room is reused and a steady frame allocates nothing.
+std::vector<SharedPtr<GameObject>> s_roomObjects;
+
 }
 
 Npc::Npc() = default;
@@ -154,10 +158,16 @@ void Npc::CollideWithObjects(GameObject* object)
 {
     if (!object || !object->GetLevel())
         return;
-    // A copy: a collision may add or remove objects of the room.
-    const GameObjectMap others = Engine()->GetGameObjectsInRoom(object->GetLevel()->GetId(), object->GetRoomId());
-    for (const auto& entry : others) {
-        GameObject* other = entry.second.GetPtr();
+    // The room's objects are gathered and held first: a collision may move an
+    // object to another room (a portal does) or out of the game, erasing it
+    // from the room's map while the walk is on it. The list is borrowed from
+    // s_roomObjects, so a call made from inside a collision starts its own.
+    std::vector<SharedPtr<GameObject>> others;
+    others.swap(s_roomObjects);
+    for (const auto& entry : Engine()->GetGameObjectsInRoom(object->GetLevel()->GetId(), object->GetRoomId()))
+        others.push_back(entry.second);
+    for (const SharedPtr<GameObject>& entry : others) {
+        GameObject* other = entry.GetPtr();
         if (!other || other == object || other->GetState() == kStateHidden)
             continue;
         if (!object->SpheresIntersect(other))
@@ -165,6 +175,8 @@ void Npc::CollideWithObjects(GameObject* object)
         object->OnObjectCollision(other);
         other->OnObjectCollision(object);
     }
+    others.clear();
+    s_roomObjects.swap(others);
 }
 
 }

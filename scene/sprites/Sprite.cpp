@@ -3,20 +3,10 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/SingleEngine.h"
+#include "scene/sprites/OverlayCells.h"
 #include "scene/textures/Texture.h"
 
 namespace Tovu {
-
-namespace {
-
-constexpr unsigned kAllFlags = TovuGL::DepthTest | TovuGL::Lighting | TovuGL::Blend;
-// Overlay units per text cell, and the overlay position of column 0, row 0.
-constexpr float kCellSize = 0.25f;
-constexpr float kLeftEdge = -3.1f;
-constexpr float kTopEdge = 1.8f;
-constexpr float kOverlayDepth = -5.0f;
-
-}
 
 Sprite::Sprite() = default;
 
@@ -47,16 +37,13 @@ void Sprite::Draw()
     if (!m_texture)
         return;
     TovuGL::PushMatrix();
-    TovuGL::PushAttrib(kAllFlags);
-    TovuGL::Translate(kCellSize * m_x + kLeftEdge, kTopEdge - kCellSize * (m_y - 1.0f), kOverlayDepth);
+    TovuGL::PushAttrib(kOverlayFlags);
+    TovuGL::Translate(OverlayColumnX(m_x), OverlayRowY(m_y), kOverlayDepth);
     TovuGL::RotateZ(m_rotation);
-    TovuGL::Disable(TovuGL::DepthTest);
-    TovuGL::SetAlphaBlend();
-    TovuGL::Enable(TovuGL::Blend);
-    TovuGL::Disable(TovuGL::Lighting);
+    SetOverlayDrawState();
     m_texture->Bind();
-    const float hw = 0.5f * m_width * kCellSize;
-    const float hh = 0.5f * m_height * kCellSize;
+    const float hw = 0.5f * m_width * kOverlayCellSize;
+    const float hh = 0.5f * m_height * kOverlayCellSize;
     const TovuGL::Vert corners[4] = {
         TovuGL::Vert(-hw, -hh, 0, 0, 0, 0, 1, 0),
         TovuGL::Vert(hw, -hh, 0, 1, 0, 0, 1, 0),

@@ -3,21 +3,11 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/render/TovuGL.h"
+#include "scene/sprites/OverlayCells.h"
 #include "scene/textures/SingleTextureServer.h"
 #include "scene/textures/Texture.h"
 
 namespace Tovu {
-
-namespace {
-
-constexpr unsigned kAllFlags = TovuGL::DepthTest | TovuGL::Lighting | TovuGL::Blend;
-// Overlay units per text cell, and the overlay position of column 0, row 0.
-constexpr float kCellSize = 0.25f;
-constexpr float kLeftEdge = -3.1f;
-constexpr float kTopEdge = 1.8f;
-constexpr float kOverlayDepth = -5.0f;
-
-}
 
 TexturedQuad::TexturedQuad() = default;
 
@@ -69,16 +59,13 @@ void TexturedQuad::Draw(float top, float left, float bottom, float right)
     if (!m_texture)
         return;
     TovuGL::PushMatrix();
-    TovuGL::PushAttrib(kAllFlags);
+    TovuGL::PushAttrib(kOverlayFlags);
     TovuGL::Translate(0, 0, kOverlayDepth);
-    const float xLeft = kCellSize * left + kLeftEdge;
-    const float xRight = kCellSize * right + kLeftEdge;
-    const float yTop = kTopEdge - kCellSize * (top - 1.0f);
-    const float yBottom = kTopEdge - kCellSize * (bottom - 1.0f);
-    TovuGL::Disable(TovuGL::DepthTest);
-    TovuGL::SetAlphaBlend();
-    TovuGL::Enable(TovuGL::Blend);
-    TovuGL::Disable(TovuGL::Lighting);
+    const float xLeft = OverlayColumnX(left);
+    const float xRight = OverlayColumnX(right);
+    const float yTop = OverlayRowY(top);
+    const float yBottom = OverlayRowY(bottom);
+    SetOverlayDrawState();
     TovuGL::SetTextureMode(0);
     m_texture->Bind();
     // Texture rows count up from the picture's bottom.

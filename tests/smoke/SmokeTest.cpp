@@ -251,6 +251,32 @@ void ExpectNoSanitizerReport(const std::string& output)
 
 }
 
+// The program with all the built data, under the suite's X display. SetUp
+// skips the test without a display and fills the game folder; StartGame
+// runs the program and waits up to a minute for its window.
+class Smoke : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_display.IsOpen())
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(HasBuiltData());
+        m_folder.CopyFromBuild(kAllData);
+    }
+    void StartGame()
+    {
+        m_game = std::make_unique<RunningGame>(m_folder, true);
+        ASSERT_GT(m_game->Pid(), 0);
+        m_window = WaitForWindow(m_display, *m_game, 60);
+        ASSERT_NE(0u, m_window) << m_game->Output();
+    }
+
+    SmokeDisplay m_display;
+    GameFolder m_folder;
+    std::unique_ptr<RunningGame> m_game;
+    unsigned long m_window = 0;
+};
+
 // A way to end the game from its window, and whether the program says the
 // window was closed on the way out.
 struct QuitWay {
@@ -274,47 +300,37 @@ void PrintTo(const QuitWay& way, std::ostream* out)
     *out << way.name;
 }
 
-class SmokeQuit : public ::testing::TestWithParam<QuitWay> {};
+class SmokeQuit : public Smoke, public ::testing::WithParamInterface<QuitWay> {};
 
 TEST_P(SmokeQuit, RunsDrawsTakesInputAndQuits)
 {
     const QuitWay& way = GetParam();
-    SmokeDisplay display;
-    if (!display.IsOpen())
-        GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(HasBuiltData());
-    GameFolder folder;
-    folder.CopyFromBuild(kAllData);
-    RunningGame game(folder, true);
-    ASSERT_GT(game.Pid(), 0);
-
-    const unsigned long window = WaitForWindow(display, game, 60);
-    ASSERT_NE(0u, window) << game.Output();
-    const std::string started = game.Output();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const std::string started = m_game->Output();
     EXPECT_TRUE(Contains(started, "Glue file is enabled.\n")) << started;
     EXPECT_TRUE(Contains(started, "Opened glue file ok.\n")) << started;
 
     // Frames are drawn: the window shows more than one colour.
     size_t colours = 0;
-    for (double end = Now() + 30; Now() < end && colours < 2 && game.IsRunning();) {
-        colours = display.CountColours(window);
+    for (double end = Now() + 30; Now() < end && colours < 2 && m_game->IsRunning();) {
+        colours = m_display.CountColours(m_window);
         if (colours < 2)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_GE(colours, 2u) << "the window stays blank";
 
     // A key and a click leave the game running.
-    const std::string id = std::to_string(window);
+    const std::string id = std::to_string(m_window);
     EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool key a Left space >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " 100 100 click 1 >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(game.IsRunning()) << game.Output();
+    ASSERT_TRUE(m_game->IsRunning()) << m_game->Output();
 
-    way.quit(display, window);
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    const std::string output = game.Output();
-    EXPECT_EQ(0, game.Status()) << output;
+    way.quit(m_display, m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    const std::string output = m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << output;
     EXPECT_EQ(way.printsWindowClose,
               Contains(output, "Got window Close message..(can't get this in full screen, right ?)\n"))
         << output;
@@ -328,21 +344,12 @@ INSTANTIATE_TEST_SUITE_P(Smoke, SmokeQuit, ::testing::ValuesIn(kQuitWays),
 
 // After the logo the loading screen runs the engine's start-up loading one
 // step a frame, all of it, and hands over to the running zoo.
-TEST(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
+TEST_F(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
 {
-    SmokeDisplay display;
-    if (!display.IsOpen())
-        GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(HasBuiltData());
-    GameFolder folder;
-    folder.CopyFromBuild(kAllData);
-    RunningGame game(folder, true);
-    ASSERT_GT(game.Pid(), 0);
-    const unsigned long window = WaitForWindow(display, game, 60);
-    ASSERT_NE(0u, window) << game.Output();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
 
-    ASSERT_TRUE(game.WaitForOutput("; on to pet-main.\n", 90)) << game.Output();
-    const std::string loaded = game.Output();
+    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-main.\n", 90)) << m_game->Output();
+    const std::string loaded = m_game->Output();
     const std::string done = "Start-up loading done in ";
     const size_t at = loaded.find(done);
     ASSERT_NE(at, std::string::npos) << loaded;
@@ -356,11 +363,11 @@ TEST(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
 
     // The running zoo goes on drawing until the window is closed.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(game.IsRunning()) << game.Output();
-    display.SendClose(window);
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    const std::string output = game.Output();
-    EXPECT_EQ(0, game.Status()) << output;
+    ASSERT_TRUE(m_game->IsRunning()) << m_game->Output();
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    const std::string output = m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << output;
     EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
     ExpectNoSanitizerReport(output);
 }
@@ -379,23 +386,14 @@ bool LastMousePoint(const std::string& output, float point[3])
 // the textured grass ground below, and the point under the mouse on the
 // ground. The screenshot stays in the build folder as "pet-main.png" beside
 // the test program.
-TEST(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
+TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
 {
-    SmokeDisplay display;
-    if (!display.IsOpen())
-        GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(HasBuiltData());
-    GameFolder folder;
-    folder.CopyFromBuild(kAllData);
-    RunningGame game(folder, true);
-    ASSERT_GT(game.Pid(), 0);
-    const unsigned long window = WaitForWindow(display, game, 60);
-    ASSERT_NE(0u, window) << game.Output();
-    ASSERT_TRUE(game.WaitForOutput("Playing level0.tovu2.\n", 90)) << game.Output();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
     // A few frames of the zoo.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    const SmokeDisplay::Picture picture = display.Capture(window);
+    const SmokeDisplay::Picture picture = m_display.Capture(m_window);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
     const std::string shot = BuildDir() + "/tests/smoke/pet-main.png";
@@ -431,20 +429,20 @@ TEST(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
         {320, 240, {0, 0.02f, -3}, 0.1f},
         {500, 420, {0, 0, 0}, -1},
     };
-    const std::string id = std::to_string(window);
+    const std::string id = std::to_string(m_window);
     for (const auto& point : kPoints) {
         SCOPED_TRACE(point.x);
-        const std::string before = game.Output();
+        const std::string before = m_game->Output();
         EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(point.x) + " " +
                            std::to_string(point.y) + " click 1 >/dev/null 2>&1"));
         float found[3] = {};
-        for (double end = Now() + 30; Now() < end && game.IsRunning();) {
-            const std::string output = game.Output();
+        for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+            const std::string output = m_game->Output();
             if (output.size() > before.size() && LastMousePoint(output.substr(before.size()), found))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ASSERT_TRUE(LastMousePoint(game.Output().substr(before.size()), found)) << game.Output();
+        ASSERT_TRUE(LastMousePoint(m_game->Output().substr(before.size()), found)) << m_game->Output();
         if (point.tolerance > 0) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(found[i], point.expected[i], point.tolerance) << i;
@@ -455,10 +453,10 @@ TEST(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
         }
     }
 
-    display.SendClose(window);
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    EXPECT_EQ(0, game.Status()) << game.Output();
-    ExpectNoSanitizerReport(game.Output());
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
 }
 
 // Where the keeper shows in a picture: the pixels of the keeper's khaki
@@ -499,26 +497,17 @@ KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
 // towards the camera: down the window. The screenshots stay beside the
 // test program as "keeper.png" (standing), "keeper-walking.png" (with the
 // key held) and "keeper-walked.png" (after the walk).
-TEST(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
+TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
 {
-    SmokeDisplay display;
-    if (!display.IsOpen())
-        GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(HasBuiltData());
-    GameFolder folder;
-    folder.CopyFromBuild(kAllData);
-    RunningGame game(folder, true);
-    ASSERT_GT(game.Pid(), 0);
-    const unsigned long window = WaitForWindow(display, game, 60);
-    ASSERT_NE(0u, window) << game.Output();
-    ASSERT_TRUE(game.WaitForOutput("Playing level0.tovu2.\n", 90)) << game.Output();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
 
     // The keeper has landed once two pictures a moment apart show it in
     // the same place.
     SmokeDisplay::Picture standing;
     KeeperSpot before;
-    for (double end = Now() + 60; Now() < end && game.IsRunning();) {
-        standing = display.Capture(window);
+    for (double end = Now() + 60; Now() < end && m_game->IsRunning();) {
+        standing = m_display.Capture(m_window);
         const KeeperSpot spot = FindKeeper(standing);
         if (spot.count > 20 && before.count > 20 && std::abs(spot.y - before.y) < 0.5f &&
             std::abs(spot.x - before.x) < 0.5f)
@@ -536,19 +525,19 @@ TEST(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
     EXPECT_GT(before.y, 240);
     EXPECT_LT(before.y, 270);
 
-    const std::string id = std::to_string(window);
+    const std::string id = std::to_string(m_window);
     EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool keydown Up >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // Under way, in its moving pose.
-    const SmokeDisplay::Picture walking = display.Capture(window);
+    const SmokeDisplay::Picture walking = m_display.Capture(m_window);
     ASSERT_EQ(walking.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walking.png", walking));
     const KeeperSpot under = FindKeeper(walking);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(0, Shell("xdotool keyup Up >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const SmokeDisplay::Picture walked = display.Capture(window);
+    const SmokeDisplay::Picture walked = m_display.Capture(m_window);
     ASSERT_EQ(walked.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walked.png", walked));
     const KeeperSpot after = FindKeeper(walked);
@@ -560,43 +549,35 @@ TEST(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
 
     // Released, it stands where it stopped.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const KeeperSpot stopped = FindKeeper(display.Capture(window));
+    const KeeperSpot stopped = FindKeeper(m_display.Capture(m_window));
     EXPECT_NEAR(stopped.y, after.y, 1.5f);
 
-    display.SendClose(window);
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    EXPECT_EQ(0, game.Status()) << game.Output();
-    ExpectNoSanitizerReport(game.Output());
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
 }
 
-TEST(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
+TEST_F(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
 {
-    SmokeDisplay display;
-    if (!display.IsOpen())
-        GTEST_SKIP() << "no X display";
-    ASSERT_TRUE(HasBuiltData());
-    GameFolder folder;
-    folder.CopyFromBuild(kAllData);
     const std::string settings = "// File version\n11\n\nfullscreen y\nfullscreen-width 0\nmusic 1.000000\nsound 1.000000\n";
-    WriteWhole(folder.SaveDir() / "gs.cfg", settings);
-    RunningGame game(folder, true);
-    const unsigned long window = WaitForWindow(display, game, 60);
-    ASSERT_NE(0u, window) << game.Output();
-    ASSERT_TRUE(game.WaitForOutput("Set current context\n", 30)) << game.Output();
-    const std::string id = std::to_string(window);
+    WriteWhole(m_folder.SaveDir() / "gs.cfg", settings);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Set current context\n", 30)) << m_game->Output();
+    const std::string id = std::to_string(m_window);
     EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool key equal >/dev/null 2>&1"));
-    EXPECT_TRUE(game.WaitForOutput("Saving new full screen rez..\n", 30)) << game.Output();
-    display.SendClose(window);
-    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
-    const std::string output = game.Output();
-    EXPECT_EQ(0, game.Status()) << output;
+    EXPECT_TRUE(m_game->WaitForOutput("Saving new full screen rez..\n", 30)) << m_game->Output();
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    const std::string output = m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << output;
     EXPECT_TRUE(Contains(output, "width: 0 in game state.\nheight: 0 in game state.\n")) << output;
     EXPECT_TRUE(Contains(output, "In SetupGLFullScreen... width: ")) << output;
     EXPECT_FALSE(Contains(output, "Unexpected resize in full screen mode.")) << output;
     EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
     // The stepped size is kept for the run, not saved.
-    EXPECT_EQ(settings, ReadWhole(folder.SaveDir() / "gs.cfg"));
+    EXPECT_EQ(settings, ReadWhole(m_folder.SaveDir() / "gs.cfg"));
     ExpectNoSanitizerReport(output);
 }
 

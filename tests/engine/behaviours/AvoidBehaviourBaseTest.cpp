@@ -1,6 +1,5 @@
 #include "engine/behaviours/AvoidBehaviourBase.h"
 
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/Npc.h"
 #include "foundation/math/HeightWallSet.h"
@@ -8,11 +7,11 @@
 #include "foundation/math/WallPoly.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/StrictWeakOrder.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,10 +72,7 @@ class AvoidBehaviourBaseTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n";
-        ASSERT_TRUE(m_engine->LoadConfig(config));
+        ASSERT_TRUE(LoadWorldTestConfig(m_engine));
         m_avoider.SetNpc(&m_npc);
     }
     void Place(float x, float y, float z, float heading)

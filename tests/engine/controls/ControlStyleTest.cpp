@@ -2,14 +2,13 @@
 #include "engine/controls/ControlStyleMovePlayerBase.h"
 
 #include "engine/cameras/Camera.h"
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/running/PlayerAction.h"
 #include "tests/support/RecordingState.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,13 +57,7 @@ class ControlStyleTest : public testing::Test {
 protected:
     void SetUp() override { LoadConfig(""); }
 
-    void LoadConfig(const std::string& lines)
-    {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n" << lines;
-        ASSERT_TRUE(m_engine->LoadConfig(config));
-    }
+    void LoadConfig(const std::string& lines) { ASSERT_TRUE(LoadWorldTestConfig(m_engine, lines)); }
     void SetTimeStep(float step) { m_engine->SetTime(m_engine->GetElapsedTime() + step); }
 
     FreshEngine m_engine;

@@ -1,20 +1,20 @@
 #include "engine/objects/CharacterGameObject.h"
 
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/WallPoly.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/LevelTestFiles.h"
+#include "tests/support/LoadRefusal.h"
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,10 +43,7 @@ class CharacterObjectTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n";
-        ASSERT_TRUE(m_engine->LoadConfig(config));
+        ASSERT_TRUE(LoadWorldTestConfig(m_engine));
         Singleton<SingleCharacterManager>::Instance()->Clear();
         m_character = AddMesh("a");
     }
@@ -360,11 +357,7 @@ TEST_F(CharacterObjectTest, BrokenMeshSectionsAreRefused)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
-        SharedPtr<File> file = MemoryFile(FactoryText(c.body));
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(m_object.Load(file.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.Load(file); });
         EXPECT_TRUE(m_object.GetCharacters().empty());
     }
 }
@@ -392,11 +385,7 @@ TEST_F(CharacterObjectTest, SpheresAreReadAsRadiusHeightAndSideOffset)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
-        SharedPtr<File> broken = MemoryFile(FactoryText(c.body));
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(m_object.LoadSpheres(broken.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.LoadSpheres(file); });
     }
 }
 
@@ -423,11 +412,7 @@ TEST_F(CharacterObjectTest, CollisionVolumeIsReadByFileName)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
-        SharedPtr<File> broken = MemoryFile(FactoryText(c.body));
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(m_object.LoadCollisionVolume(broken.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.LoadCollisionVolume(file); });
     }
 }
 

@@ -1,17 +1,16 @@
 #include "engine/objects/Controller.h"
 
-#include "engine/core/GameConfig.h"
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/FreeMovingGameObject.h"
 #include "foundation/math/WallPoly.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestVisibleObject.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 namespace Tovu {
@@ -76,10 +75,7 @@ class ControllerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n";
-        ASSERT_TRUE(m_engine->LoadConfig(config));
+        ASSERT_TRUE(LoadWorldTestConfig(m_engine));
         Controller::LoadSettings();
     }
     void SetTimeStep(float step) { m_engine->SetTime(m_engine->GetElapsedTime() + step); }

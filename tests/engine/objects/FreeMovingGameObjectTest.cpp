@@ -1,6 +1,5 @@
 #include "engine/objects/FreeMovingGameObject.h"
 
-#include "engine/core/GameConfig.h"
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
@@ -8,10 +7,10 @@
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/support/TestVisibleObject.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,13 +74,7 @@ private:
 // tests choose (up to 1 second).
 class FreeMovingTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n";
-        ASSERT_TRUE(m_engine->LoadConfig(config));
-    }
+    void SetUp() override { ASSERT_TRUE(LoadWorldTestConfig(m_engine)); }
     void SetTimeStep(float step) { m_engine->SetTime(m_engine->GetElapsedTime() + step); }
 
     FreshEngine m_engine;

@@ -2,22 +2,22 @@
 
 #include "engine/behaviours/Behaviour.h"
 #include "engine/core/EngineState.h"
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
 #include "foundation/core/Singleton.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/LevelTestFiles.h"
+#include "tests/support/LoadRefusal.h"
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TinyCharacterList.h"
+#include "tests/support/WorldTestConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,10 +54,7 @@ class NpcTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SetGameConfigDefaults();
-        const std::string config = m_engine.Dir() + "/game.cfg";
-        std::ofstream(config) << "// File version\n11\nmax_delta_t 1\n";
-        ASSERT_TRUE(m_engine->LoadConfig(config));
+        ASSERT_TRUE(LoadWorldTestConfig(m_engine));
         m_engine->RegisterEngineState("plain", new PlainState);
         m_engine->ChangeState("plain", 1);
         Singleton<SingleCharacterManager>::Instance()->Clear();
@@ -256,6 +253,54 @@ TEST_F(NpcTest, ObjectsOfTheRoomThatMeetTouchBothWays)
     EXPECT_TRUE(elsewhere->touched.empty());
 }
 
+// The mover sends what it meets to room 1, as a portal does, and object 6,
+// when met, takes object 7 out of the game, held by nothing else: the walk
+// goes over the objects the room held when it began and touches nothing
+// freed.
+TEST_F(NpcTest, ObjectsMayLeaveTheRoomWhileTheyMeet)
+{
+    Level level;
+    m_npc->SetOrientation(Orientation());
+    std::vector<std::string> meetings;
+    struct Toucher : TestGameObject {
+        Toucher(int id, std::vector<std::string>* log) : TestGameObject(id), log(log)
+        {
+            hasSphere = true;
+            sphere = BoundingSphere(0, 1, 0, 1);
+        }
+        void OnObjectCollision(GameObject* other) override
+        {
+            SingleEngine* engine = Singleton<SingleEngine>::Instance();
+            log->push_back(std::to_string(GetId()) + " meets " + std::to_string(other->GetId()));
+            if (isPortal)
+                engine->SetGameObjectRoom(other->GetId(), 1);
+            if (removedId)
+                engine->EraseGameObject(removedId);
+        }
+        std::vector<std::string>* log;
+        bool isPortal = false;
+        int removedId = 0;
+    };
+    Toucher* remover = new Toucher(6, &meetings);
+    remover->removedId = 7;
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(remover));
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(new Toucher(7, &meetings)));
+    SharedPtr<Toucher> mover(new Toucher(10, &meetings));
+    mover->isPortal = true;
+    mover->SetLevel(&level);
+    m_engine->AddGameObject(0, 0, mover);
+
+    m_npc->CollideWithObjects(mover.GetPtr());
+    EXPECT_EQ((std::vector<std::string>{"10 meets 5", "10 meets 6", "6 meets 10", "10 meets 7", "7 meets 10"}),
+              meetings);
+    EXPECT_FALSE(m_engine->GetGameObject(7));
+    EXPECT_EQ(1, m_npc->GetRoomId());
+    EXPECT_EQ(1, remover->GetRoomId());
+    const GameObjectMap& stayed = m_engine->GetGameObjectsInRoom(0, 0);
+    EXPECT_EQ(1u, stayed.size());
+    EXPECT_EQ(1u, stayed.count(10));
+}
+
 TEST_F(NpcTest, RecordHoldsTheCurrentPlacementAsTheStart)
 {
     TestTempDir dir;
@@ -355,12 +400,10 @@ TEST_F(NpcTest, RecordStopsAtTheFirstMissingValue)
     for (const auto& c : kCases) {
         record += c.values;
         SCOPED_TRACE(record);
-        SharedPtr<File> file = MemoryFile(FactoryText(record));
-        Npc npc;
-        testing::internal::CaptureStdout();
-        EXPECT_FALSE(npc.Load(file.GetPtr()));
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(std::string::npos, output.find(c.message)) << output;
+        ExpectLoadRefused(record, c.message, [](File* file) {
+            Npc npc;
+            return npc.Load(file);
+        });
     }
     SharedPtr<File> whole = MemoryFile(FactoryText(record + "0.5\n"));
     Npc npc;
@@ -370,11 +413,8 @@ TEST_F(NpcTest, RecordStopsAtTheFirstMissingValue)
 
 TEST_F(NpcTest, RecordWithAnUnknownMeshIsRefused)
 {
-    SharedPtr<File> file = MemoryFile(FactoryText("// no of meshes\n1\nnobody\n"));
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(m_npc->Load(file.GetPtr()));
-    const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, output.find("Bad mesh name: nobody")) << output;
+    ExpectLoadRefused("// no of meshes\n1\nnobody\n", "Bad mesh name: nobody",
+                      [&](File* file) { return m_npc->Load(file); });
 }
 
 }
