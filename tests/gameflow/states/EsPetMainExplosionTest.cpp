@@ -1,0 +1,223 @@
+// The running stand-in ("pet-main") drawn for real on a hidden window: an
+// explosion set off on the ground of the first level, drawn by an object of
+// the room from its own draw as the game's pets and tasks draw theirs,
+// changes the pixels around it while it plays and none once it is over.
+#include "gameflow/states/EsPetMain.h"
+
+#include "engine/core/GameConfig.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/effects/ExplosionEffect.h"
+#include "engine/levels/Level.h"
+#include "engine/levels/LevelServeOnFly.h"
+#include "engine/levels/Room.h"
+#include "engine/objects/Controller.h"
+#include "engine/objects/FreeMovingGameObject.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/HeightWallSet.h"
+#include "foundation/render/TovuGL.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "tests/support/DemoDataSupport.h"
+#include "tests/support/RecordingState.h"
+#include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestGLContext.h"
+#include "tests/support/TestVisibleObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+// The window has the aspect of the program's perspective (1.5).
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+// A frame of 1/32 s adds up exactly in the particles' float ages: after
+// frame n of the burst a particle is n/32 s old.
+constexpr double kFrameSeconds = 1.0 / 32;
+// The keeper falls from 13 above the middle of the ground and bounces
+// twice; ten seconds see it at rest on the ground.
+constexpr int kLandingFrames = 320;
+constexpr int kBurstId = 50;
+
+// Level ground east of the keeper (who stands at the origin), in front of
+// the camera at (0, 21, 27) looking at (0, 0, -3): seen from the camera the
+// point lies 8 to the right, 4.014 below the line of sight and 30.885
+// along it, so the 45-degree view of aspect 1.5 shows it at
+// x = 300 + 300 x 8 / (30.885 x 0.41421 x 1.5) = 425 and
+// y = 200 - 200 x 4.014 / (30.885 x 0.41421) = 137 pixels (from the bottom
+// left). The region is the square of 60 pixels about it.
+const VertexBase kBurstPoint(8, 0, 4);
+constexpr int kRegionLeft = 395;
+constexpr int kRegionBottom = 107;
+constexpr int kRegionSide = 60;
+
+// The keeper stands at the origin, seen on the middle column (x = 300) at
+// some 14 pixels a unit: the strip of columns 270 to 329 holds it and its
+// shadow, which move as it breathes.
+constexpr int kKeeperLeft = 270;
+constexpr int kKeeperWidth = 60;
+
+// What a frame showed: the region about the burst point, and the whole
+// picture but for the keeper's strip.
+struct Seen {
+    std::vector<unsigned char> region;
+    std::vector<unsigned char> awayFromKeeper;
+};
+
+// An object of the room that draws an explosion effect from its draw, as
+// the game's pets and tasks draw theirs: the effect plays once it is reset.
+class BurstObject : public TestVisibleObject {
+public:
+    BurstObject() : TestVisibleObject(kBurstId)
+    {
+        PlaceAt(kBurstPoint.x, kBurstPoint.y, kBurstPoint.z, 1.0f);
+        // An effect casts no shadow.
+        SetShadowSize(0);
+    }
+    void Draw() override { effect.Draw(); }
+
+    ExplosionEffect effect;
+};
+
+// A fresh engine drawing through OpenGL into a 600 by 400 window, a fresh
+// level server, and the build's data archive with its characters loaded,
+// as the start-up loading leaves them; "pet-main" is loaded and made the
+// current state, which starts the game on "level0.tovu2".
+class EsPetMainExplosion : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.IsReady());
+        ASSERT_FALSE(DemoBuildDir().empty());
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        SetGameConfigDefaults();
+        Controller::LoadSettings();
+        File::SetRoot(DemoBuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        // The textures are made by the renderer that is current when they
+        // load.
+        m_context.StartDrawing();
+        m_engine->InitRenderer();
+        m_engine->SetViewport(kWidth, kHeight);
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
+        std::string printed = Printed([&] {
+            ASSERT_TRUE(m_state->Load());
+            m_engine->ChangeState("pet-main", 1);
+        });
+        EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
+        ASSERT_NE(m_state->GetLevel(), nullptr);
+        m_engine->SetTime(0.0);
+    }
+    void TearDown() override
+    {
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+    }
+
+    // One frame of the program at the fixed step: the engine's time, its
+    // drawing, its update. Answers what the drawing showed.
+    Seen RunFrame()
+    {
+        m_time += kFrameSeconds;
+        m_engine->SetTime(m_time);
+        m_engine->Draw();
+        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
+        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
+        m_engine->Update();
+        Seen seen;
+        for (int y = kRegionBottom; y < kRegionBottom + kRegionSide; ++y) {
+            const auto row = pixels.begin() + (ptrdiff_t(y) * kWidth + kRegionLeft) * 3;
+            seen.region.insert(seen.region.end(), row, row + kRegionSide * 3);
+        }
+        for (int y = 0; y < kHeight; ++y) {
+            const auto row = pixels.begin() + ptrdiff_t(y) * kWidth * 3;
+            seen.awayFromKeeper.insert(seen.awayFromKeeper.end(), row, row + kKeeperLeft * 3);
+            seen.awayFromKeeper.insert(seen.awayFromKeeper.end(), row + (kKeeperLeft + kKeeperWidth) * 3,
+                                       row + kWidth * 3);
+        }
+        return seen;
+    }
+
+    TestGLContext m_context{kWidth, kHeight};
+    FreshEngine m_engine;
+    EsPetMain* m_state = nullptr;
+    double m_time = 0.0;
+};
+
+TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)
+{
+    Level* level = m_state->GetLevel();
+    // The point is on level ground.
+    HeightWallSet ground;
+    const BoundingSphere around(kBurstPoint.x, 0, kBurstPoint.z, 2);
+    level->GetCurrentRoom()->GetCollisionPolys(&ground, &around);
+    float height = -1000;
+    ASSERT_TRUE(ground.GetMaxHeight(kBurstPoint.x, kBurstPoint.z, height));
+    EXPECT_NEAR(height, 0, 1e-4);
+
+    BurstObject* burst = new BurstObject;
+    Printed([&] { ASSERT_TRUE(burst->effect.Load("pet-stars-explode.txt")); });
+    m_engine->AddGameObject(level->GetId(), level->GetRoomId(), SharedPtr<GameObject>(burst));
+
+    // The keeper lands; then the picture is still.
+    for (int frame = 0; frame < kLandingFrames; ++frame)
+        RunFrame();
+    FreeMovingGameObject* keeper =
+        dynamic_cast<FreeMovingGameObject*>(m_engine->GetGameObject(EsPetMain::kPlayerId).GetPtr());
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_FALSE(keeper->IsFalling());
+    EXPECT_NEAR(keeper->GetOrientation()->GetY(), 0, 1e-4);
+    const Seen still = RunFrame();
+    for (int frame = 0; frame < 32; ++frame)
+        RunFrame();
+    const Seen later = RunFrame();
+    ASSERT_EQ(later.region, still.region);
+    ASSERT_EQ(later.awayFromKeeper, still.awayFromKeeper);
+    // The region shows the ground: no pixel of the clear colour (0.55,
+    // 0.75, 0.95), the sky's blue.
+    int skyPixels = 0;
+    for (size_t i = 0; i < still.region.size(); i += 3)
+        skyPixels += std::abs(still.region[i] - 140) <= 2 && std::abs(still.region[i + 1] - 191) <= 2 &&
+                             std::abs(still.region[i + 2] - 242) <= 2
+                         ? 1
+                         : 0;
+    EXPECT_EQ(skyPixels, 0);
+
+    std::srand(5);
+    burst->effect.Reset(kBurstPoint);
+    // Frame n of the burst finds the particles n/32 s old: frame 193 is the
+    // first past their 6 s life, still drawn; 194 finds none running. The
+    // stars start in the region and spread over the picture.
+    for (int frame = 1; frame <= 193; ++frame) {
+        SCOPED_TRACE(frame);
+        const Seen seen = RunFrame();
+        if (frame == 1 || frame == 16)
+            EXPECT_NE(seen.region, still.region);
+        ASSERT_NE(seen.awayFromKeeper, still.awayFromKeeper);
+    }
+    EXPECT_FALSE(burst->effect.IsFinished());
+    for (int frame = 194; frame <= 224; ++frame) {
+        SCOPED_TRACE(frame);
+        const Seen seen = RunFrame();
+        ASSERT_EQ(seen.region, still.region);
+        ASSERT_EQ(seen.awayFromKeeper, still.awayFromKeeper);
+    }
+    EXPECT_TRUE(burst->effect.IsFinished());
+    for (const ExplosionEffect::Particle& particle : burst->effect.GetParticles())
+        EXPECT_TRUE(particle.isFinished);
+}
+
+}
+}
