@@ -162,9 +162,10 @@ void Npc::CollideWithObjects(GameObject* object)
     // object to another room (a portal does) or out of the game, erasing it
     // from the room's map while the walk is on it. The list is borrowed from
     // s_roomObjects, so a call made from inside a collision starts its own.
+    const int room = object->GetRoomId();
     std::vector<SharedPtr<GameObject>> others;
     others.swap(s_roomObjects);
-    for (const auto& entry : Engine()->GetGameObjectsInRoom(object->GetLevel()->GetId(), object->GetRoomId()))
+    for (const auto& entry : Engine()->GetGameObjectsInRoom(object->GetLevel()->GetId(), room))
         others.push_back(entry.second);
     for (const SharedPtr<GameObject>& entry : others) {
         GameObject* other = entry.GetPtr();
@@ -174,6 +175,10 @@ void Npc::CollideWithObjects(GameObject* object)
             continue;
         object->OnObjectCollision(other);
         other->OnObjectCollision(object);
+        // Taken to another room (a portal's contact): what is left of this
+        // room's list no longer meets it.
+        if (object->GetRoomId() != room)
+            break;
     }
     others.clear();
     s_roomObjects.swap(others);

@@ -48,7 +48,8 @@ public:
     Behaviour* GetBehaviour() const { return m_behaviour; }
 
     // Every other object of this object's room that is not hidden and whose
-    // bounding sphere meets object's touches it, both ways round.
+    // bounding sphere meets object's touches it, both ways round; once a
+    // contact has taken object to another room, the walk ends.
     void CollideWithObjects(GameObject* object);
 
     float GetPlayerDamage() const { return m_playerDamage; }

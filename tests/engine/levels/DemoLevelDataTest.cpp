@@ -7,6 +7,7 @@
 #include "engine/levels/LevelServeOnFly.h"
 #include "engine/objects/CharacterGameObject.h"
 #include "engine/objects/Portal.h"
+#include "engine/objects/SingleGameObjectFactory.h"
 #include "scene/solids/SolidComponent.h"
 
 #include "foundation/files/File.h"
@@ -52,6 +53,10 @@ protected:
     void TearDown() override
     {
         ClearSceneCaches();
+        // The portal types go again, as for a program that never registered them.
+        SingleGameObjectFactory* factory = Singleton<SingleGameObjectFactory>::Instance();
+        factory->Add("portal", nullptr);
+        factory->Add("portaldest", nullptr);
         // An archive that does not open puts File back on plain files.
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");

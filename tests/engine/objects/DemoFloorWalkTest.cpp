@@ -18,6 +18,7 @@
 #include "engine/levels/Room.h"
 #include "engine/objects/Controller.h"
 #include "engine/objects/Portal.h"
+#include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
@@ -100,6 +101,10 @@ protected:
         m_level = SharedPtr<Level>();
         m_server.ClearCache();
         ClearSceneCaches();
+        // The portal types go again, as for a program that never registered them.
+        SingleGameObjectFactory* factory = Singleton<SingleGameObjectFactory>::Instance();
+        factory->Add("portal", nullptr);
+        factory->Add("portaldest", nullptr);
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
     }

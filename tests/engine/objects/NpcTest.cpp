@@ -301,6 +301,45 @@ TEST_F(NpcTest, ObjectsMayLeaveTheRoomWhileTheyMeet)
     EXPECT_EQ(1u, stayed.count(10));
 }
 
+// Object 6 stands for a portal: whatever meets it goes to room 1, to
+// (20, 1, 0), where object 7 of this room stands. Once the mover has gone
+// through, nothing more of its old room meets it.
+TEST_F(NpcTest, AnObjectTakenToAnotherRoomMeetsNothingMoreOfItsOldRoom)
+{
+    Level level;
+    m_npc->SetState(2);
+    std::vector<std::string> meetings;
+    struct Toucher : TestGameObject {
+        Toucher(int id, float x, std::vector<std::string>* log) : TestGameObject(id), log(log)
+        {
+            hasSphere = true;
+            sphere = BoundingSphere(x, 1, 0, 1);
+        }
+        void OnObjectCollision(GameObject* other) override
+        {
+            log->push_back(std::to_string(GetId()) + " meets " + std::to_string(other->GetId()));
+            if (!isPortal)
+                return;
+            static_cast<Toucher*>(other)->sphere = BoundingSphere(20, 1, 0, 1);
+            Singleton<SingleEngine>::Instance()->SetGameObjectRoom(other->GetId(), 1);
+        }
+        std::vector<std::string>* log;
+        bool isPortal = false;
+    };
+    Toucher* portal = new Toucher(6, 0.5f, &meetings);
+    portal->isPortal = true;
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(portal));
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(new Toucher(7, 20, &meetings)));
+    SharedPtr<Toucher> mover(new Toucher(10, 0, &meetings));
+    mover->SetLevel(&level);
+    m_engine->AddGameObject(0, 0, mover);
+
+    m_npc->CollideWithObjects(mover.GetPtr());
+    EXPECT_EQ((std::vector<std::string>{"10 meets 6", "6 meets 10"}), meetings);
+    EXPECT_EQ(1, mover->GetRoomId());
+    EXPECT_EQ(1u, m_engine->GetGameObjectsInRoom(0, 1).count(10));
+}
+
 TEST_F(NpcTest, RecordHoldsTheCurrentPlacementAsTheStart)
 {
     TestTempDir dir;

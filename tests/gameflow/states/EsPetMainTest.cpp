@@ -13,6 +13,7 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestGameObject.h"
 #include "tests/support/DemoDataSupport.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,37 @@ TEST_F(EsPetMainTest, TheGameStartsInTheFirstRoomAndTheGatewaysLeadToTheMeadowAn
         EXPECT_EQ(level->GetRoomId(), way.roomAfter);
         EXPECT_NEAR(PositionOf(*keeper).x, way.xAfter, 1e-3);
     }
+}
+
+// An object that counts the player's contacts.
+struct ContactCounter : TestGameObject {
+    explicit ContactCounter(int id) : TestGameObject(id) { hasSphere = true; }
+    void OnPlayerCollision(CharacterGameObject* player) override { contacts += player ? 1 : 0; }
+    int contacts = 0;
+};
+
+TEST_F(EsPetMainTest, ThePlayerTakenThroughAGatewayMeetsNothingMoreOfTheRoomItLeft)
+{
+    LoadAndActivate();
+    Level* level = m_state->GetLevel();
+    ASSERT_NE(level, nullptr);
+    const SharedPtr<GameObject> keeper = m_engine->GetGameObject(1);
+    ASSERT_TRUE(keeper);
+    // Object 150 of room 0 stands where the east gateway's portal (101)
+    // puts the keeper in room 1, (-12, 1, 5); it comes after the portal in
+    // the room's list.
+    SharedPtr<ContactCounter> left(new ContactCounter(150));
+    left->sphere = BoundingSphere(-12, 1, 5, 1);
+    m_engine->AddGameObject(level->GetId(), 0, left);
+    Orientation at;
+    at.SetVertex(VertexBase(16, 0.5f, 5));
+    keeper->SetOrientation(at);
+    m_engine->SetTime(m_engine->GetElapsedTime() + 1.0 / 30);
+    Printed([&] { m_engine->Update(); });
+
+    EXPECT_EQ(level->GetRoomId(), 1);
+    EXPECT_FLOAT_EQ(PositionOf(*keeper).x, -12);
+    EXPECT_EQ(left->contacts, 0);
 }
 
 TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheSkyLightOrTheLevelIsMissing)
