@@ -1,8 +1,18 @@
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace Tovu {
+
+int TruncateToInt(float value)
+{
+    // The largest float below 2^31: every float under it converts.
+    if (!(std::fabs(value) < 2147483520.0f))
+        return 0;
+    return static_cast<int>(value);
+}
 
 void SingleEngine::SetConfigValue(const char* key, const char* value)
 {

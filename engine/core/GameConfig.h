@@ -7,4 +7,9 @@ namespace Tovu {
 // "./game.cfg" is read over the defaults.
 void SetGameConfigDefaults();
 
+// A configuration number used as a whole count or size: truncated towards
+// zero; a value beyond the int range, or not a number, is 0. The values
+// come from a text file, so none may reach the conversion unchecked.
+int TruncateToInt(float value);
+
 }

@@ -1,4 +1,5 @@
 #include "engine/levels/LevelFactory.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
 #include "engine/levels/LevelWorker.h"
@@ -20,14 +21,6 @@ struct GridSettings {
     int playAreaSize = 0;
     float spacing = 0.0f;
 };
-
-int TruncateToInt(float value)
-{
-    // A value out of the int range (or NaN) is no size at all.
-    if (!(std::fabs(value) < 2147483520.0f))
-        return 0;
-    return static_cast<int>(value);
-}
 
 const GridSettings& GetGridSettings()
 {

@@ -94,13 +94,6 @@ private:
 std::deque<WallPolys> WallsHitList::s_lists;
 size_t WallsHitList::s_depth = 0;
 
-Matrix Identity()
-{
-    Matrix identity;
-    identity.SetIdentity();
-    return identity;
-}
-
 // Moves the object on the ground plane, keeping its height and rotations.
 void SetGroundPosition(FreeMovingGameObject* object, float x, float z)
 {
@@ -193,7 +186,7 @@ void Controller::CollideWithWalls(FreeMovingGameObject* object, float fallTolera
     const BoundingSphere oldSphere = hasSphere ? *sphere : BoundingSphere();
 
     object->Move();
-    object->RecalcTransform(Identity());
+    object->RecalcTransform(IdentityMatrix());
     HandleFloor(object, fallTolerance);
 
     float x1 = orientation->GetX();

@@ -18,13 +18,6 @@ constexpr float kMotionTolerance = 5e-5f;
 // headings worked out elsewhere in the same way must agree to the last bit.
 constexpr double kHeadingPi = 3.14159265359;
 
-Matrix Identity()
-{
-    Matrix identity;
-    identity.SetIdentity();
-    return identity;
-}
-
 // Loading sets the gravity of the game's configuration.
 const bool s_gravityPluggedIn = (GetLoadStepHooks().setDefaultGravity = &FreeMovingGameObject::SetDefaultGravity, true);
 
@@ -49,7 +42,7 @@ float FreeMovingGameObject::GetDefaultGravity()
 void FreeMovingGameObject::SetOrientation(const Orientation& orientation)
 {
     m_orientation = orientation;
-    RecalcTransform(Identity());
+    RecalcTransform(IdentityMatrix());
     RecalcHeadingVector();
 }
 
@@ -130,7 +123,7 @@ void FreeMovingGameObject::Move()
         RecalcHeadingVector();
     }
     Fall(dt);
-    RecalcTransform(Identity());
+    RecalcTransform(IdentityMatrix());
 }
 
 void FreeMovingGameObject::MoveForward(float distance)
@@ -233,7 +226,7 @@ void FreeMovingGameObject::SetCollisionVolume(SharedPtr<SolidComponent> solid)
 {
     m_collisionSolid = solid;
     if (m_collisionSolid)
-        m_collisionSolid->CreateBoundingSphere(Identity());
+        m_collisionSolid->CreateBoundingSphere(IdentityMatrix());
     RecalcCollisionVolume();
 }
 

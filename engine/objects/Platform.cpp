@@ -17,8 +17,6 @@ namespace {
 constexpr int kStateStill = 0;
 constexpr int kStateRestart = 6;
 constexpr int kStateStopped = 7;
-// The query that gathers every solid polygon of the child.
-constexpr float kGatherRadius = 1000.0f;
 
 // The live platforms, so that a rider going away can be forgotten without
 // reaching through its own (possibly stale) platform pointer.
@@ -26,13 +24,6 @@ std::vector<Platform*>& LivePlatforms()
 {
     static std::vector<Platform*> s_platforms;
     return s_platforms;
-}
-
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
 }
 
 }
@@ -132,7 +123,7 @@ void Platform::Draw()
 {
     if (!m_movingSolid)
         return;
-    RecalcTransform(Identity());
+    RecalcTransform(IdentityMatrix());
     TovuGL::PushMatrix();
     m_movingSolid->Draw();
     TovuGL::PopMatrix();
@@ -188,7 +179,7 @@ void Platform::SetOrientation(const Orientation& orientation)
     if (!m_movingSolid)
         return;
     m_movingSolid->SetOrientation(orientation);
-    RecalcTransform(Identity());
+    RecalcTransform(IdentityMatrix());
 }
 
 Orientation* Platform::GetOrientation()
@@ -212,11 +203,8 @@ void Platform::RecalcCollisionVolume()
 {
     if (!m_movingSolid || !m_movingSolid->GetSolid())
         return;
-    Matrix m = Identity();
-    m_movingSolid->GetSolid()->GetOrientation().TransformMatrix(m);
-    m_movingSolid->CreateCollisionPolys(m);
     m_collisionVolume.Clear();
-    m_movingSolid->GetCollisionPolys(m_collisionVolume, BoundingSphere(0, 0, 0, kGatherRadius));
+    GatherPlacedCollisionPolys(*m_movingSolid, m_movingSolid->GetSolid()->GetOrientation(), m_collisionVolume);
 }
 
 void Platform::GetOrientationDelta(Orientation& out)

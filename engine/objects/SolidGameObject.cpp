@@ -9,21 +9,6 @@
 
 namespace Tovu {
 
-namespace {
-
-// Collision polygons are gathered from everything the solid holds: no level
-// object reaches 1000 from the origin.
-const BoundingSphere kEverywhere(0, 0, 0, 1000);
-
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
-
-}
-
 SolidGameObject::SolidGameObject() = default;
 
 SolidGameObject::~SolidGameObject() = default;
@@ -31,7 +16,7 @@ SolidGameObject::~SolidGameObject() = default;
 void SolidGameObject::SetSolid(const SharedPtr<SolidComponent>& solid)
 {
     m_solid = solid;
-    RecalcTransform(Identity());
+    RecalcTransform(IdentityMatrix());
     RecalcCollisionVolume();
     RefreshHeights();
     const BoundingBox& box = m_collisionVolume.GetBox();
@@ -52,7 +37,7 @@ void SolidGameObject::SetOrientation(const Orientation& orientation)
     if (!m_solid)
         return;
     m_solid->SetOrientation(orientation);
-    RecalcTransform(Identity());
+    RecalcTransform(IdentityMatrix());
     RecalcCollisionVolume();
 }
 
@@ -73,11 +58,8 @@ void SolidGameObject::RecalcCollisionVolume()
 {
     if (!m_solid)
         return;
-    Matrix m = Identity();
-    m_solid->GetOrientation().TransformMatrix(m);
-    m_solid->CreateCollisionPolys(m);
     m_collisionVolume.Clear();
-    m_solid->GetCollisionPolys(m_collisionVolume, kEverywhere);
+    GatherPlacedCollisionPolys(*m_solid, m_solid->GetOrientation(), m_collisionVolume);
 }
 
 void SolidGameObject::Update()

@@ -4,6 +4,7 @@
 #include "foundation/math/Matrix.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/levels/Level.h"
 #include "scene/attributes/AttribDecorator.h"
@@ -14,17 +15,6 @@
 namespace Tovu {
 
 namespace {
-
-// Collision polygons are gathered from everything the solid holds: no level
-// object reaches 1000 from the origin.
-const BoundingSphere kEverywhere(0, 0, 0, 1000);
-
-Matrix Identity()
-{
-    Matrix m;
-    m.SetIdentity();
-    return m;
-}
 
 float GroundDistance2(const SolidComponent& item, const VertexBase& camera)
 {
@@ -51,7 +41,7 @@ SortScene::~SortScene() = default;
 SortScene* SortScene::GetOrCreate(Level* level, int roomId)
 {
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    const int id = roomId + static_cast<int>(engine->GetConfigFloat("sortscene-id"));
+    const int id = roomId + TruncateToInt(engine->GetConfigFloat("sortscene-id"));
     SortScene* found = dynamic_cast<SortScene*>(engine->GetGameObject(id).GetPtr());
     if (found)
         return found;
@@ -66,17 +56,14 @@ void SortScene::AddSolid(const SharedPtr<SolidComponent>& solid)
 {
     if (!solid)
         return;
-    solid->CreateBoundingSphere(Identity());
+    solid->CreateBoundingSphere(IdentityMatrix());
     if (m_hasSphere)
         m_boundingSphere += solid->GetBoundingSphere();
     else
         m_boundingSphere = solid->GetBoundingSphere();
     m_hasSphere = true;
 
-    Matrix m = Identity();
-    solid->GetOrientation().TransformMatrix(m);
-    solid->CreateCollisionPolys(m);
-    solid->GetCollisionPolys(m_collisionVolume, kEverywhere);
+    GatherPlacedCollisionPolys(*solid, solid->GetOrientation(), m_collisionVolume);
 
     m_isSorted = false;
     SolidComposite* top = dynamic_cast<SolidComposite*>(solid.GetPtr());
@@ -128,8 +115,8 @@ void SortScene::AddChain(const std::vector<SolidComposite*>& path, const SharedP
         last = copy.GetPtr();
     }
     last->AddComponent(leaf);
-    root->CreateBoundingSphere(Identity());
-    root->CreateCollisionPolys(Identity());
+    root->CreateBoundingSphere(IdentityMatrix());
+    root->CreateCollisionPolys(IdentityMatrix());
     m_items.push_back(root);
 }
 

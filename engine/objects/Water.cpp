@@ -1,4 +1,5 @@
 #include "engine/objects/Water.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "engine/objects/FreeMovingGameObject.h"
@@ -30,8 +31,6 @@ constexpr float kSplashLife = 4.0f;
 constexpr float kBobHeight = 0.25f;
 constexpr float kRippleWait = 0.5f;
 constexpr float kSplashSpeed = 1.0f;
-// The largest float below 2^31, so every smaller one converts to an int.
-constexpr float kIntLimit = 2147483520.0f;
 
 }
 
@@ -107,10 +106,7 @@ bool Water::Load(File* file)
         return false;
     }
     SingleEngine* engine = Engine();
-    // The surface always uses "water1.bmp"; the configured names are read
-    // but not followed.
-    engine->GetConfigValue("water_bmp");
-    engine->GetConfigValue("water_bmp_a");
+    // The surface is always "water1.bmp", whatever "water_bmp" says.
     SingleTextureServer* textures = Singleton<SingleTextureServer>::Instance();
     Texture* surface = textures->Get("water1.bmp", "");
     if (!surface) {
@@ -119,12 +115,8 @@ bool Water::Load(File* file)
     }
     surface->CreateBinding(0);
 
-    // The count is read as a float; below 1, too large for an int, or NaN
-    // it gives no slots.
-    const float wantedRipples = engine->GetConfigFloat("water_num_ripples");
-    const int numRipples =
-        wantedRipples >= 1.0f && wantedRipples < kIntLimit ? static_cast<int>(wantedRipples) : 0;
-    std::vector<Ripple> ripples(numRipples);
+    const int numRipples = TruncateToInt(engine->GetConfigFloat("water_num_ripples"));
+    std::vector<Ripple> ripples(numRipples > 0 ? numRipples : 0);
     const float maxSize = engine->GetConfigFloat("water_max_rip_size");
     const float expansion = engine->GetConfigFloat("water_exp_vel");
 

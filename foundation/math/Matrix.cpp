@@ -50,6 +50,13 @@ void Matrix::SetIdentity()
     m_elements[0] = m_elements[5] = m_elements[10] = m_elements[15] = 1;
 }
 
+Matrix IdentityMatrix()
+{
+    Matrix m;
+    m.SetIdentity();
+    return m;
+}
+
 void Matrix::Translate(float x, float y, float z)
 {
     SetIdentity();

@@ -54,6 +54,9 @@ private:
     float m_elements[16] = {};
 };
 
+// A new identity matrix.
+Matrix IdentityMatrix();
+
 // a x b, the row-major product: a point goes through a, then through b.
 Matrix MultiplyMatrices(const Matrix& a, const Matrix& b);
 inline Matrix operator*(const Matrix& a, const Matrix& b) { return MultiplyMatrices(a, b); }

@@ -2,6 +2,8 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/math/Geometry.h"
+#include "foundation/math/HeightWallSet.h"
+#include "foundation/math/Matrix.h"
 #include "foundation/math/VertexBase.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/solids/SingleCompositeFactory.h"
@@ -97,6 +99,16 @@ void SolidComponent::CopyFieldsFrom(const SolidComponent& other)
     m_orientation = other.m_orientation;
     m_boundingSphere = other.m_boundingSphere;
     m_name = other.m_name;
+}
+
+void GatherPlacedCollisionPolys(SolidComponent& solid, const Orientation& placement, HeightWallSet& set)
+{
+    // No level object reaches 1000 from the origin.
+    static const BoundingSphere s_everywhere(0, 0, 0, 1000);
+    Matrix placed = IdentityMatrix();
+    placement.TransformMatrix(placed);
+    solid.CreateCollisionPolys(placed);
+    solid.GetCollisionPolys(set, s_everywhere);
 }
 
 }

@@ -100,4 +100,9 @@ protected:
     std::string m_name;
 };
 
+// Rebuilds the solid's collision polygons placed by the orientation (from
+// the identity) and appends every one of them to the set: the whole
+// collision volume of an object made of the solid.
+void GatherPlacedCollisionPolys(SolidComponent& solid, const Orientation& placement, HeightWallSet& set);
+
 }

@@ -48,12 +48,8 @@ public:
         if (!m_collisionSolid)
             return;
         m_collisionSolid->SetOrientation(m_orientation);
-        Matrix placed;
-        placed.SetIdentity();
-        m_orientation.TransformMatrix(placed);
-        m_collisionSolid->CreateCollisionPolys(placed);
         m_collisionVolume.Clear();
-        m_collisionSolid->GetCollisionPolys(m_collisionVolume, BoundingSphere(0, 0, 0, 1000));
+        GatherPlacedCollisionPolys(*m_collisionSolid, m_orientation, m_collisionVolume);
     }
 
     // Drawn at the object's placement; null draws nothing.

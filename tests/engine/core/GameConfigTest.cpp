@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -86,6 +87,19 @@ TEST_F(GameConfigTest, EmptyFileNameIsRefused)
 {
     EXPECT_FALSE(m_engine->LoadConfig(""));
     EXPECT_EQ(Reports("No config filename set."), 1);
+}
+
+TEST(TruncateToIntTest, WholeCountsFromConfigurationNumbers)
+{
+    const struct { const char* text; int whole; } kCases[] = {
+        {"2.9", 2}, {"-2.9", -2}, {"0.5", 0}, {"2000000000", 2000000000},
+        // Beyond the int range, or no number at all: nothing.
+        {"3e9", 0}, {"-3e9", 0}, {"1e30", 0}, {"inf", 0}, {"-inf", 0}, {"nan", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TruncateToInt(std::strtof(c.text, nullptr)), c.whole);
+    }
 }
 
 }

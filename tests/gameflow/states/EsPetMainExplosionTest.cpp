@@ -203,8 +203,9 @@ TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)
     for (int frame = 1; frame <= 193; ++frame) {
         SCOPED_TRACE(frame);
         const Seen seen = RunFrame();
-        if (frame == 1 || frame == 16)
+        if (frame == 1 || frame == 16) {
             EXPECT_NE(seen.region, still.region);
+        }
         ASSERT_NE(seen.awayFromKeeper, still.awayFromKeeper);
     }
     EXPECT_FALSE(burst->effect.IsFinished());

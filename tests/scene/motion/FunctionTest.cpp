@@ -55,8 +55,9 @@ protected:
     {
         SharedPtr<Function> function(Singleton<SingleFunctionFactory>::Instance()->Create(kind));
         EXPECT_TRUE(function) << kind;
-        if (function)
+        if (function) {
             EXPECT_TRUE(LoadFrom(*function, text)) << m_output;
+        }
         return function;
     }
     // Reads the function's parameters from the text as the file "t.move";
