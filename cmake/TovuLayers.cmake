@@ -1,9 +1,8 @@
 # The layers are OBJECT libraries: every object file of a layer is linked
 # into the programs that use it, so types and engine states that register
 # themselves from static initialisers are never dropped by the linker.
-# "world" is the engine's level world (game objects that draw and collide,
-# levels, rooms): its sources live under engine/, but it stands on the scene
-# graph, which in turn stands on the engine core.
+# "world" is the level world (game objects that draw and collide, levels,
+# rooms); it stands on the scene graph, which stands on the engine core.
 set(TOVU_LAYERS foundation engine scene world gui zoo gameflow)
 
 # tovu_layer(NAME SOURCES...): the layer library tovu_NAME, standing on the

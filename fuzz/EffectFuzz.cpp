@@ -3,7 +3,7 @@
 // draws the effect for a few frames. The solid it names is loaded from the
 // data folder, which holds "t.leaf" and "c.comp" (two leaves).
 #include "engine/core/SingleEngine.h"
-#include "engine/effects/ExplosionEffect.h"
+#include "world/effects/ExplosionEffect.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/VertexBase.h"
 #include "fuzz/SceneFuzzSupport.h"

@@ -7,8 +7,8 @@
 // type "test-plain" has no record of its own.
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
-#include "engine/levels/Level.h"
-#include "engine/levels/LevelServeOnFly.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"

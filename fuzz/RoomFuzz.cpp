@@ -2,7 +2,7 @@
 // folder, and when it loads, draws the room, gathers its collision polygons
 // and applies its lighting. The fuzzed file may name the lighting file
 // "l.lite" and the scenery "t.leaf", "c.comp" or "self.comp".
-#include "engine/levels/Room.h"
+#include "world/levels/Room.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "fuzz/SceneFuzzSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/objects/Portal.h"
+#include "world/objects/Portal.h"
 
 namespace Tovu {
 

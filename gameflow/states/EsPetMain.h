@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/math/VertexBase.h"
-#include "engine/running/EngineRunningBase.h"
+#include "world/running/EngineRunningBase.h"
 
 #include <string>
 

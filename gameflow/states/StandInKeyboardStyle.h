@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/controls/ControlStyleMovePlayerBase.h"
+#include "world/controls/ControlStyleMovePlayerBase.h"
 
 namespace Tovu {
 

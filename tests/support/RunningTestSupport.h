@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/cameras/Camera.h"
-#include "engine/controls/ControlStyle.h"
+#include "world/cameras/Camera.h"
+#include "world/controls/ControlStyle.h"
 #include "engine/core/DayNightSkyBase.h"
-#include "engine/objects/Platform.h"
-#include "engine/objects/VisibleGameObject.h"
+#include "world/objects/Platform.h"
+#include "world/objects/VisibleGameObject.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Orientation.h"
 

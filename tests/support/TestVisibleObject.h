@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/objects/VisibleGameObject.h"
+#include "world/objects/VisibleGameObject.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/objects/FreeMovingGameObject.h"
+#include "world/objects/FreeMovingGameObject.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Matrix.h"
 #include "foundation/math/Orientation.h"

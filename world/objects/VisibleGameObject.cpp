@@ -1,0 +1,131 @@
+#include "world/objects/VisibleGameObject.h"
+#include "foundation/math/Angle.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/Frustum.h"
+#include "foundation/math/Orientation.h"
+#include "world/levels/Level.h"
+#include "world/objects/Platform.h"
+#include "scene/shadows/BasicShadow.h"
+
+namespace Tovu {
+
+VisibleGameObject::VisibleGameObject()
+{
+    VisibleGameObject::CreateShadow();
+}
+
+VisibleGameObject::~VisibleGameObject()
+{
+    Platform::ForgetRider(this);
+}
+
+void VisibleGameObject::Update()
+{
+    if (!m_platform)
+        return;
+    Platform* platform = dynamic_cast<Platform*>(m_platform);
+    Orientation* orientation = GetOrientation();
+    if (!platform || !orientation)
+        return;
+    Orientation delta;
+    platform->GetOrientationDelta(delta);
+    if (delta.GetYRot() != 0) {
+        // The turn about the platform's centre moves the object as well as
+        // turning it.
+        const VertexBase centre = platform->GetPosition();
+        float dx = 0;
+        float dz = 0;
+        GetRotationOffsetXZ(centre.x, centre.z, orientation->GetX(), orientation->GetZ(), delta.GetYRot(), dx, dz);
+        delta.SetVertex(VertexBase(delta.GetX() + dx, delta.GetY(), delta.GetZ() + dz));
+    }
+    *orientation += delta;
+}
+
+void VisibleGameObject::DrawShadow()
+{
+    if (!(m_shadowSize > 0) || !m_shadow)
+        return;
+    const BoundingSphere* sphere = GetBoundingSphere();
+    if (!sphere)
+        return;
+    const VertexBase& centre = sphere->GetCentre();
+    m_shadow->Draw(centre.x, centre.y, centre.z, m_shadowSize, m_heights);
+}
+
+void VisibleGameObject::CullAndDraw(Frustum* frustum)
+{
+    const BoundingSphere* sphere = GetBoundingSphere();
+    if (frustum && sphere && !frustum->Contains(*sphere)) {
+        m_isSeen = false;
+        return;
+    }
+    Draw();
+    m_isSeen = true;
+}
+
+void VisibleGameObject::RefreshHeights()
+{
+    Level* level = GetLevel();
+    if (!level)
+        return;
+    const BoundingSphere* sphere = GetCollisionSphere();
+    if (!sphere)
+        return;
+    // Exact comparison on purpose: any move at all gathers again.
+    const VertexBase& centre = sphere->GetCentre();
+    if (centre.x == m_lastGatherX && centre.y == m_lastGatherY && centre.z == m_lastGatherZ)
+        return;
+    m_lastGatherX = centre.x;
+    m_lastGatherY = centre.y;
+    m_lastGatherZ = centre.z;
+    m_heights.Clear();
+    level->AddRoomHeights(&m_heights, sphere);
+}
+
+bool VisibleGameObject::AddHeights(const HeightWallSet& heights)
+{
+    m_heights.Add(heights);
+    return true;
+}
+
+void VisibleGameObject::CreateShadow()
+{
+    m_shadow = SharedPtr<Shadow>(new BasicShadow);
+    m_shadow->SetCaster(this);
+}
+
+void VisibleGameObject::SetPlatform(GameObject* candidate)
+{
+    GameObject* const old = m_platform;
+    ChoosePlatform(candidate);
+    Platform::NoteStanding(this, old, m_platform);
+}
+
+void VisibleGameObject::ChoosePlatform(GameObject* candidate)
+{
+    m_platform = nullptr;
+    VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(candidate);
+    const HeightWallSet* volume = visible ? visible->GetCollisionVolume() : nullptr;
+    const Orientation* orientation = GetOrientation();
+    if (!volume || !orientation)
+        return;
+    // A floor at most 1 above the object's position still carries it, so an
+    // object that sank a little into a rising platform stays on it.
+    if (volume->GetHeightPolyBelow(orientation->GetX(), orientation->GetY() + 1.0f, orientation->GetZ()))
+        m_platform = candidate;
+}
+
+void VisibleGameObject::RefreshHeightsNow()
+{
+    if (m_shadow)
+        m_shadow->Reset();
+    m_lastGatherX = 1000;
+    RefreshHeights();
+}
+
+SharedPtr<Shadow> VisibleGameObject::GetShadow() const
+{
+    return m_shadow;
+}
+
+}
