@@ -40,8 +40,8 @@ private:
 
 // Limits of one exchange.
 struct HttpOptions {
-    // Longest wait for the connection, for each piece of the reply and for
-    // each piece of the request to leave.
+    // Longest time the whole exchange may take, from the host's look-up to
+    // the reply's last byte.
     int timeoutMs = 5000;
     // Largest reply kept, headers included; a longer one is a failure.
     size_t maxReplyBytes = 8 * 1024 * 1024;
