@@ -250,6 +250,19 @@ bool SendAll(int fd, const std::string& request, const Deadline& deadline, std::
     return true;
 }
 
+// True when url holds a byte that cannot stand in a request line or a
+// header: a space, a control byte or DEL. Sent as it is, such a URL could
+// end the request line early, split the request or add headers of its own.
+bool HasRequestBreakingByte(const std::string& url)
+{
+    for (const char c : url) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
 // The request bytes from the URL's host and its path with the query; empty
 // for an unknown method.
 std::string BuildRequestFrom(const std::string& host, const std::string& path, int method)
@@ -307,6 +320,12 @@ HttpResult HttpClient::Get(const std::string& url, int method, const HttpOptions
     const std::string host = GetServerFromUrl(url);
     const int port = GetPortFromUrl(url);
     HttpResult result;
+    if (HasRequestBreakingByte(url)) {
+        // Not named: the host itself may be the part that is bad.
+        result.SetSuccess(false);
+        result.SetErrorString("Bad URL.");
+        return result;
+    }
     auto fail = [&](const std::string& message) {
         result.SetSuccess(false);
         result.SetErrorString(message + host + ":" + ToString(port));

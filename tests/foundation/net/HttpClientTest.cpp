@@ -321,6 +321,52 @@ TEST(HttpClient, ConnectionFaultsGiveFailedResults)
     }
 }
 
+TEST(HttpClient, UrlWithBytesThatBreakTheRequestIsRefused)
+{
+    // A space, a control byte or DEL in the host, the path or the query
+    // would end the request line early or forge headers.
+    const struct { std::string where; int method; } kCases[] = {
+        {"/s HTTP/1.0\r\nX-Forged: 1\r\n\r\nGET /t", kHttpGet},
+        {"/s?task=5&id=1\r\nCookie: a=b", kHttpGet},
+        {"/s?id=1\nX: y", kHttpGet},
+        {"/a b", kHttpGet},
+        {"/s?name=Tom Jerry", kHttpGet},
+        {"/s?name=\tx", kHttpGet},
+        {std::string("/s?id=1\0x", 9), kHttpGet},
+        {"/s?id=\x01", kHttpGet},
+        {"/s?id=\x1f", kHttpGet},
+        {"/s?id=\x7f", kHttpGet},
+        {"/up?level=a\r\nb", kHttpPost},
+        {"/up\r\nX: y?level=a", kHttpPost},
+        {"/up?image=%61 ", kHttpPost}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.where);
+        LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+        ExpectFailure(HttpClient::Get(server.Url(c.where), c.method), "Bad URL.");
+        EXPECT_TRUE(server.Requests().empty());
+    }
+
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    const std::string port = std::to_string(server.Port());
+    const std::string kBadHosts[] = {"http://127.0.0.1\r\nX-Forged: 1:" + port + "/s",
+                                     "http://127.0.0.1 :" + port + "/s", "http://127.0.0.1\x7f:" + port + "/s",
+                                     "http://127.0.0.1:" + port + "\r\n/s"};
+    for (const std::string& url : kBadHosts) {
+        SCOPED_TRACE(url);
+        ExpectFailure(HttpClient::Get(url, kHttpGet), "Bad URL.");
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(HttpClient, UrlBytesAboveTheControlsAreSentAsTheyAre)
+{
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    const HttpResult result = HttpClient::Get(server.Url("/s?a=!~%20\x80\xff"), kHttpGet);
+    EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /s?a=!~%20\x80\xff HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
 TEST(HttpClient, HostNamesAreLookedUpWithinTheTimeOut)
 {
     ScopedHttpLimits limits(kTestTimeoutMs, 65536);
