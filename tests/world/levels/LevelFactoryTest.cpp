@@ -1,4 +1,5 @@
 #include "world/levels/LevelFactory.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelWorkers.h"
@@ -50,6 +51,9 @@ std::vector<int> CreateAll(LevelFactorySimple& factory, int levelId)
 TEST(LevelFactory, ReadsAndBuildsOneWorkerPerCall)
 {
     LevelFiles files;
+    // The grid settings of an earlier build of the process are not this
+    // run's.
+    ForgetLevelGridSettings();
     LevelFactorySimple factory;
     SharedPtr<File> file = MemoryFile(kTwoWorkers);
     EXPECT_EQ((std::vector<int>{2, 2, 1}), LoadAll(factory, file.GetPtr()));
@@ -513,6 +517,34 @@ TEST(LevelFactory, ObjectIdOfAnotherWorkerStopsTheBuild)
     }
     files.Engine()->ClearGameObjects();
     Singleton<SingleCharacterManager>::Instance()->Clear();
+}
+
+TEST(LevelFactory, GridSettingsAreReadByTheFirstBuildOfARun)
+{
+    LevelFiles files;
+    ForgetLevelGridSettings();
+    files.Engine()->SetConfigValue("play_area_size", "30.9");
+    files.Engine()->SetConfigValue("level_grid_spacing", "10");
+    const struct { bool isNewRun; int playArea; int squares; } kSteps[] = {
+        {false, 30, 9},
+        // Changed settings wait for the next run.
+        {false, 30, 9},
+        {true, 70, 289},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.playArea);
+        if (step.isNewRun)
+            ForgetLevelGridSettings();
+        LevelFactorySimple factory;
+        SharedPtr<File> in = MemoryFile(FactoryText("1\nadd_room\n1\nhall.room\n"));
+        LoadAll(factory, in.GetPtr());
+        EXPECT_EQ((std::vector<int>{1}), CreateAll(factory, 0));
+        EXPECT_EQ(step.playArea, factory.GetLevel()->GetPlayAreaSize());
+        EXPECT_EQ(step.squares, factory.GetPlacementList().GetCount());
+        SetGameConfigDefaults();
+    }
+    // The next build of the process reads its own settings.
+    ForgetLevelGridSettings();
 }
 
 }
