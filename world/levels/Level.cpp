@@ -109,9 +109,10 @@ void Level::RemoveGameObject(GameObject* object)
         return;
     // Held until the end: the list may hold the object's last reference.
     SharedPtr<GameObject> kept(object);
-    m_gameObjects.erase(std::remove_if(m_gameObjects.begin(), m_gameObjects.end(),
-                                       [object](const SharedPtr<GameObject>& held) { return held.GetPtr() == object; }),
-                        m_gameObjects.end());
+    m_gameObjects.erase(
+        std::remove_if(m_gameObjects.begin(), m_gameObjects.end(),
+                       [object](const SharedPtr<GameObject>& held) { return held.GetPtr() == object; }),
+        m_gameObjects.end());
     if (object->GetLevel() == this)
         object->SetLevel(nullptr);
 }

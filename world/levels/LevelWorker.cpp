@@ -29,7 +29,8 @@ bool LevelWorker::IsObjectIdFree(int objectId) const
     // Two workers adding one id (a damaged or hand-made file) would leave the
     // registry and the owner's record of who made what disagreeing: taking
     // one object out would take the other's worker and save the wrong one.
-    const SharedPtr<LevelWorker> maker = m_owner ? m_owner->GetObjectWorker(objectId) : SharedPtr<LevelWorker>();
+    const SharedPtr<LevelWorker> maker =
+        m_owner ? m_owner->GetObjectWorker(objectId) : SharedPtr<LevelWorker>();
     if (maker && maker.GetPtr() != this) {
         Singleton<SingleEngine>::Instance()->ReportError("Game object ID used twice in a level: " +
                                                          std::to_string(objectId));

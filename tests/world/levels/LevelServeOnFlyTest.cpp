@@ -134,7 +134,8 @@ TEST(LevelServeOnFly, CachedLevelAbandonsALoadUnderWay)
     LevelFiles files;
     files.Write("a.tovu2", kThreeWorkers);
     files.Write("b.tovu2", FactoryText("3\nadd_room\n1\nhall.room\n"
-                                       "game_objects\n30\ntest-plain\n0\nend\ngame_objects\n31\ntest-plain\n0\nend\n"));
+                                       "game_objects\n30\ntest-plain\n0\nend\n"
+                                       "game_objects\n31\ntest-plain\n0\nend\n"));
     LevelServeOnFly server;
     LoadAll(server, "a.tovu2");
     SharedPtr<LevelFactorySimple> factoryA = server.GetLevelFactory();
@@ -199,7 +200,8 @@ TEST(LevelServeOnFly, UserFileIsReadByItsFullPath)
     saves.Write("Tovu Kolbrin/keeper.tovu2",
                 FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n12\ntest-plain\n0\nend\n"));
     LevelServeOnFly server;
-    EXPECT_EQ((std::vector<int>{2, 2, 2, 1}), LoadAll(server, saves.Path() + "Tovu Kolbrin/keeper.tovu2", true));
+    EXPECT_EQ((std::vector<int>{2, 2, 2, 1}),
+              LoadAll(server, saves.Path() + "Tovu Kolbrin/keeper.tovu2", true));
     EXPECT_TRUE(files.Engine()->GetGameObject(12));
 }
 
@@ -370,7 +372,8 @@ TEST(LevelServeOnFly, LoadingStepLoadsTheDemoLevel)
     ASSERT_TRUE(loadDemoLevel);
     Captured([&] { EXPECT_EQ(0, loadDemoLevel()); });
 
-    files.Write("demo.tovu2", FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n3\ntest-plain\n0\nend\n"));
+    files.Write("demo.tovu2",
+                FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n3\ntest-plain\n0\nend\n"));
     for (int call = 0; call < 3; ++call)
         EXPECT_EQ(2, loadDemoLevel());
     EXPECT_EQ(1, loadDemoLevel());
