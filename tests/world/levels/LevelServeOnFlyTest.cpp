@@ -7,6 +7,7 @@
 #include "world/levels/Room.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileImplGlue.h"
+#include "foundation/files/FileImplStd.h"
 #include "foundation/files/GlueFile.h"
 #include "tests/support/GlueArchiveBytes.h"
 #include "tests/support/LevelTestFiles.h"
@@ -330,11 +331,11 @@ TEST(LevelServeOnFly, FailedSaveKeepsTheOldFile)
     }
     // The file cannot be made: a folder stands where its temporary goes.
     {
-        std::filesystem::create_directory(target + ".tmp");
+        std::filesystem::create_directory(TemporaryPathFor(target));
         LevelServeOnFly server;
         bool isSaved = true;
         const std::string output = Captured([&] { isSaved = server.SaveLevel(target, false); });
-        std::filesystem::remove(target + ".tmp");
+        std::filesystem::remove(TemporaryPathFor(target));
         EXPECT_FALSE(isSaved);
         EXPECT_NE(std::string::npos, output.find("Couldn't open level factory file for saving.")) << output;
         EXPECT_EQ(kThreeWorkers, files.Read("zoo.tovu2"));
@@ -360,7 +361,7 @@ TEST(LevelServeOnFly, FailedSaveKeepsTheOldFile)
         EXPECT_NE(std::string::npos, output.find("Couldn't write file " + target)) << output;
         EXPECT_NE(std::string::npos, output.find("Level save: failed to save factory (NON binary)")) << output;
         EXPECT_EQ(kThreeWorkers, files.Read("zoo.tovu2"));
-        EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(target)));
     }
 }
 
