@@ -22,7 +22,7 @@ protected:
     {
         Log names;
         for (const SharedPtr<GuiCommand>& command : m_handler.GetHistory())
-            names.push_back(static_cast<LogCommand*>(command.GetPtr())->Name());
+            names.push_back(dynamic_cast<LogCommand*>(command.GetPtr())->Name());
         return names;
     }
     void Do(const std::string& name, bool isRecorded = true)
@@ -90,6 +90,40 @@ TEST_F(SingleGuiCommandHandlerTest, UndoAtTheStartAndRedoAtTheEndDoNothing)
     m_handler.Redo();
     EXPECT_EQ(m_handler.GetCursor(), 1);
     EXPECT_EQ(GuiLog(), (Log{"do A", "undo A", "do A"}));
+}
+
+// A command whose Do runs a recorded command of its own through the
+// handler (as a command that opens a dialog might).
+class NestingCommand : public LogCommand {
+public:
+    explicit NestingCommand(SingleGuiCommandHandler* handler) : LogCommand("outer", true), m_handler(handler) {}
+    bool Do() override
+    {
+        LogCommand::Do();
+        m_handler->DoCommand(SharedPtr<GuiCommand>(new LogCommand("inner", true)));
+        return true;
+    }
+
+private:
+    SingleGuiCommandHandler* m_handler;
+};
+
+TEST_F(SingleGuiCommandHandlerTest, RedoOfACommandThatRunsAnotherKeepsTheCursorInTheHistory)
+{
+    m_handler.DoCommand(SharedPtr<GuiCommand>(new NestingCommand(&m_handler)));
+    EXPECT_EQ(History(), (Log{"inner", "outer"}));
+    m_handler.Undo();
+    m_handler.Undo();
+    m_handler.Redo();
+    // Redone, the outer command runs a new inner one, recorded after it.
+    m_handler.Redo();
+    EXPECT_EQ(History(), (Log{"inner", "outer", "inner"}));
+    EXPECT_EQ(m_handler.GetCursor(), 3);
+    while (m_handler.CanUndo())
+        m_handler.Undo();
+    EXPECT_EQ(m_handler.GetCursor(), 0);
+    EXPECT_EQ(GuiLog(), (Log{"do outer", "do inner", "undo outer", "undo inner", "do inner", "do outer", "do inner",
+                             "undo inner", "undo outer", "undo inner"}));
 }
 
 }
