@@ -1,8 +1,9 @@
 #include "gui/buttons/GuiButton.h"
+#include "gui/buttons/GuiTextButton.h"
 
+#include "foundation/render/Image.h"
 #include "foundation/render/TovuGL.h"
 #include "scene/sprites/TexturedQuad.h"
-#include "scene/textures/SingleTextureServer.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/TestGLContext.h"
@@ -33,7 +34,9 @@ protected:
     }
     void TearDown() override
     {
-        SingleTextureServer::ReleaseTextures();
+        // While the GL context is there: the fonts let go of their glyph
+        // sheets, then the textures go.
+        GetLoadStepHooks().releaseTextures();
         TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
         GuiTest::TearDown();
     }
@@ -129,6 +132,36 @@ TEST_F(GuiButtonDrawing, DemoButtonFaceIsARoundedShadedSlab)
     const Pixel lower = At(7.6f, 12);
     EXPECT_GT(upper.r + upper.g + upper.b, lower.r + lower.g + lower.b + 60);
     EXPECT_LT(upper.r + upper.g + upper.b, 3 * 200);
+}
+
+TEST_F(GuiButtonDrawing, WhiteCaptionStandsOutOnTheDemoButtonFace)
+{
+    const std::string build = DemoBuildDir();
+    ASSERT_FALSE(build.empty());
+    ScopedFileRoot root(build + "/gen/data/");
+    m_engine->SetConfigValue("fonts", "fonts.txt");
+    Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
+    // A button as the zoo's button bar has them: 7 by 1.5, captioned in
+    // the demo font at size 0.75, here at row 7, column 8.5.
+    SharedPtr<GuiTextButton> button(new GuiTextButton);
+    ASSERT_TRUE(LoadRecord(*button, "1\ngui-button-3.bmp\n1\ngui-button-1.bmp\n7\n1.5\n8.5\n7\n"
+                                    "Pick up\ncheri-1.0\n0.75\n"));
+    DrawFrame(*button);
+    // For review: the frame as a picture in the build folder.
+    SavePng(kWidth, kHeight, m_pixels.data(), (build + "/gui-button-caption.png").c_str());
+    int white = 0;
+    int strayWhite = 0;
+    for (float row = 6.0f; row < 10.0f; row += 0.02f) {
+        for (float column = 7.0f; column < 17.0f; column += 0.05f) {
+            const Pixel p = At(row, column);
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                const bool onButton = row > 7 && row < 8.5f && column > 8.5f && column < 15.5f;
+                ++(onButton ? white : strayWhite);
+            }
+        }
+    }
+    EXPECT_GT(white, 200);
+    EXPECT_EQ(strayWhite, 0);
 }
 
 }
