@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
-    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz)
+    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -125,6 +125,23 @@ mkdir -p "$seed_effect"
 printf '// Solid\nt.leaf\n// Particles\n10\n// Max velocity\n2\n// Max time\n6\n' > "$seed_effect/leaf.txt"
 printf 'c.comp\n3\n0.5\n1\n' > "$seed_effect/comp.txt"
 printf 't.leaf\n0\n1\n1\n' > "$seed_effect/none.txt"
+
+# GUI files (the first byte chooses the reader, '0' to '7'): a composite of a
+# text and a text button, a layout with a repeated name, a menu of three
+# plain and one of two flying buttons, a button, a text button, a text cut
+# short, and a text made from its type-name line.
+seed_gui="$build/corpus/gui_file_fuzz"
+mkdir -p "$seed_gui"
+printf '0// File version\n11\n\n2\ngui-text\nHi\ncheri-1.0\n1\n12\n3\ngui-text-button\n1\nt.bmp\n0\n7\n1.5\n5\n10\nGo\ncheri-1.0\n1\n' \
+    > "$seed_gui/composite.txt"
+printf '1// File version\n11\n\n2\ngui-text\nok\nHi\ncheri-1.0\n1\n12\n3\ngui-text\nok\nHo\ncheri-1.0\n1\n12\n4\n' \
+    > "$seed_gui/layout.txt"
+printf '2// File version\n11\n\n3\nStart\nOptions\n$$$5\n' > "$seed_gui/menu.txt"
+printf '3// File version\n11\n\n2\nPick up\nDrop\n' > "$seed_gui/tiles.txt"
+printf '4// File version\n11\n\n2\nt.bmp\n1\nt.bmp\nt.bmp\n0\n7.75\n2\n8.25\n12.25\n' > "$seed_gui/button.txt"
+printf '5// File version\n11\n\n0\n7\n1.5\n5\n10\nGo\ncheri-1.0\n0.75\n' > "$seed_gui/text-button.txt"
+printf '6// File version\n11\n\nHello\ncheri-1.0\n' > "$seed_gui/text-cut.txt"
+printf '7// File version\n11\n\ngui-text\nHello\ncheri-1.0\n2\n12\n8\n' > "$seed_gui/factory.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
