@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
-    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz)
+    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz player_progress_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -125,6 +125,23 @@ mkdir -p "$seed_effect"
 printf '// Solid\nt.leaf\n// Particles\n10\n// Max velocity\n2\n// Max time\n6\n' > "$seed_effect/leaf.txt"
 printf 'c.comp\n3\n0.5\n1\n' > "$seed_effect/comp.txt"
 printf 't.leaf\n0\n1\n1\n' > "$seed_effect/none.txt"
+
+# The player files (the first byte chooses the reader): a roster with a bad
+# name and a count past its end; a progress record whole, one cut inside its
+# pictures, and one without its version line.
+seed_player="$build/corpus/player_progress_fuzz"
+mkdir -p "$seed_player"
+printf '\x00// File version\n11\n\n4\nann\n../x\nBob 2\nbob\n7\n-1\n3\n' > "$seed_player/roster.cfg"
+printf '\x00// File version\n11\n\n2147483647\nann\n' > "$seed_player/huge.cfg"
+progress_record() {
+    printf '0\n1\n0\n250\n3600.500000\n42\n2\n1200000000\n17\n1200000100\n-1\n2\npet\npet-food\n'
+    for i in $(seq 100); do printf '%d\n' $((i % 3 == 0)); done
+    printf '// Pic info\n3\n2\n/saves/ann-img-0.png\n/saves/ann-img-1.png\n'
+    for i in $(seq 100); do printf '%d\n' "$i"; done
+}
+{ printf '\x03// File version\n1\n\n'; progress_record; } > "$seed_player/progress.txt"
+head -c 320 "$seed_player/progress.txt" > "$seed_player/cut.txt"
+{ printf '\x01'; progress_record; } > "$seed_player/no-version.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
