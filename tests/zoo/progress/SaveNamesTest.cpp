@@ -134,14 +134,16 @@ TEST(SaveNames, BadNamesPlantedInTheRosterFileAreDroppedAndTouchNothing)
 TEST(SaveNames, BobBesideBobKeepTheirOwnFiles)
 {
     ZooSaveFiles files;
-    for (const char* name : {"bob.tovu2", "bob.tovu2b", "bob-prog.txt"})
+    for (const char* name : {"bob.tovu2", "bob.tovu2b"})
         files.WriteSave(name, std::string("bob's ") + name);
+    files.WriteSave("bob-prog.txt", ProgressText(SampleRecord()));
     files.WriteSave("Bob.tovu2", SmallZoo(1));
     files.WriteSave("playernames.cfg", "// File version\n11\n\n2\nbob\nBob\n-1\n-1\n");
 
     // Bob has a zoo but no progress file; bob's is not his.
     PetPlayerInfo bigBob(0, "Bob", false, false);
     EXPECT_FALSE(bigBob.LoadProgress());
+    EXPECT_EQ(0, bigBob.GetHearts());
     ASSERT_TRUE(files.LoadZoo(SmallZoo(2)));
     Captured([&] { EXPECT_TRUE(bigBob.SaveGame()); });
     EXPECT_EQ(SmallZoo(2), files.ReadSave("Bob.tovu2"));
@@ -156,7 +158,7 @@ TEST(SaveNames, BobBesideBobKeepTheirOwnFiles)
     EXPECT_EQ((std::vector<std::string>{"Bob-kept-1.tovu2", "bob-prog.txt", "bob.tovu2", "bob.tovu2b",
                                         "playernames.cfg"}),
               files.SaveFolderNames());
-    EXPECT_EQ("bob's bob-prog.txt", files.ReadSave("bob-prog.txt"));
+    EXPECT_EQ(ProgressText(SampleRecord()), files.ReadSave("bob-prog.txt"));
     EXPECT_EQ("bob's bob.tovu2", files.ReadSave("bob.tovu2"));
 }
 
