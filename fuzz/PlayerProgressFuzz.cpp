@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // A save folder of the fuzzer's own, in memory where there is a tmpfs:
     // the roster is written whole and flushed to the disk at every save.
-    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/tovu-fuzz-XXXXXX" : "/tmp/tovu-fuzz-XXXXXX";
+    std::string pattern =
+        access("/dev/shm", W_OK) == 0 ? "/dev/shm/tovu-fuzz-XXXXXX" : "/tmp/tovu-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data()))
         std::abort();
     setenv("XDG_DATA_HOME", pattern.c_str(), 1);

@@ -8,7 +8,8 @@ class PlayerInfo;
 // Makes the record of one player of a new game. The game installs its own
 // maker, whose records carry the game's progress; without one the records
 // are plain PlayerInfo objects.
-using NewPlayerMaker = PlayerInfo* (*)(int playerNumber, const std::string& name, bool firstFlag, bool secondFlag);
+using NewPlayerMaker = PlayerInfo* (*)(int playerNumber, const std::string& name, bool firstFlag,
+                                       bool secondFlag);
 void SetNewPlayerMaker(NewPlayerMaker maker);
 NewPlayerMaker GetNewPlayerMaker();
 

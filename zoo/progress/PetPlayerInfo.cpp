@@ -58,8 +58,8 @@ void SyncSaveDir()
 std::string FormatPlayTime(float seconds)
 {
     char buffer[64];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(seconds), std::chars_format::fixed, 6);
+    const std::to_chars_result result = std::to_chars(
+        buffer, buffer + sizeof buffer, static_cast<double>(seconds), std::chars_format::fixed, 6);
     if (result.ec != std::errc())
         return "0.000000";
     return std::string(buffer, result.ptr);
@@ -156,7 +156,8 @@ std::string PetPlayerInfo::GetProgressFileName() const
 
 std::string PetPlayerInfo::GetPictureFileName(int n) const
 {
-    return IsSafeSaveName(GetName()) ? GetSaveDir() + GetName() + "-img-" + ToString(n) + ".png" : std::string();
+    return IsSafeSaveName(GetName()) ? GetSaveDir() + GetName() + "-img-" + ToString(n) + ".png"
+                                     : std::string();
 }
 
 void PetPlayerInfo::Update()
@@ -287,13 +288,15 @@ bool PetPlayerInfo::KeepUnreadableSave()
         for (int n = 1; n <= kMaxKeptSaves && keptZoo.empty(); ++n) {
             const std::string stem = GetSaveDir() + GetName() + "-kept-" + ToString(n);
             struct stat info;
-            if (stat((stem + ".tovu2").c_str(), &info) != 0 && stat((stem + "-prog.txt").c_str(), &info) != 0) {
+            if (stat((stem + ".tovu2").c_str(), &info) != 0 &&
+                stat((stem + "-prog.txt").c_str(), &info) != 0) {
                 keptZoo = stem + ".tovu2";
                 keptProgress = stem + "-prog.txt";
             }
         }
         if (keptZoo.empty()) {
-            ReportError("Couldn't keep the unreadable save of " + GetName() + ": no free name; the game is not saved.");
+            ReportError("Couldn't keep the unreadable save of " + GetName() +
+                        ": no free name; the game is not saved.");
             return false;
         }
         if ((hasZoo && std::rename(zoo.c_str(), keptZoo.c_str()) != 0) ||
@@ -343,7 +346,8 @@ bool PetPlayerInfo::SaveGame()
         ReportError("Failed to open game progress file for saving.");
         return false;
     }
-    const std::vector<unsigned char>& bytes = static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
+    const std::vector<unsigned char>& bytes =
+        static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
     const bool isWritten = file.WriteBinary(bytes.data(), static_cast<int>(bytes.size()));
     if (!file.Close() || !isWritten) {
         file.ReportError("Failed to save player info");

@@ -104,6 +104,7 @@ private:
 // A new record for a player of a new game; the caller owns it (the
 // GameState shares it once added). The roster's new-game set-up makes its
 // records with it in every program that holds the zoo.
-PetPlayerInfo* CreatePetPlayerInfo(int playerNumber, const std::string& name, bool firstFlag, bool secondFlag);
+PetPlayerInfo* CreatePetPlayerInfo(int playerNumber, const std::string& name, bool firstFlag,
+                                   bool secondFlag);
 
 }

@@ -157,7 +157,8 @@ TEST(PlayerNames, BadNamesInTheFileAreDroppedWithTheirIds)
     EXPECT_EQ(1, roster.GetId("ann"));
     EXPECT_EQ(6, roster.GetId("Bob"));
     EXPECT_NE(std::string::npos, output.find("Bad player name \"../x\" dropped from the roster.")) << output;
-    EXPECT_NE(std::string::npos, output.find("Bad player name \"bad\\x01name\" dropped from the roster.")) << output;
+    EXPECT_NE(std::string::npos, output.find("Bad player name \"bad\\x01name\" dropped from the roster."))
+        << output;
     EXPECT_NE(std::string::npos, output.find("playernames.cfg, Line 6: ")) << output;
 }
 
@@ -167,10 +168,21 @@ TEST(PlayerNames, ValidNames)
         std::string name;
         bool isValid;
     } kCases[] = {
-        {"bob", true}, {"Bob 2", true}, {" ann ", true}, {std::string(64, 'z'), true},
-        {"", false}, {"   ", false}, {"../x", false}, {"a/b", false}, {"c\\d", false}, {"a.b", false},
-        {"tab\tname", false}, {std::string("nul\0x", 5), false}, {std::string(65, 'z'), false},
-        {std::string(300, 'a'), false}, {"caf\xc3\xa9", false},
+        {"bob", true},
+        {"Bob 2", true},
+        {" ann ", true},
+        {std::string(64, 'z'), true},
+        {"", false},
+        {"   ", false},
+        {"../x", false},
+        {"a/b", false},
+        {"c\\d", false},
+        {"a.b", false},
+        {"tab\tname", false},
+        {std::string("nul\0x", 5), false},
+        {std::string(65, 'z'), false},
+        {std::string(300, 'a'), false},
+        {"caf\xc3\xa9", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -225,14 +237,16 @@ TEST(PlayerNames, FailedSaveIsReportedAndKeepsTheOldFile)
         ScopedFileSizeLimit limit(8);
         ASSERT_TRUE(limit.IsSet());
         const std::string output = CapturedThroughPipe([&] { EXPECT_FALSE(roster.Save()); });
-        EXPECT_NE(std::string::npos, output.find("Couldn't save the player names: " + files.Path())) << output;
+        EXPECT_NE(std::string::npos, output.find("Couldn't save the player names: " + files.Path()))
+            << output;
     }
     EXPECT_EQ(kThreeNames, files.Read());
     // The folder has gone: the file cannot even be opened.
     const std::string folder = GetSaveDir();
     std::filesystem::remove_all(folder);
     const std::string output = Captured([&] { EXPECT_FALSE(roster.Save()); });
-    EXPECT_NE(std::string::npos, output.find("Couldn't open the player names file for saving: " + files.Path()))
+    EXPECT_NE(std::string::npos,
+              output.find("Couldn't open the player names file for saving: " + files.Path()))
         << output;
     std::filesystem::create_directories(folder);
 }

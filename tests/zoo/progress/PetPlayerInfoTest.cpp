@@ -53,11 +53,8 @@ TEST(PetPlayerInfo, TakePendingHeartsCountsTowardsZero)
         int n;
         std::vector<int> taken;
     } kCases[] = {
-        {3, 1, {1, 1, 1, 0}},
-        {0, 1, {0}},
-        {-5, 1, {-1, -1, -1, -1, -1, 0}},
-        {-5, 4, {-4, -1, 0}},
-        {7, 5, {5, 2, 0}},
+        {3, 1, {1, 1, 1, 0}}, {0, 1, {0}},       {-5, 1, {-1, -1, -1, -1, -1, 0}},
+        {-5, 4, {-4, -1, 0}}, {7, 5, {5, 2, 0}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pending);
@@ -146,7 +143,7 @@ TEST(PetPlayerInfo, NinetyNineStatsFailWithTheValuesKept)
     ScopedActivatedTypes types;
     PetPlayerInfo player(0, "ann", false, false);
     std::string record = SampleRecord();
-    record.resize(record.size() - 2);   // the last "0\n"
+    record.resize(record.size() - 2); // the last "0\n"
     record.replace(record.rfind("5\n7\n"), 4, "5\n8\n");
     std::string output = Captured([&] { EXPECT_FALSE(LoadText(player, ProgressText(record))); });
     EXPECT_NE(std::string::npos, output.find("Expected stat value")) << output;
@@ -236,7 +233,8 @@ class CommaLocale {
 public:
     CommaLocale() : m_path("LOCPATH", m_dir.Path())
     {
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + m_dir.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + m_dir.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
         if (std::system(command.c_str()) == 0)
             m_isSet = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     }

@@ -112,7 +112,8 @@ TEST(PetPlayerNameEditDelete, RenameWithoutABinaryFormStillMovesTheOthers)
     WritePlayerFiles(files, "ann", false);
     PetPlayerNameEditDelete hook;
     hook.RenamePlayer("ann", "anna");
-    EXPECT_EQ((std::vector<std::string>{"ann-img-0.png", "anna-prog.txt", "anna.tovu2"}), files.SaveFolderNames());
+    EXPECT_EQ((std::vector<std::string>{"ann-img-0.png", "anna-prog.txt", "anna.tovu2"}),
+              files.SaveFolderNames());
 }
 
 // Through the roster: its hook moves or removes the files only after the
@@ -124,12 +125,15 @@ TEST(PetPlayerNameEditDelete, NoFileMovesWhenTheRosterSaveFails)
         std::function<bool(PlayerNames&)> change;
         std::vector<std::string> namesAfter;
     } kCases[] = {
-        {"rename", [](PlayerNames& roster) { return roster.Rename("ann", "anna"); },
+        {"rename",
+         [](PlayerNames& roster) { return roster.Rename("ann", "anna"); },
          {"ann-img-0.png", "anna-prog.txt", "anna.tovu2", "anna.tovu2b", "bob-img-0.png", "bob-prog.txt",
           "bob.tovu2", "bob.tovu2b", "playernames.cfg"}},
-        {"delete", [](PlayerNames& roster) { return roster.Delete("ann"); },
+        {"delete",
+         [](PlayerNames& roster) { return roster.Delete("ann"); },
          {"ann-img-0.png", "bob-img-0.png", "bob-prog.txt", "bob.tovu2", "bob.tovu2b", "playernames.cfg"}},
-        {"delete all", [](PlayerNames& roster) { return roster.DeleteAll(); },
+        {"delete all",
+         [](PlayerNames& roster) { return roster.DeleteAll(); },
          {"ann-img-0.png", "bob-img-0.png", "playernames.cfg"}},
     };
     for (const auto& c : kCases) {

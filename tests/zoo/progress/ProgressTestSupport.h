@@ -126,8 +126,8 @@ private:
 // A small zoo: one room and one object with a record.
 inline std::string SmallZoo(int value)
 {
-    return FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n7\ntest-record\n0\n// Value\n" + std::to_string(value) +
-                       "\nend\n");
+    return FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n7\ntest-record\n0\n// Value\n" +
+                       std::to_string(value) + "\nend\n");
 }
 
 }

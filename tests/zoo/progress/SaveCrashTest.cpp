@@ -1,4 +1,5 @@
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gui/players/PlayerNames.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "tests/zoo/progress/ProgressTestSupport.h"
@@ -24,8 +25,8 @@ std::string LargeZoo(int value)
 {
     std::string body = std::to_string(kObjects + 1) + "\nadd_room\n1\nhall.room\n";
     for (int i = 0; i < kObjects; ++i)
-        body += "game_objects\n" + std::to_string(100 + i) + "\ntest-record\n0\n// Value\n" + std::to_string(value) +
-                "\nend\n";
+        body += "game_objects\n" + std::to_string(100 + i) + "\ntest-record\n0\n// Value\n" +
+                std::to_string(value) + "\nend\n";
     return FactoryText(body);
 }
 
@@ -48,13 +49,19 @@ void SetRecordValues(int value)
     }
 }
 
-// Whether the game could take a file of this name for a save.
+// Whether the game could take a file of this name for a save: the roster,
+// or a player's zoo, binary zoo or progress file, a player's name being
+// one the roster holds.
 bool LooksLikeASave(const std::string& name)
 {
-    const auto endsWith = [&name](const std::string& end) {
-        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-    };
-    return endsWith(".tovu2") || endsWith(".tovu2b") || endsWith("-prog.txt") || name == "playernames.cfg";
+    if (name == "playernames.cfg")
+        return true;
+    for (const std::string end : {".tovu2", ".tovu2b", "-prog.txt"}) {
+        if (name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0 &&
+            IsValidPlayerName(name.substr(0, name.size() - end.size())))
+            return true;
+    }
+    return false;
 }
 
 // The child: saves generation after generation (every object's value and

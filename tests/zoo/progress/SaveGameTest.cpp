@@ -23,8 +23,8 @@ std::string Captured(const std::function<void()>& run)
 // The progress file of a new player 0 with the given heart score.
 std::string NewPlayerProgress(int hearts)
 {
-    return ProgressText("0\n0\n0\n" + std::to_string(hearts) + "\n0.000000\n-1\n0\n0\n" + Repeated(100, "0\n") +
-                        "// Pic info\n-1\n0\n" + Repeated(100, "0\n"));
+    return ProgressText("0\n0\n0\n" + std::to_string(hearts) + "\n0.000000\n-1\n0\n0\n" +
+                        Repeated(100, "0\n") + "// Pic info\n-1\n0\n" + Repeated(100, "0\n"));
 }
 
 TEST(PetPlayerInfoSaveGame, SavesTheZooAndTheProgressFile)
@@ -113,8 +113,9 @@ TEST(PetPlayerInfoSaveGame, FailedLoadResetsTheRecordAndKeepsTheOldZoo)
     ASSERT_TRUE(files.LoadZoo(SmallZoo(3)));
     EXPECT_TRUE(player.SaveGame());
     EXPECT_EQ(SmallZoo(3), files.ReadSave("ann.tovu2"));
-    EXPECT_EQ((std::vector<std::string>{"ann-kept-1-prog.txt", "ann-kept-1.tovu2", "ann-prog.txt", "ann.tovu2"}),
-              files.SaveFolderNames());
+    EXPECT_EQ(
+        (std::vector<std::string>{"ann-kept-1-prog.txt", "ann-kept-1.tovu2", "ann-prog.txt", "ann.tovu2"}),
+        files.SaveFolderNames());
 
     // A second failure keeps its files under the next number.
     files.WriteSave("ann-prog.txt", broken);

@@ -33,7 +33,8 @@ std::string ReadFile(const std::filesystem::path& path)
 
 // Every file below root with its bytes, leaving out the files that lie
 // directly in the save folder.
-std::map<std::string, std::string> FilesOutsideTheSaveFolder(const std::string& root, const std::string& saveDir)
+std::map<std::string, std::string> FilesOutsideTheSaveFolder(const std::string& root,
+                                                             const std::string& saveDir)
 {
     std::map<std::string, std::string> files;
     const std::filesystem::path save = std::filesystem::path(saveDir).parent_path();
@@ -45,7 +46,8 @@ std::map<std::string, std::string> FilesOutsideTheSaveFolder(const std::string& 
 }
 
 const std::string kLongName(300, 'a');
-const std::vector<std::string> kBadNames = {"../x", "a/b", "", kLongName, "bad\x01name", "c\\d", "..", "tab\t"};
+const std::vector<std::string> kBadNames = {"../x",        "a/b",  "",   kLongName,
+                                            "bad\x01name", "c\\d", "..", "tab\t"};
 
 // A save folder inside a data folder: both hold files named as the bad
 // names would make them, and a player "ann" with all her files.
@@ -168,9 +170,21 @@ TEST(SaveNames, SafeSaveNames)
         std::string name;
         bool isSafe;
     } kCases[] = {
-        {"ann", true}, {"game over", true}, {"a.b", true}, {"Bob", true}, {std::string(300, 'a'), true},
-        {"", false}, {"..", false}, {"../x", false}, {"x..", false}, {"a/b", false}, {"/abs", false},
-        {"c\\d", false}, {"bad\x01", false}, {"del\x7f", false}, {std::string("nul\0x", 5), false},
+        {"ann", true},
+        {"game over", true},
+        {"a.b", true},
+        {"Bob", true},
+        {std::string(300, 'a'), true},
+        {"", false},
+        {"..", false},
+        {"../x", false},
+        {"x..", false},
+        {"a/b", false},
+        {"/abs", false},
+        {"c\\d", false},
+        {"bad\x01", false},
+        {"del\x7f", false},
+        {std::string("nul\0x", 5), false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
