@@ -50,8 +50,14 @@ public:
         ExplosionEffect effect;
     };
 
+    // The most ripple slots a water may have, whatever "water_num_ripples"
+    // asks for: a slot costs 20 bytes and the default is 10.
+    static constexpr int kMaxRipples = 1000;
+
     Water();
 
+    // A "water_num_ripples" above kMaxRipples is reported and gives
+    // kMaxRipples slots.
     bool Load(File* file) override;
     void ReceiveMessage(Message* message) override;
     void Draw() override;

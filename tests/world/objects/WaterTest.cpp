@@ -190,6 +190,31 @@ TEST_F(WaterTest, ARippleCountThatIsNoWholeNumberGivesNoSlots)
     }
 }
 
+TEST_F(WaterTest, ARippleCountAboveAThousandIsReportedAndGivesAThousandSlots)
+{
+    // 2e9 slots would ask for 40 GB.
+    const struct {
+        const char* value;
+        size_t slots;
+        bool isReported;
+    } cases[] = {{"1000", 1000u, false}, {"1001", 1000u, true}, {"2e9", 1000u, true}};
+    ASSERT_TRUE(LoadSplash());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_files.Engine()->SetConfigValue("water_num_ripples", c.value);
+        testing::internal::CaptureStdout();
+        std::unique_ptr<Water> water = MakeWater();
+        const std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(water);
+        EXPECT_TRUE(m_loaded);
+        EXPECT_EQ(water->GetRipples().size(), c.slots);
+        EXPECT_EQ(output.find("water_num_ripples of ") != std::string::npos, c.isReported) << output;
+        if (c.isReported) {
+            EXPECT_NE(output.find("above the limit of 1000"), std::string::npos) << output;
+        }
+    }
+}
+
 TEST_F(WaterTest, TheEleventhRippleIsDroppedAndEachObjectRipplesOncePerWait)
 {
     ASSERT_TRUE(LoadSplash());
