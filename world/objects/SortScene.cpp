@@ -11,6 +11,9 @@
 #include "scene/solids/SolidComposite.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace Tovu {
 
@@ -41,7 +44,15 @@ SortScene::~SortScene() = default;
 SortScene* SortScene::GetOrCreate(Level* level, int roomId)
 {
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    const int id = roomId + TruncateToInt(engine->GetConfigFloat("sortscene-id"));
+    // The room id comes from a level file: the sum is made in 64 bits and
+    // must still be an object id.
+    const int64_t wide = int64_t{roomId} + TruncateToInt(engine->GetConfigFloat("sortscene-id"));
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+        engine->ReportError("No sort scene for room " + std::to_string(roomId) + ": its id " + std::to_string(wide) +
+                            " is out of range.");
+        return nullptr;
+    }
+    const int id = static_cast<int>(wide);
     SortScene* found = dynamic_cast<SortScene*>(engine->GetGameObject(id).GetPtr());
     if (found)
         return found;
