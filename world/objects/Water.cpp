@@ -86,6 +86,12 @@ Water::Water()
     SetDrawLast(true);
 }
 
+Water::~Water()
+{
+    for (FreeMovingGameObject* object : m_objectsInside)
+        object->m_water = nullptr;
+}
+
 void Water::ResetSharedRippleValues()
 {
     s_rippleTexture = nullptr;

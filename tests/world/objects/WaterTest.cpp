@@ -372,6 +372,27 @@ TEST_F(WaterTest, LeavingTheBoxClearsTheObjectsWater)
     EXPECT_EQ(walker->GetWater(), nullptr);
 }
 
+TEST_F(WaterTest, AWaterThatGoesTakesItsObjectsOutOfIt)
+{
+    ASSERT_TRUE(LoadSplash());
+    std::unique_ptr<Water> water = MakeWater();
+    ASSERT_TRUE(m_loaded);
+    std::unique_ptr<TestWalker> floating = Walker(1, 0, -3.0f);
+    std::unique_ptr<TestWalker> gone = Walker(2, 1, -3.0f);
+    water->OnObjectCollision(floating.get());
+    water->OnObjectCollision(gone.get());
+    ASSERT_EQ(floating->GetWater(), water.get());
+    // An object that goes first is forgotten by the water.
+    gone.reset();
+    water.reset();
+    EXPECT_EQ(floating->GetWater(), nullptr);
+    // Out of the water it falls instead of floating at a surface.
+    floating->SetFalling(true);
+    FloorOnlyController controller;
+    controller.HandleFloor(floating.get(), 0.5f);
+    EXPECT_FLOAT_EQ(floating->GetOrientation()->GetY(), -3.0f);
+}
+
 TEST_F(WaterTest, SavesTheBoxAsItsRecord)
 {
     ASSERT_TRUE(LoadSplash());
