@@ -7,6 +7,7 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
+#include "world/levels/LevelWorkers.h"
 #include "scene/attributes/AttribDecorator.h"
 #include "scene/solids/SolidComposite.h"
 
@@ -185,11 +186,11 @@ bool SortScene::Load(File* file)
         return false;
     }
     for (int i = 0; i < count; ++i) {
+        // Level records may come from a downloaded zoo: no name may lead
+        // out of the data folder.
         std::string name;
-        if (!file->GetDataLine(name)) {
-            file->ReportError("Expected solid name.");
+        if (!ReadBareFileName(file, "Expected solid name.", name))
             return false;
-        }
         SharedPtr<SolidComponent> solid = SolidComponent::LoadSolid(name);
         if (!solid) {
             file->ReportError("Bad solid name in sortscene list.");

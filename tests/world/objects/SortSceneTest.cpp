@@ -340,7 +340,14 @@ TEST_F(SortSceneTest, RecordErrorsStopTheLoad)
         {"", false, "Expected number of solids."},
         {"2\nempty.comp\n", false, "Expected solid name."},
         {"2\nmissing.comp\nempty.comp\n", false, "Bad solid name in sortscene list."},
+        // Names from a downloaded zoo may not lead out of the data folder,
+        // even to a file that is there.
+        {"2\nempty.comp\nsub/empty.comp\n", false, "Bad file name, folders are not allowed: sub/empty.comp"},
+        {"1\nsub\\empty.comp\n", false, "Bad file name, folders are not allowed: sub\\empty.comp"},
+        {"1\n..empty.comp\n", false, "Bad file name, folders are not allowed: ..empty.comp"},
     };
+    dir.Write("sub/empty.comp", "// File version\n11\n\n0\n");
+    dir.Write("..empty.comp", "// File version\n11\n\n0\n");
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
         SharedPtr<File> in = MemoryFile(FactoryText(c.body));
