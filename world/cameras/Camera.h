@@ -1,9 +1,9 @@
 #pragma once
+#include "foundation/core/SharedPtr.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/math/VertexBase.h"
 #include "world/objects/FreeMovingGameObject.h"
-#include "foundation/core/SharedPtr.h"
 
 namespace Tovu {
 
