@@ -65,11 +65,7 @@ bool BoundingSphere::Load(File& file)
 
 bool BoundingSphere::Save(File& file) const
 {
-    file.WriteComment("// Sphere x, y, z, r");
-    file.WriteFloat(m_centre.x);
-    file.WriteFloat(m_centre.y);
-    file.WriteFloat(m_centre.z);
-    file.WriteFloat(m_radius);
-    return true;
+    return file.WriteComment("// Sphere x, y, z, r") && file.WriteFloat(m_centre.x) && file.WriteFloat(m_centre.y) &&
+           file.WriteFloat(m_centre.z) && file.WriteFloat(m_radius);
 }
 }

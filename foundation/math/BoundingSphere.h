@@ -39,7 +39,7 @@ public:
     // x, y, z and the radius as floats; the sphere changes only when all
     // four were read.
     bool Load(File& file);
-    // "// Sphere x, y, z, r" and the four values; always true.
+    // "// Sphere x, y, z, r" and the four values; false when a write failed.
     bool Save(File& file) const;
 
 private:

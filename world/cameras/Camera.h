@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/core/SharedPtr.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/math/VertexBase.h"
@@ -12,6 +13,9 @@ namespace Tovu {
 // SetView (the part under which the sky is drawn) and then Draw (the full
 // view transform). The base keeps the eye, the point looked at, the object
 // the camera follows and the mouse-drag state.
+//
+// The followed object is held counted, so it cannot go while the camera
+// still follows it (a player object taken out of the game, say).
 class Camera : public FreeMovingGameObject {
 public:
     Camera();
@@ -31,10 +35,10 @@ public:
     // Clears the modifier and button-held flags.
     virtual void ResetControls();
     virtual void Hook37() {}
-    // Not counted: the running state keeps the object alive as long as the
-    // camera follows it.
+    // Counted, as a SharedPtr made from it would be: never an object on the
+    // stack or inside another. Null lets the object go.
     virtual void SetAttachedObject(GameObject* object) { m_attached = object; }
-    virtual GameObject* GetAttachedObject() { return m_attached; }
+    virtual GameObject* GetAttachedObject() { return m_attached.GetPtr(); }
     virtual void Hook40() {}
     virtual void Hook41() {}
     virtual void Hook42() {}
@@ -72,7 +76,7 @@ public:
 protected:
     Orientation m_eye;
     VertexBase m_lookAt;
-    GameObject* m_attached = nullptr;
+    SharedPtr<GameObject> m_attached;
     int m_lastMouseX = 0;
     int m_lastMouseY = 0;
     bool m_isDragging = false;

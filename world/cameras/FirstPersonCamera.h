@@ -12,7 +12,7 @@ namespace Tovu {
 // turns the view once rather than for as long as it is held.
 //
 // Without an attached object the eye stays where it is. The attached object
-// is not owned (see Camera::SetAttachedObject).
+// is held counted (see Camera::SetAttachedObject).
 class FirstPersonCamera : public Camera {
 public:
     // Aims the renderer from the eye; the look-at point is kept.

@@ -27,9 +27,10 @@ float RandomComponent(float maxVelocity)
 }
 
 // The colours of every multicolour explosion, made at the first Init.
+std::unique_ptr<TextColourizerColourList> s_list;
+
 TextColourizerColourList* SharedColourList()
 {
-    static std::unique_ptr<TextColourizerColourList> s_list;
     if (!s_list) {
         s_list.reset(new TextColourizerColourList);
         s_list->AddColour(Colour(1.0f, 0.5f, 0.5f, 1.0f));
@@ -144,6 +145,11 @@ void ExplosionEffect::Draw()
     }
     TovuGL::SetDepthMask(true);
     TovuGL::PopAttrib();
+}
+
+void ExplosionEffectMulticolour::ResetColourCycle()
+{
+    s_list.reset();
 }
 
 void ExplosionEffectMulticolour::Init(int count, const SharedPtr<SolidComponent>& solid, float maxVelocity, float)

@@ -59,6 +59,10 @@ public:
     // emptied), each holding the solid wrapped in the next colour, and
     // stores the maximum velocity.
     void Init(int count, const SharedPtr<SolidComponent>& solid, float maxVelocity, float maxTime) override;
+
+    // Back to the program-start colour list: the next particle made takes
+    // the list's second colour, as the process's first one does.
+    static void ResetColourCycle();
 };
 
 }

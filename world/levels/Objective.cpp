@@ -45,18 +45,13 @@ bool Objective::Load(File* file)
 
 bool Objective::Save(File* file)
 {
-    file->WriteComment("// Objective: operator");
-    if (m_operator == kAnd)
-        file->Write("and");
-    else if (m_operator == kOr)
-        file->Write("or");
-    file->WriteComment("// Objective: no of pairs, then (game id, state) pairs");
-    file->WriteInteger(static_cast<int>(m_pairs.size()));
-    for (const auto& pair : m_pairs) {
-        file->WriteInteger(pair.first);
-        file->WriteInteger(pair.second);
-    }
-    return true;
+    bool isWritten = file->WriteComment("// Objective: operator");
+    isWritten = isWritten && file->Write(m_operator == kAnd ? "and" : "or");
+    isWritten = isWritten && file->WriteComment("// Objective: no of pairs, then (game id, state) pairs");
+    isWritten = isWritten && file->WriteInteger(static_cast<int>(m_pairs.size()));
+    for (const auto& pair : m_pairs)
+        isWritten = isWritten && file->WriteInteger(pair.first) && file->WriteInteger(pair.second);
+    return isWritten;
 }
 
 bool Objective::IsMet(bool failIfMissing)

@@ -1,6 +1,9 @@
 #include "world/levels/PlacementList.h"
+#include "engine/core/SingleEngine.h"
 #include "foundation/core/Random.h"
+#include "foundation/core/Singleton.h"
 
+#include <string>
 #include <utility>
 
 namespace Tovu {
@@ -13,12 +16,19 @@ void PlacementList::Init(float size, float spacing)
     m_current = -1;
     m_previous = -1;
     // Written so that a NaN size or spacing fails every test and leaves the
-    // list empty; the columns must fit their 16 bits.
+    // list empty.
     if (!(spacing > 0.0f) || !(size > 0.0f))
         return;
     const double columns = static_cast<double>(size) / static_cast<double>(spacing);
-    if (!(columns >= 1.0) || columns >= kMaxColumns + 1.0)
+    if (!(columns >= 1.0))
         return;
+    if (columns >= kMaxColumns + 1.0) {
+        Singleton<SingleEngine>::Instance()->ReportError(
+            "Placement grid too fine: play area " + std::to_string(size) + " at spacing " +
+            std::to_string(spacing) + " is more than " + std::to_string(kMaxColumns) +
+            " squares a side; no placement list.");
+        return;
+    }
     const int n = static_cast<int>(columns);
     const int count = n * n;
     m_squares.reserve(static_cast<size_t>(count));

@@ -14,7 +14,10 @@ namespace Tovu {
 // The shuffle draws exactly one number per square from the process's random
 // generator, so a level built after the same seed gets the same order. A
 // play area smaller than one spacing, or a spacing that is not above 0, gives
-// an empty list with no current square.
+// an empty list with no current square. So does a spacing so fine that the
+// grid would pass kMaxColumns a side, which is also reported: both values
+// come from the game's configuration, and a spacing of 0.0022 over the
+// default area would ask for a billion squares.
 class PlacementList {
 public:
     struct GridSquare {
@@ -24,8 +27,10 @@ public:
         int32_t next = 0;
     };
 
-    // The largest number of columns (and rows) a grid may have.
-    static constexpr int kMaxColumns = 32767;
+    // The largest number of columns (and rows) a grid may have: about a
+    // million squares (8 MB), where the default area and spacing give 17 a
+    // side and a play area of 1000 at spacing 1 still fits.
+    static constexpr int kMaxColumns = 1024;
 
     void Init(float size, float spacing);
 

@@ -4,8 +4,11 @@
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
+#include "world/objects/Water.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tovu {
 
@@ -27,7 +30,23 @@ float FreeMovingGameObject::s_defaultGravity = 3.0f;
 
 FreeMovingGameObject::FreeMovingGameObject() : m_gravity(s_defaultGravity) {}
 
-FreeMovingGameObject::~FreeMovingGameObject() = default;
+FreeMovingGameObject::~FreeMovingGameObject()
+{
+    SetWater(nullptr);
+}
+
+void FreeMovingGameObject::SetWater(Water* water)
+{
+    if (water == m_water)
+        return;
+    if (m_water) {
+        std::vector<FreeMovingGameObject*>& inside = m_water->m_objectsInside;
+        inside.erase(std::remove(inside.begin(), inside.end(), this), inside.end());
+    }
+    m_water = water;
+    if (water)
+        water->m_objectsInside.push_back(this);
+}
 
 void FreeMovingGameObject::SetDefaultGravity(float gravity)
 {

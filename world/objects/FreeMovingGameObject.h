@@ -25,7 +25,8 @@ class Water;
 // engine's of the current frame.
 //
 // The object owns its collision solid, its controller and its polygon sets;
-// the water it is in is only pointed to.
+// the water it is in is only pointed to, and a water that goes takes its
+// objects out of it first.
 class FreeMovingGameObject : public VisibleGameObject {
 public:
     FreeMovingGameObject();
@@ -121,8 +122,9 @@ public:
     void SetCollisionVolume(SharedPtr<SolidComponent> solid);
     SharedPtr<SolidComponent> GetCollisionSolid() const { return m_collisionSolid; }
 
-    // Set by the water volume when the object enters or leaves it.
-    void SetWater(Water* water) { m_water = water; }
+    // Set by the water volume when the object enters or leaves it; the
+    // water keeps a list of the objects in it, which this keeps in step.
+    void SetWater(Water* water);
     Water* GetWater() const { return m_water; }
 
     // Consecutive frames in which a character moved less than it asked:
@@ -151,9 +153,14 @@ protected:
     SharedPtr<SolidComponent> m_collisionSolid;
     SharedPtr<Controller> m_controller;
     BoundingSphere m_collisionSphere;
-    Water* m_water = nullptr;
 
 private:
+    // A water that goes clears m_water of the objects in it.
+    friend class Water;
+
+    // Set only through SetWater.
+    Water* m_water = nullptr;
+
     static float s_defaultGravity;
 };
 

@@ -6,6 +6,7 @@
 #include "world/levels/Level.h"
 #include "engine/messages/Message.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tovu {
@@ -30,7 +31,10 @@ std::vector<SharedPtr<GameObject>> s_roomObjects;
 
 Npc::Npc() = default;
 
-Npc::~Npc() = default;
+Npc::~Npc()
+{
+    DetachBehaviour();
+}
 
 bool Npc::Load(File* file)
 {
@@ -147,11 +151,27 @@ void Npc::Die()
 
 void Npc::SetBehaviour(Behaviour* behaviour)
 {
-    m_behaviour = behaviour;
+    if (behaviour != m_behaviour) {
+        DetachBehaviour();
+        m_behaviour = behaviour;
+        if (behaviour)
+            behaviour->m_attachedTo.push_back(this);
+    }
     if (!behaviour)
         return;
     behaviour->SetNpc(this);
     behaviour->OnActivated();
+}
+
+void Npc::DetachBehaviour()
+{
+    if (!m_behaviour)
+        return;
+    std::vector<Npc*>& attached = m_behaviour->m_attachedTo;
+    attached.erase(std::remove(attached.begin(), attached.end(), this), attached.end());
+    if (m_behaviour->m_npc == this)
+        m_behaviour->m_npc = nullptr;
+    m_behaviour = nullptr;
 }
 
 void Npc::CollideWithObjects(GameObject* object)

@@ -19,7 +19,8 @@ class GameObject;
 // orientation", "// NPC initial state", "// NPC player damage", the
 // collision volume, the bounding spheres and "// NPC shadow size".
 //
-// The behaviour is only pointed to: whoever attaches it keeps it alive.
+// The behaviour is only pointed to: whoever attaches it keeps it alive. One
+// that goes while attached leaves the NPC without a behaviour.
 class Npc : public CharacterGameObject {
 public:
     Npc();
@@ -43,7 +44,8 @@ public:
     virtual void SetTarget(GameObject* target) { (void)target; }
     virtual void Die();
 
-    // The behaviour's NPC becomes this one, then it is activated.
+    // The behaviour's NPC becomes this one, then it is activated. A
+    // behaviour it replaces is left driving no NPC.
     void SetBehaviour(Behaviour* behaviour);
     Behaviour* GetBehaviour() const { return m_behaviour; }
 
@@ -67,8 +69,18 @@ protected:
     bool m_isTouching = false;
     Orientation m_initialOrientation;
     float m_fade = 1;
-    Behaviour* m_behaviour = nullptr;
     int m_initialState = 0;
+
+private:
+    // A behaviour that goes clears m_behaviour of the NPCs it drives.
+    friend class Behaviour;
+
+    // Set only through SetBehaviour, which keeps the behaviour's list of
+    // NPCs in step.
+    Behaviour* m_behaviour = nullptr;
+
+    // Takes this NPC off its behaviour's list and leaves it without one.
+    void DetachBehaviour();
 };
 
 }

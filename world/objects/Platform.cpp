@@ -5,6 +5,7 @@
 #include "foundation/math/Matrix.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
+#include "world/levels/LevelWorkers.h"
 #include "world/objects/FreeMovingGameObject.h"
 
 #include <algorithm>
@@ -75,11 +76,11 @@ void Platform::NoteStanding(VisibleGameObject* object, GameObject* oldPlatform, 
 
 bool Platform::Load(File* file)
 {
+    // Level records may come from a downloaded zoo: the name may not lead
+    // out of the data folder.
     std::string name;
-    if (!file->GetDataLine(name)) {
-        file->ReportError("Expected Solid name.");
+    if (!ReadBareFileName(file, "Expected Solid name.", name))
         return false;
-    }
     SharedPtr<SolidComponent> solid = SolidComponent::LoadSolid(name);
     MovingSolid* moving = dynamic_cast<MovingSolid*>(solid.GetPtr());
     if (!moving) {

@@ -26,11 +26,8 @@ bool Portal::Load(File* file)
 
 bool Portal::Save(File* file)
 {
-    file->WriteComment("// Portal b. sphere");
-    m_sphere.Save(*file);
-    file->WriteComment("// Portal destination ID");
-    file->WriteInteger(m_destinationId);
-    return true;
+    return file->WriteComment("// Portal b. sphere") && m_sphere.Save(*file) &&
+           file->WriteComment("// Portal destination ID") && file->WriteInteger(m_destinationId);
 }
 
 void Portal::SetOrientation(const Orientation& orientation)

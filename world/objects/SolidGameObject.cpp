@@ -1,4 +1,5 @@
 #include "world/objects/SolidGameObject.h"
+#include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
 #include "foundation/math/Matrix.h"
 #include "foundation/math/Orientation.h"
@@ -87,9 +88,15 @@ void SolidGameObject::DrawSolid()
 
 bool SolidGameObject::Load(File* file)
 {
+    // Level records may come from a downloaded zoo: the name may not lead
+    // out of the data folder.
     std::string name;
-    if (!file->GetDataLine(name))
+    if (!file->GetDataLine(name)) {
         file->ReportError("Expected solid name");
+    } else if (!IsBareFileName(name)) {
+        file->ReportError("Bad file name, folders are not allowed: " + name);
+        return false;
+    }
     SharedPtr<SolidComponent> solid = SolidComponent::LoadSolid(name);
     if (!solid) {
         file->ReportError("Failed to load solid");

@@ -7,10 +7,14 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
+#include "world/levels/LevelWorkers.h"
 #include "scene/attributes/AttribDecorator.h"
 #include "scene/solids/SolidComposite.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace Tovu {
 
@@ -41,7 +45,15 @@ SortScene::~SortScene() = default;
 SortScene* SortScene::GetOrCreate(Level* level, int roomId)
 {
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    const int id = roomId + TruncateToInt(engine->GetConfigFloat("sortscene-id"));
+    // The room id comes from a level file: the sum is made in 64 bits and
+    // must still be an object id.
+    const int64_t wide = int64_t{roomId} + TruncateToInt(engine->GetConfigFloat("sortscene-id"));
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+        engine->ReportError("No sort scene for room " + std::to_string(roomId) + ": its id " + std::to_string(wide) +
+                            " is out of range.");
+        return nullptr;
+    }
+    const int id = static_cast<int>(wide);
     SortScene* found = dynamic_cast<SortScene*>(engine->GetGameObject(id).GetPtr());
     if (found)
         return found;
@@ -174,11 +186,11 @@ bool SortScene::Load(File* file)
         return false;
     }
     for (int i = 0; i < count; ++i) {
+        // Level records may come from a downloaded zoo: no name may lead
+        // out of the data folder.
         std::string name;
-        if (!file->GetDataLine(name)) {
-            file->ReportError("Expected solid name.");
+        if (!ReadBareFileName(file, "Expected solid name.", name))
             return false;
-        }
         SharedPtr<SolidComponent> solid = SolidComponent::LoadSolid(name);
         if (!solid) {
             file->ReportError("Bad solid name in sortscene list.");

@@ -43,7 +43,8 @@ public:
 
     // The room's scene (level is not null): the object the engine holds under the room's sort
     // scene id when that is a sort scene, otherwise a new one with that id
-    // and room id, added to the level.
+    // and room id, added to the level. Null, reported, when the room id plus
+    // "sortscene-id" is beyond the int range.
     static SortScene* GetOrCreate(Level* level, int roomId);
 
     // The record: "// Sort Scene: number of solids", the count, then one

@@ -11,8 +11,7 @@ bool Target::Load(File* file)
 
 bool Target::Save(File* file)
 {
-    file->WriteComment("// Target bounding sphere");
-    return m_sphere.Save(*file);
+    return file->WriteComment("// Target bounding sphere") && m_sphere.Save(*file);
 }
 
 void Target::SetOrientation(const Orientation& orientation)

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace Tovu {
 
@@ -85,6 +86,12 @@ Water::Water()
     SetDrawLast(true);
 }
 
+Water::~Water()
+{
+    for (FreeMovingGameObject* object : m_objectsInside)
+        object->m_water = nullptr;
+}
+
 void Water::ResetSharedRippleValues()
 {
     s_rippleTexture = nullptr;
@@ -115,7 +122,13 @@ bool Water::Load(File* file)
     }
     surface->CreateBinding(0);
 
-    const int numRipples = TruncateToInt(engine->GetConfigFloat("water_num_ripples"));
+    int numRipples = TruncateToInt(engine->GetConfigFloat("water_num_ripples"));
+    if (numRipples > kMaxRipples) {
+        engine->ReportError("water_num_ripples of " + std::to_string(numRipples) + " is above the limit of " +
+                            std::to_string(kMaxRipples) + "; the water has " + std::to_string(kMaxRipples) +
+                            " ripple slots.");
+        numRipples = kMaxRipples;
+    }
     std::vector<Ripple> ripples(numRipples > 0 ? numRipples : 0);
     const float maxSize = engine->GetConfigFloat("water_max_rip_size");
     const float expansion = engine->GetConfigFloat("water_exp_vel");

@@ -50,8 +50,16 @@ public:
         ExplosionEffect effect;
     };
 
-    Water();
+    // The most ripple slots a water may have, whatever "water_num_ripples"
+    // asks for: a slot costs 20 bytes and the default is 10.
+    static constexpr int kMaxRipples = 1000;
 
+    Water();
+    // Takes every object out of this water.
+    ~Water() override;
+
+    // A "water_num_ripples" above kMaxRipples is reported and gives
+    // kMaxRipples slots.
     bool Load(File* file) override;
     void ReceiveMessage(Message* message) override;
     void Draw() override;
@@ -89,8 +97,13 @@ private:
     bool StartRipple(float x, float y, float z);
     void DrawRipple(Ripple& ripple, float dt);
 
+    // FreeMovingGameObject::SetWater keeps the list of the objects in this
+    // water.
+    friend class FreeMovingGameObject;
+
     std::vector<Ripple> m_ripples;
     std::set<int> m_ripplingObjects;
+    std::vector<FreeMovingGameObject*> m_objectsInside;
     Texture* m_surfaceTexture = nullptr;
     float m_rippleHeight = 0.0f;
     BoundingBox m_box{1000, -1000, 1000, -1000, 1000, -1000};

@@ -2,6 +2,7 @@
 
 #include "tests/support/MathFileHelpers.h"
 
+#include "foundation/files/File.h"
 #include "foundation/math/Geometry.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,13 @@ TEST(BoundingSphere, SegmentsTouchingCount)
     EXPECT_FALSE(s.IntersectsSegment(VertexBase(1.5f, 0, 0), VertexBase(3, 0, 0)));
     EXPECT_TRUE(s.IntersectsSegment(LineSegment(VertexBase(0, 5, 0), VertexBase(0, -10, 0))));
     EXPECT_FALSE(s.IntersectsSegment(LineSegment(VertexBase(0, 5, 0), VertexBase(0, 3.9f, 0))));
+}
+
+TEST(BoundingSphere, SaveFailsWhenTheFileTakesNoWrites)
+{
+    // A plain file never opened answers false to every write.
+    File unopened(false, File::kImplPlain);
+    EXPECT_FALSE(BoundingSphere(1, 2, 3, 4).Save(unopened));
 }
 
 TEST(BoundingSphere, RecordRoundTrips)

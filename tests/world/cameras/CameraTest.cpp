@@ -181,13 +181,17 @@ TEST(CameraTest, RotateAboutSwingsTheEyeRoundTheCentreAndTurnsIt)
     }
 }
 
-TEST(CameraTest, AttachedObjectIsHeldWithoutOwnership)
+TEST(CameraTest, AttachedObjectIsHeldCountedUntilLetGo)
 {
     DragLogCamera camera;
     EXPECT_EQ(camera.GetAttachedObject(), nullptr);
-    DragLogCamera other;
-    camera.SetAttachedObject(&other);
-    EXPECT_EQ(camera.GetAttachedObject(), &other);
+    SharedPtr<DragLogCamera> other(new DragLogCamera);
+    camera.SetAttachedObject(other.GetPtr());
+    EXPECT_EQ(camera.GetAttachedObject(), other.GetPtr());
+    EXPECT_EQ(other->RefCount(), 2);
+    camera.SetAttachedObject(nullptr);
+    EXPECT_EQ(camera.GetAttachedObject(), nullptr);
+    EXPECT_EQ(other->RefCount(), 1);
 }
 
 }

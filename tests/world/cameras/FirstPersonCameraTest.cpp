@@ -156,12 +156,12 @@ TEST_F(FirstPersonCameraTest, PitchAndYawStayWithinTheirLimitsHoweverLongAKeyIsH
 
 TEST_F(FirstPersonCameraTest, EyeSitsOneAboveTheAttachedObjectFacingItsWay)
 {
-    TestVisibleObject object;
-    object.PlaceAt(1, 2, 3);
-    object.orientation.SetYRot(30);
+    SharedPtr<TestVisibleObject> object(new TestVisibleObject);
+    object->PlaceAt(1, 2, 3);
+    object->orientation.SetYRot(30);
 
     FirstPersonCamera camera;
-    camera.SetAttachedObject(&object);
+    camera.SetAttachedObject(object.GetPtr());
     Step(camera, 0.02f);
     const Orientation* eye = camera.GetOrientation();
     EXPECT_FLOAT_EQ(eye->GetX(), 1);
@@ -170,13 +170,28 @@ TEST_F(FirstPersonCameraTest, EyeSitsOneAboveTheAttachedObjectFacingItsWay)
     EXPECT_FLOAT_EQ(eye->GetYRot(), 30);
     EXPECT_FLOAT_EQ(camera.GetViewHeading(), 30);
     // The object stays where it was.
-    EXPECT_FLOAT_EQ(object.GetOrientation()->GetY(), 2);
+    EXPECT_FLOAT_EQ(object->GetOrientation()->GetY(), 2);
+}
+
+TEST_F(FirstPersonCameraTest, TheAttachedObjectStaysFollowedWhenEveryoneElseLetsItGo)
+{
+    SharedPtr<TestVisibleObject> object(new TestVisibleObject);
+    object->PlaceAt(1, 2, 3);
+    FirstPersonCamera camera;
+    camera.SetAttachedObject(object.GetPtr());
+    object = nullptr;
+    Step(camera, 0.02f);
+    EXPECT_FLOAT_EQ(camera.GetOrientation()->GetY(), 3);
+    ASSERT_NE(camera.GetAttachedObject(), nullptr);
+    // Attaching another, or none, lets the object go.
+    camera.SetAttachedObject(nullptr);
+    EXPECT_EQ(camera.GetAttachedObject(), nullptr);
 }
 
 TEST_F(FirstPersonCameraTest, WithoutAnAttachedObjectOrItsPlacementTheEyeStays)
 {
-    TestVisibleObject unplaced;
-    GameObject* const attached[] = {nullptr, &unplaced};
+    SharedPtr<TestVisibleObject> unplaced(new TestVisibleObject);
+    GameObject* const attached[] = {nullptr, unplaced.GetPtr()};
     for (GameObject* object : attached) {
         SCOPED_TRACE(object ? "object without a placement" : "no object");
         FirstPersonCamera camera;

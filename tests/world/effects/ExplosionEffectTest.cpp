@@ -274,22 +274,27 @@ int ColourIndex(const Colour& colour)
 
 TEST_F(ExplosionEffectTest, MulticolourParticlesCycleTheFourColoursAcrossInits)
 {
+    // From the program-start list the first particle takes the second
+    // colour, green; each particle after it takes the next.
+    ExplosionEffectMulticolour::ResetColourCycle();
     ExplosionEffectMulticolour effect;
     effect.Init(3, Probe(), 2.0f, 6.0f);
     effect.Init(6, Probe(), 2.0f, 6.0f);
     ASSERT_EQ(effect.GetParticles().size(), 9u);
-    // The list is shared by the whole process, so the cycle may start
-    // anywhere; from there each particle takes the next colour.
-    const int first = ColourIndex(ParticleColour(effect.GetParticles()[0]));
-    ASSERT_GE(first, 0);
+    const Colour first = ParticleColour(effect.GetParticles()[0]);
+    EXPECT_EQ(first.R(), 0.5f);
+    EXPECT_EQ(first.G(), 1.0f);
+    EXPECT_EQ(first.B(), 0.5f);
+    EXPECT_EQ(first.A(), 1.0f);
+    const int kIndices[] = {1, 2, 3, 0, 1, 2, 3, 0, 1};
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ColourIndex(ParticleColour(effect.GetParticles()[size_t(i)])), (first + i) % 4);
+        EXPECT_EQ(ColourIndex(ParticleColour(effect.GetParticles()[size_t(i)])), kIndices[i]);
     }
     // A second effect carries on the same cycle.
     ExplosionEffectMulticolour other;
     other.Init(1, Probe(), 2.0f, 6.0f);
-    EXPECT_EQ(ColourIndex(ParticleColour(other.GetParticles()[0])), (first + 9) % 4);
+    EXPECT_EQ(ColourIndex(ParticleColour(other.GetParticles()[0])), 2);
     // Its maximum velocity is kept, so the particles spread.
     effect.Reset(VertexBase(0, 0, 0));
     bool moving = false;

@@ -115,6 +115,18 @@ TEST_F(ObjectiveTest, BadRecordsAreReportedAndFail)
     }
 }
 
+TEST_F(ObjectiveTest, SaveFailsWhenTheFileTakesNoWrites)
+{
+    // A plain file never opened answers false to every write.
+    const char* const kRecords[] = {"and\n0\n", "or\n2\n5\n2\n6\n3\n"};
+    for (const char* record : kRecords) {
+        SCOPED_TRACE(record);
+        Objective objective = Loaded(record);
+        File unopened(true, File::kImplPlain);
+        EXPECT_FALSE(objective.Save(&unopened));
+    }
+}
+
 TEST_F(ObjectiveTest, SavesWhatLoadReadsAndReplacesIds)
 {
     Objective objective = Loaded("or\n2\n5\n2\n6\n3\n");

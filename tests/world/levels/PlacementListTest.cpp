@@ -1,10 +1,12 @@
 #include "world/levels/PlacementList.h"
 #include "foundation/core/Random.h"
+#include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace Tovu {
@@ -88,6 +90,9 @@ TEST(PlacementList, ShuffleSwapsEachSquareWithTheDrawnOne)
 
 TEST(PlacementList, SizesWithoutAWholeSquareGiveAnEmptyList)
 {
+    // The 1e30 by 1e-30 grid is refused as too fine, with a message.
+    FreshEngine engine;
+    testing::internal::CaptureStdout();
     const float kNaN = std::nanf("");
     const struct { float size; float spacing; int count; int current; int previous; } kCases[] = {
         {70.0f, 0.0f, 0, -1, -1},   {70.0f, -4.0f, 0, -1, -1}, {70.0f, kNaN, 0, -1, -1},
@@ -101,9 +106,32 @@ TEST(PlacementList, SizesWithoutAWholeSquareGiveAnEmptyList)
         EXPECT_EQ(c.current, list.GetCurrent());
         EXPECT_EQ(c.previous, list.GetPrevious());
     }
+    testing::internal::GetCapturedStdout();
     PlacementList single;
     single.Init(4.0f, 4.0f);
     EXPECT_EQ(0, single.GetSquare(0).next);
+}
+
+TEST(PlacementList, AGridOfMoreThan1024ColumnsIsRefusedWithAMessage)
+{
+    // A spacing of 0.0022 over the default area of 70 would be 31818 columns,
+    // a billion squares; 1024 a side is the most a grid may have.
+    FreshEngine engine;
+    const struct { float size; float spacing; int count; } kCases[] = {
+        {70.0f, 0.0022f, 0}, {1025.0f, 1.0f, 0}, {1024.0f, 1.0f, 1048576}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.size << " / " << c.spacing);
+        PlacementList list;
+        testing::internal::CaptureStdout();
+        list.Init(c.size, c.spacing);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.count, list.GetCount());
+        EXPECT_EQ(c.count > 0 ? 0 : -1, list.GetCurrent());
+        EXPECT_EQ(c.count > 0, output.empty()) << output;
+        if (c.count == 0) {
+            EXPECT_NE(std::string::npos, output.find("Placement grid too fine")) << output;
+        }
+    }
 }
 
 }

@@ -179,6 +179,45 @@ TEST_F(NpcTest, BehaviourSteersTheNpcUntilItDies)
     EXPECT_EQ(2, m_controller->updateCount);
 }
 
+TEST_F(NpcTest, ABehaviourReleasedWhileAttachedLeavesTheNpcWithoutOne)
+{
+    SharedPtr<Behaviour> behaviour(new RecordingBehaviour(&Log()));
+    m_npc->SetBehaviour(behaviour.GetPtr());
+    behaviour = nullptr;
+    EXPECT_EQ(m_npc->GetBehaviour(), nullptr);
+    Log().clear();
+    m_npc->Update();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(1, m_controller->updateCount);
+}
+
+TEST_F(NpcTest, ABehaviourShowsNoNpcOnceItsNpcHasGoneOrTakenAnother)
+{
+    SharedPtr<Behaviour> first(new RecordingBehaviour(&Log()));
+    SharedPtr<Behaviour> second(new RecordingBehaviour(&Log()));
+    SharedPtr<Npc> other(new Npc);
+    other->SetBehaviour(first.GetPtr());
+    m_npc->SetBehaviour(first.GetPtr());
+    other = nullptr;
+    // Still attached to the fixture's NPC.
+    EXPECT_EQ(m_npc->GetBehaviour(), first.GetPtr());
+    EXPECT_EQ(first->GetNpc(), m_npc.GetPtr());
+
+    m_npc->SetBehaviour(second.GetPtr());
+    EXPECT_EQ(first->GetNpc(), nullptr);
+    first = nullptr;
+    EXPECT_EQ(m_npc->GetBehaviour(), second.GetPtr());
+
+    // The NPC goes first: the behaviour no longer points at it.
+    SharedPtr<Npc> last(new Npc);
+    last->SetBehaviour(second.GetPtr());
+    last = nullptr;
+    EXPECT_EQ(second->GetNpc(), nullptr);
+    Log().clear();
+    m_npc->Update();
+    EXPECT_EQ((std::vector<std::string>{"behaviour:Update npc"}), Log());
+}
+
 TEST_F(NpcTest, DeadNpcsFadeOutAndFrozenOnesAreBlue)
 {
     UpdateAt(0);

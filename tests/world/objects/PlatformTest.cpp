@@ -124,7 +124,14 @@ TEST_F(PlatformObjectTest, DamagedRecordsAreRefusedWithTheirMessages)
         {"empty.comp\n1\n", "Moving solid is wrong type."},
         {"missing.move\n1\n", "Moving solid is wrong type."},
         {"turntable.move\n", "Expected initial platform state."},
+        // Names from a downloaded zoo may not lead out of the data folder,
+        // even to a file that is there.
+        {"sub/turntable.move\n1\n", "Bad file name, folders are not allowed: sub/turntable.move"},
+        {"sub\\turntable.move\n1\n", "Bad file name, folders are not allowed: sub\\turntable.move"},
+        {"..turntable.move\n1\n", "Bad file name, folders are not allowed: ..turntable.move"},
     };
+    for (const char* name : {"sub/turntable.move", "..turntable.move"})
+        m_files.Write(name, DataFile("slab.leaf\n0\n0\n0\n0\n0\n0\nrotate\n0\n90\n0\n"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         Platform platform;

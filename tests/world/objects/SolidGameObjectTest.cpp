@@ -152,7 +152,14 @@ TEST_F(SolidGameObjectTest, RecordErrorsAreReported)
         {"", {"Expected solid name", "Failed to load solid"}},
         {"missing.comp\n1\n2\n3\n0\n0\n0\n", {"Failed to load solid", "Failed to load solid"}},
         {"empty.comp\n1\n2\n", {"Failed to load orientation", "Failed to load orientation"}},
+        // Names from a downloaded zoo may not lead out of the data folder,
+        // even to a file that is there.
+        {"sub/empty.comp\n1\n2\n3\n0\n0\n0\n", {"Bad file name, folders are not allowed: sub/empty.comp", ""}},
+        {"sub\\empty.comp\n1\n2\n3\n0\n0\n0\n", {"Bad file name, folders are not allowed: sub\\empty.comp", ""}},
+        {"..empty.comp\n1\n2\n3\n0\n0\n0\n", {"Bad file name, folders are not allowed: ..empty.comp", ""}},
     };
+    dir.Write("sub/empty.comp", "// File version\n11\n\n0\n");
+    dir.Write("..empty.comp", "// File version\n11\n\n0\n");
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
         SharedPtr<File> in = MemoryFile(FactoryText(c.body));

@@ -276,6 +276,35 @@ TEST_F(SortSceneTest, AnotherKindOfObjectUnderTheIdGetsASceneMadeInItsPlace)
     EXPECT_EQ(m_engine->GetGameObject(29905).GetPtr(), made);
 }
 
+TEST_F(SortSceneTest, ARoomWhoseSceneIdIsBeyondTheIntRangeGetsNoScene)
+{
+    const struct {
+        int roomId;
+        const char* offset;
+        int id;  // 0: refused
+    } kCases[] = {
+        {2147453747, "29900", 2147483647}, {2147453748, "29900", 0},
+        {-2147483647 - 1, "-1", 0},        {-2147483647 - 1, "29900", -2147453748},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.roomId << " + " << c.offset);
+        m_engine->SetConfigValue("sortscene-id", c.offset);
+        Level level;
+        testing::internal::CaptureStdout();
+        SortScene* made = SortScene::GetOrCreate(&level, c.roomId);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (c.id == 0) {
+            EXPECT_EQ(made, nullptr);
+            EXPECT_TRUE(level.GetGameObjects().empty());
+            EXPECT_NE(output.find("No sort scene for room " + std::to_string(c.roomId)), std::string::npos) << output;
+        } else {
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetId(), c.id);
+            EXPECT_EQ(made->GetRoomId(), c.roomId);
+        }
+    }
+}
+
 TEST_F(SortSceneTest, RecordListsTheSolidNamesAndIsWrittenBackTheSame)
 {
     TestTempDir dir;
@@ -311,7 +340,14 @@ TEST_F(SortSceneTest, RecordErrorsStopTheLoad)
         {"", false, "Expected number of solids."},
         {"2\nempty.comp\n", false, "Expected solid name."},
         {"2\nmissing.comp\nempty.comp\n", false, "Bad solid name in sortscene list."},
+        // Names from a downloaded zoo may not lead out of the data folder,
+        // even to a file that is there.
+        {"2\nempty.comp\nsub/empty.comp\n", false, "Bad file name, folders are not allowed: sub/empty.comp"},
+        {"1\nsub\\empty.comp\n", false, "Bad file name, folders are not allowed: sub\\empty.comp"},
+        {"1\n..empty.comp\n", false, "Bad file name, folders are not allowed: ..empty.comp"},
     };
+    dir.Write("sub/empty.comp", "// File version\n11\n\n0\n");
+    dir.Write("..empty.comp", "// File version\n11\n\n0\n");
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
         SharedPtr<File> in = MemoryFile(FactoryText(c.body));

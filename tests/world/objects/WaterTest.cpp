@@ -190,6 +190,31 @@ TEST_F(WaterTest, ARippleCountThatIsNoWholeNumberGivesNoSlots)
     }
 }
 
+TEST_F(WaterTest, ARippleCountAboveAThousandIsReportedAndGivesAThousandSlots)
+{
+    // 2e9 slots would ask for 40 GB.
+    const struct {
+        const char* value;
+        size_t slots;
+        bool isReported;
+    } cases[] = {{"1000", 1000u, false}, {"1001", 1000u, true}, {"2e9", 1000u, true}};
+    ASSERT_TRUE(LoadSplash());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_files.Engine()->SetConfigValue("water_num_ripples", c.value);
+        testing::internal::CaptureStdout();
+        std::unique_ptr<Water> water = MakeWater();
+        const std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(water);
+        EXPECT_TRUE(m_loaded);
+        EXPECT_EQ(water->GetRipples().size(), c.slots);
+        EXPECT_EQ(output.find("water_num_ripples of ") != std::string::npos, c.isReported) << output;
+        if (c.isReported) {
+            EXPECT_NE(output.find("above the limit of 1000"), std::string::npos) << output;
+        }
+    }
+}
+
 TEST_F(WaterTest, TheEleventhRippleIsDroppedAndEachObjectRipplesOncePerWait)
 {
     ASSERT_TRUE(LoadSplash());
@@ -345,6 +370,27 @@ TEST_F(WaterTest, LeavingTheBoxClearsTheObjectsWater)
     water->OnObjectCollision(walker.get());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Obj: 7 Set water 0!!!!\n");
     EXPECT_EQ(walker->GetWater(), nullptr);
+}
+
+TEST_F(WaterTest, AWaterThatGoesTakesItsObjectsOutOfIt)
+{
+    ASSERT_TRUE(LoadSplash());
+    std::unique_ptr<Water> water = MakeWater();
+    ASSERT_TRUE(m_loaded);
+    std::unique_ptr<TestWalker> floating = Walker(1, 0, -3.0f);
+    std::unique_ptr<TestWalker> gone = Walker(2, 1, -3.0f);
+    water->OnObjectCollision(floating.get());
+    water->OnObjectCollision(gone.get());
+    ASSERT_EQ(floating->GetWater(), water.get());
+    // An object that goes first is forgotten by the water.
+    gone.reset();
+    water.reset();
+    EXPECT_EQ(floating->GetWater(), nullptr);
+    // Out of the water it falls instead of floating at a surface.
+    floating->SetFalling(true);
+    FloorOnlyController controller;
+    controller.HandleFloor(floating.get(), 0.5f);
+    EXPECT_FLOAT_EQ(floating->GetOrientation()->GetY(), -3.0f);
 }
 
 TEST_F(WaterTest, SavesTheBoxAsItsRecord)

@@ -3,6 +3,7 @@
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "world/objects/Water.h"
 #include "foundation/core/Singleton.h"
 #include "scene/solids/SingleCompositeFactory.h"
 #include "tests/support/LevelTestFiles.h"
@@ -266,9 +267,9 @@ TEST_F(EngineRunningBaseTest, CameraInWaterTintsTheWholeSceneAndTheColourStackEn
         LoadLevel({"outdoor.room"});
         m_state->ClearPlayers();
         ProbeCamera* camera = AddScreenWithCamera();
-        // Never looked into: only whether there is water counts here.
-        alignas(16) static unsigned char waterStandIn[16];
-        camera->SetWater(c.inWater ? reinterpret_cast<Water*>(waterStandIn) : nullptr);
+        // Never loaded or drawn: only whether there is water counts here.
+        Water water;
+        camera->SetWater(c.inWater ? &water : nullptr);
         InstallSky();
         AddVisible(1);
         AddVisible(2)->SetDrawLast(true);

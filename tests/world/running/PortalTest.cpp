@@ -211,6 +211,20 @@ TEST_F(PortalTest, PortalAndDestinationPlacementsAndRecords)
     EXPECT_FLOAT_EQ(sphere->GetCentre().y, 8.0f);
 }
 
+TEST(PortalRecords, SavesFailWhenTheFileTakesNoWrites)
+{
+    // A plain file never opened answers false to every write.
+    Portal portal;
+    PortalDestination destination;
+    Target target;
+    GameObject* const objects[] = {&portal, &destination, &target};
+    for (GameObject* object : objects) {
+        SCOPED_TRACE(object->GetTypeName());
+        File unopened(true, File::kImplPlain);
+        EXPECT_FALSE(object->Save(&unopened));
+    }
+}
+
 TEST_F(PortalTest, APortalRecordWithoutADestinationIdFails)
 {
     Portal portal;
