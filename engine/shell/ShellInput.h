@@ -77,7 +77,8 @@ float FrameRate(float configured);
 double FrameInterval(float configured);
 
 // Limits of the online requests from the game configuration: the time-out
-// of a connect, a send or a read ("http-timeout", seconds) and the largest
+// of a whole exchange, from finding the server to the last byte of its reply
+// ("http-timeout", seconds), and the largest
 // reply kept ("http-max-reply", bytes). A value that is not a number or not
 // above 0 takes the default; others are held to a range an int holds.
 constexpr int kDefaultHttpTimeoutMs = 5000;

@@ -9,6 +9,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
+#include "world/levels/LevelWorkers.h"
 
 #include <cmath>
 #include <string>
@@ -404,10 +405,8 @@ bool CharacterGameObject::SaveCollisionVolume(File* file)
 bool CharacterGameObject::LoadCollisionVolume(File* file)
 {
     std::string name;
-    if (!file->GetDataLine(name)) {
-        file->ReportError("Expected collision volume name.");
+    if (!ReadBareFileName(file, "Expected collision volume name.", name))
         return false;
-    }
     SharedPtr<SolidComponent> solid = SolidComponent::LoadSolid(name);
     if (!solid) {
         file->ReportError("Bad collision volume name.");

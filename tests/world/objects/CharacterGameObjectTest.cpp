@@ -433,7 +433,13 @@ TEST_F(CharacterObjectTest, CollisionVolumeIsReadByFileName)
     } kCases[] = {
         {"", "Expected collision volume name."},
         {"nowhere.comp\n", "Bad collision volume name."},
+        // These files exist: only the folders in their names refuse them.
+        {"sub/empty.comp\n", "Bad file name, folders are not allowed: sub/empty.comp"},
+        {"sub\\empty.comp\n", "Bad file name, folders are not allowed: sub\\empty.comp"},
+        {"../up.comp\n", "Bad file name, folders are not allowed: ../up.comp"},
     };
+    dir.Write("sub/empty.comp", "// File version\n11\n\n0\n");
+    dir.Write("sub\\empty.comp", "// File version\n11\n\n0\n");
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.body);
         ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.LoadCollisionVolume(file); });
