@@ -132,7 +132,6 @@ Pet::Pet()
     static const float s_notVisiblePeriod = Config("pet-nif-update-time");
     m_notVisiblePeriod = s_notVisiblePeriod;
     SetDrawFirst(true);
-    m_description = "pet";
 }
 
 Pet::~Pet()
@@ -276,15 +275,10 @@ void Pet::RefreshHeights()
     if (!level || GetState() == kStateCarried)
         return;
     RecalcCollisionVolume();
-    // The room's floors and walls near the pet, gathered again only when it
-    // moved or when the room changed.
-    if (m_isHeightsRefreshWanted)
-        m_lastGatherX = 1000;
+    // The room's floors and walls near the pet (gathered again once it has
+    // moved), then the volumes of what it touches. A pet is not set falling
+    // by a change in the room: its controller steps it down.
     VisibleGameObject::RefreshHeights();
-    if (m_isHeightsRefreshWanted) {
-        m_isHeightsRefreshWanted = false;
-        SetFalling(true);
-    }
     m_allHeights = m_heights;
     const BoundingSphere* mine = GetCollisionSphere();
     if (!mine)
