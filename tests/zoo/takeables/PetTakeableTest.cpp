@@ -2,6 +2,7 @@
 
 #include "foundation/files/File.h"
 #include "engine/objects/SingleGameObjectFactory.h"
+#include "world/levels/LevelServeOnFly.h"
 #include "world/levels/LevelWorkers.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/takeables/PetTakeableComp.h"
@@ -388,6 +389,62 @@ TEST_F(PetTakeableTest, TheRoomsNoticesReachEveryTakeableOfTheObjectsRoomOnly)
     PetTakeable::TellRoomOrganPlayed(food);
     EXPECT_EQ(here->heard, (std::vector<std::string>{"food 22", "gate 22", "organ 22"}));
     EXPECT_TRUE(elsewhere->heard.empty());
+}
+
+// A level of the level server with two rooms over empty scenery; room 1,
+// the last added, is current.
+class RoomChangeTest : public PetTakeableTest {
+protected:
+    RoomChangeTest()
+    {
+        m_world.Write("light.lite", "// File version\n11\n\n0.9\n0.6\n0.6\n1\n1\n1\n1\n0\n0\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
+        m_world.Write("empty.comp", "// File version\n11\n\n0\n");
+        m_world.Write("yard.room", "// File version\n11\n\nlight.lite\nempty.comp\n1\n0\n");
+        Singleton<LevelServeOnFly>::Destroy();
+        SharedPtr<File> file = MemoryFile(FactoryText("1\nadd_room\n2\nyard.room\nyard.room\n"));
+        LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+        int result = 2;
+        for (int step = 0; step < 100 && result == 2; ++step)
+            result = server->LoadFromFile(file.GetPtr(), "yard.tovu2", 0, false);
+        EXPECT_EQ(result, 1);
+        m_level = server->GetLevel();
+    }
+    ~RoomChangeTest() override
+    {
+        m_world.Engine()->ClearGameObjects();
+        m_level = SharedPtr<Level>();
+        Singleton<LevelServeOnFly>::Destroy();
+    }
+
+    TestTakeable* AddTo(int room, int id)
+    {
+        TestTakeable* object = new TestTakeable(id, &m_world.meshLog);
+        object->SetRoomId(room);
+        m_level->AddGameObject(SharedPtr<GameObject>(object));
+        object->RefreshHeights();
+        return object;
+    }
+
+    SharedPtr<Level> m_level;
+};
+
+TEST_F(RoomChangeTest, APickUpTellsTheTakeablesOfTheCurrentRoomToGatherAgain)
+{
+    ASSERT_TRUE(m_level);
+    ASSERT_EQ(m_level->GetRoomId(), 1);
+    TestTakeable* here = AddTo(1, 20);
+    TestTakeable* other = AddTo(0, 21);
+    TestTakeable* picked = AddTo(1, 22);
+    EXPECT_FALSE(here->IsHeightsRefreshWanted());
+    EXPECT_FALSE(other->IsHeightsRefreshWanted());
+    PickUp(picked);
+    EXPECT_TRUE(here->IsHeightsRefreshWanted());
+    EXPECT_FALSE(other->IsHeightsRefreshWanted());
+    // The next refresh gathers and lets the object fall onto what is left.
+    here->SetFalling(false);
+    here->RefreshHeights();
+    EXPECT_FALSE(here->IsHeightsRefreshWanted());
+    EXPECT_TRUE(here->IsFalling());
 }
 
 class TakeableRecordTest : public PetTakeableTest {
