@@ -97,8 +97,9 @@ TEST(PetStats, AMissingValueFails)
         const std::string printed = Printed([&] { isLoaded = stats.Load(in.GetPtr()); });
         EXPECT_FALSE(isLoaded);
         EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
-        if (*c.message == '\0')
+        if (*c.message == '\0') {
             EXPECT_EQ(printed.find("Expected pet stats"), std::string::npos) << printed;
+        }
     }
 }
 

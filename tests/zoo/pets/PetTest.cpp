@@ -157,14 +157,16 @@ TEST_F(PetTest, EatingGrowsThePetByATenthUpToTheMaximumExactly)
         EXPECT_EQ(food->GetState(), GameObject::kStateHidden);
         // Grown up means the maximum exactly; on the way the float steps
         // may stray a little.
-        if (meal.size == 1.2f)
+        if (meal.size == 1.2f) {
             EXPECT_EQ(pet->GetSize(), 1.2f);
-        else
+        } else {
             EXPECT_NEAR(pet->GetSize(), meal.size, 1e-5);
+        }
         EXPECT_EQ(pet->GetName(), meal.name);
         EXPECT_FLOAT_EQ(pet->GetStats()->timeSinceLastMeal, 0);
-        if (meal.sizeText)
+        if (meal.sizeText) {
             EXPECT_EQ(pet->GetInfoText(), std::string("A rabbit$") + meal.sizeText);
+        }
     }
     EXPECT_FLOAT_EQ(pet->GetStats()->foodCount, 10);
     EXPECT_EQ(m_world.GetTutorial()->GetShownTexts(),
@@ -439,8 +441,9 @@ TEST_F(PetTest, WhatTheTutorialSaysWhenAPetIsEaten)
                 said.push_back(text);
         ASSERT_EQ(said.size(), c.eaters.size());
         EXPECT_EQ(said.back(), c.text);
-        if (c.isGameOver)
+        if (c.isGameOver) {
             EXPECT_EQ(m_world.GetTutorial()->GetQueue().front(), c.text);
+        }
         EXPECT_EQ(m_world.GetTutorial()->IsHeld(), c.isGameOver);
         // The last one eaten is gone once the eater's message arrived.
         EXPECT_EQ(prey[c.eaters.size() - 1]->GetState(), GameObject::kStateHidden);
