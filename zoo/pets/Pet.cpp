@@ -314,13 +314,8 @@ void Pet::SetTarget(GameObject* target)
 void Pet::BeEaten(GameObject* eater)
 {
     PetPlayer* player = GetPetPlayer();
-    if (player) {
-        if (player->GetObjectAtHand() == this)
-            Singleton<Hud>::Instance()->HideAll();
-        // Neither at hand nor carried any more: the action key must not
-        // bring an eaten pet back.
-        player->ForgetObject(this);
-    }
+    if (player && player->GetObjectAtHand() == this)
+        Singleton<Hud>::Instance()->HideAll();
     IncPlayerStat(PetPlayerInfo::kStatPetsEaten);
     if (m_isCarnivore)
         --s_carnivores;
@@ -354,6 +349,11 @@ void Pet::BeEaten(GameObject* eater)
         tutorial->StartHold();
         Engine()->ChangeState(kGameOverStateName, 0);
     }
+    // Neither at hand nor carried any more, so that the action key cannot
+    // bring an eaten pet back. Last: the keeper's reference may be the one
+    // that keeps the pet.
+    if (PetPlayer* keeper = GetPetPlayer())
+        keeper->ForgetObject(this);
 }
 
 void Pet::Drop()
@@ -520,11 +520,12 @@ void Pet::SwitchBehaviour(const std::string& name, GameObject* target)
     if (found == m_behaviours.end())
         return;
     Behaviour* behaviour = found->second.GetPtr();
-    // The behaviour left lets go of its target: two pets aiming at each
-    // other must not keep each other alive.
+    behaviour->SetTarget(SharedPtr<GameObject>(target));
+    // The behaviour left lets go of its target (after the new one holds
+    // its own): two pets aiming at each other must not keep each other
+    // alive.
     if (m_behaviour && m_behaviour != behaviour)
         m_behaviour->SetTarget(SharedPtr<GameObject>());
-    behaviour->SetTarget(SharedPtr<GameObject>(target));
     SetBehaviour(behaviour);
     m_isEating = dynamic_cast<PetAiEat*>(behaviour) != nullptr;
     m_isEgg = dynamic_cast<PetAiEgg*>(behaviour) != nullptr;

@@ -64,10 +64,11 @@ PetTakeable::~PetTakeable() = default;
 
 void PetTakeable::BeEaten(GameObject*)
 {
-    // Whatever the keeper was about to pick up or was carrying is gone.
+    SetState(kStateHidden);
+    // Whatever the keeper was about to pick up or was carrying is gone. Last:
+    // the keeper's reference may be the one that keeps the object.
     if (PetPlayer* player = GetPetPlayer())
         player->ForgetObject(this);
-    SetState(kStateHidden);
 }
 
 void PetTakeable::Drop()
