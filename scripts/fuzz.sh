@@ -10,7 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
-    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz zoo_record_fuzz)
+    level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
+    player_progress_fuzz zoo_record_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -51,6 +52,9 @@ seed_comp="$build/corpus/composite_fuzz"
 mkdir -p "$seed_comp"
 printf '// File version\n11\n\n3\nt.leaf\n0\n0\n0\n0\n0\n0\nc.comp\n1\n2\n3\n10\n20\n30\nt.leaf\n-1\n0\n0\n0\n0\n0\n' > "$seed_comp/children.txt"
 printf '// File version\n11\n\n2\nself.comp\n0\n0\n0\n0\n0\n0\nnone.leaf\n0\n0\n0\n0\n0\n0\n' > "$seed_comp/broken.txt"
+# Fan-out: in-memory children ("==name" starts a file) that name each other
+# more than once, through a decorator and a moving solid.
+printf '11\n2\na.comp\n0\n0\n0\n0\n0\n0\na.comp\n1\n0\n0\n0\n0\n0\n==a.comp\n11\n2\nb.attr\n0\n0\n0\n0\n0\n0\nb.attr\n0\n1\n0\n0\n0\n0\n==b.attr\n11\ncolour\n1\n0\n0\n1\nc.move\n==c.move\n11\nd.comp\n0\n0\n0\n0\n0\n0\nrotate\n0\n90\n0\n==d.comp\n11\n2\nc.comp\n0\n0\n0\n0\n0\n0\nc.comp\n0\n0\n1\n0\n0\n0\n' > "$seed_comp/fanout.txt"
 
 seed_lighting="$build/corpus/lighting_fuzz"
 mkdir -p "$seed_lighting"
@@ -83,6 +87,8 @@ mkdir -p "$seed_level"
 printf '\x00// File version\n11\n\n3\nadd_room\n1\nr.room\ngame_objects\n7\ntest-plain\n0\nend\nadd_room\n0\n' \
     > "$seed_level/rooms.txt"
 printf '\x00// File version\n11\n\n0\n' > "$seed_level/empty.txt"
+# Two rooms with a portal and its destination.
+printf '\x00// File version\n11\n\n3\nadd_room\n2\nr.room\nempty.room\ngame_objects\n101\nportal\n0\n// Portal b. sphere\n// Sphere x, y, z, r\n16.5\n1\n5\n1.2\n// Portal destination ID\n104\nend\ngame_objects\n104\nportaldest\n1\n// Translation x, y, z\n-12\n1\n5\n// Rotation x, y, z\n0\n90\n0\nend\n' > "$seed_level/portal.txt"
 printf '\x00// File version\n11\n\n1\ngame_objects\n7\ntest-plain\n0\nfin\n' > "$seed_level/no-end.txt"
 printf '\x00// File version\n11\n\n1\nadd_room\n1\n../r.room\n' > "$seed_level/folder.txt"
 { printf '\x01'; u32 11; u32 2; printf 'add_room\0'; u32 1; printf 'r.room\0'; printf 'game_objects\0'; u32 5;
@@ -125,6 +131,39 @@ mkdir -p "$seed_effect"
 printf '// Solid\nt.leaf\n// Particles\n10\n// Max velocity\n2\n// Max time\n6\n' > "$seed_effect/leaf.txt"
 printf 'c.comp\n3\n0.5\n1\n' > "$seed_effect/comp.txt"
 printf 't.leaf\n0\n1\n1\n' > "$seed_effect/none.txt"
+
+# GUI files (the first byte chooses the reader, '0' to '7'): a composite of a
+# text and a text button, a layout with a repeated name, a menu of three
+# plain and one of two flying buttons, a button, a text button, a text cut
+# short, and a text made from its type-name line.
+seed_gui="$build/corpus/gui_file_fuzz"
+mkdir -p "$seed_gui"
+printf '0// File version\n11\n\n2\ngui-text\nHi\ncheri-1.0\n1\n12\n3\ngui-text-button\n1\nt.bmp\n0\n7\n1.5\n5\n10\nGo\ncheri-1.0\n1\n' \
+    > "$seed_gui/composite.txt"
+printf '1// File version\n11\n\n2\ngui-text\nok\nHi\ncheri-1.0\n1\n12\n3\ngui-text\nok\nHo\ncheri-1.0\n1\n12\n4\n' \
+    > "$seed_gui/layout.txt"
+printf '2// File version\n11\n\n3\nStart\nOptions\n$$$5\n' > "$seed_gui/menu.txt"
+printf '3// File version\n11\n\n2\nPick up\nDrop\n' > "$seed_gui/tiles.txt"
+printf '4// File version\n11\n\n2\nt.bmp\n1\nt.bmp\nt.bmp\n0\n7.75\n2\n8.25\n12.25\n' > "$seed_gui/button.txt"
+printf '5// File version\n11\n\n0\n7\n1.5\n5\n10\nGo\ncheri-1.0\n0.75\n' > "$seed_gui/text-button.txt"
+printf '6// File version\n11\n\nHello\ncheri-1.0\n' > "$seed_gui/text-cut.txt"
+printf '7// File version\n11\n\ngui-text\nHello\ncheri-1.0\n2\n12\n8\n' > "$seed_gui/factory.txt"
+# The player files (the first byte chooses the reader): a roster with a bad
+# name and a count past its end; a progress record whole, one cut inside its
+# pictures, and one without its version line.
+seed_player="$build/corpus/player_progress_fuzz"
+mkdir -p "$seed_player"
+printf '\x00// File version\n11\n\n4\nann\n../x\nBob 2\nbob\n7\n-1\n3\n' > "$seed_player/roster.cfg"
+printf '\x00// File version\n11\n\n2147483647\nann\n' > "$seed_player/huge.cfg"
+progress_record() {
+    printf '0\n1\n0\n250\n3600.500000\n42\n2\n1200000000\n17\n1200000100\n-1\n2\npet\npet-food\n'
+    for i in $(seq 100); do printf '%d\n' $((i % 3 == 0)); done
+    printf '// Pic info\n3\n2\n/saves/ann-img-0.png\n/saves/ann-img-1.png\n'
+    for i in $(seq 100); do printf '%d\n' "$i"; done
+}
+{ printf '\x03// File version\n1\n\n'; progress_record; } > "$seed_player/progress.txt"
+head -c 320 "$seed_player/progress.txt" > "$seed_player/cut.txt"
+{ printf '\x01'; progress_record; } > "$seed_player/no-version.txt"
 
 # Zoo records (the first byte: bit 0 binary, bit 1 statistics and progress
 # records): a pet and a solid takeable in a room, a pet cut short in its

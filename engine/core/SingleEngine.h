@@ -146,9 +146,12 @@ public:
     void SetTextWriter(std::unique_ptr<TextWriterBase> writer);
     TextWriterBase* GetTextWriter() const { return m_textWriter.get(); }
     void ClearText();
-    // Shows the message on screen and writes it with a line end to standard
-    // output.
+    // Shows the message on screen, writes it with a line end to standard
+    // output and logs it (LogError).
     void ReportError(const std::string& message);
+    // Appends the time and the message as one line to "errors.txt" in the
+    // save folder; when the log cannot be opened the line is lost.
+    void LogError(const std::string& message);
 
     // Game configuration.
     void SetConfigValue(const char* key, const char* value);

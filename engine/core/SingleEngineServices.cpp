@@ -16,7 +16,11 @@ void SingleEngine::ReportError(const std::string& message)
     if (m_textWriter)
         m_textWriter->AddLine(message);
     std::printf("%s\n", message.c_str());
+    LogError(message);
+}
 
+void SingleEngine::LogError(const std::string& message)
+{
     // The log is appended to; when it cannot be opened the line is lost.
     File log(false, File::kImplPlain);
     if (log.OpenWrite(GetSaveDir() + "errors.txt", 0, false, false, false)) {

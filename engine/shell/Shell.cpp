@@ -21,8 +21,10 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -38,6 +40,11 @@ constexpr const char* kWindowTitle = "Tovu Kolbrin";
 constexpr int kFullScreenBitsPerPixel = 32;
 // The online server's script folder when the settings name none.
 constexpr const char* kDefaultServer = "localhost/tovu-kolbrin";
+// The title of the message box that tells of a failed start-up.
+constexpr const char* kStartupFailureTitle = "Tovu Kolbrin can't start";
+// Set to anything but the empty text, start-up failures show no message
+// box: a box waits for a click, which nothing gives it under a test run.
+constexpr const char* kNoMessageBoxVariable = "TOVU_NO_MESSAGE_BOX";
 
 // The GL record: one per process.
 struct GLRecord {
@@ -60,10 +67,91 @@ bool s_hasFullScreenMode = false;
 MouseButtonRouter s_mouseRouter;
 // The game controller in use; none until SDL reports one.
 SDL_GameController* s_controller = nullptr;
+// What made start-up fail, for the message box; empty while none did.
+std::string s_startupFailure;
+// Set by the hang-up signal; the event loop turns it into a quit command.
+volatile std::sig_atomic_t s_isHangUp = 0;
 
 SingleEngine* Engine()
 {
     return Singleton<SingleEngine>::Instance();
+}
+
+// A start-up failure: each line printed on standard output, all of them
+// logged as one line in "errors.txt" and kept for the message box that
+// ShowStartupFailure puts up. A player who started the game from a desktop
+// menu sees no standard output.
+void ReportStartupFailure(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        std::printf("%s\n", line.c_str());
+        text += (text.empty() ? "" : " ") + line;
+    }
+    Engine()->LogError(text);
+    s_startupFailure += (s_startupFailure.empty() ? "" : "\n") + text;
+}
+
+// The windowing layer's last error text, taken: it is printed ("AGL: ")
+// and cleared.
+std::string TakeAGLError()
+{
+    const char* error = SDL_GetError();
+    std::string text = error && *error ? error : "unknown error";
+    ReportAGLError();
+    return text;
+}
+
+// The program's status after a failed start-up (1), once the failure has
+// been shown in a message box, unless the environment asks for none. A box
+// needs a display: without one SDL fails to show it and nothing waits.
+int ShowStartupFailure()
+{
+    const char* noBox = std::getenv(kNoMessageBoxVariable);
+    if (!s_startupFailure.empty() && !(noBox && *noBox)) {
+        const std::string text = s_startupFailure + "\n\nThe file errors.txt in " + GetSaveDir() + " keeps this.";
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kStartupFailureTitle, text.c_str(), nullptr) != 0)
+            std::printf("No message box: %s\n", TakeAGLError().c_str());
+    }
+    return 1;
+}
+
+// SDL's drivers that draw nowhere anyone sees: a game on them would run
+// unseen until killed.
+bool IsUnseenVideoDriver(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// A hang-up (the terminal closed, the session ended) quits as SIGTERM and
+// SIGINT do, through the event loop's clean shut-down.
+void OnHangUp(int)
+{
+    s_isHangUp = 1;
+}
+
+void CatchHangUp()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnHangUp;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes under way go on rather than failing with EINTR.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+// Whether the current GL context answers as one: SDL can make a context
+// through a driver that gives no working GL.
+bool IsGLUsable()
+{
+    using GetStringFunction = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGLVersion = 0x1F02;
+    auto getString = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* version = getString ? getString(kGLVersion) : nullptr;
+    if (!version || !*version)
+        return false;
+    std::printf("OpenGL %s\n", reinterpret_cast<const char*>(version));
+    return true;
 }
 
 // The display's best mode for the size at the given depth and refresh rate
@@ -98,7 +186,7 @@ bool SetupGLWindow(SDL_Window* window)
         return true;
     s_gl.context = SDL_GL_CreateContext(window);
     if (!s_gl.context) {
-        ReportAGLError();
+        ReportStartupFailure({"Can't set up OpenGL for the game's window: " + TakeAGLError()});
         return false;
     }
     MakeCurrent();
@@ -118,8 +206,10 @@ int SetupGLFullScreen(int width, int height, int depth, int refreshRate)
             error = error ? error : ReportAGLError();
     }
     s_gl.context = SDL_GL_CreateContext(s_gl.window);
-    if (!s_gl.context)
-        return error ? error : ReportAGLError();
+    if (!s_gl.context) {
+        ReportStartupFailure({"Can't set up OpenGL for the full screen: " + TakeAGLError()});
+        return 1;
+    }
     if (SDL_GL_MakeCurrent(s_gl.window, s_gl.context) != 0)
         error = error ? error : ReportAGLError();
     else
@@ -210,7 +300,7 @@ bool CreateMainWindow()
     s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                    kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!s_gl.window) {
-        ReportAGLError();
+        ReportStartupFailure({"Can't open the game's window: " + TakeAGLError()});
         return false;
     }
     SDL_RaiseWindow(s_gl.window);
@@ -250,7 +340,7 @@ bool CreateFullScreenWindow()
         }
     }
     if (!s_gl.window) {
-        ReportAGLError();
+        ReportStartupFailure({"Can't open the game's full-screen window: " + TakeAGLError()});
         return false;
     }
     if (s_hasFullScreenMode && SDL_SetWindowDisplayMode(s_gl.window, &s_fullScreenMode) != 0)
@@ -275,6 +365,10 @@ void DispatchMouseTarget(MouseTarget target, bool down, uint16_t modifiers)
 void RunEventLoop(FrameSchedule& schedule)
 {
     for (;;) {
+        if (s_isHangUp) {
+            s_isHangUp = 0;
+            PostQuitCommand();
+        }
         const double now = s_gl.clock.Seconds();
         if (schedule.IsDue(now)) {
             schedule.OnTick(now);
@@ -356,8 +450,7 @@ bool InitBeforeGL()
     if (engine->GetConfigValue("glue") == "y") {
         std::printf("Glue file is enabled.\n");
         if (!FileImplGlue::OpenGlueFile("data.glue", SharedPtr<GlueFile>(new GlueFile))) {
-            std::printf("Failed to open glue file.\n");
-            std::printf("Path: %s\n", root.c_str());
+            ReportStartupFailure({"Failed to open glue file.", "Path: " + root});
             return false;
         }
         std::printf("Opened glue file ok.\n");
@@ -366,7 +459,7 @@ bool InitBeforeGL()
     }
 
     if (!LoadLocaliseStringTable("english.txt")) {
-        std::printf("No localise string table.\n");
+        ReportStartupFailure({"No localise string table."});
         return false;
     }
 
@@ -381,14 +474,14 @@ bool InitAfterGL()
     SingleEngine* engine = Engine();
     engine->InitRenderer();
     if (!engine->LoadFonts()) {
-        std::printf("Couldn't load font.\n");
+        ReportStartupFailure({"Couldn't load font."});
         return false;
     }
     SharedPtr<BassSoundPlayer> player(new BassSoundPlayer);
     engine->SetSoundPlayer(SharedPtr<SoundPlayer>(player));
     SharedPtr<GlueFile> music(new GlueFileMem);
     if (!music->OpenGlueFile("music.glue", true)) {
-        std::printf("Failed to open music glue file.\n");
+        ReportStartupFailure({"Failed to open music glue file."});
         return false;
     }
     player->SetGlueFile(music);
@@ -614,6 +707,8 @@ int RunShell()
 {
     // Diagnostics go to standard output; keep them in order with the exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A hang-up during start-up waits for the event loop, which quits.
+    CatchHangUp();
 
     SingleEngine* engine = Engine();
     TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
@@ -621,13 +716,21 @@ int RunShell()
     settings->SetFileName("gs.cfg");
     settings->Load();
     if (!InitBeforeGL())
-        return 1;
+        return ShowStartupFailure();
     s_isFullScreen = settings->Get("fullscreen") == "y";
 
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        ReportAGLError();
-        return 1;
+        ReportStartupFailure({"Can't open the game's window: " + TakeAGLError()});
+        return ShowStartupFailure();
+    }
+    // Without a display SDL falls back to a driver that shows nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsUnseenVideoDriver(driver)) {
+        ReportStartupFailure({std::string("Can't open the game's window: no display (only SDL's \"") + driver +
+                              "\" video driver).", "Start the game on a desktop, or set DISPLAY."});
+        RestoreDisplay();
+        return ShowStartupFailure();
     }
 
     // The main window, or the full-screen window in the chosen mode.
@@ -635,11 +738,11 @@ int RunShell()
         ChooseFullScreenMode();
         if (!CreateFullScreenWindow()) {
             RestoreDisplay();
-            return 1;
+            return ShowStartupFailure();
         }
     } else if (!CreateMainWindow()) {
         RestoreDisplay();
-        return 1;
+        return ShowStartupFailure();
     }
 
     // The frame timer's rate from the configuration.
@@ -658,10 +761,16 @@ int RunShell()
     }
     if (!s_gl.context) {
         RestoreDisplay();
-        return 1;
+        return ShowStartupFailure();
     }
     s_gl.clock.Start();
     MakeCurrent();
+    if (!IsGLUsable()) {
+        ReportStartupFailure({"Can't set up OpenGL: the context answers no GL version."});
+        DisposeGL();
+        RestoreDisplay();
+        return ShowStartupFailure();
+    }
     if (!s_isFullScreen)
         ViewportFromWindow();
 
@@ -669,7 +778,7 @@ int RunShell()
     if (!InitAfterGL()) {
         DisposeGL();
         RestoreDisplay();
-        return 1;
+        return ShowStartupFailure();
     }
 
     // Game controllers are optional: without the subsystem the keyboard and

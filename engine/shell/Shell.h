@@ -12,7 +12,10 @@ namespace Tovu {
 // thread; a tick and an input event never overlap.
 
 // Runs the program from start-up to quit; the process's exit status: 0 after
-// a normal quit, 1 when start-up fails.
+// a normal quit (the window closed, Ctrl+Q, SIGTERM, SIGINT or SIGHUP), 1
+// when start-up fails. A start-up failure, a missing display or GL among
+// them, is printed, logged in "errors.txt" and shown in a message box where
+// a display allows one (unless TOVU_NO_MESSAGE_BOX is set, as the tests do).
 int RunShell();
 
 // Start-up before and after the GL context exists; false after the failure

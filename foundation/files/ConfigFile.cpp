@@ -1,6 +1,7 @@
 #include "foundation/files/ConfigFile.h"
 
 #include "foundation/files/File.h"
+#include "foundation/files/Localise.h"
 #include "foundation/core/Tokeniser.h"
 
 #include <cstdlib>
@@ -58,15 +59,17 @@ bool ConfigFile::Load(const std::string& name)
 bool ConfigFile::Save(const std::string& name) const
 {
     File file(true, File::kImplPlain);
+    // The file layer has named the file and the system's reason; a line
+    // number would say nothing about a file being written.
     if (!file.OpenWrite(name, File::kCurrentVersion)) {
-        file.ReportError("Couldn't open config file for writing.");
+        ReportError("Couldn't open config file for writing.");
         return false;
     }
     bool isWritten = true;
     for (const auto& entry : m_values)
         isWritten = file.Write(entry.first + " " + entry.second) && isWritten;
     if (!file.Close() || !isWritten) {
-        file.ReportError("Couldn't write config file.");
+        ReportError("Couldn't write config file.");
         return false;
     }
     return true;

@@ -36,8 +36,9 @@ public:
     bool OpenRead(const std::string& name, bool binary = false, bool useRoot = true);
     bool ReadVersion();
     // Truncating, or appending when truncate is false; writes the version
-    // header when the File has a version. False without a message when the
-    // file cannot be opened.
+    // header when the File has a version. False when the file cannot be
+    // opened; a plain file's back end has then reported the path and the
+    // system's reason, and the caller adds what it was saving.
     bool OpenWrite(const std::string& name, int version, bool binary = false, bool useRoot = true,
                    bool truncate = true);
     // Ends the open: a written file is complete and in place when this

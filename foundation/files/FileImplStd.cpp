@@ -10,6 +10,12 @@
 
 namespace Tovu {
 
+std::string TemporaryPathFor(const std::string& path)
+{
+    // A temporary left by a crashed process of the same id is overwritten.
+    return path + "." + std::to_string(getpid()) + ".tmp";
+}
+
 FileImplStd::~FileImplStd()
 {
     Close();
@@ -43,12 +49,14 @@ bool FileImplStd::OpenWrite(const std::string& root, const std::string& name, bo
     m_path = root + name;
     m_tempPath.clear();
     if (truncate) {
-        m_tempPath = m_path + ".tmp";
+        m_tempPath = TemporaryPathFor(m_path);
         m_file = std::fopen(m_tempPath.c_str(), "wb");
     } else {
         m_file = std::fopen(m_path.c_str(), "ab");
     }
     if (!m_file) {
+        // Only here is the system's reason known; the caller adds its own line.
+        ReportError("Couldn't write file " + m_path + ": " + std::strerror(errno));
         m_tempPath.clear();
         return false;
     }
@@ -105,10 +113,10 @@ bool FileImplStd::WriteBinary(const unsigned char* buffer, int length)
     return true;
 }
 
-void FileImplStd::FailWrite(int error)
+void FileImplStd::FailWrite(int error, const std::string& step)
 {
     if (!m_hasWriteError)
-        ReportError("Couldn't write file " + m_path + ": " + std::strerror(error));
+        ReportError("Couldn't write file " + m_path + step + ": " + std::strerror(error));
     m_hasWriteError = true;
 }
 
@@ -132,7 +140,7 @@ bool FileImplStd::Close()
         FailWrite(errno);
     if (!m_tempPath.empty()) {
         if (!m_hasWriteError && std::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-            FailWrite(errno);
+            FailWrite(errno, " (putting " + m_tempPath + " in its place)");
         if (m_hasWriteError)
             unlink(m_tempPath.c_str());
         m_tempPath.clear();

@@ -15,7 +15,9 @@ constexpr int kHttpPost = 1;
 // The outcome of one exchange. A success means the server was reached, the
 // request sent and the reply read to its end and found whole (and, when
 // asked, well-formed XML). A failure has an empty reply and the reason in
-// its error text, ending with the server's host, ":" and port.
+// its error text, ending with the server's host, ":" and port; a URL that
+// cannot be sent as it stands (a space, a control byte or DEL in it) fails
+// with "Bad URL." alone.
 class HttpResult {
 public:
     // The reply exactly as received: status line, headers, empty line, body.
@@ -40,8 +42,8 @@ private:
 
 // Limits of one exchange.
 struct HttpOptions {
-    // Longest wait for the connection, for each piece of the reply and for
-    // each piece of the request to leave.
+    // Longest time the whole exchange may take, from the host's look-up to
+    // the reply's last byte.
     int timeoutMs = 5000;
     // Largest reply kept, headers included; a longer one is a failure.
     size_t maxReplyBytes = 8 * 1024 * 1024;

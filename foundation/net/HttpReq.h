@@ -17,7 +17,7 @@ enum class ReplyFormat { Text, Xml };
 // result under the request's lock. The worker holds no reference to the
 // request: destroying a request whose worker still runs cuts the worker
 // loose, and its result is then dropped, never stored into freed memory.
-// The worker ends by itself within the exchange's time-outs.
+// The worker ends by itself within the exchange's time-out.
 class HttpReq : public Shareable {
 public:
     HttpReq(const std::string& url, int method, ReplyFormat format = ReplyFormat::Text);

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,60 @@ size_t FindDeclaration(const std::string& text, bool& found)
     const size_t pos = text.find("<?xml");
     found = pos != std::string::npos;
     return found ? pos : 0;
+}
+
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Whether [begin, end) holds a byte other than white space; with
+// isAfterMarkup, only from its first ">" on.
+bool HasText(const std::string& text, size_t begin, size_t end, bool isAfterMarkup)
+{
+    if (isAfterMarkup) {
+        const void* close = std::memchr(text.data() + begin, '>', end - begin);
+        if (!close)
+            return false;
+        begin = static_cast<size_t>(static_cast<const char*>(close) - text.data()) + 1;
+    }
+    for (size_t pos = begin; pos < end; ++pos) {
+        if (!IsXmlSpace(text[pos]))
+            return true;
+    }
+    return false;
+}
+
+// True when the text from start on could make more than kMaxXmlNodes nodes,
+// told without building anything and without following the markup, so that
+// no trick of quoting can hide nodes from the count, which is never below
+// the parser's:
+// - an element or a CDATA section starts with a "<" not followed by "/",
+//   "?" or "!", or with "<![CDATA["; comments, processing instructions, end
+//   tags and the declaration make no node;
+// - any other piece of character data ends at a "<" (or the text's end) and
+//   follows the ">" that ends the markup before it, so it lies after the
+//   first ">" since the "<" before it, and holds more than white space.
+bool HasTooManyNodes(const std::string& text, size_t start)
+{
+    size_t count = 0;
+    size_t segment = start;
+    bool isAfterMarkup = false;
+    for (;;) {
+        const size_t open = text.find('<', segment);
+        const size_t end = open == std::string::npos ? text.size() : open;
+        if (HasText(text, segment, end, isAfterMarkup))
+            ++count;
+        if (open == std::string::npos)
+            return count > kMaxXmlNodes;
+        const char next = open + 1 < text.size() ? text[open + 1] : '\0';
+        if (next == '!' ? text.compare(open, 9, "<![CDATA[") == 0 : next != '/' && next != '?')
+            ++count;
+        if (count > kMaxXmlNodes)
+            return true;
+        segment = open + 1;
+        isAfterMarkup = true;
+    }
 }
 
 SharedPtr<XmlDocument> Parse(const std::string& text, size_t start, pugi::xml_parse_result& result)
@@ -151,6 +206,12 @@ XmlNode ParseXml(const std::string& text)
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
     }
+    if (HasTooManyNodes(text, start)) {
+        std::printf("XML has more than %zu nodes.\n", kMaxXmlNodes);
+        SharedPtr<XmlDocument> nothing(new XmlDocument());
+        nothing->m_elements.assign(1, XmlDocument::Element());
+        return XmlDocument::RootOf(nothing);
+    }
     pugi::xml_parse_result result;
     return XmlDocument::RootOf(Parse(text, start, result));
 }
@@ -159,6 +220,11 @@ bool ParseXmlStrict(const std::string& text, XmlNode& root, std::string& problem
 {
     bool hasDeclaration = false;
     const size_t start = FindDeclaration(text, hasDeclaration);
+    if (HasTooManyNodes(text, start)) {
+        problem = "More than " + std::to_string(kMaxXmlNodes) + " nodes";
+        root = XmlNode();
+        return false;
+    }
     pugi::xml_parse_result result;
     SharedPtr<XmlDocument> document = Parse(text, start, result);
     if (!result) {

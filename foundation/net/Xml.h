@@ -1,9 +1,17 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Tovu {
+
+// The most nodes (elements and pieces of character data) a parsed text may
+// make. The server's replies make a few hundred, a long zoo list a few
+// thousand; a text beyond the cap is refused before it is parsed, so that
+// neither the parser's tree nor the copy made of it can grow without bound
+// (two million empty elements fit in an 8 MB reply).
+constexpr size_t kMaxXmlNodes = 250000;
 
 class XmlDocument;
 
@@ -45,13 +53,18 @@ private:
 // writes "XML has no <xml> declaration: ", the text and a line break to
 // standard output and parses the whole text. The root's children are the
 // document's top-level elements. Text that is not well-formed gives the
-// tree read up to the fault, possibly a root without children.
+// tree read up to the fault, possibly a root without children. Text that
+// could make more than kMaxXmlNodes nodes is not parsed: "XML has more than
+// 250000 nodes." and a line break go to standard output, and the root has
+// no children.
 XmlNode ParseXml(const std::string& text);
 
 // Strict form for replies that must be XML: parses from the first "<?xml"
 // (the whole text without one), prints nothing, and on a fault returns
 // false with a short description (the parser's message and the byte
-// offset in text) in problem. A text without any element is a fault.
+// offset in text) in problem. A text without any element is a fault, and
+// so is one that could make more than kMaxXmlNodes nodes ("More than
+// 250000 nodes").
 bool ParseXmlStrict(const std::string& text, XmlNode& root, std::string& problem);
 
 // Debugging dump to standard output: per node, depth × 4 spaces,

@@ -2,18 +2,13 @@
 
 #include "foundation/core/Singleton.h"
 #include "engine/core/SingleEngine.h"
-#include "gui/elements/GuiElement.h"
+#include "gui/buttons/GuiText.h"
+#include "gui/buttons/GuiTextButton.h"
+#include "gui/elements/SingleGuiFactory.h"
 
 namespace Tovu {
 
 namespace {
-
-// STAND-INS for the text button and text elements of the GUI toolkit.
-class GuiTextButton : public GuiElement {
-};
-
-class GuiText : public GuiElement {
-};
 
 GuiElement* CreateGuiTextButton()
 {

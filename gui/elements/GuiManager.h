@@ -2,13 +2,13 @@
 
 namespace Tovu {
 
-// Keeps the GUI toolkit's shared set-up. The engine's constructor makes the
-// Singleton<GuiManager> as its last step, so the element types it registers
-// exist before any GUI file is read.
+// Installs the toolkit's element types in the GUI factory, so that
+// composite and layout files can name them: "gui-text-button" makes a
+// GuiTextButton and "gui-text" a GuiText. The engine's constructor makes
+// the Singleton<GuiManager> as its last step, so the types exist before any
+// GUI file is read. Games register their own types the same way.
 class GuiManager {
 public:
-    // Creates the GUI element factory if needed and registers the element
-    // types "gui-text-button" and "gui-text" with it.
     GuiManager();
 };
 

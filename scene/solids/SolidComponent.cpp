@@ -8,6 +8,8 @@
 #include "engine/core/SingleEngine.h"
 #include "scene/solids/SingleCompositeFactory.h"
 
+#include <string>
+
 namespace Tovu {
 
 namespace {
@@ -15,10 +17,25 @@ namespace {
 // How many LoadSolid calls may be under way inside one another. A composite
 // that names itself, directly or through others (or through another
 // spelling of its name, which the archive and the plain-file fallback both
-// accept), would otherwise recurse until the stack runs out. Real scenery
-// nests a handful of levels.
-constexpr int kMaxNesting = 64;
+// accept), would otherwise recurse until the stack runs out.
+//
+// The limit also keeps the drawing of a tree inside the renderer's matrix
+// stack, which GL bounds (Mesa's model-view stack holds 32 matrices): every
+// node that holds a child (composite, decorator, moving solid) pushes one
+// matrix for it, so a tree of n levels pushes n - 1. Around a scene the
+// game pushes a handful more (the frame, the player's screen, the object
+// list, the object, an explosion's particle) and wraps some trees in nodes
+// of its own (3-D text lines and colours, sorted scenes); at 16 levels the
+// whole draw stays near 22 matrices deep. The shipped scenery nests 3.
+constexpr int kMaxNesting = 16;
 int s_nesting = 0;
+
+// How many nodes one top-level LoadSolid may make, children at every depth
+// counted. The nesting limit bounds depth only: a file that names the next
+// twice, eighteen files deep, makes half a million nodes from a kilobyte of
+// data. The largest shipped scene has 118 nodes.
+constexpr int kMaxNodes = 10000;
+int s_nodes = 0;
 
 class NestingScope {
 public:
@@ -75,6 +92,9 @@ SharedPtr<SolidComponent> SolidComponent::LoadSolid(const std::string& fileName)
         ReportEngineError("Components nested too deeply: " + fileName);
         return SharedPtr<SolidComponent>();
     }
+    // A top-level load starts its own count of nodes.
+    if (s_nesting == 0)
+        s_nodes = 0;
     NestingScope scope;
 
     SharedPtr<SolidComponent> node(Singleton<SingleCompositeFactory>::Instance()->Create(fileName));
@@ -82,6 +102,11 @@ SharedPtr<SolidComponent> SolidComponent::LoadSolid(const std::string& fileName)
         ReportEngineError("Bad component type: " + fileName);
         return node;
     }
+    if (s_nodes >= kMaxNodes) {
+        ReportEngineError("Too many components, more than " + std::to_string(kMaxNodes) + ": " + fileName);
+        return SharedPtr<SolidComponent>();
+    }
+    ++s_nodes;
     if (!node->Load(fileName)) {
         ReportEngineError("Failed to load component: " + fileName);
         return SharedPtr<SolidComponent>();

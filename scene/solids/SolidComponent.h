@@ -77,7 +77,10 @@ public:
 
     // Loads a whole tree; the kind of node is the text after the last "." of
     // the name ("comp", "leaf", ...). Null after a reported failure. Every
-    // call makes new nodes; only the data under the leaves is shared.
+    // call makes new nodes; only the data under the leaves is shared. Every
+    // node that loads children (composites, decorators, moving solids,
+    // character meshes) loads them through here, so one tree is refused when
+    // it nests more than 16 nodes deep or makes more than 10000 in all.
     static SharedPtr<SolidComponent> LoadSolid(const std::string& fileName);
 
     // IntersectsLineSeg with the segment from one point to the other.

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -58,6 +59,30 @@ unsigned long SmokeDisplay::FindWindow(pid_t pid)
                 found = children[i];
         }
         XFree(data);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+unsigned long SmokeDisplay::FindWindowNamed(const char* title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (!XFetchName(m_display, children[i], &name) || !name)
+            continue;
+        XWindowAttributes attributes;
+        if (std::string(name) == title && XGetWindowAttributes(m_display, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            found = children[i];
+        XFree(name);
     }
     if (children)
         XFree(children);

@@ -18,6 +18,8 @@ public:
     bool IsOpen() const { return m_display != nullptr; }
     // The viewable top-level window whose _NET_WM_PID is pid.
     unsigned long FindWindow(pid_t pid);
+    // The viewable top-level window with the title.
+    unsigned long FindWindowNamed(const char* title);
     // The number of distinct colours in the window's contents (every other
     // pixel of every other row).
     size_t CountColours(unsigned long window);

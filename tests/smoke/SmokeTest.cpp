@@ -1,8 +1,9 @@
 // Runs the real program with copies of the built data in a temporary
 // resource root and a temporary save folder, under the X display the suite
 // runs on: start-up messages, frames in the window, a key, a click, the
-// keeper walking while an arrow key is held, quitting by closing the window
-// or by Ctrl+Q, and the start-up failures.
+// keeper walking while an arrow key is held, quitting by closing the window,
+// by Ctrl+Q or by a signal, and the start-up failures with their log line
+// and message box.
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -117,16 +118,21 @@ private:
 };
 
 // The program running in the background, its standard output and error
-// going to a file.
+// going to a file. Its environment is the test's, with the save folder and
+// the display as asked, any extra "NAME=value" entries, and no message box
+// for a failed start-up unless one is asked for (it would wait for a click).
 class RunningGame {
 public:
-    RunningGame(const GameFolder& folder, bool withDisplay) : m_outputPath(folder.Base() / "output.txt")
+    RunningGame(const GameFolder& folder, bool withDisplay, const std::vector<std::string>& extraEnv = {},
+                bool showsMessageBox = false)
+        : m_outputPath(folder.Base() / "output.txt")
     {
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
             const std::string text = *entry;
             if (text.rfind("XDG_DATA_HOME=", 0) == 0 || text.rfind("HOME=", 0) == 0 ||
                 text.rfind("SDL_AUDIODRIVER=", 0) == 0 || text.rfind("LP_NUM_THREADS=", 0) == 0 ||
+                text.rfind("TOVU_NO_MESSAGE_BOX=", 0) == 0 ||
                 (withDisplay && text.rfind("ASAN_OPTIONS=", 0) == 0) || (!withDisplay && text.rfind("DISPLAY=", 0) == 0))
                 continue;
             env.push_back(text);
@@ -134,6 +140,9 @@ public:
         env.push_back("XDG_DATA_HOME=" + folder.DataHome().string());
         env.push_back("HOME=" + folder.Base().string());
         env.push_back("SDL_AUDIODRIVER=dummy");
+        if (!showsMessageBox)
+            env.push_back("TOVU_NO_MESSAGE_BOX=1");
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         // Mesa's software rasteriser without worker threads, whose
         // allocations the leak check at exit would otherwise count.
         env.push_back("LP_NUM_THREADS=0");
@@ -156,8 +165,22 @@ public:
         // data beside itself.
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addchdir_np(&actions, folder.Base().c_str());
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        // The quitting signals reach the program with their default
+        // handling, whatever the test runner ignores.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGHUP, SIGINT, SIGTERM})
+            sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        if (posix_spawn(&m_pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0)
             m_pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
 
@@ -341,6 +364,38 @@ TEST_P(SmokeQuit, RunsDrawsTakesInputAndQuits)
 
 INSTANTIATE_TEST_SUITE_P(Smoke, SmokeQuit, ::testing::ValuesIn(kQuitWays),
                          [](const ::testing::TestParamInfo<QuitWay>& info) { return std::string(info.param.name); });
+
+// The signals that end a session or a program from outside quit as the
+// window's close button does: the clean shut-down, status 0.
+struct QuitSignal {
+    const char* name;
+    int signal;
+};
+
+const QuitSignal kQuitSignals[] = {{"Hangup", SIGHUP}, {"Terminate", SIGTERM}, {"Interrupt", SIGINT}};
+
+void PrintTo(const QuitSignal& quit, std::ostream* out)
+{
+    *out << quit.name;
+}
+
+class SmokeSignal : public Smoke, public ::testing::WithParamInterface<QuitSignal> {};
+
+TEST_P(SmokeSignal, QuitsCleanly)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    ASSERT_EQ(0, kill(m_game->Pid(), GetParam().signal));
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    const std::string output = m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << output;
+    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
+    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Smoke, SmokeSignal, ::testing::ValuesIn(kQuitSignals),
+                         [](const ::testing::TestParamInfo<QuitSignal>& info) { return std::string(info.param.name); });
 
 // After the logo the loading screen runs the engine's start-up loading one
 // step a frame, all of it, and hands over to the running zoo.
@@ -605,6 +660,10 @@ struct StartupFailure {
     void (*makeDataGlue)(const GameFolder& folder);
     std::vector<std::string> printed;
     std::vector<std::string> notPrinted;
+    // The failure's line in "errors.txt", after the time and ": ".
+    std::string logged;
+    // "NAME=value" entries added to the program's environment.
+    std::vector<std::string> env = {};
 };
 
 const StartupFailure kStartupFailures[] = {
@@ -616,31 +675,44 @@ const StartupFailure kStartupFailures[] = {
                             (folder.Base() / "readme.txt").string() + "' >/dev/null"));
      },
      {"Opened glue file ok.\n", "No localise string table.\n"},
-     {"AGL:", "Disposing.."}},
+     {"AGL:", "Disposing.."}, "No localise string table."},
     {"MissingDataGlue", false, false, {"music.glue", "game.cfg"}, nullptr,
-     {"Glue file is enabled.\nFailed to open glue file.\nPath: <root>"}, {}},
+     {"Glue file is enabled.\nFailed to open glue file.\nPath: <root>\n"}, {}, "Failed to open glue file. Path: <root>"},
     {"DataGlueCutInHalf", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string& built) { return built.substr(0, built.size() / 2); });
      },
-     {"Failed to open glue file.\n"}, {}},
+     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
     {"DataGlueLastBytesCut", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string& built) { return built.substr(0, built.size() - 3); });
      },
-     {"Failed to open glue file.\n"}, {}},
+     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
     {"DataGlueGarbage", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string&) { return std::string(4096, '\xff'); });
      },
-     {"Failed to open glue file.\n"}, {}},
+     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
     {"DataGlueEmpty", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string&) { return std::string(); });
      },
-     {"Failed to open glue file.\n"}, {}},
+     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
     {"MissingMusicGlue", true, true, {"data.glue", "game.cfg"}, nullptr,
-     {"Opened glue file ok.\n", "Failed to open music glue file.\n"}, {}},
+     {"Opened glue file ok.\n", "Failed to open music glue file.\n"}, {}, "Failed to open music glue file."},
+    // No display at all: SDL would fall back to a driver that draws off
+    // screen, and the game would run unseen.
+    {"NoDisplay", false, true, {"data.glue", "music.glue", "game.cfg"}, nullptr,
+     {"Can't open the game's window: no display"}, {"Failed to initialise GLEW!", "Disposing.."},
+     "Can't open the game's window: no display"},
+    {"OffscreenVideoDriver", true, true, {"data.glue", "music.glue", "game.cfg"}, nullptr,
+     {"Can't open the game's window: no display (only SDL's \"offscreen\" video driver)."},
+     {"Failed to initialise GLEW!", "Disposing.."}, "Can't open the game's window: no display",
+     {"SDL_VIDEODRIVER=offscreen"}},
+    // No GL to be had for the window.
+    {"NoOpenGLLibrary", true, true, {"data.glue", "music.glue", "game.cfg"}, nullptr,
+     {"Can't open the game's window: "}, {"Failed to initialise GLEW!", "Disposing.."},
+     "Can't open the game's window: ", {"SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1"}},
 };
 
 std::string WithRoot(std::string text, const GameFolder& folder)
@@ -676,7 +748,7 @@ TEST_P(SmokeStartupFailure, EndsWithStatus1)
     if (failure.makeDataGlue) {
         ASSERT_NO_FATAL_FAILURE(failure.makeDataGlue(folder));
     }
-    RunningGame game(folder, failure.withDisplay);
+    RunningGame game(folder, failure.withDisplay, failure.env);
     ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
     const std::string output = game.Output();
     EXPECT_EQ(1, game.Status()) << output;
@@ -684,6 +756,10 @@ TEST_P(SmokeStartupFailure, EndsWithStatus1)
         EXPECT_TRUE(Contains(output, WithRoot(text, folder))) << text << "\n" << output;
     for (const std::string& text : failure.notPrinted)
         EXPECT_FALSE(Contains(output, WithRoot(text, folder))) << text << "\n" << output;
+    // A player who started the game from a menu sees no standard output:
+    // the failure is logged, one line after the time.
+    const std::string log = ReadWhole(folder.SaveDir() / "errors.txt");
+    EXPECT_TRUE(Contains(log, ": " + WithRoot(failure.logged, folder))) << log;
     ExpectNoSanitizerReport(output);
 }
 
@@ -691,3 +767,49 @@ INSTANTIATE_TEST_SUITE_P(Smoke, SmokeStartupFailure, ::testing::ValuesIn(kStartu
                          [](const ::testing::TestParamInfo<StartupFailure>& info) {
                              return std::string(info.param.name);
                          });
+
+// With a display, a failed start-up also shows itself in a message box,
+// which holds the program until it is closed. SDL draws its box with the X
+// server's core fonts or through zenity; where it has neither (as under a
+// bare Xvfb) the box fails and the program says so and ends.
+TEST(SmokeStartupMessageBox, ShowsTheFailureUntilClosed)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    GameFolder folder;
+    folder.CopyFromBuild({"music.glue", "game.cfg"});
+    RunningGame game(folder, true, {}, true);
+    unsigned long box = 0;
+    for (double end = Now() + 60; Now() < end && !box && game.IsRunning();) {
+        box = display.FindWindowNamed("Tovu Kolbrin can't start");
+        if (!box)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (box) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(game.IsRunning()) << game.Output();
+        display.SendClose(box);
+    }
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(1, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "Failed to open glue file.\n")) << output;
+    EXPECT_TRUE(box || Contains(output, "No message box: ")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
+// The start-up failures of the suite show no box: nothing would close it.
+TEST(SmokeStartupMessageBox, NoneWhenTheEnvironmentSaysSo)
+{
+    SmokeDisplay display;
+    if (!display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    GameFolder folder;
+    folder.CopyFromBuild({"music.glue", "game.cfg"});
+    RunningGame game(folder, true);
+    ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
+    const std::string output = game.Output();
+    EXPECT_EQ(1, game.Status()) << output;
+    EXPECT_FALSE(Contains(output, "No message box: ")) << output;
+}

@@ -13,7 +13,7 @@
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
-#include "zoo/player/PetPlayerInfo.h"
+#include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/takeables/PetTakeableComp.h"
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
@@ -65,7 +65,7 @@ public:
         keeper = new PetPlayer;
         keeper->SetRoomId(0);
         level->AddGameObject(SharedPtr<GameObject>(keeper));
-        info = new PetPlayerInfo(0, "Ann");
+        info = new PetPlayerInfo(0, "Ann", false, false);
         m_engine->GetGameState()->AddPlayer(info);
     }
     ~ZooTestWorld()

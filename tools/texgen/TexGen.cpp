@@ -452,6 +452,49 @@ Rgb FloaterAlpha(int x, int y, int w, int h)
     return Grey(std::min(1.0, speck + halo) * (1 - r * r * r * r));
 }
 
+// The GUI's button face, 4 to 1 like the wide buttons it is stretched over:
+// a rounded slab lit from above, deep blue so that white captions read on
+// it, with a glossy upper half and a dark rim. Coordinates are pixel
+// centres, y from the bottom row.
+constexpr double kButtonRadius = 10.0;
+
+// The distance from the rounded rectangle's outline, negative inside.
+double ButtonDistance(int x, int y, int w, int h)
+{
+    const double px = std::fabs(x + 0.5 - w * 0.5) - (w * 0.5 - kButtonRadius);
+    const double py = std::fabs(y + 0.5 - h * 0.5) - (h * 0.5 - kButtonRadius);
+    const double outside = std::sqrt(std::max(px, 0.0) * std::max(px, 0.0) + std::max(py, 0.0) * std::max(py, 0.0));
+    const double inside = std::min(std::max(px, py), 0.0);
+    return outside + inside - kButtonRadius;
+}
+
+Rgb ButtonFace(int x, int y, int w, int h)
+{
+    const double t = h > 1 ? double(y) / (h - 1) : 0;
+    const Rgb bottom{22, 62, 128};
+    const Rgb top{50, 110, 190};
+    double r = bottom.r + (top.r - bottom.r) * t;
+    double g = bottom.g + (top.g - bottom.g) * t;
+    double b = bottom.b + (top.b - bottom.b) * t;
+    // Gloss over the upper half, fading in from the middle.
+    const double gloss = 0.25 * SmoothStep(0.5, 0.62, t) * (1 - 0.4 * t);
+    r += (255 - r) * gloss;
+    g += (255 - g) * gloss;
+    b += (255 - b) * gloss;
+    // The rim, a little darker at the bottom, runs on to the border so that
+    // filtering at the edge mixes in no light fringe.
+    const double rim = SmoothStep(-4.0, -2.0, ButtonDistance(x, y, w, h));
+    const Rgb edge{12, 32, 78};
+    return Rgb{ToByte(r + (edge.r - r) * rim), ToByte(g + (edge.g - g) * rim), ToByte(b + (edge.b - b) * rim)};
+}
+
+Rgb ButtonAlpha(int x, int y, int w, int h)
+{
+    // Opaque inside the rounded outline, smoothed over one pixel.
+    const double a = 0.5 - ButtonDistance(x, y, w, h);
+    return Grey(std::min(1.0, std::max(0.0, a)));
+}
+
 const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
@@ -488,6 +531,9 @@ const TextureRecipe kTextures[] = {
     {"wallpaper.bmp", 64, 64, Wallpaper},
     {"flower.bmp", 64, 64, Flower},
     {"arrow.bmp", 16, 16, Arrow},
+    // The GUI button and its alpha image.
+    {"gui-button-3.bmp", 128, 32, ButtonFace},
+    {"gui-button-1.bmp", 128, 32, ButtonAlpha},
 };
 
 

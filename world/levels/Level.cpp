@@ -6,6 +6,8 @@
 #include "foundation/math/Matrix.h"
 #include "scene/solids/SolidComponent.h"
 
+#include <algorithm>
+
 namespace Tovu {
 
 Level::Level() = default;
@@ -99,6 +101,20 @@ void Level::AddGameObject(SharedPtr<GameObject> object)
     object->SetLevel(this);
     Singleton<SingleEngine>::Instance()->AddGameObject(m_id, object->GetRoomId(), object);
     m_gameObjects.push_back(object);
+}
+
+void Level::RemoveGameObject(GameObject* object)
+{
+    if (!object)
+        return;
+    // Held until the end: the list may hold the object's last reference.
+    SharedPtr<GameObject> kept(object);
+    m_gameObjects.erase(
+        std::remove_if(m_gameObjects.begin(), m_gameObjects.end(),
+                       [object](const SharedPtr<GameObject>& held) { return held.GetPtr() == object; }),
+        m_gameObjects.end());
+    if (object->GetLevel() == this)
+        object->SetLevel(nullptr);
 }
 
 void Level::RegisterGameObjects()

@@ -20,7 +20,8 @@ class SolidComponent;
 // each object; rooms and objects point back without owning it.
 //
 // A level without rooms (a level-factory file with no "add_room") counts as
-// outdoors, draws nothing and gathers no polygons.
+// outdoors, draws nothing and gathers no polygons; the level server refuses
+// to serve one.
 class Level : public Shareable {
 public:
     Level();
@@ -46,6 +47,10 @@ public:
     // Places the object, registers it with the engine under (level id, its
     // room id) and keeps it. Its id and room id must be set before.
     void AddGameObject(SharedPtr<GameObject> object);
+    // Takes the object off the level's list (every entry of it), so that
+    // RegisterGameObjects no longer brings it back; it no longer points at
+    // the level. The engine's registry is left as it is.
+    void RemoveGameObject(GameObject* object);
     // Empties the engine's registry and registers the level's objects again.
     void RegisterGameObjects();
     const std::vector<SharedPtr<GameObject>>& GetGameObjects() const { return m_gameObjects; }

@@ -20,20 +20,27 @@ namespace {
 struct GridSettings {
     int playAreaSize = 0;
     float spacing = 0.0f;
+    bool isRead = false;
 };
+
+GridSettings s_gridSettings;
 
 const GridSettings& GetGridSettings()
 {
-    static const GridSettings s_settings = [] {
+    if (!s_gridSettings.isRead) {
         SingleEngine* engine = Singleton<SingleEngine>::Instance();
-        GridSettings settings;
-        settings.playAreaSize = TruncateToInt(engine->GetConfigFloat("play_area_size"));
-        settings.spacing = engine->GetConfigFloat("level_grid_spacing");
-        return settings;
-    }();
-    return s_settings;
+        s_gridSettings.playAreaSize = TruncateToInt(engine->GetConfigFloat("play_area_size"));
+        s_gridSettings.spacing = engine->GetConfigFloat("level_grid_spacing");
+        s_gridSettings.isRead = true;
+    }
+    return s_gridSettings;
 }
 
+}
+
+void ForgetLevelGridSettings()
+{
+    s_gridSettings = GridSettings();
 }
 
 LevelFactory::LevelFactory() = default;

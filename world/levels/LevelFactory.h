@@ -46,6 +46,13 @@ protected:
     PlacementList m_placementList;
 };
 
+// The play-area size ("play_area_size") and grid spacing
+// ("level_grid_spacing") of the game configuration are read by the first
+// level build of a run and kept for the rest of it. This forgets them, so
+// that the next build reads them again: a new run within one process (a
+// test with an engine of its own) starts from its own configuration.
+void ForgetLevelGridSettings();
+
 // The level factory the system uses: its workers in file order, then in the
 // order they were added while the level is played.
 //

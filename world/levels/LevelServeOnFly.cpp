@@ -108,6 +108,13 @@ int LevelServeOnFly::LoadFromFile(File* file, const std::string& name, int level
     result = m_factory->CreateLevel(levelId);
     if (result != 1)
         return result;
+    // A file of garbage reads as a count of no workers: without this it
+    // would play as an empty sky with no word of what went wrong. The file
+    // is named, so that the player knows which one.
+    if (!m_factory->GetLevel() || m_factory->GetLevel()->GetNumRooms() == 0) {
+        file->ReportError("Level has no rooms.");
+        return 0;
+    }
     m_level = m_factory->GetLevel();
     m_cache[name] = CachedLevel{m_level, m_factory};
     return 1;

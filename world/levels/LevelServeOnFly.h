@@ -39,7 +39,8 @@ public:
 
     // One step of loading name; call again with the same arguments while it
     // answers 2. With factoryOnly the workers are read and nothing is built
-    // or cached. A failed load (0) forgets the file, so that the next call
+    // or cached. A level whose workers built no room fails ("Level has no
+    // rooms."). A failed load (0) forgets the file, so that the next call
     // opens it afresh.
     int Load(const std::string& name, bool userDefined, int levelId, bool factoryOnly);
     // One step of loading from a file the caller opened (a downloaded zoo in

@@ -35,8 +35,12 @@ public:
     virtual bool RemoveFromLevel() { return false; }
 
     // The way every worker adds a game object: the owner learns which
-    // worker made it, then the level takes it.
-    void AddGameObjectToLevel(Level* level, SharedPtr<GameObject> object);
+    // worker made it, then the level takes it. False, adding nothing, when
+    // the id is refused (IsObjectIdFree).
+    bool AddGameObjectToLevel(Level* level, SharedPtr<GameObject> object);
+    // False after reporting "Game object ID used twice in a level: <id>"
+    // when the owner has recorded another worker as the maker of the id.
+    bool IsObjectIdFree(int objectId) const;
 
     // The factory that holds the worker (not owned); null until a factory
     // reads or adds it.

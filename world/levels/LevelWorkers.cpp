@@ -138,7 +138,8 @@ bool LevelWorkerAddCharacters::AddToLevel(Level* level, PlacementList*)
         const float offset = 2.0f * static_cast<float>(i);
         placed.SetVertex(VertexBase(offset, 13, offset));
         object->SetOrientation(placed);
-        AddGameObjectToLevel(level, object);
+        if (!AddGameObjectToLevel(level, object))
+            return false;
     }
     return true;
 }
@@ -201,20 +202,12 @@ bool LevelWorkerGameObjects::AddToLevel(Level* level, PlacementList*)
 {
     if (!level || !m_object)
         return false;
-    // Two records with one id (a damaged or hand-made file) would leave the
-    // registry and the factory's record of who made what disagreeing: taking
-    // one object out would take the other and save the wrong one.
-    LevelFactory* owner = GetOwner();
-    const SharedPtr<LevelWorker> maker = owner ? owner->GetObjectWorker(m_object->GetId()) : SharedPtr<LevelWorker>();
-    if (maker && maker.GetPtr() != this) {
-        Singleton<SingleEngine>::Instance()->ReportError("Game object ID used twice in a level: " +
-                                                         std::to_string(m_object->GetId()));
+    // Refused before the object hears of the level.
+    if (!IsObjectIdFree(m_object->GetId()))
         return false;
-    }
     m_object->SetLevel(level);
     m_object->OnAddToLevel(level);
-    AddGameObjectToLevel(level, m_object);
-    return true;
+    return AddGameObjectToLevel(level, m_object);
 }
 
 bool LevelWorkerGameObjects::RemoveFromLevel()
@@ -222,12 +215,18 @@ bool LevelWorkerGameObjects::RemoveFromLevel()
     if (!m_object)
         return false;
     // The owner may hold the last reference to this worker: nothing of the
-    // worker is touched once it has been taken out.
-    const int id = m_object->GetId();
+    // worker is touched once it has been taken out. The object is held here
+    // for the same reason.
+    const SharedPtr<GameObject> object = m_object;
+    const int id = object->GetId();
     LevelFactory* owner = GetOwner();
     if (owner)
         owner->RemoveObjectWorker(id);
     Singleton<SingleEngine>::Instance()->EraseGameObject(id);
+    // Off the level's list too: a cached level served again registers its
+    // whole list, and would bring back an object no save holds.
+    if (Level* level = object->GetLevel())
+        level->RemoveGameObject(object.GetPtr());
     return true;
 }
 

@@ -42,7 +42,8 @@ public:
     bool Save(File* file) override;
     const char* GetTypeName() override { return kTypeName; }
     // False after "Bad mesh name: " for a name the character manager does
-    // not know; the objects of the names before it stay in the level.
+    // not know, or when another worker has already added an object with one
+    // of the ids; the objects of the names before it stay in the level.
     bool AddToLevel(Level* level, PlacementList* placement) override;
 
     // The object made for each name; the game's player worker makes its
@@ -58,8 +59,8 @@ private:
 
 // "game_objects": one game object of any registered type, with its id, its
 // room id and its own record. Removing it from the level takes the worker
-// out of its factory (so the next save no longer holds the object) and the
-// object out of the engine's registry; it stays in the level's list.
+// out of its factory (so the next save no longer holds the object), the
+// object out of the engine's registry and off the level's list.
 class LevelWorkerGameObjects : public LevelWorker {
 public:
     static constexpr const char* kTypeName = "game_objects";
@@ -72,7 +73,8 @@ public:
     // record cannot be written.
     bool Save(File* file) override;
     const char* GetTypeName() override { return kTypeName; }
-    // False without an object.
+    // False without an object, or when another worker has already added an
+    // object with its id.
     bool AddToLevel(Level* level, PlacementList* placement) override;
     bool RemoveFromLevel() override;
 

@@ -58,12 +58,10 @@ bool CharacterGameObject::Load(File* file)
         file->ReportError("Expected number of meshes.");
         return false;
     }
-    // The animation choice looks at the first mesh, so a character without
-    // one could never move.
-    if (count <= 0) {
-        file->ReportError("Expected at least one mesh.");
-        return false;
-    }
+    // A count of 0 is what Save writes for a character without a mesh (one
+    // whose character the manager did not have): it reads back as one, so
+    // that such an object costs no saved zoo its load. Such a character is
+    // drawn as nothing and keeps its animation as it is.
     for (int i = 0; i < count; ++i) {
         std::string name;
         if (!file->GetDataLine(name)) {

@@ -20,7 +20,8 @@ class Message;
 // Codes up to 10000 change the state as for any recipient.
 //
 // Its record is the mesh section: "// no of meshes", the count, then one
-// character name per line, each a name the character manager knows. The
+// character name per line, each a name the character manager knows; a
+// count of 0 (or below) is a character without a mesh. The
 // sphere and collision-volume sections are read and written by separate
 // operations for the classes that store them (Npc).
 //
@@ -31,7 +32,6 @@ public:
     CharacterGameObject();
     ~CharacterGameObject() override;
 
-    // Refuses an empty mesh list: the object cannot be moved without a mesh.
     bool Load(File* file) override;
     void ReceiveMessage(Message* message) override;
     void SetState(int state) override;
@@ -53,8 +53,8 @@ public:
     HeightWallSet* GetCollisionVolume() override;
     void RecalcCollisionVolume() override;
     void Hook30() override {}
-    // Chooses the animation, advances the meshes, moves, runs the tint down
-    // and leans. The meshes must not be empty.
+    // Chooses the animation (from the first mesh; none without one),
+    // advances the meshes, moves, runs the tint down and leans.
     void Move() override;
 
     virtual void SetAnimStand();

@@ -1,5 +1,8 @@
 #include "zoo/hud/Tutorial.h"
 
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/progress/PetPlayerInfo.h"
+
 namespace Tovu {
 
 void Tutorial::Show(const std::string& text)
@@ -10,9 +13,18 @@ void Tutorial::Show(const std::string& text)
 
 void Tutorial::ShowOnce(const std::string& text, int flagIndex)
 {
-    if (!m_spentFlags.insert(flagIndex).second)
+    if (IsFlagSpent(flagIndex))
         return;
+    if (PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0)))
+        info->SetTutorialFlag(flagIndex);
+    m_spentFlags.insert(flagIndex);
     Show(text);
+}
+
+bool Tutorial::IsFlagSpent(int flagIndex) const
+{
+    const PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
+    return info ? info->GetTutorialFlag(flagIndex) : m_spentFlags.count(flagIndex) != 0;
 }
 
 void Tutorial::Clear()

@@ -7,8 +7,8 @@
 namespace Tovu {
 
 // STAND-IN for the zoo's tutorial box (Singleton<Tutorial>) until it is
-// built: it keeps the texts it was asked to show, in order, and which
-// show-once flags are spent, and draws nothing. In the real box '$' breaks
+// built: it keeps the texts it was asked to show, in order, spends the
+// show-once flags of player 0's progress record, and draws nothing. In the real box '$' breaks
 // a line, '@' a page and a '*' at the end of a page turns it by itself.
 class Tutorial {
 public:
@@ -28,7 +28,9 @@ public:
     const std::vector<std::string>& GetShownTexts() const { return m_shown; }
     // What the box holds now: the texts shown since the last Clear.
     const std::vector<std::string>& GetQueue() const { return m_queue; }
-    bool IsFlagSpent(int flagIndex) const { return m_spentFlags.count(flagIndex) != 0; }
+    // Player 0's tutorial flag when player 0 has a zoo progress record, the
+    // box's own otherwise.
+    bool IsFlagSpent(int flagIndex) const;
     // Back to a new box: nothing shown, no flag spent, not held.
     void Reset();
 

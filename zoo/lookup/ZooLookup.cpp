@@ -6,7 +6,7 @@
 #include "world/cameras/Camera.h"
 #include "world/running/EsSplitScreen.h"
 #include "world/running/PlayerScreen.h"
-#include "zoo/player/PetPlayerInfo.h"
+#include "zoo/progress/PetPlayerInfo.h"
 
 #include <cstdio>
 
@@ -68,6 +68,12 @@ bool IsDemoMode()
 bool IsShopMode()
 {
     return IsCurrentState(kShopStateName);
+}
+
+void IncPlayerStat(int index)
+{
+    if (PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0)))
+        info->IncStat(index);
 }
 
 void BuildBoxMaps()

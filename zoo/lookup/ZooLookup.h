@@ -37,4 +37,11 @@ bool IsShopMode();
 // Rebuilds the box map of every room of the current level.
 void BuildBoxMaps();
 
+// Player statistics counters the zoo counts into.
+constexpr int kStatPetsEaten = 0;
+constexpr int kStatEggsHatched = 1;
+// Counter index of player 0's progress record raised by one; nothing when
+// player 0 has no zoo progress record.
+void IncPlayerStat(int index);
+
 }

@@ -21,7 +21,6 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
-#include "zoo/player/PetPlayerInfo.h"
 #include "zoo/tasks/PetTaskMaker.h"
 
 #include <algorithm>
@@ -316,7 +315,7 @@ void Pet::BeEaten(GameObject* eater)
     PetPlayer* player = GetPetPlayer();
     if (player && player->GetObjectAtHand() == this)
         Singleton<Hud>::Instance()->HideAll();
-    IncPlayerStat(PetPlayerInfo::kStatPetsEaten);
+    IncPlayerStat(kStatPetsEaten);
     if (m_isCarnivore)
         --s_carnivores;
     else
@@ -664,7 +663,7 @@ void Pet::Hatch()
     PlayEffect("crunch.wav");
     PlayEffect("rubber_ducky.wav");
     m_isEgg = false;
-    IncPlayerStat(PetPlayerInfo::kStatEggsHatched);
+    IncPlayerStat(kStatEggsHatched);
 }
 
 void Pet::Eat(GameObject* food)

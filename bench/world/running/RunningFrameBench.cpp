@@ -5,20 +5,26 @@
 // view, their shadows), through the OpenGL back end on a hidden 640x480
 // window: with Mesa's software renderer under Xvfb, as the tests draw.
 //
-// Usage: running_frame_bench DATA LEVEL COUNT [--trace-allocations] [benchmark options...]
+// Usage: running_frame_bench DATA LEVEL COUNT [--frames N] [--trace-allocations]
+//                            [benchmark options...]
 //   DATA is a data.glue archive or a folder of the plain data files, LEVEL
 //   the level-factory file to play ("level0.tovu2"), COUNT the number of
 //   walking objects, added beside the level's own (the keeper of
-//   "level0.tovu2"). --trace-allocations prints a backtrace of every heap
-//   allocation made in one steady frame (link with symbols exported to
-//   read the names).
+//   "level0.tovu2"). --frames N settles and averages the summary over N
+//   frames in place of 60 and 300 (a quick check that it still runs).
+//   --trace-allocations prints a backtrace of every heap allocation made in
+//   one steady frame (link with symbols exported to read the names).
+//
+// The program registers the game's object types as the game does, by
+// linking the game-flow layer, so that it loads the levels the game ships.
 //
 // Every walker is a free-moving object with the collision volume
 // "coll_hex.leaf", drawn as "fruit1.comp", walking at 2 per second on a
 // circle (turning 20 degrees a second) under the characters' controller,
 // which keeps it inside the play area. The frame's figures are taken after
 // 60 frames of settling, as averages over the benchmark's iterations, and
-// once more over a fixed 300 frames at the end:
+// once more over a fixed 300 frames at the end, whose first line is
+// "steady frame with COUNT walkers, averaged over 300 frames:":
 //   update_ms, draw_ms            time per frame of each half,
 //   update_allocs, draw_allocs    calls of operator new per frame.
 // A frame ends with a read of one pixel, so that the draw time includes the
@@ -47,6 +53,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +70,8 @@ constexpr int kSettlingFrames = 60;
 constexpr int kSummaryFrames = 300;
 constexpr float kWalkSpeed = 2.0f;
 constexpr float kTurnSpeed = 20.0f;
-// Walker ids start above the few characters a level places from id 1.
+// Walker ids start at this or above the largest id the level gave out,
+// whichever is higher.
 constexpr int kFirstWalkerId = 100;
 
 // Looks over the zoo from above its south edge towards its middle.
@@ -115,13 +123,16 @@ bool AddWalkers(Level& level, int count, World& world)
     }
     const int columns = 10;
     const int rows = (count + columns - 1) / columns;
+    // The registry is ordered by id: its last entry holds the largest.
+    const GameObjectMap& objects = Singleton<SingleEngine>::Instance()->GetGameObjects();
+    const int firstId = objects.empty() ? kFirstWalkerId : std::max(kFirstWalkerId, objects.rbegin()->first + 1);
     for (int i = 0; i < count; ++i) {
         SharedPtr<SolidComponent> volume = SolidComponent::LoadSolid("coll_hex.leaf");
         if (!volume) {
             std::printf("running_frame_bench: can't load the walkers' collision volume\n");
             return false;
         }
-        SharedPtr<TestWalker> walker(new TestWalker(kFirstWalkerId + i));
+        SharedPtr<TestWalker> walker(new TestWalker(firstId + i));
         walker->SetRoomId(level.GetRoomId());
         walker->SetController(SharedPtr<Controller>(new CharacterControl));
         walker->SetLook(look);
@@ -233,17 +244,24 @@ void BM_RunningUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_RunningUpdate)->Unit(benchmark::kMicrosecond);
 
-void PrintSummary(World& world, int count)
+void PrintSummary(World& world, int count, int frames)
 {
     FrameFigures figures;
-    for (int i = 0; i < kSummaryFrames; ++i)
+    for (int i = 0; i < frames; ++i)
         RunFrame(world, figures);
-    std::printf("steady frame with %d walkers, averaged over %d frames:\n", count, kSummaryFrames);
-    std::printf("  update %.3f ms (%.2f%% of a 33 ms frame), draw %.3f ms\n",
-                figures.updateSeconds * 1000 / kSummaryFrames, figures.updateSeconds * 100 / kSummaryFrames / 0.033,
-                figures.drawSeconds * 1000 / kSummaryFrames);
-    std::printf("  heap allocations per frame: update %.2f, draw %.2f\n",
-                double(figures.updateAllocations) / kSummaryFrames, double(figures.drawAllocations) / kSummaryFrames);
+    std::printf("steady frame with %d walkers, averaged over %d frames:\n", count, frames);
+    std::printf("  update %.3f ms (%.2f%% of a 33 ms frame), draw %.3f ms\n", figures.updateSeconds * 1000 / frames,
+                figures.updateSeconds * 100 / frames / 0.033, figures.drawSeconds * 1000 / frames);
+    std::printf("  heap allocations per frame: update %.2f, draw %.2f\n", double(figures.updateAllocations) / frames,
+                double(figures.drawAllocations) / frames);
+}
+
+// A whole number from 1 to 100000; 0 for anything else.
+int FrameCount(const char* text)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && end != text && *end == '\0' && value >= 1 && value <= 100000 ? int(value) : 0;
 }
 
 }
@@ -252,8 +270,10 @@ void PrintSummary(World& world, int count)
 int main(int argc, char** argv)
 {
     using namespace Tovu;
+    const char* const usage =
+        "usage: running_frame_bench DATA LEVEL COUNT [--frames N] [--trace-allocations] [benchmark options...]\n";
     if (argc < 4 || argv[1][0] == '-') {
-        std::printf("usage: running_frame_bench DATA LEVEL COUNT [--trace-allocations] [benchmark options...]\n");
+        std::printf("%s", usage);
         return 2;
     }
     const std::string data = argv[1];
@@ -265,12 +285,21 @@ int main(int argc, char** argv)
         return 2;
     }
     bool isTracing = false;
+    int settlingFrames = kSettlingFrames;
+    int summaryFrames = kSummaryFrames;
     std::vector<char*> rest = {argv[0]};
     for (int i = 4; i < argc; ++i) {
-        if (std::string(argv[i]) == "--trace-allocations")
+        if (std::string(argv[i]) == "--trace-allocations") {
             isTracing = true;
-        else
+        } else if (std::string(argv[i]) == "--frames") {
+            settlingFrames = summaryFrames = i + 1 < argc ? FrameCount(argv[++i]) : 0;
+            if (summaryFrames == 0) {
+                std::printf("running_frame_bench: --frames takes a number from 1 to 100000\n%s", usage);
+                return 2;
+            }
+        } else {
             rest.push_back(argv[i]);
+        }
     }
 
     int status = 1;
@@ -287,7 +316,7 @@ int main(int argc, char** argv)
         if (OpenBenchData(data, "running_frame_bench") && SetUpWorld(levelName, int(count), world)) {
             s_world = &world;
             FrameFigures settling;
-            for (int i = 0; i < kSettlingFrames; ++i)
+            for (int i = 0; i < settlingFrames; ++i)
                 RunFrame(world, settling);
             if (isTracing) {
                 SetAllocationTracing(true);
@@ -302,7 +331,7 @@ int main(int argc, char** argv)
             benchmark::Initialize(&restCount, rest.data());
             benchmark::RunSpecifiedBenchmarks();
             benchmark::Shutdown();
-            PrintSummary(world, int(count));
+            PrintSummary(world, int(count), summaryFrames);
             s_world = nullptr;
             status = 0;
         }

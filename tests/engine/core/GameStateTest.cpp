@@ -3,6 +3,7 @@
 #include "engine/core/PlayerInfo.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/files/File.h"
+#include "foundation/files/FileImplStd.h"
 #include "foundation/files/FileSystem.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/TestTempDir.h"
@@ -138,33 +139,32 @@ TEST_F(GameStateFiles, SaveWritesOneFilePerPlayerInTheSaveFolder)
 
 TEST_F(GameStateFiles, APlayerFileThatCannotBeWrittenEndsTheSave)
 {
+    const std::string first = GetSaveDir() + "playerinfo-0.txt";
     const struct {
         const char* what;
-        const char* inTheWay;
-        const char* output;
+        std::string inTheWay;
+        std::string output;
     } kCases[] = {
         // A folder where the first player's file is written before it is put in place.
-        {"temporary", "playerinfo-0.txt.tmp", "Failed to open player info file for writing.\n"},
+        {"temporary", TemporaryPathFor(first),
+         "Couldn't write file " + first + ": Is a directory\nFailed to open player info file for writing.\n"},
         // A folder where the first player's file belongs.
-        {"final", "playerinfo-0.txt", nullptr},
+        {"final", first,
+         "Couldn't write file " + first + " (putting " + TemporaryPathFor(first) + " in its place): Is a directory\n"},
     };
     m_state.AddPlayer(new PlayerInfo(0, "Ann", false, false));
     m_state.AddPlayer(new PlayerInfo(1, "Bob", false, false));
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::create_directory(GetSaveDir() + c.inTheWay);
+        std::filesystem::create_directory(c.inTheWay);
         std::filesystem::remove(GetSaveDir() + "gs.cfg");
         testing::internal::CaptureStdout();
         EXPECT_FALSE(m_state.Save());
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (c.output)
-            EXPECT_EQ(output, c.output);
-        else
-            EXPECT_EQ(output, "Couldn't write file " + GetSaveDir() + "playerinfo-0.txt: Is a directory\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
         // The settings come first and are kept; the second player is never written.
         EXPECT_EQ(SettingsText(), "// File version\n11\n\n");
         EXPECT_FALSE(std::filesystem::exists(GetSaveDir() + "playerinfo-1.txt"));
-        std::filesystem::remove(GetSaveDir() + c.inTheWay);
+        std::filesystem::remove(c.inTheWay);
     }
 }
 

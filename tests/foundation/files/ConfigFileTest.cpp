@@ -71,8 +71,9 @@ TEST(ConfigFile, FailuresKeepTheTable)
 
     testing::internal::CaptureStdout();
     EXPECT_FALSE(config.Save("no/folder.cfg"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "no/folder.cfg, Line 0: \nCouldn't open config file for writing.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Couldn't write file " + dir.Path() +
+                                                          "no/folder.cfg: No such file or directory\n"
+                                                          "Couldn't open config file for writing.\n");
 }
 
 }

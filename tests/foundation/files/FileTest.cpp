@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -21,6 +27,16 @@ std::unique_ptr<File> MemoryFile(const std::string& bytes, bool hasVersion = fal
     static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(bytes);
     EXPECT_TRUE(file->OpenRead("mem", binary));
     return file;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string MemoryBytes(const File& file)
@@ -236,7 +252,7 @@ TEST(File, PlainFileRoundTripReplacesTheOldFileWhole)
         EXPECT_TRUE(out.Close());
     }
     EXPECT_EQ(dir.Read("save.txt"), "// File version\n11\n\n3\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "save.txt.tmp"));
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"save.txt"});
     {
         File out(false, File::kImplPlain);
         ASSERT_TRUE(out.OpenWrite("save.txt", 0, false, true, false));
@@ -307,11 +323,56 @@ TEST(File, FailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(isClosed);
     EXPECT_NE(output.find("Couldn't write file " + dir.Path() + "zoo.txt"), std::string::npos) << output;
     EXPECT_EQ(dir.Read("zoo.txt"), "old zoo\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "zoo.txt.tmp"));
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"zoo.txt"});
+}
 
-    File nowhere(false, File::kImplPlain);
-    EXPECT_FALSE(nowhere.OpenWrite("no/such/folder.txt", 0));
-    EXPECT_FALSE(nowhere.Write("x"));
+// A file that cannot be made names itself and the system's reason, with no
+// line number: nothing was read.
+TEST(File, FailedOpenForWritingNamesTheFileAndTheReason)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    const struct { const char* name; bool truncate; } kCases[] = {{"no/such/folder.txt", true}, {"no/log.txt", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        File nowhere(false, File::kImplPlain);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(nowhere.OpenWrite(c.name, 0, false, true, c.truncate));
+        EXPECT_FALSE(nowhere.Write("x"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Couldn't write file " + dir.Path() + c.name + ": No such file or directory\n");
+    }
+}
+
+// Two saves of one file under way at once, as when two copies of the game
+// share a save folder: another process saves the file while this one is half
+// written. Each writes a temporary file of its own and both reach the disk
+// whole; the later one wins.
+TEST(File, AnotherProcessSavingTheFileMeanwhileSpoilsNoSave)
+{
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    File mine(false, File::kImplPlain);
+    ASSERT_TRUE(mine.OpenWrite("gs.cfg", 0));
+    EXPECT_TRUE(mine.Write("mine"));
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child's copy of the open File stays untouched.
+        File theirs(false, File::kImplPlain);
+        const bool isSaved = theirs.OpenWrite("gs.cfg", 0) && theirs.Write("theirs") && theirs.Close();
+        _exit(isSaved ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("gs.cfg"), "theirs\n");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(mine.Close());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(dir.Read("gs.cfg"), "mine\n");
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"gs.cfg"});
 }
 
 TEST(File, FailedOpenForReadingSetsTheEnd)

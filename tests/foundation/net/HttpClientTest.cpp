@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Tovu {
@@ -22,6 +31,89 @@ std::string Server(const LoopbackHttpServer& server)
 {
     return "127.0.0.1:" + std::to_string(server.Port());
 }
+
+// A loopback server that answers one connection a byte at a time: it reads
+// the request, then sends one byte of its reply every intervalMs, each
+// well inside a time-out that limited single reads, and closes after the
+// last. It stops early when the client goes or the object does.
+class DrippingServer {
+public:
+    DrippingServer(const std::string& reply, int intervalMs) : m_reply(reply), m_intervalMs(intervalMs)
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            listen(m_listener, 4) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~DrippingServer()
+    {
+        m_isStopping.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            close(m_listener);
+    }
+    DrippingServer(const DrippingServer&) = delete;
+    DrippingServer& operator=(const DrippingServer&) = delete;
+
+    bool IsListening() const { return m_port != 0; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    int Port() const { return m_port; }
+    // Reply bytes sent before the client went or the reply ended.
+    size_t SentBytes() const { return m_sent.load(); }
+
+private:
+    bool WaitReadable(int fd, int timeoutMs)
+    {
+        pollfd entry{fd, POLLIN, 0};
+        return poll(&entry, 1, timeoutMs) > 0;
+    }
+
+    void Run()
+    {
+        int connection = -1;
+        while (connection < 0 && !m_isStopping.load()) {
+            if (WaitReadable(m_listener, 20))
+                connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        }
+        if (connection < 0)
+            return;
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && !m_isStopping.load()) {
+            if (!WaitReadable(connection, 20))
+                continue;
+            const ssize_t count = recv(connection, buffer, sizeof(buffer), 0);
+            if (count <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(count));
+        }
+        for (char byte : m_reply) {
+            const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_intervalMs);
+            while (!m_isStopping.load() && std::chrono::steady_clock::now() < next)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (m_isStopping.load() || send(connection, &byte, 1, MSG_NOSIGNAL) != 1)
+                break;
+            m_sent.fetch_add(1);
+        }
+        close(connection);
+    }
+
+    std::string m_reply;
+    int m_intervalMs;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_isStopping{false};
+    std::atomic<size_t> m_sent{0};
+    std::thread m_thread;
+};
 
 TEST(HttpClient, GetSendsPathQueryAndHostOnly)
 {
@@ -152,6 +244,23 @@ TEST(HttpClient, ServerFaultsGiveFailedResults)
     }
 }
 
+TEST(HttpClient, ServerDrippingItsReplyIsCutOffAtTheTimeOut)
+{
+    // A byte every half time-out: each read is answered in time, and the
+    // whole reply would take 40 time-outs.
+    constexpr int kTimeoutMs = 250;
+    ScopedHttpLimits limits(kTimeoutMs, 65536);
+    DrippingServer server("HTTP/1.0 200 OK\r\n\r\n" + std::string(61, 'x'), kTimeoutMs / 2);
+    ASSERT_TRUE(server.IsListening());
+    Stopwatch clock;
+    const HttpResult result = HttpClient::Get(server.Url("/s?task=5&id=1"), kHttpGet);
+    const long long elapsedMs = clock.ElapsedMs();
+    ExpectFailure(result, "Timed out waiting for reply from server 127.0.0.1:" + std::to_string(server.Port()));
+    EXPECT_GE(elapsedMs, kTimeoutMs);
+    EXPECT_LT(elapsedMs, 2 * kTimeoutMs);
+    EXPECT_GE(server.SentBytes(), 1u);
+}
+
 TEST(HttpClient, ReplyAtTheCapIsKept)
 {
     const std::string reply = "HTTP/1.0 200 OK\r\n\r\n" + std::string(1000, 'x');
@@ -210,6 +319,74 @@ TEST(HttpClient, ConnectionFaultsGiveFailedResults)
         ExpectFailure(HttpClient::Get(c.url, c.method), c.error);
         ExpectQuick(clock);
     }
+}
+
+TEST(HttpClient, UrlWithBytesThatBreakTheRequestIsRefused)
+{
+    // A space, a control byte or DEL in the host, the path or the query
+    // would end the request line early or forge headers.
+    const struct { std::string where; int method; } kCases[] = {
+        {"/s HTTP/1.0\r\nX-Forged: 1\r\n\r\nGET /t", kHttpGet},
+        {"/s?task=5&id=1\r\nCookie: a=b", kHttpGet},
+        {"/s?id=1\nX: y", kHttpGet},
+        {"/a b", kHttpGet},
+        {"/s?name=Tom Jerry", kHttpGet},
+        {"/s?name=\tx", kHttpGet},
+        {std::string("/s?id=1\0x", 9), kHttpGet},
+        {"/s?id=\x01", kHttpGet},
+        {"/s?id=\x1f", kHttpGet},
+        {"/s?id=\x7f", kHttpGet},
+        {"/up?level=a\r\nb", kHttpPost},
+        {"/up\r\nX: y?level=a", kHttpPost},
+        {"/up?image=%61 ", kHttpPost}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.where);
+        LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+        ExpectFailure(HttpClient::Get(server.Url(c.where), c.method), "Bad URL.");
+        EXPECT_TRUE(server.Requests().empty());
+    }
+
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    const std::string port = std::to_string(server.Port());
+    const std::string kBadHosts[] = {"http://127.0.0.1\r\nX-Forged: 1:" + port + "/s",
+                                     "http://127.0.0.1 :" + port + "/s", "http://127.0.0.1\x7f:" + port + "/s",
+                                     "http://127.0.0.1:" + port + "\r\n/s"};
+    for (const std::string& url : kBadHosts) {
+        SCOPED_TRACE(url);
+        ExpectFailure(HttpClient::Get(url, kHttpGet), "Bad URL.");
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(HttpClient, UrlBytesAboveTheControlsAreSentAsTheyAre)
+{
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    const HttpResult result = HttpClient::Get(server.Url("/s?a=!~%20\x80\xff"), kHttpGet);
+    EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /s?a=!~%20\x80\xff HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST(HttpClient, HostNamesAreLookedUpWithinTheTimeOut)
+{
+    ScopedHttpLimits limits(kTestTimeoutMs, 65536);
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    const std::string port = std::to_string(server.Port());
+    const HttpResult result = HttpClient::Get("http://localhost:" + port + "/s", kHttpGet);
+    EXPECT_TRUE(result.GetSuccess()) << result.GetErrorString();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /s HTTP/1.0\r\nHost: localhost\r\n\r\n");
+
+    // A name no resolver knows fails at once or, with a resolver that never
+    // answers, at the deadline; never later.
+    Stopwatch clock;
+    const HttpResult unknown = HttpClient::Get("http://tovu-no-such-host.invalid:" + port + "/s", kHttpGet);
+    EXPECT_FALSE(unknown.GetSuccess());
+    const std::string& error = unknown.GetErrorString();
+    EXPECT_TRUE(error == "Failed to find server tovu-no-such-host.invalid:" + port ||
+                error == "Timed out finding server tovu-no-such-host.invalid:" + port)
+        << error;
+    ExpectQuick(clock);
 }
 
 TEST(HttpClient, LimitsAreKeptAboveZero)

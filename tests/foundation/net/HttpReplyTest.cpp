@@ -85,14 +85,24 @@ TEST(HttpReply, CheckFindsBodiesCutShort)
     EXPECT_TRUE(xml.IsEmpty());
 }
 
+std::string EmptyElements(int count)
+{
+    std::string elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<b/>";
+    return elements;
+}
+
 TEST(HttpReply, CheckParsesTheBodyWhenXmlIsAsked)
 {
-    const struct { const char* reply; const char* problem; } kCases[] = {
+    const struct { std::string reply; const char* problem; } kCases[] = {
         {"HTTP/1.0 200 OK\r\n\r\n", "Reply is not XML (No document element found at byte 0)"},
         {"HTTP/1.0 200 OK\r\n\r\nInternal error", "Reply is not XML (No document element found at byte 14)"},
-        {"HTTP/1.0 200 OK\r\n\r\n<?xml version=\"1.0\"?><a><b>1</b>", "Reply is not XML (Start-end tags mismatch at byte 31)"}};
+        {"HTTP/1.0 200 OK\r\n\r\n<?xml version=\"1.0\"?><a><b>1</b>", "Reply is not XML (Start-end tags mismatch at byte 31)"},
+        {"HTTP/1.0 200 OK\r\n\r\n<?xml version=\"1.0\"?><a>" + EmptyElements(250000) + "</a>",
+         "Reply is not XML (More than 250000 nodes)"}};
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(c.reply.substr(0, 60));
         XmlNode xml;
         std::string problem;
         EXPECT_FALSE(CheckHttpReply(c.reply, true, xml, problem));

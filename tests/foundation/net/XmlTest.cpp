@@ -148,6 +148,64 @@ TEST(Xml, DeepNestingNeedsNoDeepStack)
     EXPECT_EQ(node.GetNumChildren(), 0);
 }
 
+std::string Repeated(const std::string& piece, int count)
+{
+    std::string text;
+    text.reserve(piece.size() * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(Xml, DocumentsUpToTheNodeCapAreRead)
+{
+    // 250000 nodes each: the root and its empty elements; the root, its
+    // elements and their texts.
+    const struct { std::string text; int children; } kCases[] = {
+        {"<?xml version=\"1.0\"?><r>" + Repeated("<a/>", 249999) + "</r>", 249999},
+        {"<?xml version=\"1.0\"?>\n<r>\n" + Repeated("<a>x</a>\n", 124999) + "<a/></r>\n", 125000}};
+    for (const auto& c : kCases) {
+        XmlNode root;
+        std::string problem;
+        ASSERT_TRUE(ParseXmlStrict(c.text, root, problem)) << problem;
+        ASSERT_EQ(root.GetChild(0).GetNumChildren(), c.children);
+        CapturedStdout output;
+        EXPECT_EQ(ParseXml(c.text).GetChild(0).GetNumChildren(), c.children);
+        EXPECT_EQ(output.Text(), "");
+    }
+}
+
+TEST(Xml, DocumentsPastTheNodeCapAreRefusedUnparsed)
+{
+    // Two million empty elements fit in an 8 MB reply; the others are each
+    // one node past the cap, one with its elements hidden between quotes and
+    // comment marks that the count must not be fooled by.
+    const struct { const char* shape; std::string text; } kCases[] = {
+        {"two million", "<?xml version=\"1.0\"?><r>" + Repeated("<a/>", 2000000) + "</r>"},
+        {"elements", "<?xml version=\"1.0\"?><r>" + Repeated("<a/>", 250000) + "</r>"},
+        {"texts", "<?xml version=\"1.0\"?><r>" + Repeated("<a>x</a>", 125000) + "</r>"},
+        {"cdata", "<?xml version=\"1.0\"?><r>" + Repeated("<![CDATA[x]]>", 250000) + "</r>"},
+        {"quoted", "<?xml version=\"1.0\"?><r q=\"><!--\">" + Repeated("<a/>", 249999) + "<b q=\"-->\"/></r>"},
+        {"no declaration", "<r>" + Repeated("<a/>", 250000) + "</r>"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.shape);
+        XmlNode root = ParseXml("<?xml version=\"1.0\"?><old/>");
+        std::string problem;
+        EXPECT_FALSE(ParseXmlStrict(c.text, root, problem));
+        EXPECT_EQ(problem, "More than 250000 nodes");
+        EXPECT_TRUE(root.IsEmpty());
+
+        CapturedStdout output;
+        const XmlNode lenient = ParseXml(c.text);
+        EXPECT_FALSE(lenient.IsEmpty());
+        EXPECT_EQ(lenient.GetNumChildren(), 0);
+        const std::string printed = output.Text();
+        const std::string message = "XML has more than 250000 nodes.\n";
+        ASSERT_GE(printed.size(), message.size());
+        EXPECT_EQ(printed.substr(printed.size() - message.size()), message);
+    }
+}
+
 TEST(Xml, PrintShowsTheTreeIndented)
 {
     const XmlNode root = ParseXml("<?xml version=\"1.0\"?><a>hi<b/><c>x<d/></c></a><e/>");

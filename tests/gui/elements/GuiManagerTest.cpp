@@ -2,7 +2,9 @@
 
 #include "foundation/core/Singleton.h"
 #include "engine/core/SingleEngine.h"
-#include "gui/elements/GuiElement.h"
+#include "gui/buttons/GuiText.h"
+#include "gui/buttons/GuiTextButton.h"
+#include "gui/elements/SingleGuiFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +19,11 @@ TEST(GuiManager, EngineConstructionMakesManagerAndRegistersTextElements)
     ASSERT_FALSE(Singleton<GuiManager>::Exists());
     Singleton<SingleEngine>::Instance();
     EXPECT_TRUE(Singleton<GuiManager>::Exists());
-    for (const char* name : {"gui-text-button", "gui-text"}) {
-        SCOPED_TRACE(name);
-        std::unique_ptr<GuiElement> element(Singleton<SingleGuiFactory>::Instance()->Create(name));
-        EXPECT_NE(element, nullptr);
-    }
+    SingleGuiFactory* factory = Singleton<SingleGuiFactory>::Instance();
+    std::unique_ptr<GuiElement> button(factory->Create("gui-text-button"));
+    EXPECT_NE(dynamic_cast<GuiTextButton*>(button.get()), nullptr);
+    std::unique_ptr<GuiElement> text(factory->Create("gui-text"));
+    EXPECT_NE(dynamic_cast<GuiText*>(text.get()), nullptr);
     Singleton<SingleEngine>::Destroy();
     Singleton<GuiManager>::Destroy();
 }

@@ -175,6 +175,119 @@ TEST_F(SolidCompositeTest, CompositeThatIncludesItselfIsRefused)
     EXPECT_TRUE(node);
 }
 
+// The last line of what a load printed.
+std::string LastLine(const std::string& printed)
+{
+    const size_t start = printed.rfind('\n', printed.size() >= 2 ? printed.size() - 2 : 0);
+    return start == std::string::npos ? printed : printed.substr(start + 1);
+}
+
+// The lines of a solid of the kind ("comp", "attr" or "move") whose one
+// child is the named solid, at the origin.
+std::string Holder(const std::string& kind, const std::string& child)
+{
+    if (kind == "attr")
+        return DataFile("colour\n1\n0\n0\n1\n" + child + "\n");
+    if (kind == "move")
+        return DataFile(child + "\n" + Placement(0, 0, 0) + "rotate\n0\n0\n0\n");
+    return DataFile("1\n" + child + "\n" + Placement(0, 0, 0));
+}
+
+TEST_F(SolidCompositeTest, SixteenLevelsOfAnyKindLoadAndSeventeenDoNot)
+{
+    // A chain of solids in which each holds the next as its only child and
+    // the last is an empty composite; the kinds of the others cycle through
+    // the pattern. Decorators and moving solids load their child as
+    // composites do, so they count the same.
+    const std::vector<std::string> kPatterns[] = {{"comp"}, {"attr", "move", "comp"}};
+    for (const std::vector<std::string>& kinds : kPatterns) {
+        SCOPED_TRACE(kinds.size());
+        for (int length : {16, 17, 40}) {
+            SCOPED_TRACE(length);
+            auto name = [&](int level) {
+                const std::string kind = level == length ? "comp" : kinds[size_t(level - 1) % kinds.size()];
+                return "n" + std::to_string(level) + "-of-" + std::to_string(length) + "." + kind;
+            };
+            for (int level = 1; level < length; ++level)
+                m_files.Write(name(level), Holder(kinds[size_t(level - 1) % kinds.size()], name(level + 1)));
+            m_files.Write(name(length), DataFile("0\n"));
+
+            SharedPtr<SolidComponent> node;
+            const std::string printed = Printed([&] { node = SolidComponent::LoadSolid(name(1)); });
+            if (length == 16) {
+                EXPECT_EQ(printed, "");
+                EXPECT_TRUE(node);
+                continue;
+            }
+            EXPECT_FALSE(node);
+            // The seventeenth solid is the one refused.
+            EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), "Components nested too deeply: " + name(17) + "\n");
+            EXPECT_EQ(LastLine(printed), "Failed to load component: " + name(1) + "\n");
+        }
+    }
+}
+
+TEST_F(SolidCompositeTest, OneLoadMakesAtMostTenThousandNodes)
+{
+    // "rows.comp" holds "row.comp" 99 times, which holds 100 empty
+    // composites: 1 + 99 * 101 = 10000 nodes. A decorator or a moving solid
+    // over it, or one more child beside the rows, goes over.
+    m_files.Write("empty.comp", DataFile("0\n"));
+    std::string row = "100\n";
+    for (int i = 0; i < 100; ++i)
+        row += "empty.comp\n" + Placement(float(i), 0, 0);
+    m_files.Write("row.comp", DataFile(row));
+    std::string rows = "99\n";
+    for (int i = 0; i < 99; ++i)
+        rows += "row.comp\n" + Placement(0, 0, float(i));
+    m_files.Write("rows.comp", DataFile(rows));
+    m_files.Write("more.comp", DataFile(rows.replace(0, 2, "100") + "empty.comp\n" + Placement(0, 0, 0)));
+    m_files.Write("tint.attr", DataFile("colour\n1\n0\n0\n1\nrows.comp\n"));
+    m_files.Write("spin.move", DataFile("rows.comp\n" + Placement(0, 0, 0) + "rotate\n0\n10\n0\n"));
+    const struct { const char* name; const char* refused; } kCases[] = {
+        {"rows.comp", nullptr},
+        {"more.comp", "empty.comp"},
+        {"tint.attr", "empty.comp"},
+        {"spin.move", "empty.comp"},
+        // The budget is one load's: the next load counts afresh.
+        {"rows.comp", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SharedPtr<SolidComponent> node;
+        const std::string printed = Printed([&] { node = SolidComponent::LoadSolid(c.name); });
+        if (!c.refused) {
+            EXPECT_EQ(printed, "");
+            ASSERT_TRUE(node);
+            EXPECT_EQ(static_cast<SolidComposite*>(node.GetPtr())->GetNumComponents(), 99);
+            continue;
+        }
+        EXPECT_FALSE(node);
+        EXPECT_EQ(printed.substr(0, printed.find('\n') + 1),
+                  std::string("Too many components, more than 10000: ") + c.refused + "\n");
+        EXPECT_EQ(LastLine(printed), std::string("Failed to load component: ") + c.name + "\n");
+    }
+}
+
+TEST_F(SolidCompositeTest, FilesThatEachNameTheNextTwiceAreRefused)
+{
+    // Fifteen small files, each naming the next twice, would make 32767
+    // nodes; the load stops at the budget, reporting it once.
+    m_files.Write("d15.comp", DataFile("0\n"));
+    for (int i = 1; i < 15; ++i) {
+        const std::string next = "d" + std::to_string(i + 1) + ".comp\n";
+        m_files.Write("d" + std::to_string(i) + ".comp", DataFile("2\n" + next + Placement(0, 0, 0) + next +
+                                                                  Placement(1, 0, 0)));
+    }
+    SharedPtr<SolidComponent> node;
+    const std::string printed = Printed([&] { node = SolidComponent::LoadSolid("d1.comp"); });
+    EXPECT_FALSE(node);
+    const std::string refusal = "Too many components, more than 10000: ";
+    ASSERT_EQ(printed.compare(0, refusal.size(), refusal), 0) << printed;
+    EXPECT_EQ(printed.find(refusal, 1), std::string::npos);
+    EXPECT_EQ(LastLine(printed), "Failed to load component: d1.comp\n");
+}
+
 TEST_F(SolidCompositeTest, LoadingTwiceGivesIndependentTrees)
 {
     m_files.Write("empty.comp", DataFile("0\n"));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -159,6 +161,40 @@ TEST_F(SolidDrawing, CompositeOutsideTheViewDrawsNothingAndVisitsNoChild)
     scene->Draw();
     ReadFrame();
     EXPECT_EQ(At(-0.5f, 0), (Rgb{255, 0, 0}));
+}
+
+TEST_F(SolidDrawing, DeepestChainThatLoadsDrawsWithinTheModelViewStack)
+{
+    // "deep1.comp" -> "deep2.comp" -> ... -> "deep64.comp" -> "scene.comp"
+    // -> the panel: loading from "deepK.comp" nests 67 - K solids. Each
+    // solid that holds a child pushes a matrix for it, and GL's model-view
+    // stack is bounded (Mesa's holds 32), so the deepest chain the loader
+    // accepts must draw inside it, with room for six pushes around it:
+    // more than the game wraps any scene in (frame, player screen, object
+    // list, object, particle, colour wrapper).
+    constexpr int kFiles = 64;
+    for (int k = 1; k <= kFiles; ++k) {
+        const std::string next = k == kFiles ? "scene.comp" : "deep" + std::to_string(k + 1) + ".comp";
+        m_files.Write("deep" + std::to_string(k) + ".comp", DataFile("1\n" + next + "\n0\n0\n0\n0\n0\n0\n"));
+    }
+    SharedPtr<SolidComponent> deepest;
+    for (int k = 1; k <= kFiles && !deepest; ++k)
+        Printed([&] { deepest = SolidComponent::LoadSolid("deep" + std::to_string(k) + ".comp"); });
+    ASSERT_TRUE(deepest);
+    deepest->CreateBoundingSphere(IdentityMatrix());
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    constexpr int kAround = 6;
+    for (int i = 0; i < kAround; ++i)
+        TovuGL::PushMatrix();
+    deepest->DrawVisible(m_frustum);
+    for (int i = 0; i < kAround; ++i)
+        TovuGL::PopMatrix();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    ReadFrame();
+    EXPECT_EQ(At(-0.5f, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(0.5f, 0), (Rgb{0, 255, 0}));
 }
 
 }

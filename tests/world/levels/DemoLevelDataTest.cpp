@@ -4,6 +4,7 @@
 #include "world/levels/Room.h"
 #include "engine/core/GameConfig.h"
 #include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/objects/CharacterGameObject.h"
 #include "world/objects/Portal.h"
@@ -52,6 +53,8 @@ protected:
     }
     void TearDown() override
     {
+        // The next build of the process reads its own grid settings.
+        ForgetLevelGridSettings();
         ClearSceneCaches();
         // The portal types go again, as for a program that never registered them.
         SingleGameObjectFactory* factory = Singleton<SingleGameObjectFactory>::Instance();
@@ -141,9 +144,11 @@ std::vector<int> LoadAll(LevelServeOnFly& server, const std::string& name, bool 
 
 TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
 {
-    // The play area and grid spacing are read once a run: the first build
-    // of the process must see the built-in values.
+    // The play area and grid spacing are kept from the first build of a
+    // run: this build is the first of its own, with the built-in values,
+    // whatever the process built before.
     SetGameConfigDefaults();
+    ForgetLevelGridSettings();
     LevelServeOnFly server;
     // Six workers (the rooms, the keeper, two portals and their landing
     // places): all read, then all built.
@@ -152,6 +157,8 @@ TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
     SharedPtr<Level> shipped = server.GetLevel();
     ASSERT_TRUE(shipped);
     ASSERT_EQ(shipped->GetNumRooms(), 2);
+    EXPECT_EQ(shipped->GetPlayAreaSize(), 70);
+    EXPECT_EQ(server.GetLevelFactory()->GetPlacementList().GetCount(), 289);
     // The keeper, the player's object 1, above the middle of the ground,
     // from where it falls; the "characters" worker puts it in the current
     // room, the last one added, until the running zoo brings it to room 0.

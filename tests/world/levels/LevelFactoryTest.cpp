@@ -1,4 +1,5 @@
 #include "world/levels/LevelFactory.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelWorkers.h"
@@ -50,6 +51,9 @@ std::vector<int> CreateAll(LevelFactorySimple& factory, int levelId)
 TEST(LevelFactory, ReadsAndBuildsOneWorkerPerCall)
 {
     LevelFiles files;
+    // The grid settings of an earlier build of the process are not this
+    // run's.
+    ForgetLevelGridSettings();
     LevelFactorySimple factory;
     SharedPtr<File> file = MemoryFile(kTwoWorkers);
     EXPECT_EQ((std::vector<int>{2, 2, 1}), LoadAll(factory, file.GetPtr()));
@@ -221,14 +225,18 @@ TEST(LevelFactory, RemovedObjectLeavesTheRegistryAndTheNextSave)
     LoadAll(factory, in.GetPtr());
     CreateAll(factory, 0);
     ASSERT_TRUE(factory.GetObjectWorker(7));
+    const SharedPtr<GameObject> object7 = files.Engine()->GetGameObject(7);
+    ASSERT_TRUE(object7);
 
     EXPECT_TRUE(factory.GetObjectWorker(7)->RemoveFromLevel());
     EXPECT_FALSE(factory.GetObjectWorker(7));
     EXPECT_FALSE(files.Engine()->GetGameObject(7));
     EXPECT_EQ(0u, files.Engine()->GetGameObjectsInRoom(0, 0).count(7));
     EXPECT_TRUE(files.Engine()->GetGameObject(8));
-    // The object stays in the level's own list.
-    EXPECT_EQ(2u, factory.GetLevel()->GetGameObjects().size());
+    // Off the level's own list too, and no longer in the level.
+    ASSERT_EQ(1u, factory.GetLevel()->GetGameObjects().size());
+    EXPECT_EQ(8, factory.GetLevel()->GetGameObjects()[0]->GetId());
+    EXPECT_EQ(nullptr, object7->GetLevel());
     EXPECT_EQ(2, factory.GetWorkerCount());
 
     SharedPtr<File> out = MemoryOutput();
@@ -477,6 +485,66 @@ TEST(LevelFactory, TwoObjectsWithOneIdStopTheBuild)
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ((std::vector<int>{2, 2, 0}), results);
     EXPECT_NE(std::string::npos, output.find("Game object ID used twice in a level: 7"));
+}
+
+TEST(LevelFactory, ObjectIdOfAnotherWorkerStopsTheBuild)
+{
+    // The keeper of a "characters" worker takes id 1, whichever worker
+    // recorded it first keeps it: a later worker reusing it must not take
+    // over the record (taking the object out would delete the wrong worker).
+    LevelFiles files;
+    ASSERT_TRUE(LoadTinyCharacterList(files, {"keeper"}));
+    const struct { const char* workers; const char* firstType; const char* objectType; } kCases[] = {
+        {"game_objects\n1\ntest-plain\n0\nend\ncharacters\n1\nkeeper\n", "game_objects", "test-plain"},
+        {"characters\n1\nkeeper\ngame_objects\n1\ntest-plain\n0\nend\n", "characters", "character"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.workers);
+        files.Engine()->ClearGameObjects();
+        LevelFactorySimple factory;
+        SharedPtr<File> in = MemoryFile(FactoryText(std::string("3\nadd_room\n1\nhall.room\n") + c.workers));
+        EXPECT_EQ((std::vector<int>{2, 2, 2, 1}), LoadAll(factory, in.GetPtr()));
+        testing::internal::CaptureStdout();
+        const std::vector<int> results = CreateAll(factory, 0);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ((std::vector<int>{2, 2, 0}), results);
+        EXPECT_NE(std::string::npos, output.find("Game object ID used twice in a level: 1")) << output;
+        ASSERT_TRUE(factory.GetObjectWorker(1));
+        EXPECT_STREQ(c.firstType, factory.GetObjectWorker(1)->GetTypeName());
+        ASSERT_TRUE(files.Engine()->GetGameObject(1));
+        EXPECT_STREQ(c.objectType, files.Engine()->GetGameObject(1)->GetTypeName());
+        EXPECT_EQ(1u, factory.GetLevel()->GetGameObjects().size());
+    }
+    files.Engine()->ClearGameObjects();
+    Singleton<SingleCharacterManager>::Instance()->Clear();
+}
+
+TEST(LevelFactory, GridSettingsAreReadByTheFirstBuildOfARun)
+{
+    LevelFiles files;
+    ForgetLevelGridSettings();
+    files.Engine()->SetConfigValue("play_area_size", "30.9");
+    files.Engine()->SetConfigValue("level_grid_spacing", "10");
+    const struct { bool isNewRun; int playArea; int squares; } kSteps[] = {
+        {false, 30, 9},
+        // Changed settings wait for the next run.
+        {false, 30, 9},
+        {true, 70, 289},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.playArea);
+        if (step.isNewRun)
+            ForgetLevelGridSettings();
+        LevelFactorySimple factory;
+        SharedPtr<File> in = MemoryFile(FactoryText("1\nadd_room\n1\nhall.room\n"));
+        LoadAll(factory, in.GetPtr());
+        EXPECT_EQ((std::vector<int>{1}), CreateAll(factory, 0));
+        EXPECT_EQ(step.playArea, factory.GetLevel()->GetPlayAreaSize());
+        EXPECT_EQ(step.squares, factory.GetPlacementList().GetCount());
+        SetGameConfigDefaults();
+    }
+    // The next build of the process reads its own settings.
+    ForgetLevelGridSettings();
 }
 
 }

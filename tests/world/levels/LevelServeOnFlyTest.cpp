@@ -7,6 +7,7 @@
 #include "world/levels/Room.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileImplGlue.h"
+#include "foundation/files/FileImplStd.h"
 #include "foundation/files/GlueFile.h"
 #include "tests/support/GlueArchiveBytes.h"
 #include "tests/support/LevelTestFiles.h"
@@ -116,7 +117,7 @@ TEST(LevelServeOnFly, CachedLevelBringsBackItsOwnFactory)
 {
     LevelFiles files;
     files.Write("a.tovu2", kThreeWorkers);
-    files.Write("b.tovu2", FactoryText("1\ngame_objects\n30\ntest-plain\n0\nend\n"));
+    files.Write("b.tovu2", FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n30\ntest-plain\n0\nend\n"));
     LevelServeOnFly server;
     LoadAll(server, "a.tovu2");
     SharedPtr<LevelFactorySimple> factoryA = server.GetLevelFactory();
@@ -133,14 +134,16 @@ TEST(LevelServeOnFly, CachedLevelAbandonsALoadUnderWay)
 {
     LevelFiles files;
     files.Write("a.tovu2", kThreeWorkers);
-    files.Write("b.tovu2", FactoryText("2\ngame_objects\n30\ntest-plain\n0\nend\ngame_objects\n31\ntest-plain\n0\nend\n"));
+    files.Write("b.tovu2", FactoryText("3\nadd_room\n1\nhall.room\n"
+                                       "game_objects\n30\ntest-plain\n0\nend\n"
+                                       "game_objects\n31\ntest-plain\n0\nend\n"));
     LevelServeOnFly server;
     LoadAll(server, "a.tovu2");
     SharedPtr<LevelFactorySimple> factoryA = server.GetLevelFactory();
     EXPECT_EQ(2, server.Load("b.tovu2", false, 0, false));
     EXPECT_EQ(1, server.Load("a.tovu2", false, 0, false));
 
-    EXPECT_EQ((std::vector<int>{2, 2, 2, 1}), LoadAll(server, "b.tovu2"));
+    EXPECT_EQ((std::vector<int>{2, 2, 2, 2, 2, 1}), LoadAll(server, "b.tovu2"));
     EXPECT_EQ(2u, server.GetLevel()->GetGameObjects().size());
     EXPECT_TRUE(files.Engine()->GetGameObject(31));
     EXPECT_EQ(3u, factoryA->GetWorkers().size());
@@ -195,17 +198,21 @@ TEST(LevelServeOnFly, UserFileIsReadByItsFullPath)
 {
     LevelFiles files;
     TestTempDir saves;
-    saves.Write("Tovu Kolbrin/keeper.tovu2", FactoryText("1\ngame_objects\n12\ntest-plain\n0\nend\n"));
+    saves.Write("Tovu Kolbrin/keeper.tovu2",
+                FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n12\ntest-plain\n0\nend\n"));
     LevelServeOnFly server;
-    EXPECT_EQ((std::vector<int>{2, 1}), LoadAll(server, saves.Path() + "Tovu Kolbrin/keeper.tovu2", true));
+    EXPECT_EQ((std::vector<int>{2, 2, 2, 1}),
+              LoadAll(server, saves.Path() + "Tovu Kolbrin/keeper.tovu2", true));
     EXPECT_TRUE(files.Engine()->GetGameObject(12));
 }
 
-// A binary level-factory file holding one "game_objects" worker.
+// A binary level-factory file holding an "add_room" worker with "hall.room"
+// and one "game_objects" worker.
 std::string BinaryFactory(int objectId)
 {
-    return U32(11) + U32(1) + std::string("game_objects", 13) + U32(objectId) + std::string("test-plain", 11) +
-           U32(0) + std::string("end", 4);
+    return U32(11) + U32(2) + std::string("add_room", 9) + U32(1) + std::string("hall.room", 10) +
+           std::string("game_objects", 13) + U32(objectId) + std::string("test-plain", 11) + U32(0) +
+           std::string("end", 4);
 }
 
 TEST(LevelServeOnFly, ShippedFileIsReadFromTheArchiveBinaryFirst)
@@ -215,7 +222,12 @@ TEST(LevelServeOnFly, ShippedFileIsReadFromTheArchiveBinaryFirst)
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.name << " binary " << c.hasBinary);
         LevelFiles files;
-        std::vector<GlueMember> members = {{"demo.tovu2", FactoryText("1\ngame_objects\n6\ntest-plain\n0\nend\n")}};
+        // The room and what it names come from the archive too.
+        std::vector<GlueMember> members = {
+            {"demo.tovu2", FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n6\ntest-plain\n0\nend\n")},
+            {"hall.room", files.Read("hall.room")},
+            {"light.lite", files.Read("light.lite")},
+            {"empty.comp", files.Read("empty.comp")}};
         if (c.hasBinary)
             members.push_back({"demo.tovu2b", BinaryFactory(5)});
         files.Write("test.glue", ArchiveBytes(members));
@@ -224,7 +236,7 @@ TEST(LevelServeOnFly, ShippedFileIsReadFromTheArchiveBinaryFirst)
         std::vector<int> results;
         Captured([&] { results = LoadAll(server, c.name); });
         FileImplGlue::OpenGlueFile("none.glue");
-        EXPECT_EQ((std::vector<int>{2, 1}), results);
+        EXPECT_EQ((std::vector<int>{2, 2, 2, 1}), results);
         EXPECT_TRUE(files.Engine()->GetGameObject(c.id));
         EXPECT_EQ(1u, files.Engine()->GetGameObjects().size());
     }
@@ -319,11 +331,11 @@ TEST(LevelServeOnFly, FailedSaveKeepsTheOldFile)
     }
     // The file cannot be made: a folder stands where its temporary goes.
     {
-        std::filesystem::create_directory(target + ".tmp");
+        std::filesystem::create_directory(TemporaryPathFor(target));
         LevelServeOnFly server;
         bool isSaved = true;
         const std::string output = Captured([&] { isSaved = server.SaveLevel(target, false); });
-        std::filesystem::remove(target + ".tmp");
+        std::filesystem::remove(TemporaryPathFor(target));
         EXPECT_FALSE(isSaved);
         EXPECT_NE(std::string::npos, output.find("Couldn't open level factory file for saving.")) << output;
         EXPECT_EQ(kThreeWorkers, files.Read("zoo.tovu2"));
@@ -349,7 +361,7 @@ TEST(LevelServeOnFly, FailedSaveKeepsTheOldFile)
         EXPECT_NE(std::string::npos, output.find("Couldn't write file " + target)) << output;
         EXPECT_NE(std::string::npos, output.find("Level save: failed to save factory (NON binary)")) << output;
         EXPECT_EQ(kThreeWorkers, files.Read("zoo.tovu2"));
-        EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(target)));
     }
 }
 
@@ -361,8 +373,10 @@ TEST(LevelServeOnFly, LoadingStepLoadsTheDemoLevel)
     ASSERT_TRUE(loadDemoLevel);
     Captured([&] { EXPECT_EQ(0, loadDemoLevel()); });
 
-    files.Write("demo.tovu2", FactoryText("1\ngame_objects\n3\ntest-plain\n0\nend\n"));
-    EXPECT_EQ(2, loadDemoLevel());
+    files.Write("demo.tovu2",
+                FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n3\ntest-plain\n0\nend\n"));
+    for (int call = 0; call < 3; ++call)
+        EXPECT_EQ(2, loadDemoLevel());
     EXPECT_EQ(1, loadDemoLevel());
     EXPECT_EQ(1, loadDemoLevel());
     SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
@@ -371,6 +385,61 @@ TEST(LevelServeOnFly, LoadingStepLoadsTheDemoLevel)
     EXPECT_EQ(1u, files.Engine()->GetGameObjectsInRoom(1, 0).count(3));
     if (!existed)
         Singleton<LevelServeOnFly>::Destroy();
+}
+
+TEST(LevelServeOnFly, LevelWithoutRoomsFailsItsLoad)
+{
+    LevelFiles files;
+    // Garbage reads as a count of no workers; objects alone build no room.
+    const struct { const char* name; std::string text; } kCases[] = {
+        {"garbage.tovu2", "\x7f" "ELF\x02\x01\x01 garbage\n\x01\x02\n"},
+        {"none.tovu2", FactoryText("0\n")},
+        {"objects.tovu2", FactoryText("1\ngame_objects\n7\ntest-plain\n0\nend\n")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        files.Write(c.name, c.text);
+        LevelServeOnFly server;
+        std::vector<int> results;
+        const std::string output = Captured([&] { results = LoadAll(server, c.name); });
+        EXPECT_EQ(0, results.back());
+        EXPECT_NE(std::string::npos, output.find(std::string(c.name) + ", Line ")) << output;
+        EXPECT_NE(std::string::npos, output.find("Level has no rooms.")) << output;
+        EXPECT_FALSE(server.GetLevel());
+        // Not cached: asked again, the file is read afresh and fails again.
+        files.Write(c.name, kThreeWorkers);
+        EXPECT_EQ((std::vector<int>{2, 2, 2, 2, 2, 1}), LoadAll(server, c.name));
+    }
+}
+
+TEST(LevelServeOnFly, RemovedObjectStaysGoneWhenItsCachedLevelIsServedAgain)
+{
+    LevelFiles files;
+    files.Write("zoo.tovu2", kThreeWorkers);
+    files.Write("other.tovu2", FactoryText("1\nadd_room\n1\nyard.room\n"));
+    LevelServeOnFly server;
+    LoadAll(server, "zoo.tovu2");
+    SharedPtr<LevelFactorySimple> factory = server.GetLevelFactory();
+    ASSERT_TRUE(factory->GetObjectWorker(7));
+    EXPECT_TRUE(factory->GetObjectWorker(7)->RemoveFromLevel());
+    LoadAll(server, "other.tovu2");
+    EXPECT_EQ(1, server.Load("zoo.tovu2", false, 0, false));
+    EXPECT_FALSE(files.Engine()->GetGameObject(7));
+    EXPECT_TRUE(files.Engine()->GetGameObject(8));
+
+    // A newer object takes the id; serving the level again keeps it, and
+    // the registry hears of no clash.
+    SharedPtr<GameObject> newer(new TestGameObject(7, "test-plain"));
+    SharedPtr<LevelWorkerGameObjects> worker(new LevelWorkerGameObjects);
+    worker->SetGameObject(newer);
+    factory->AddWorker(worker, true);
+    LoadAll(server, "other.tovu2");
+    int result = 0;
+    const std::string output = Captured([&] { result = server.Load("zoo.tovu2", false, 0, false); });
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("", output);
+    EXPECT_EQ(newer.GetPtr(), files.Engine()->GetGameObject(7).GetPtr());
+    EXPECT_EQ(2u, server.GetLevel()->GetGameObjects().size());
 }
 
 }

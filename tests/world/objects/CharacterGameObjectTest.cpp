@@ -349,9 +349,6 @@ TEST_F(CharacterObjectTest, BrokenMeshSectionsAreRefused)
         const char* message;
     } kCases[] = {
         {"", "Expected number of meshes."},
-        // Nothing could move a character without a mesh.
-        {"0\n", "Expected at least one mesh."},
-        {"-1\n", "Expected at least one mesh."},
         {"1\n", "Expected mesh name."},
         {"2\nnobody\n", "Bad mesh name: nobody"},
     };
@@ -359,6 +356,33 @@ TEST_F(CharacterObjectTest, BrokenMeshSectionsAreRefused)
         SCOPED_TRACE(c.body);
         ExpectLoadRefused(c.body, c.message, [&](File* file) { return m_object.Load(file); });
         EXPECT_TRUE(m_object.GetCharacters().empty());
+    }
+}
+
+TEST_F(CharacterObjectTest, MeshlessCharacterSavesAndLoadsBack)
+{
+    // The manager has no "nobody": the object is left without a mesh, as a
+    // characters worker or the game leaves it when a name is unknown.
+    CharacterGameObject meshless;
+    meshless.AddCharacter(Singleton<SingleCharacterManager>::Instance()->GetCharacter("nobody"));
+    ASSERT_TRUE(meshless.GetCharacters().empty());
+    SharedPtr<File> out = MemoryOutput();
+    ASSERT_TRUE(meshless.Save(out.GetPtr()));
+    const std::string saved = MemoryText(out);
+    EXPECT_EQ(FactoryText("// no of meshes\n0\n"), saved);
+
+    // What the save wrote reads back (a count below 0 too), replacing the
+    // meshes the object had, and saves the same again.
+    for (const std::string& text : {saved, FactoryText("-1\n")}) {
+        SCOPED_TRACE(text);
+        SharedPtr<File> in = MemoryFile(text);
+        ASSERT_FALSE(m_object.GetCharacters().empty());
+        EXPECT_TRUE(m_object.Load(in.GetPtr()));
+        EXPECT_TRUE(m_object.GetCharacters().empty());
+        SharedPtr<File> again = MemoryOutput();
+        ASSERT_TRUE(m_object.Save(again.GetPtr()));
+        EXPECT_EQ(saved, MemoryText(again));
+        m_character = AddMesh("a");
     }
 }
 

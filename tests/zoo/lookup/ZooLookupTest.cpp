@@ -89,9 +89,13 @@ TEST_F(ZooLookupTest, TheShopAndTheDemoShowTheirZooCamera)
     EXPECT_FALSE(IsShopMode());
 }
 
-TEST_F(ZooLookupTest, SavingIsRefusedUntilTheProgressFileExists)
+TEST_F(ZooLookupTest, SavingGoesThroughPlayerZerosProgressRecord)
 {
-    EXPECT_NE(Printed([] { EXPECT_FALSE(SaveGame()); }).find("Saving the zoo is not available yet."), std::string::npos);
+    // A visited zoo is not saved, and that counts as success.
+    m_world.info->SetNoSave(true);
+    EXPECT_TRUE(SaveGame());
+    m_world.Engine()->GetGameState()->ClearPlayers();
+    EXPECT_FALSE(SaveGame());
 }
 
 }

@@ -125,7 +125,7 @@ protected:
         m_keeper->SetRoomId(0);
         PlaceKeeper(VertexBase(0, 0.5f, 0));
         m_level->AddGameObject(SharedPtr<GameObject>(m_keeper));
-        Engine()->GetGameState()->AddPlayer(m_info = new PetPlayerInfo(0, "Ann"));
+        Engine()->GetGameState()->AddPlayer(m_info = new PetPlayerInfo(0, "Ann", false, false));
         PetTakeable::ActivateType("pet");
     }
     void TearDown() override
@@ -254,7 +254,7 @@ TEST_F(PetHatchDrawn, AnEggDroppedOnTheGroundHatchesIntoAPetThatGrowsAsItEats)
     ASSERT_FALSE(egg->IsEgg());
     EXPECT_EQ(egg->GetStage(), 1);
     EXPECT_FLOAT_EQ(egg->GetSize(), 0.5f);
-    EXPECT_EQ(m_info->GetStat(PetPlayerInfo::kStatEggsHatched), 1);
+    EXPECT_EQ(m_info->GetStat(kStatEggsHatched), 1);
     ASSERT_EQ(egg->GetCharacters().size(), 6u);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(egg->GetCharacters()[i]->GetName().rfind("rabbit-", 0), 0u);

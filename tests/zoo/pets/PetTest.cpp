@@ -94,7 +94,7 @@ TEST_F(PetTest, AnEggDroppedFromTheKeepersHandsHatchesWhenItLandsStillJustDroppe
         // after about one second.
         for (int frame = 0; frame < c.framesBeforeLanding; ++frame)
             m_world.Step(kFrame, {egg});
-        const int hatchedBefore = m_world.info->GetStat(PetPlayerInfo::kStatEggsHatched);
+        const int hatchedBefore = m_world.info->GetStat(kStatEggsHatched);
         egg->HitGround();
         EXPECT_EQ(egg->IsEgg(), !c.isHatched);
         EXPECT_EQ(egg->GetStage(), c.isHatched ? 1 : 0);
@@ -102,7 +102,7 @@ TEST_F(PetTest, AnEggDroppedFromTheKeepersHandsHatchesWhenItLandsStillJustDroppe
         EXPECT_EQ(egg->GetCharacters().size(), c.isHatched ? 6u : 1u);
         EXPECT_EQ(m_world.Played(), c.isHatched ? (std::vector<std::string>{"crunch.wav", "rubber_ducky.wav"})
                                                 : std::vector<std::string>{});
-        EXPECT_EQ(m_world.info->GetStat(PetPlayerInfo::kStatEggsHatched), hatchedBefore + (c.isHatched ? 1 : 0));
+        EXPECT_EQ(m_world.info->GetStat(kStatEggsHatched), hatchedBefore + (c.isHatched ? 1 : 0));
         if (c.isHatched) {
             EXPECT_TRUE(egg->IsDecisionPending());
             PetAiDecide* decide = dynamic_cast<PetAiDecide*>(egg->GetNamedBehaviour("pet-ai-decide").GetPtr());
@@ -448,7 +448,7 @@ TEST_F(PetTest, WhatTheTutorialSaysWhenAPetIsEaten)
         // The last one eaten is gone once the eater's message arrived.
         EXPECT_EQ(prey[c.eaters.size() - 1]->GetState(), GameObject::kStateHidden);
     }
-    EXPECT_EQ(m_world.info->GetStat(PetPlayerInfo::kStatPetsEaten), 16);
+    EXPECT_EQ(m_world.info->GetStat(kStatPetsEaten), 16);
 }
 
 TEST_F(PetTest, TheLastHerbivoreEatenFadesToTheGameOverScreen)

@@ -1,0 +1,51 @@
+#include "gui/buttons/GuiTextButton.h"
+
+#include "foundation/files/File.h"
+#include "gui/buttons/GuiCaption.h"
+#include "gui/elements/GuiRecords.h"
+
+namespace Tovu {
+
+GuiTextButton::GuiTextButton()
+{
+    SetSize(GetWidth(), 1.0f);
+}
+
+GuiTextButton::~GuiTextButton() = default;
+
+void GuiTextButton::Draw()
+{
+    GuiButton::Draw();
+    DrawCaption(*this, m_font, m_fontSize, m_textColour, m_text, m_textWidth);
+}
+
+bool GuiTextButton::Load(File* file)
+{
+    if (!GuiButton::Load(file))
+        return false;
+    std::string caption;
+    if (!file->GetLocalisedString(caption)) {
+        file->ReportError("Expected button text.");
+        return false;
+    }
+    Font* font = nullptr;
+    if (!GetGuiFont(file, font))
+        return false;
+    float fontSize = 0.0f;
+    if (!GetGuiFloat(file, fontSize)) {
+        file->ReportError("Expected font size");
+        return false;
+    }
+    m_font = font;
+    m_fontSize = fontSize;
+    SetText(caption);
+    return true;
+}
+
+void GuiTextButton::SetText(const std::string& text)
+{
+    m_text = text;
+    m_textWidth = MeasureCaption(m_font, text);
+}
+
+}

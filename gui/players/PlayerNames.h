@@ -1,0 +1,90 @@
+#pragma once
+#include "foundation/core/Shareable.h"
+#include "foundation/core/SharedPtr.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovu {
+
+class File;
+
+// The game's part in renaming and deleting a player: it moves or removes the
+// files it keeps under the player's name. The roster calls it only once the
+// roster file holds the change.
+class GameSpecificEditDelete : public Shareable {
+public:
+    virtual void RenamePlayer(const std::string& oldName, const std::string& newName) = 0;
+    virtual void DeletePlayer(const std::string& name) = 0;
+};
+
+// Whether a name may stand in the roster: 1 to kMaxPlayerNameLength
+// characters, each an ASCII letter, a digit or a space, and not only spaces.
+// These are the characters the name-entry screen lets a player type; every
+// name of the roster becomes part of file names in the save folder.
+constexpr int kMaxPlayerNameLength = 64;
+bool IsValidPlayerName(const std::string& name);
+
+// The roster of player names and their ids, a copy of "playernames.cfg" in
+// the save folder (Singleton<PlayerNames>): "// File version", 11, an empty
+// line, the count, the names one a line, then the ids one a line. The
+// screens load it before they show names; adding changes the copy only and
+// the caller saves. Names are compared byte for byte. Main thread only.
+class PlayerNames {
+public:
+    struct NameIdPair {
+        std::string name;
+        int id = -1;
+    };
+
+    // Empties the roster and reads the file. No file, or no count, gives an
+    // empty roster; a count beyond the file's end stops at its end; a name
+    // that is no valid player name is dropped with a message, with its id.
+    // Always true.
+    bool Load();
+    // Writes the whole file; the old file stays whole until the new one is.
+    // False, after a report, when it could not be written.
+    bool Save();
+
+    int GetNumNames() const { return static_cast<int>(m_entries.size()); }
+    // i from 0 to GetNumNames() - 1.
+    std::string GetName(int i) const { return m_entries[static_cast<size_t>(i)].name; }
+    int GetIdByIndex(int i) const { return m_entries[static_cast<size_t>(i)].id; }
+    // The id of the first entry with the name; -1 when none has it.
+    int GetId(const std::string& name) const;
+    bool IsNameInRoster(const std::string& name) const;
+
+    // Appends (name, -1) without saving. False, after a report, for a name
+    // that is no valid player name.
+    bool AddName(const std::string& name);
+    // Sets the id of the first entry with the name and saves. False when no
+    // entry has the name or the save failed (the id is then as before).
+    bool SetId(const std::string& name, int id);
+    // The first entry with the old name becomes (new name, -1); the roster
+    // is saved and then the hook moves the player's files. False when no
+    // entry has the old name or the new name is not valid (after a report);
+    // false, with the roster and the files as they were, when the save
+    // failed.
+    bool Rename(const std::string& oldName, const std::string& newName);
+    // Removes every entry with the name, saves, and then lets the hook
+    // delete the player's files once. False as Rename.
+    bool Delete(const std::string& name);
+    // Loads the roster, empties it, saves, and then lets the hook delete the
+    // files of every name that was in it, in order. False, deleting nothing,
+    // when the save failed.
+    bool DeleteAll();
+
+    void SetEditDeleteHook(const SharedPtr<GameSpecificEditDelete>& hook) { m_hook = hook; }
+
+    // The roster file's path in the save folder.
+    static std::string GetFileName();
+
+private:
+    // The index of the first entry with the name; -1 when none.
+    int Find(const std::string& name) const;
+
+    std::vector<NameIdPair> m_entries;
+    SharedPtr<GameSpecificEditDelete> m_hook;
+};
+
+}

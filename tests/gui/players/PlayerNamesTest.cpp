@@ -1,0 +1,345 @@
+#include "gui/players/PlayerNames.h"
+#include "foundation/files/FileSystem.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestTempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+// A save folder of its own for each test (XDG_DATA_HOME points into a
+// temporary folder meanwhile).
+class RosterFiles {
+public:
+    RosterFiles() : m_saveDir(m_dir.Path() + "data") {}
+
+    std::string Path() const { return GetSaveDir() + "playernames.cfg"; }
+    void Write(const std::string& text) const
+    {
+        std::filesystem::create_directories(GetSaveDir());
+        std::ofstream(Path(), std::ios::binary) << text;
+    }
+    std::string Read() const
+    {
+        std::ifstream in(Path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+private:
+    TestTempDir m_dir;
+    ScopedSaveDir m_saveDir;
+};
+
+std::string Captured(const std::function<void()>& run)
+{
+    testing::internal::CaptureStdout();
+    run();
+    return testing::internal::GetCapturedStdout();
+}
+
+// Notes each call of the hook with what the roster file held at that moment.
+class RecordingHook : public GameSpecificEditDelete {
+public:
+    explicit RecordingHook(const RosterFiles* files) : m_files(files) {}
+    void RenamePlayer(const std::string& oldName, const std::string& newName) override
+    {
+        calls.push_back("rename " + oldName + " " + newName);
+        filesAtCall.push_back(m_files->Read());
+    }
+    void DeletePlayer(const std::string& name) override
+    {
+        calls.push_back("delete " + name);
+        filesAtCall.push_back(m_files->Read());
+    }
+
+    std::vector<std::string> calls;
+    std::vector<std::string> filesAtCall;
+
+private:
+    const RosterFiles* m_files;
+};
+
+const char* const kThreeNames = "// File version\n11\n\n3\nann\nbob\ncarl\n7\n-1\n12\n";
+
+std::vector<std::string> Names(const PlayerNames& roster)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < roster.GetNumNames(); ++i)
+        names.push_back(roster.GetName(i));
+    return names;
+}
+
+TEST(PlayerNames, NoFileGivesAnEmptyRoster)
+{
+    RosterFiles files;
+    PlayerNames roster;
+    EXPECT_TRUE(roster.Load());
+    EXPECT_EQ(0, roster.GetNumNames());
+}
+
+TEST(PlayerNames, RosterWritesBackLineForLine)
+{
+    RosterFiles files;
+    files.Write(kThreeNames);
+    PlayerNames roster;
+    ASSERT_TRUE(roster.Load());
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob", "carl"}), Names(roster));
+    EXPECT_EQ(7, roster.GetIdByIndex(0));
+    EXPECT_EQ(-1, roster.GetIdByIndex(1));
+    EXPECT_EQ(12, roster.GetId("carl"));
+    EXPECT_TRUE(roster.IsNameInRoster("bob"));
+    EXPECT_FALSE(roster.IsNameInRoster("Bob"));
+    files.Write("");
+    ASSERT_TRUE(roster.Save());
+    EXPECT_EQ(kThreeNames, files.Read());
+}
+
+TEST(PlayerNames, ReadingCases)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> names;
+        std::vector<int> ids;
+    } kCases[] = {
+        // The file ends after the names.
+        {"// File version\n11\n\n2\nann\nbob\n", {"ann", "bob"}, {-1, -1}},
+        // Spaces around a name are not part of it.
+        {"// File version\n11\n\n1\n  ann  \n4\n", {"ann"}, {4}},
+        // No count.
+        {"// File version\n11\n\n", {}, {}},
+        // Fewer names than the count: what follows is read as names.
+        {"// File version\n11\n\n5\nann\nbob\n", {"ann", "bob"}, {-1, -1}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        RosterFiles files;
+        files.Write(c.text);
+        PlayerNames roster;
+        EXPECT_TRUE(roster.Load());
+        EXPECT_EQ(c.names, Names(roster));
+        std::vector<int> ids;
+        for (int i = 0; i < roster.GetNumNames(); ++i)
+            ids.push_back(roster.GetIdByIndex(i));
+        EXPECT_EQ(c.ids, ids);
+    }
+}
+
+TEST(PlayerNames, HugeCountStopsAtTheEndOfTheFile)
+{
+    RosterFiles files;
+    files.Write("// File version\n11\n\n2147483647\nann\nbob\n");
+    PlayerNames roster;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(roster.Load());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob"}), Names(roster));
+}
+
+TEST(PlayerNames, BadNamesInTheFileAreDroppedWithTheirIds)
+{
+    RosterFiles files;
+    const std::string longName(300, 'a');
+    files.Write("// File version\n11\n\n7\nann\n../x\na/b\nbad\x01name\n" + longName +
+                "\nBob\nc\\d\n1\n2\n3\n4\n5\n6\n7\n");
+    PlayerNames roster;
+    const std::string output = Captured([&] { EXPECT_TRUE(roster.Load()); });
+    EXPECT_EQ((std::vector<std::string>{"ann", "Bob"}), Names(roster));
+    EXPECT_EQ(1, roster.GetId("ann"));
+    EXPECT_EQ(6, roster.GetId("Bob"));
+    EXPECT_NE(std::string::npos, output.find("Bad player name \"../x\" dropped from the roster.")) << output;
+    EXPECT_NE(std::string::npos, output.find("Bad player name \"bad\\x01name\" dropped from the roster."))
+        << output;
+    EXPECT_NE(std::string::npos, output.find("playernames.cfg, Line 6: ")) << output;
+}
+
+TEST(PlayerNames, ValidNames)
+{
+    const struct {
+        std::string name;
+        bool isValid;
+    } kCases[] = {
+        {"bob", true},
+        {"Bob 2", true},
+        {" ann ", true},
+        {std::string(64, 'z'), true},
+        {"", false},
+        {"   ", false},
+        {"../x", false},
+        {"a/b", false},
+        {"c\\d", false},
+        {"a.b", false},
+        {"tab\tname", false},
+        {std::string("nul\0x", 5), false},
+        {std::string(65, 'z'), false},
+        {std::string(300, 'a'), false},
+        {"caf\xc3\xa9", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.isValid, IsValidPlayerName(c.name));
+    }
+}
+
+TEST(PlayerNames, AddNameRefusesBadNamesAndDoesNotSave)
+{
+    RosterFiles files;
+    PlayerNames roster;
+    EXPECT_TRUE(roster.AddName("ann"));
+    Captured([&] {
+        EXPECT_FALSE(roster.AddName("../x"));
+        EXPECT_FALSE(roster.AddName(""));
+    });
+    EXPECT_TRUE(roster.AddName("Ann"));
+    EXPECT_EQ((std::vector<std::string>{"ann", "Ann"}), Names(roster));
+    EXPECT_EQ(-1, roster.GetId("Ann"));
+    EXPECT_FALSE(std::filesystem::exists(files.Path()));
+}
+
+TEST(PlayerNames, EmptyRosterIsTheHeaderAndZero)
+{
+    RosterFiles files;
+    PlayerNames roster;
+    ASSERT_TRUE(roster.Save());
+    EXPECT_EQ("// File version\n11\n\n0\n", files.Read());
+}
+
+TEST(PlayerNames, AbsentNameHasNoId)
+{
+    RosterFiles files;
+    files.Write(kThreeNames);
+    PlayerNames roster;
+    roster.Load();
+    EXPECT_EQ(-1, roster.GetId("dora"));
+    EXPECT_FALSE(roster.SetId("dora", 3));
+    EXPECT_EQ(kThreeNames, files.Read());
+    EXPECT_TRUE(roster.SetId("bob", 3));
+    EXPECT_EQ("// File version\n11\n\n3\nann\nbob\ncarl\n7\n3\n12\n", files.Read());
+}
+
+TEST(PlayerNames, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    RosterFiles files;
+    files.Write(kThreeNames);
+    PlayerNames roster;
+    roster.Load();
+    roster.AddName("dora");
+    {
+        ScopedFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        const std::string output = CapturedThroughPipe([&] { EXPECT_FALSE(roster.Save()); });
+        EXPECT_NE(std::string::npos, output.find("Couldn't save the player names: " + files.Path()))
+            << output;
+    }
+    EXPECT_EQ(kThreeNames, files.Read());
+    // The folder has gone: the file cannot even be opened.
+    const std::string folder = GetSaveDir();
+    std::filesystem::remove_all(folder);
+    const std::string output = Captured([&] { EXPECT_FALSE(roster.Save()); });
+    EXPECT_NE(std::string::npos,
+              output.find("Couldn't open the player names file for saving: " + files.Path()))
+        << output;
+    std::filesystem::create_directories(folder);
+}
+
+TEST(PlayerNames, RenameDropsTheIdAndCallsTheHookAfterTheSave)
+{
+    RosterFiles files;
+    files.Write(kThreeNames);
+    PlayerNames roster;
+    SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+    roster.SetEditDeleteHook(hook);
+    roster.Load();
+    EXPECT_TRUE(roster.Rename("ann", "anna"));
+    EXPECT_EQ((std::vector<std::string>{"anna", "bob", "carl"}), Names(roster));
+    EXPECT_EQ(-1, roster.GetId("anna"));
+    const std::string saved = "// File version\n11\n\n3\nanna\nbob\ncarl\n-1\n-1\n12\n";
+    EXPECT_EQ(saved, files.Read());
+    EXPECT_EQ((std::vector<std::string>{"rename ann anna"}), hook->calls);
+    EXPECT_EQ((std::vector<std::string>{saved}), hook->filesAtCall);
+
+    // An absent name and a bad new name change nothing.
+    EXPECT_FALSE(roster.Rename("dora", "eve"));
+    Captured([&] { EXPECT_FALSE(roster.Rename("bob", "../bob")); });
+    EXPECT_EQ(saved, files.Read());
+    EXPECT_EQ(1u, hook->calls.size());
+    roster.SetEditDeleteHook(nullptr);
+}
+
+TEST(PlayerNames, DeleteRemovesEveryEntryOfTheNameAndCallsTheHookOnce)
+{
+    RosterFiles files;
+    files.Write("// File version\n11\n\n3\nbob\nann\nbob\n1\n2\n3\n");
+    PlayerNames roster;
+    SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+    roster.SetEditDeleteHook(hook);
+    roster.Load();
+    EXPECT_TRUE(roster.Delete("bob"));
+    EXPECT_EQ((std::vector<std::string>{"ann"}), Names(roster));
+    const std::string saved = "// File version\n11\n\n1\nann\n2\n";
+    EXPECT_EQ(saved, files.Read());
+    EXPECT_EQ((std::vector<std::string>{"delete bob"}), hook->calls);
+    EXPECT_EQ((std::vector<std::string>{saved}), hook->filesAtCall);
+    EXPECT_FALSE(roster.Delete("bob"));
+    EXPECT_EQ(1u, hook->calls.size());
+}
+
+TEST(PlayerNames, DeleteAllLoadsThenDeletesEveryPlayerAfterTheSave)
+{
+    RosterFiles files;
+    files.Write(kThreeNames);
+    PlayerNames roster;
+    roster.AddName("dora");
+    SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+    roster.SetEditDeleteHook(hook);
+    EXPECT_TRUE(roster.DeleteAll());
+    EXPECT_EQ(0, roster.GetNumNames());
+    const std::string saved = "// File version\n11\n\n0\n";
+    EXPECT_EQ(saved, files.Read());
+    EXPECT_EQ((std::vector<std::string>{"delete ann", "delete bob", "delete carl"}), hook->calls);
+    EXPECT_EQ((std::vector<std::string>{saved, saved, saved}), hook->filesAtCall);
+}
+
+TEST(PlayerNames, NoHookRunsWhenTheSaveFails)
+{
+    const struct {
+        const char* what;
+        std::function<bool(PlayerNames&)> change;
+    } kCases[] = {
+        {"rename", [](PlayerNames& roster) { return roster.Rename("ann", "anna"); }},
+        {"delete", [](PlayerNames& roster) { return roster.Delete("bob"); }},
+        {"delete all", [](PlayerNames& roster) { return roster.DeleteAll(); }},
+        {"set id", [](PlayerNames& roster) { return roster.SetId("carl", 5); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RosterFiles files;
+        files.Write(kThreeNames);
+        PlayerNames roster;
+        SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+        roster.SetEditDeleteHook(hook);
+        roster.Load();
+        {
+            ScopedFileSizeLimit limit(8);
+            ASSERT_TRUE(limit.IsSet());
+            CapturedThroughPipe([&] { EXPECT_FALSE(c.change(roster)); });
+        }
+        EXPECT_TRUE(hook->calls.empty());
+        EXPECT_EQ(kThreeNames, files.Read());
+        // The roster in memory is the roster on disk, as the files are.
+        EXPECT_EQ((std::vector<std::string>{"ann", "bob", "carl"}), Names(roster));
+        EXPECT_EQ(12, roster.GetId("carl"));
+    }
+}
+
+}
+}

@@ -1,0 +1,48 @@
+#include "zoo/progress/PetPlayerNameEditDelete.h"
+#include "zoo/progress/PetPlayerInfo.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace Tovu {
+
+namespace {
+
+// The player's zoo, its binary form and its progress file, in the order
+// they are moved or removed.
+std::vector<std::string> PlayerFiles(const std::string& name)
+{
+    const PetPlayerInfo player(0, name, false, false);
+    const std::string zoo = player.GetZooFileName();
+    return {zoo, zoo + "b", player.GetProgressFileName()};
+}
+
+}
+
+void PetPlayerNameEditDelete::RenamePlayer(const std::string& oldName, const std::string& newName)
+{
+    if (!IsSafeSaveName(oldName) || !IsSafeSaveName(newName)) {
+        ReportError("Bad player name for a save file: no file of the player is renamed.");
+        return;
+    }
+    const std::vector<std::string> from = PlayerFiles(oldName);
+    const std::vector<std::string> to = PlayerFiles(newName);
+    // A file that is not there (a zoo never saved in binary form) is no
+    // reason to leave the others behind.
+    for (size_t i = 0; i < from.size(); ++i)
+        std::rename(from[i].c_str(), to[i].c_str());
+}
+
+void PetPlayerNameEditDelete::DeletePlayer(const std::string& name)
+{
+    if (!IsSafeSaveName(name)) {
+        ReportError("Bad player name for a save file: no file of the player is deleted.");
+        return;
+    }
+    for (const std::string& path : PlayerFiles(name))
+        RemoveFile(path);
+}
+
+}
