@@ -11,7 +11,7 @@ build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
-    player_progress_fuzz)
+    player_progress_fuzz zoo_record_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -164,6 +164,20 @@ progress_record() {
 { printf '\x03// File version\n1\n\n'; progress_record; } > "$seed_player/progress.txt"
 head -c 320 "$seed_player/progress.txt" > "$seed_player/cut.txt"
 { printf '\x01'; progress_record; } > "$seed_player/no-version.txt"
+
+# Zoo records (the first byte: bit 0 binary, bit 1 statistics and progress
+# records): a pet and a solid takeable in a room, a pet cut short in its
+# orientation, a binary pet, statistics with entries followed by activated
+# types, and statistics cut short.
+seed_zoo="$build/corpus/zoo_record_fuzz"
+mkdir -p "$seed_zoo"
+printf '\x00// File version\n11\n\n3\nadd_room\n1\nr.room\ngame_objects\n5000\npet\n0\n1\n0\n2\n0\n90\n0\nend\ngame_objects\n7\nfuzz-takeable\n0\n0\n1\n0\n0\n0\n0\nt.leaf\nend\n' \
+    > "$seed_zoo/pet-and-takeable.txt"
+printf '\x00// File version\n11\n\n1\ngame_objects\n5000\npet\n0\n1\n2\nend\n' > "$seed_zoo/cut-pet.txt"
+{ printf '\x01'; u32 11; u32 1; printf 'game_objects\0'; u32 5000; printf 'pet\0'; u32 0;
+  u32 0; u32 0; u32 0; u32 0; u32 0; u32 0; printf 'end\0'; } > "$seed_zoo/binary-pet.bin"
+printf '\x02// Pet stats\n1\n2\n3\n4\n1\npet food\n0.5\n1\n5001\n10\n2\npet\ngrave\n' > "$seed_zoo/stats.txt"
+printf '\x02// Pet stats\n1\n2\n' > "$seed_zoo/cut-stats.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -78,8 +78,10 @@ public:
     void SetDrawLast(bool drawLast) { m_isDrawLast = drawLast; }
     bool IsDrawLast() const { return m_isDrawLast; }
     // Drawn in the zoo-play state's early pass, right after the scenery;
-    // derived classes set it in their constructors.
+    // derived classes set it in their constructors, the game's objects
+    // (pets, blocks, fruit) through SetDrawFirst.
     bool IsEarlyPass() const { return m_isEarlyPass; }
+    void SetDrawFirst(bool drawFirst) { m_isEarlyPass = drawFirst; }
 
     // False when either object has no bounding sphere.
     bool SpheresIntersect(GameObject* other);

@@ -2,7 +2,7 @@
 #include "engine/core/SingleEngine.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "gui/players/SetUpNewGamePlayers.h"
-#include "zoo/progress/StandInActivatedTypes.h"
+#include "zoo/takeables/PetTakeable.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
@@ -196,7 +196,7 @@ bool PetPlayerInfo::Load(File* file)
         file->ReportError("Failed to load task history");
         return false;
     }
-    if (!StandInActivatedTypes::LoadActivatedTypes(*file)) {
+    if (!PetTakeable::LoadActivatedTypes(file)) {
         file->ReportError("Failed to load activated types");
         return false;
     }
@@ -232,7 +232,7 @@ bool PetPlayerInfo::Save(File* file)
         file->ReportError("Failed to save task history");
         return false;
     }
-    if (!StandInActivatedTypes::SaveActivatedTypes(*file)) {
+    if (!PetTakeable::SaveActivatedTypes(file)) {
         file->ReportError("Failed to save activated types");
         return false;
     }

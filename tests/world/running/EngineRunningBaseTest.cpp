@@ -181,6 +181,23 @@ TEST_F(EngineRunningBaseTest, EarlyPassObjectsAreLeftToTheDerivedState)
     EXPECT_EQ(Probes(Log()), (std::vector<std::string>{"1:Draw", "2:Draw"}));
 }
 
+TEST_F(EngineRunningBaseTest, DrawFirstSetFromOutsideMovesAnObjectBetweenThePasses)
+{
+    LoadLevel({"outdoor.room"});
+    AddScreenWithCamera();
+    ProbeVisible* first = Add(new ProbeVisible(&Log(), 1));
+    first->SetDrawFirst(true);
+    AddVisible(2);
+    EnterRoom();
+    m_state->DrawObjects(false, true);
+    EXPECT_EQ(Probes(Log()), std::vector<std::string>{"1:Draw"});
+    Log().clear();
+    first->SetDrawFirst(false);
+    m_state->DrawObjects(false, true);
+    m_state->DrawObjects(false, false);
+    EXPECT_EQ(Probes(Log()), (std::vector<std::string>{"1:Draw", "2:Draw"}));
+}
+
 TEST_F(EngineRunningBaseTest, IndoorsTheRoomLightsTheSceneAndNoSkyIsDrawn)
 {
     LoadLevel({"indoor.room"});

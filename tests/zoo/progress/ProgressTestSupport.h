@@ -1,6 +1,6 @@
 #pragma once
 #include "world/levels/LevelServeOnFly.h"
-#include "zoo/progress/StandInActivatedTypes.h"
+#include "zoo/takeables/PetTakeable.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileSystem.h"
 #include "tests/support/LevelTestFiles.h"
@@ -46,12 +46,16 @@ inline std::string SampleRecord()
            "// Pic info\n3\n2\n/saves/ann-img-0.png\n/saves/ann-img-1.png\n" + "5\n7\n" + Repeated(98, "0\n");
 }
 
-// STAND-IN: keeps the activated types as a test found them, through the
-// record functions that the takeables' own statics replace.
+// Keeps the takeables' activated types as a test found them.
 class ScopedActivatedTypes {
 public:
-    ScopedActivatedTypes() : m_saved(StandInActivatedTypes::Types()) {}
-    ~ScopedActivatedTypes() { StandInActivatedTypes::Types() = m_saved; }
+    ScopedActivatedTypes() : m_saved(PetTakeable::GetActivatedTypes()) {}
+    ~ScopedActivatedTypes()
+    {
+        PetTakeable::ClearActivatedTypes();
+        for (const std::string& name : m_saved)
+            PetTakeable::ActivateType(name);
+    }
     ScopedActivatedTypes(const ScopedActivatedTypes&) = delete;
     ScopedActivatedTypes& operator=(const ScopedActivatedTypes&) = delete;
 

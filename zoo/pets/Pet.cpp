@@ -1,0 +1,795 @@
+#include "zoo/pets/Pet.h"
+
+#include "foundation/core/Singleton.h"
+#include "foundation/files/Localise.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/Matrix.h"
+#include "foundation/math/Orientation.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/sound/SingleSoundFxManager.h"
+#include "scene/characters/Character.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/messages/Message.h"
+#include "engine/objects/SingleGameObjectFactory.h"
+#include "world/levels/Level.h"
+#include "world/objects/Portal.h"
+#include "zoo/behaviours/PetAi.h"
+#include "zoo/behaviours/PetAiDecide.h"
+#include "zoo/blocks/Grave.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/hud/Tutorial.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/player/PetPlayer.h"
+#include "zoo/tasks/PetTaskMaker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Tovu {
+
+namespace {
+
+constexpr const char* kDecideName = "pet-ai-decide";
+constexpr const char* kEggName = "pet-ai-egg";
+constexpr float kCarriedSpinRate = 90;
+constexpr float kCarnivoreNoticeDistance = 80;
+// Seconds at a stage before a fed pet may lay an egg.
+constexpr float kLayEggStageTime = 120;
+constexpr int kEatTutorialFlag = 4;
+constexpr int kEggTutorialFlag = 8;
+constexpr int kInfoTutorialFlag = 9;
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
+
+float Config(const char* key)
+{
+    return Engine()->GetConfigFloat(key);
+}
+
+void PlayEffect(const char* name)
+{
+    SingleSoundFxManager::Instance()->PlayWav(name, 1.0f);
+}
+
+// The sphere's centre, or the position when the object has no sphere.
+VertexBase CentreOf(GameObject* object)
+{
+    const BoundingSphere* sphere = object->GetBoundingSphere();
+    return sphere ? sphere->GetCentre() : object->GetPosition();
+}
+
+// The kinds of object a pet takes notice of.
+bool IsNoticeable(GameObject* object)
+{
+    if (dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object))
+        return true;
+    // STAND-IN for the tests of the trees, houses, blocks and food, until
+    // those classes are built: their type names.
+    static const char* const kTypes[] = {"pet-tree", "pet-house", "pet-block", "pet-fence", "pet-gate",
+                                         "pet-rock", "ramp", "grave", "pet-food"};
+    const std::string type = object->GetTypeName();
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+// What the tutorial box says when a pet has been eaten, by the herbivores
+// left, the eater's count of pets eaten and the count eaten by all.
+std::string EatenText(int herbivoresLeft, int eaterCount, int allCount, bool* isGameOver)
+{
+    *isGameOver = herbivoresLeft <= 0;
+    if (herbivoresLeft >= 2) {
+        if (eaterCount > 1) {
+            std::string text = Localise("That dinosaur just ate another pet!");
+            if (eaterCount > 2)
+                text += Localise(" Do something to save your pets!");
+            return text + "*";
+        }
+        if (allCount > 1)
+            return Localise("Another one of your pets just got eaten!*");
+        return Localise("A dinosaur just ate one of your pets!*");
+    }
+    if (herbivoresLeft == 1) {
+        if (eaterCount > 1)
+            return Localise("That dinosaur just ate another pet! Now you only have one pet left!*");
+        if (allCount > 1)
+            return Localise("Another one of your pets just got eaten! Now you only have one pet left!*");
+        return Localise("Oh no! A dinosaur just ate one of your pets! Now you only have one pet left!*");
+    }
+    if (allCount > 1)
+        return Localise("Your last pet got eaten!@I don't think you are very good at looking after your "
+                        "pets!*@I'm sure you will improve though..*");
+    return Localise("Your pet got eaten!@I don't think you are very good at looking after your pets!*@I'm "
+                    "sure you will improve though..*");
+}
+
+}
+
+int Pet::s_herbivores = 0;
+int Pet::s_carnivores = 0;
+int Pet::s_eatenByDinos = 0;
+
+Pet::Pet()
+{
+    m_behaviours[kEggName] = SharedPtr<Behaviour>(new PetAiEgg);
+    m_behaviours["pet-ai-eat"] = SharedPtr<Behaviour>(new PetAiEat);
+    m_behaviours["sleep"] = SharedPtr<Behaviour>(new PetAiSleep);
+    m_behaviours["pet-ai-eaten"] = SharedPtr<Behaviour>(new PetAiEaten);
+    m_behaviours["pet-ai-lay-egg"] = SharedPtr<Behaviour>(new PetAiLayEgg);
+    m_behaviours["pet-ai-set-task"] = SharedPtr<Behaviour>(new PetAiSetTask);
+    m_behaviours["pet-ai-avoid"] = SharedPtr<Behaviour>(new PetAiAvoidObstacle);
+    m_behaviours["gotosleep"] = SharedPtr<Behaviour>(new PetAiGoToSleep);
+    m_behaviours["wakeup"] = SharedPtr<Behaviour>(new PetAiWakeUp);
+    m_behaviours["turn"] = SharedPtr<Behaviour>(new PetAiTurn);
+    m_isEgg = true;
+    SwitchBehaviour(kEggName, nullptr);
+    std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
+    m_stars.Load("pet-stars-explode.txt");
+    static const float s_notVisiblePeriod = Config("pet-nif-update-time");
+    m_notVisiblePeriod = s_notVisiblePeriod;
+    SetDrawFirst(true);
+}
+
+Pet::~Pet()
+{
+    // The behaviours go with the map; none must be left attached.
+    SetBehaviour(nullptr);
+}
+
+void Pet::ReDecide(float delay)
+{
+    m_isDecisionPending = true;
+    if (PetAiDecide* decide = dynamic_cast<PetAiDecide*>(GetNamedBehaviour(kDecideName).GetPtr()))
+        decide->SetDelay(delay);
+}
+
+void Pet::Decide()
+{
+    SwitchBehaviour(kDecideName, nullptr);
+}
+
+void Pet::Draw()
+{
+    TovuGL::PushAttrib(TovuGL::Lighting);
+    TovuGL::Disable(TovuGL::Lighting);
+    TovuGL::PushMatrix();
+    m_orientation.Draw();
+    if (const SharedPtr<Pet> eater = GetEatenBy()) {
+        static const float s_eatenAdjust = Config("eaten-height-adjust");
+        static const float s_dinoAdjust = Config("eaten-dino-height-adjust");
+        TovuGL::Translate(0, (1 - m_size) * s_eatenAdjust + eater->GetSize() * s_dinoAdjust, 0);
+    }
+    Engine()->PushColour(m_tintR, m_tintG, m_tintB, 1);
+    TovuGL::Scale(m_size, m_size, m_size);
+    for (const SharedPtr<Character>& mesh : m_meshes)
+        mesh->Draw();
+    Engine()->PopColour();
+    TovuGL::PopMatrix();
+    TovuGL::PopAttrib();
+    if (m_behaviour)
+        m_behaviour->Draw();
+}
+
+void Pet::Update()
+{
+    const float dt = Engine()->GetDeltaTime();
+    if (m_taskId != 0) {
+        const SharedPtr<GameObject> task = GetTask();
+        if (task && task->GetRoomId() != GetRoomId())
+            Engine()->SetGameObjectRoom(m_taskId, GetRoomId());
+    }
+    if (m_carrier) {
+        Orientation spun = m_orientation;
+        spun.SetYRot(spun.GetYRot() + kCarriedSpinRate * dt);
+        SetOrientation(spun);
+        UpdateCarried();
+        return;
+    }
+    if (m_stats) {
+        m_stats->timeSinceLastMeal += dt;
+        m_stats->secondTimer += dt;
+        m_stats->thirdTimer += dt;
+    }
+    m_timeAtStage += dt;
+    m_dropTimer += dt;
+    // Out of sight the rest runs once a period, with one frame's time.
+    if (!IsSeen()) {
+        m_notVisibleCountdown -= dt;
+        if (m_notVisibleCountdown > 0)
+            return;
+    }
+    m_notVisibleCountdown = m_notVisiblePeriod;
+    const int state = GetState();
+    if (m_isDecisionPending && state != kStateBeingEaten && state != kStateHidden) {
+        m_isDecisionPending = false;
+        Decide();
+    }
+    m_headingInterpolator.Update(this);
+    if (m_isAsleep) {
+        if (m_behaviour) {
+            m_behaviour->SetNpc(this);
+            m_behaviour->Update();
+        }
+        for (const SharedPtr<Character>& mesh : m_meshes)
+            mesh->Update();
+        return;
+    }
+    PetTakeable::Update();
+}
+
+void Pet::OnAddToLevel(Level* level)
+{
+    // The takeables' handling: only in the shop.
+    PetTakeable::OnAddToLevel(level);
+}
+
+void Pet::OnPlayerCollision(CharacterGameObject* player)
+{
+    if (GetState() == kStateDropped)
+        return;
+    PetTakeable::OnPlayerCollision(player);
+}
+
+void Pet::OnObjectCollision(GameObject* other)
+{
+    if (m_isEgg || !other)
+        return;
+    if (dynamic_cast<Portal*>(other)) {
+        other->OnObjectCollision(this);
+        return;
+    }
+    // STAND-IN for the fruit's class until it is built: fruit by type name.
+    if (std::string(other->GetTypeName()) == "pet-food" && other->GetState() != kStateFrozen)
+        ReDecide(0.1f);
+}
+
+void Pet::SetOrientation(const Orientation& orientation)
+{
+    CharacterGameObject::SetOrientation(orientation);
+}
+
+void Pet::SetState(int state)
+{
+    PetTakeableMesh::SetState(state);
+    if (state != kStateHidden)
+        return;
+    for (const auto& entry : m_behaviours)
+        entry.second->SetTarget(SharedPtr<GameObject>());
+}
+
+void Pet::CullAndDraw(Frustum* frustum)
+{
+    TovuGL::PushMatrix();
+    PetTakeableMesh::CullAndDraw(frustum);
+    m_stars.Draw();
+    TovuGL::PopMatrix();
+}
+
+void Pet::RefreshHeights()
+{
+    Level* level = GetLevel();
+    if (!level || GetState() == kStateCarried)
+        return;
+    RecalcCollisionVolume();
+    // The room's floors and walls near the pet (gathered again once it has
+    // moved), then the volumes of what it touches. A pet is not set falling
+    // by a change in the room: its controller steps it down.
+    VisibleGameObject::RefreshHeights();
+    m_allHeights = m_heights;
+    const BoundingSphere* mine = GetCollisionSphere();
+    if (!mine)
+        return;
+    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId())) {
+        GameObject* object = entry.second.GetPtr();
+        if (object == this || !object->IsVisible() || object->GetState() == kStateHidden)
+            continue;
+        // A carnivore walks into its prey.
+        Pet* pet = dynamic_cast<Pet*>(object);
+        if (m_isCarnivore && pet && !pet->IsCarnivore())
+            continue;
+        const BoundingSphere* theirs = object->GetBoundingSphere();
+        if (!theirs || !mine->Intersects(*theirs))
+            continue;
+        if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
+            m_allHeights.Add(*volume);
+    }
+}
+
+void Pet::OnHitGround()
+{
+    if (m_isEgg && GetState() == kStateDropped)
+        Hatch();
+}
+
+void Pet::SetTarget(GameObject* target)
+{
+    if (m_behaviour)
+        m_behaviour->SetTarget(SharedPtr<GameObject>(target));
+}
+
+void Pet::BeEaten(GameObject* eater)
+{
+    PetPlayer* player = GetPetPlayer();
+    if (player && player->GetObjectAtHand() == this)
+        Singleton<Hud>::Instance()->HideAll();
+    IncPlayerStat(kStatPetsEaten);
+    if (m_isCarnivore)
+        --s_carnivores;
+    else
+        --s_herbivores;
+    PlayEffect("crunch.wav");
+    PlayEffect("lusk-churchbell1.wav");
+    Pet* eaterPet = dynamic_cast<Pet*>(eater);
+    SwitchBehaviour("pet-ai-eaten", eater);
+    PlayAnim("eaten");
+    m_eatenById = eater ? eater->GetId() : 0;
+    SetState(kStateBeingEaten);
+    SetAcceleration(0);
+    SetForwardVel(0);
+    MakeHerbivoresFlee(eater);
+    static const float s_eatenTime = Config("pet-eaten-time");
+    Engine()->SendGameMessage(SharedPtr<Message>(
+        new Message("eaten-die", s_eatenTime, eater ? eater->GetId() : 0, GetId(), kStateHidden)));
+    Orientation grave = m_orientation;
+    grave.SetYRot(0);
+    MakeGrave(GetLevel(), GetRoomId(), grave, GetGraveText());
+
+    bool isGameOver = false;
+    const std::string text =
+        EatenText(s_herbivores, eaterPet ? eaterPet->GetPetsEaten() : 0, s_eatenByDinos, &isGameOver);
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    if (isGameOver)
+        tutorial->Clear();
+    tutorial->Show(text);
+    if (isGameOver) {
+        tutorial->StartHold();
+        Engine()->ChangeState(kGameOverStateName, 0);
+    }
+    // Neither at hand nor carried any more, so that the action key cannot
+    // bring an eaten pet back. Last: the keeper's reference may be the one
+    // that keeps the pet.
+    if (PetPlayer* keeper = GetPetPlayer())
+        keeper->ForgetObject(this);
+}
+
+void Pet::Drop()
+{
+    m_dropTimer = 0;
+    m_isHeightsRefreshWanted = true;
+    SetState(kStateDropped);
+    // Speeds are set while not falling, so that they are kept.
+    SetFalling(false);
+    SetForwardVel(3);
+    if (m_carrier && m_carrier->GetOrientation())
+        SetHeading(m_carrier->GetOrientation()->GetYRot());
+    SetFalling(true);
+    FollowCarrier();
+    SetFallStartHeight(m_orientation.GetY());
+    SetVerticalVel(0.1f);
+    if (PetPlayer* player = dynamic_cast<PetPlayer*>(m_carrier))
+        player->SetCarried(nullptr);
+    SetCarrier(nullptr);
+}
+
+void Pet::ShowNearMenu()
+{
+    Hud* hud = Singleton<Hud>::Instance();
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    hud->HideAll();
+    if (m_isEgg) {
+        tutorial->ShowOnce(Localise("You can pick up this egg, then drop it to hatch it."), kEggTutorialFlag);
+        hud->SetButton(0, Localise("pick up egg"), SharedPtr<PetCommand>(new ActionCommand));
+        return;
+    }
+    tutorial->ShowOnce(Localise("Click on the Info button to see information about this pet."), kInfoTutorialFlag);
+    hud->SetButton(0, Localise("info"), SharedPtr<PetCommand>(new InfoCommand(this)));
+    if (!m_isCarnivore)
+        hud->SetButton(1, GetPickUpText(), SharedPtr<PetCommand>(new ActionCommand));
+}
+
+void Pet::ShowCarriedMenu()
+{
+    if (!m_isEgg) {
+        PetTakeable::ShowCarriedMenu();
+        return;
+    }
+    Hud* hud = Singleton<Hud>::Instance();
+    hud->HideAll();
+    hud->SetButton(0, "hatch", SharedPtr<PetCommand>(new DropCommand));
+}
+
+void Pet::OnRoomChanged()
+{
+    PetTakeable::OnRoomChanged();
+    if (!m_isCarnivore)
+        return;
+    PetPlayer* player = GetPetPlayer();
+    PetAi* ai = dynamic_cast<PetAi*>(m_behaviour);
+    PetTakeable* carried = player ? player->GetCarried() : nullptr;
+    if (carried && ai && ai->IsBetterTarget(carried))
+        Follow(carried);
+}
+
+std::string Pet::GetDisplayName()
+{
+    return m_isEgg ? m_species + " egg" : m_species;
+}
+
+int Pet::GetSellPrice()
+{
+    return m_isEgg ? 100 : 200;
+}
+
+void Pet::OnFoodPlaced(PetTakeable* food)
+{
+    if (m_isCarnivore)
+        return;
+    PetAi* ai = dynamic_cast<PetAi*>(m_behaviour);
+    if (food && ai && ai->IsBetterTarget(food))
+        Follow(food);
+}
+
+void Pet::OnGateChanged(PetTakeable* gate)
+{
+    PetAi* ai = dynamic_cast<PetAi*>(m_behaviour);
+    if (gate && ai && ai->IsBetterTarget(gate))
+        Follow(gate);
+}
+
+void Pet::SetCarnivore(bool isCarnivore)
+{
+    m_isCarnivore = isCarnivore;
+    if (isCarnivore)
+        m_noticeDistance = kCarnivoreNoticeDistance;
+}
+
+SharedPtr<GameObject> Pet::GetTask() const
+{
+    if (m_taskId == 0)
+        return SharedPtr<GameObject>();
+    return Engine()->GetGameObject(m_taskId);
+}
+
+void Pet::SetTask(SharedPtr<GameObject> task)
+{
+    m_taskId = task ? task->GetId() : 0;
+    m_lastTaskTime = Time::Now();
+}
+
+SharedPtr<Pet> Pet::GetEatenBy() const
+{
+    if (m_eatenById == 0)
+        return SharedPtr<Pet>();
+    const SharedPtr<GameObject> eater = Engine()->GetGameObject(m_eatenById);
+    return SharedPtr<Pet>(dynamic_cast<Pet*>(eater.GetPtr()));
+}
+
+SharedPtr<PetStage> Pet::GetPetStage(int index) const
+{
+    if (index < 0 || index >= GetNumStages())
+        return SharedPtr<PetStage>();
+    return m_stages[index];
+}
+
+void Pet::AddStage(SharedPtr<PetStage> stage)
+{
+    if (stage)
+        m_stages.push_back(stage);
+}
+
+SharedPtr<Behaviour> Pet::GetNamedBehaviour(const std::string& name) const
+{
+    const auto found = m_behaviours.find(name);
+    return found == m_behaviours.end() ? SharedPtr<Behaviour>() : found->second;
+}
+
+float Pet::GetMaxSize()
+{
+    static const float s_maxSize = Config("pet-max-size");
+    return s_maxSize;
+}
+
+void Pet::ResetCounters()
+{
+    s_herbivores = 0;
+    s_carnivores = 0;
+    s_eatenByDinos = 0;
+}
+
+float Pet::GetWalkSpeed()
+{
+    static const float s_petWalk = Config("pet-walk-speed");
+    static const float s_dinoWalk = Config("dino-walk-speed");
+    return (m_isCarnivore ? s_dinoWalk : s_petWalk) * m_size / GetMaxSize();
+}
+
+float Pet::GetRunSpeed()
+{
+    static const float s_petRun = Config("pet-run-speed");
+    static const float s_dinoRun = Config("dino-run-speed");
+    return (m_isCarnivore ? s_dinoRun : s_petRun) * m_size / GetMaxSize();
+}
+
+void Pet::SwitchBehaviour(const std::string& name, GameObject* target)
+{
+    const auto found = m_behaviours.find(name);
+    if (found == m_behaviours.end())
+        return;
+    Behaviour* behaviour = found->second.GetPtr();
+    behaviour->SetTarget(SharedPtr<GameObject>(target));
+    // The behaviour left lets go of its target (after the new one holds
+    // its own): two pets aiming at each other must not keep each other
+    // alive.
+    if (m_behaviour && m_behaviour != behaviour)
+        m_behaviour->SetTarget(SharedPtr<GameObject>());
+    SetBehaviour(behaviour);
+    m_isEating = dynamic_cast<PetAiEat*>(behaviour) != nullptr;
+    m_isEgg = dynamic_cast<PetAiEgg*>(behaviour) != nullptr;
+}
+
+void Pet::Follow(GameObject* object)
+{
+    if (!object)
+        return;
+    m_nearby.insert(object->GetId());
+    SwitchBehaviour(m_isCarnivore ? "dino-follow" : "ai-follow2", object);
+}
+
+void Pet::UpdateNearby(GameObject* object)
+{
+    if (m_stage == 0 || !object || object == this || !IsNoticeable(object) || object->GetState() == kStateFrozen)
+        return;
+    const int state = object->GetState();
+    const float distance = (CentreOf(object) - CentreOf(this)).Length();
+    if (state != kStateHidden && state != kStateDying && distance <= m_noticeDistance) {
+        const bool isNew = m_nearby.insert(object->GetId()).second;
+        if (isNew && !m_isEating && !m_isAsleep)
+            ReDecide(0);
+        return;
+    }
+    m_nearby.erase(object->GetId());
+}
+
+std::vector<SharedPtr<GameObject>> Pet::GetNearby()
+{
+    std::vector<SharedPtr<GameObject>> live;
+    for (auto it = m_nearby.begin(); it != m_nearby.end();) {
+        SharedPtr<GameObject> object = Engine()->GetGameObject(*it);
+        if (!object) {
+            it = m_nearby.erase(it);
+            continue;
+        }
+        live.push_back(object);
+        ++it;
+    }
+    return live;
+}
+
+void Pet::PlayAnim(const std::string& name)
+{
+    if (m_meshes.empty())
+        return;
+    const int index = m_meshes.front()->GetAnimId(name);
+    for (const SharedPtr<Character>& mesh : m_meshes)
+        mesh->SetAnim(index);
+}
+
+bool Pet::CanLayEgg() const
+{
+    static const float s_eatenToLay = Config("eaten-to-lay-egg");
+    return m_stats && m_stats->foodCount >= s_eatenToLay && m_timeAtStage > kLayEggStageTime;
+}
+
+void Pet::ResetLayingState()
+{
+    m_timeAtStage = 0;
+    if (m_stats)
+        m_stats->foodCount = 0;
+}
+
+bool Pet::CanSetTask()
+{
+    if (GetTask())
+        return false;
+    static const int s_between = static_cast<int>(Config("pet-task-between-time"));
+    static const float s_first = Config("pet-task-first-time");
+    static const float s_distance = Config("pet-task-dist");
+    if (m_lastTaskTime.ToSeconds() != 0) {
+        if ((Time::Now() - m_lastTaskTime).ToSeconds() < static_cast<uint32_t>(std::max(0, s_between)))
+            return false;
+    } else if (m_timeAtStage < s_first) {
+        return false;
+    }
+    GameObject* player = GetPlayerObject(0);
+    return player && (player->GetPosition() - GetPosition()).Length() <= s_distance;
+}
+
+bool Pet::SetStage(int stage)
+{
+    // Stage numbers come from level records, which may be downloaded.
+    if (stage < 0 || stage >= GetNumStages())
+        return false;
+    m_stage = stage;
+    m_timeAtStage = 0;
+    ClearCharacters();
+    const PetStage& meshes = *m_stages[stage];
+    for (int i = 0; i < meshes.GetNumMeshes(); ++i)
+        AddCharacter(meshes.GetMesh(i));
+    // A hop: forward and up.
+    SetFalling(false);
+    SetForwardVel(5);
+    SetFalling(true);
+    SetVerticalVel(-2);
+    if (stage > 0) {
+        Decide();
+        if (m_isCarnivore)
+            ++s_carnivores;
+        else
+            ++s_herbivores;
+    }
+    return true;
+}
+
+void Pet::NextStage()
+{
+    if (m_stage + 1 < GetNumStages())
+        SetStage(m_stage + 1);
+}
+
+bool Pet::SetSize(float size)
+{
+    // The ratio to the old size scales the sphere and the shadow.
+    if (!(size > 0) || size > GetMaxSize() || size == m_size)
+        return false;
+    const float ratio = size / m_size;
+    m_size = size;
+    m_sphereRadius *= ratio;
+    RecalcTransform(IdentityMatrix());
+    RecalcCollisionVolume();
+    m_shadowSize *= ratio;
+    return true;
+}
+
+void Pet::Hatch()
+{
+    NextStage();
+    ReDecide(2.0f);
+    static const float s_hatchSize = Config("pet-hatch-size");
+    SetSize(s_hatchSize);
+    m_stars.Reset(GetPosition());
+    PlayEffect("crunch.wav");
+    PlayEffect("rubber_ducky.wav");
+    m_isEgg = false;
+    IncPlayerStat(kStatEggsHatched);
+}
+
+void Pet::Eat(GameObject* food)
+{
+    if (!food || food->GetState() == kStateBeingEaten || food->GetState() == kStateHidden)
+        return;
+    SetAcceleration(0);
+    SetForwardVel(0);
+    if (m_isCarnivore) {
+        ++m_petsEaten;
+        ++s_eatenByDinos;
+    }
+    if (PetTakeable* takeable = dynamic_cast<PetTakeable*>(food))
+        takeable->BeEaten(this);
+    else
+        food->SetState(kStateHidden);
+    PlayAnim("eat");
+    Singleton<Tutorial>::Instance()->ShowOnce(Localise("As you feed your pets they will grow bigger."),
+                                              kEatTutorialFlag);
+    if (!m_stats)
+        m_stats = SharedPtr<PetStats>(new PetStats);
+    m_stats->foodCount += 1;
+    m_stats->timeSinceLastMeal = 0;
+    static const float s_increase = Config("pet-size-increase");
+    // Float steps of 0.1 from 0.5 end a hair above 1.2, which SetSize
+    // refuses: the last meal grows the pet to the maximum exactly.
+    if (m_size < GetMaxSize())
+        SetSize(std::min(m_size + s_increase, GetMaxSize()));
+    char count[64];
+    std::snprintf(count, sizeof count, "%f", m_stats->foodCount);
+    SetName(std::string("eaten: ") + count);
+}
+
+std::string Pet::GetInfoText()
+{
+    if (m_isEgg)
+        return Localise("An egg.. I wonder what kind of pet will hatch from it ?");
+    const float r = m_size / GetMaxSize();
+    std::string text = Localise("A ") + m_species + "$";
+    if (r > 0.99f)
+        text += Localise("This pet is fully grown.$Fully grown pets can lay eggs!");
+    else if (r > 0.9f)
+        text += Localise("This pet is nearly fully grown!");
+    else if (r > 0.7f)
+        text += Localise("This pet is quite big!");
+    else if (r > 0.5f)
+        text += Localise("This pet is still quite small.");
+    else
+        text += Localise("This pet is just a baby!");
+    if (r <= 0.99f)
+        return text;
+    static const float s_eatenToLay = Config("eaten-to-lay-egg");
+    const float f = (m_stats ? m_stats->foodCount : 0) / s_eatenToLay;
+    text += "@";
+    if (f > 0.99f)
+        text += Localise("In fact, this pet is ready to lay an egg right now! It could happen at any time!");
+    else if (f > 0.8f)
+        text += Localise("With a bit more food, this pet will lay an egg!");
+    else if (f > 0.6f)
+        text += Localise("This pet needs more food to lay an egg. You can't lay an egg on an empty stomach!");
+    else
+        text += Localise("This pet needs a lot more food to lay an egg though.");
+    return text;
+}
+
+std::string Pet::GetGraveText()
+{
+    static const char* const kOpenings[] = {"In memory of your ", "RIP "};
+    static const char* const kEndings[] = {"Brutally eaten by a dinosaur", "Senselessly slaughtered by a dinosaur",
+                                           "Savagely butchered by a dinosaur"};
+    const std::string opening = Localise(kOpenings[std::rand() % 2]);
+    const std::string ending = Localise(kEndings[std::rand() % 3]);
+    return opening + m_species + Localise(" - ") + ending;
+}
+
+std::string Pet::GetDebugName()
+{
+    const std::string mesh = m_meshes.empty() ? "<pet with no mesh>" : m_meshes.front()->GetName();
+    return "Pet " + std::to_string(GetId()) + " " + mesh;
+}
+
+void Pet::MakeHerbivoresFlee(GameObject* object)
+{
+    Level* level = GetLevel();
+    if (!level)
+        return;
+    std::vector<SharedPtr<GameObject>> objects;
+    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId()))
+        objects.push_back(entry.second);
+    for (const SharedPtr<GameObject>& entry : objects) {
+        Pet* pet = dynamic_cast<Pet*>(entry.GetPtr());
+        if (pet && pet->GetStage() > 0 && !pet->IsCarnivore())
+            pet->SwitchBehaviour("ai-flee2", object);
+    }
+}
+
+Veg::Veg()
+{
+    m_behaviours[kDecideName] = SharedPtr<Behaviour>(new PetAiDecide);
+}
+
+Dino::Dino()
+{
+    m_behaviours[kDecideName] = SharedPtr<Behaviour>(new DinoDecide);
+}
+
+void Dino::ReDecide(float delay)
+{
+    Pet::ReDecide(delay);
+}
+
+void Dino::Decide()
+{
+    Pet::Decide();
+}
+
+InfoCommand::InfoCommand(Pet* pet) : m_petId(pet ? pet->GetId() : 0) {}
+
+bool InfoCommand::Do()
+{
+    PetCommand::Do();
+    Singleton<Hud>::Instance()->HideAll();
+    const SharedPtr<GameObject> object = Engine()->GetGameObject(m_petId);
+    if (Pet* pet = dynamic_cast<Pet*>(object.GetPtr()))
+        Singleton<Tutorial>::Instance()->Show(pet->GetInfoText());
+    return false;
+}
+
+}

@@ -1,0 +1,210 @@
+#pragma once
+#include "foundation/core/SharedPtr.h"
+#include "foundation/core/Time.h"
+#include "world/behaviours/HeadingInterpolator.h"
+#include "world/effects/ExplosionEffect.h"
+#include "zoo/commands/PetCommand.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/takeables/PetTakeableComp.h"
+#include "zoo/tasks/PetTaskMaker.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+
+class Behaviour;
+
+// The zoo animal: a takeable drawn as the meshes of its current growth
+// stage. It starts as an egg (stage 0), hatches when the keeper drops it,
+// eats and grows up to "pet-max-size", lays eggs once fed enough, sets the
+// player tasks and can be eaten by a dinosaur, leaving a grave. What it
+// does at any moment is one behaviour of its own map of named behaviours;
+// the decision ("pet-ai-decide") chooses the next.
+//
+// The pet owns its stages, behaviours, statistics (shared with the worker
+// that made it) and its task list. What it has noticed, the task it has set
+// and the dinosaur that ate it are held by id and looked up again, so an
+// object taken out of the game is never reached through them and no two
+// pets keep each other alive. A behaviour the pet leaves lets go of its
+// target for the same reason.
+//
+// Its level record is the takeable's orientation; the pet's own record is
+// written by the pet level worker. Type name "pet". Main thread only.
+class Pet : public PetTakeableMesh {
+public:
+    static constexpr const char* kTypeName = "pet";
+    static constexpr int kStateBeingEaten = 9;
+
+    Pet();
+    ~Pet() override;
+
+    // Sets the pending-decision flag and the decision's delay; the next
+    // update decides.
+    virtual void ReDecide(float delay);
+    virtual void Decide();
+
+    void Draw() override;
+    const char* GetTypeName() override { return kTypeName; }
+    void Update() override;
+    void OnAddToLevel(Level* level) override;
+    void OnPlayerCollision(CharacterGameObject* player) override;
+    void OnObjectCollision(GameObject* other) override;
+    void SetOrientation(const Orientation& orientation) override;
+    // A pet that is gone (state 2) lets go of the targets of its
+    // behaviours, so that it keeps no other pet alive.
+    void SetState(int state) override;
+    // The culled draw, then the hatching stars.
+    void CullAndDraw(Frustum* frustum) override;
+    void RefreshHeights() override;
+    void OnHitGround() override;
+    // Aims the current behaviour.
+    void SetTarget(GameObject* target) override;
+    void BeEaten(GameObject* eater) override;
+    void Drop() override;
+    void ShowNearMenu() override;
+    void ShowCarriedMenu() override;
+    void OnRoomChanged() override;
+    std::string GetDisplayName() override;
+    int GetSellPrice() override;
+    void OnFoodPlaced(PetTakeable* food) override;
+    void OnGateChanged(PetTakeable* gate) override;
+
+    bool IsCarnivore() const { return m_isCarnivore; }
+    // A carnivore notices what lies up to 80 away.
+    void SetCarnivore(bool isCarnivore);
+    const std::string& GetSpecies() const { return m_species; }
+    void SetSpecies(const std::string& species) { m_species = species; }
+    bool IsEgg() const { return m_isEgg; }
+    float GetSize() const { return m_size; }
+    bool IsAsleep() const { return m_isAsleep; }
+    void SetAsleep(bool isAsleep) { m_isAsleep = isAsleep; }
+    bool IsEating() const { return m_isEating; }
+    bool IsTired() const { return false; }
+    SharedPtr<PetStats> GetStats() const { return m_stats; }
+    void SetStats(SharedPtr<PetStats> stats) { m_stats = stats; }
+    SharedPtr<TaskList> GetTaskList() const { return m_taskList; }
+    void SetTaskList(SharedPtr<TaskList> taskList) { m_taskList = taskList; }
+    // The open task the pet has set; null when none, or when it has left
+    // the game.
+    SharedPtr<GameObject> GetTask() const;
+    // Also notes now as the time of the last task.
+    void SetTask(SharedPtr<GameObject> task);
+    Time GetLastTaskTime() const { return m_lastTaskTime; }
+    const std::string& GetWanted() const { return m_wanted; }
+    void SetWanted(const std::string& wanted) { m_wanted = wanted; }
+    int GetStage() const { return m_stage; }
+    int GetNumStages() const { return static_cast<int>(m_stages.size()); }
+    SharedPtr<PetStage> GetPetStage(int index) const;
+    void AddStage(SharedPtr<PetStage> stage);
+    float GetTimeAtStage() const { return m_timeAtStage; }
+    float GetNoticeDistance() const { return m_noticeDistance; }
+    int GetPetsEaten() const { return m_petsEaten; }
+    // The dinosaur that ate the pet; null when none did or it has left the
+    // game.
+    SharedPtr<Pet> GetEatenBy() const;
+    bool IsDecisionPending() const { return m_isDecisionPending; }
+    ExplosionEffect& GetStars() { return m_stars; }
+    // The heading the pet turns towards at each update.
+    HeadingInterpolator& GetHeadingInterpolator() { return m_headingInterpolator; }
+    // Null for a name the pet has no behaviour under.
+    SharedPtr<Behaviour> GetNamedBehaviour(const std::string& name) const;
+
+    static float GetMaxSize();
+    static int GetHerbivoreCount() { return s_herbivores; }
+    static int GetCarnivoreCount() { return s_carnivores; }
+    static int GetEatenByDinosCount() { return s_eatenByDinos; }
+    // A new game: every count back to 0.
+    static void ResetCounters();
+
+    float GetWalkSpeed();
+    float GetRunSpeed();
+    // An unknown name changes nothing.
+    void SwitchBehaviour(const std::string& name, GameObject* target);
+    void Follow(GameObject* object);
+    // What the pet notices of one other object of its room.
+    void UpdateNearby(GameObject* object);
+    // The noticed objects still in the game, in id order; ids of objects
+    // that have left it are forgotten.
+    std::vector<SharedPtr<GameObject>> GetNearby();
+    bool IsNearby(int id) const { return m_nearby.count(id) != 0; }
+    void PlayAnim(const std::string& name);
+    bool CanLayEgg() const;
+    void ResetLayingState();
+    bool CanSetTask();
+    // False, changing nothing, for a stage the pet does not have.
+    bool SetStage(int stage);
+    void NextStage();
+    // Refuses a size of 0 or less, above the maximum or equal to the
+    // current one; false when refused.
+    bool SetSize(float size);
+    void Hatch();
+    void Eat(GameObject* food);
+    std::string GetInfoText();
+    std::string GetGraveText();
+    std::string GetDebugName();
+    void MakeHerbivoresFlee(GameObject* object);
+
+protected:
+    std::vector<SharedPtr<PetStage>> m_stages;
+    int m_stage = 0;
+    float m_timeAtStage = 0;
+    std::map<std::string, SharedPtr<Behaviour>> m_behaviours;
+    bool m_isDecisionPending = false;
+    HeadingInterpolator m_headingInterpolator;
+    std::set<int> m_nearby;
+    float m_noticeDistance = 10;
+    bool m_isCarnivore = false;
+    float m_size = 1;
+    SharedPtr<PetStats> m_stats;
+    Time m_lastTaskTime;
+    bool m_isEating = false;
+    std::string m_species;
+    bool m_isEgg = true;
+    int m_eatenById = 0;
+    int m_taskId = 0;
+    std::string m_wanted;
+    ExplosionEffect m_stars;
+    SharedPtr<TaskList> m_taskList;
+    bool m_isAsleep = false;
+    int m_petsEaten = 0;
+
+private:
+    static int s_herbivores;
+    static int s_carnivores;
+    static int s_eatenByDinos;
+};
+
+// A herbivore.
+class Veg : public Pet {
+public:
+    Veg();
+};
+
+// A carnivore's body; it hunts the herbivores.
+class Dino : public Pet {
+public:
+    Dino();
+    void ReDecide(float delay) override;
+    void Decide() override;
+
+    float GetPreySearchTimer() const { return m_preySearchTimer; }
+
+private:
+    float m_preySearchTimer = 0;
+};
+
+// HUD button "info" at a hatched pet: its information text in the tutorial
+// box. The pet is held by id: a pet that has left the game shows nothing.
+class InfoCommand : public PetCommand {
+public:
+    explicit InfoCommand(Pet* pet);
+    bool Do() override;
+
+private:
+    int m_petId = 0;
+};
+
+}
