@@ -169,8 +169,8 @@ void Pet::Draw()
     Engine()->PopColour();
     TovuGL::PopMatrix();
     TovuGL::PopAttrib();
-    if (m_behaviour)
-        m_behaviour->Draw();
+    if (GetBehaviour())
+        GetBehaviour()->Draw();
 }
 
 void Pet::Update()
@@ -209,9 +209,9 @@ void Pet::Update()
     }
     m_headingInterpolator.Update(this);
     if (m_isAsleep) {
-        if (m_behaviour) {
-            m_behaviour->SetNpc(this);
-            m_behaviour->Update();
+        if (GetBehaviour()) {
+            GetBehaviour()->SetNpc(this);
+            GetBehaviour()->Update();
         }
         for (const SharedPtr<Character>& mesh : m_meshes)
             mesh->Update();
@@ -306,8 +306,8 @@ void Pet::OnHitGround()
 
 void Pet::SetTarget(GameObject* target)
 {
-    if (m_behaviour)
-        m_behaviour->SetTarget(SharedPtr<GameObject>(target));
+    if (GetBehaviour())
+        GetBehaviour()->SetTarget(SharedPtr<GameObject>(target));
 }
 
 void Pet::BeEaten(GameObject* eater)
@@ -407,7 +407,7 @@ void Pet::OnRoomChanged()
     if (!m_isCarnivore)
         return;
     PetPlayer* player = GetPetPlayer();
-    PetAi* ai = dynamic_cast<PetAi*>(m_behaviour);
+    PetAi* ai = dynamic_cast<PetAi*>(GetBehaviour());
     PetTakeable* carried = player ? player->GetCarried() : nullptr;
     if (carried && ai && ai->IsBetterTarget(carried))
         Follow(carried);
@@ -427,14 +427,14 @@ void Pet::OnFoodPlaced(PetTakeable* food)
 {
     if (m_isCarnivore)
         return;
-    PetAi* ai = dynamic_cast<PetAi*>(m_behaviour);
+    PetAi* ai = dynamic_cast<PetAi*>(GetBehaviour());
     if (food && ai && ai->IsBetterTarget(food))
         Follow(food);
 }
 
 void Pet::OnGateChanged(PetTakeable* gate)
 {
-    PetAi* ai = dynamic_cast<PetAi*>(m_behaviour);
+    PetAi* ai = dynamic_cast<PetAi*>(GetBehaviour());
     if (gate && ai && ai->IsBetterTarget(gate))
         Follow(gate);
 }
@@ -523,8 +523,8 @@ void Pet::SwitchBehaviour(const std::string& name, GameObject* target)
     // The behaviour left lets go of its target (after the new one holds
     // its own): two pets aiming at each other must not keep each other
     // alive.
-    if (m_behaviour && m_behaviour != behaviour)
-        m_behaviour->SetTarget(SharedPtr<GameObject>());
+    if (GetBehaviour() && GetBehaviour() != behaviour)
+        GetBehaviour()->SetTarget(SharedPtr<GameObject>());
     SetBehaviour(behaviour);
     m_isEating = dynamic_cast<PetAiEat*>(behaviour) != nullptr;
     m_isEgg = dynamic_cast<PetAiEgg*>(behaviour) != nullptr;
