@@ -7,10 +7,28 @@
 #include "foundation/files/Localise.h"
 #include "foundation/core/StringUtils.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace Tovu {
+
+namespace {
+
+// A value read that is not a finite number ("nan", "inf", a text beyond the
+// float range, or such bits in a binary file) is damage, not data: it fails
+// the read as a missing value does, and value keeps what it held. Let through,
+// it would reach comparisons that must order every value, such as the
+// far-to-near sort of a sort scene.
+bool TakeFinite(float read, float& value)
+{
+    if (!std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+}
 
 File::File(bool hasVersion, int implKind) : m_hasVersion(hasVersion), m_tokeniser(&m_ownTokeniser)
 {
@@ -153,14 +171,12 @@ bool File::GetFloat(float& value)
         }
         float raw;
         std::memcpy(&raw, bytes, sizeof raw);
-        value = EndianFloat(raw);
-        return true;
+        return TakeFinite(EndianFloat(raw), value);
     }
     std::string line;
     if (!GetDataLine(line))
         return false;
-    value = static_cast<float>(std::atof(line.c_str()));
-    return true;
+    return TakeFinite(static_cast<float>(std::atof(line.c_str())), value);
 }
 
 bool File::GetLocalisedString(std::string& out)

@@ -65,7 +65,9 @@ public:
     // wanted integer." and answers false.
     bool GetInteger(int& value);
     // Text: atof of the data line. Binary: 4 bytes. False at the end without
-    // a message; a binary value cut short by the end is reported.
+    // a message; a binary value cut short by the end is reported. A value
+    // that is not a finite number is refused, without a message, as a
+    // missing one is: the caller reports what it expected.
     bool GetFloat(float& value);
     // A data line with a "$$$N" text replaced by string-table entry N.
     bool GetLocalisedString(std::string& out);

@@ -7,6 +7,7 @@
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplMem.h"
+#include "foundation/files/Localise.h"
 
 #include <vector>
 
@@ -146,14 +147,16 @@ bool LevelServeOnFly::SaveLevel(const std::string& name, bool binary)
         memory.ReportError("Level save: failed to save factory (NON binary)");
         return false;
     }
+    // The file layer has named the file and the system's reason: a line
+    // number would say nothing about a file being written.
     File file(false, File::kImplPlain);
     if (!file.OpenWrite(name, 0, false, false, true)) {
-        file.ReportError("Couldn't open level factory file for saving.");
+        ReportError("Couldn't open level factory file for saving.");
         return false;
     }
     const std::vector<unsigned char>& bytes = static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
     if (!file.WriteBinary(bytes.data(), static_cast<int>(bytes.size())) || !file.Close()) {
-        file.ReportError("Level save: failed to save factory (NON binary)");
+        ReportError("Level save: failed to save factory (NON binary)");
         return false;
     }
     return true;

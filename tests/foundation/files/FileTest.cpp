@@ -127,6 +127,45 @@ TEST(File, BinaryValueCutShortFails)
     }
 }
 
+TEST(File, FloatsThatAreNoFiniteNumberAreRefusedQuietly)
+{
+    // Each value is refused as a missing one would be, without a message
+    // (the caller names what it expected), and the float keeps its value;
+    // the line is used up, so that the next value is read after it. The
+    // binary forms are the float's bits, little-endian.
+    const struct { std::string text; std::string bits; } kCases[] = {
+        {"nan", std::string("\0\0\xc0\x7f", 4)},
+        {"-nan", std::string("\0\0\xc0\xff", 4)},
+        {"NaN(1)", std::string("\x01\0\x80\x7f", 4)},
+        {"inf", std::string("\0\0\x80\x7f", 4)},
+        {"-Infinity", std::string("\0\0\x80\xff", 4)},
+        // Beyond the float range, read as infinity.
+        {"1e39", std::string("\0\0\x80\x7f", 4)},
+        {"-3.5e38", std::string("\0\0\x80\xff", 4)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        auto text = MemoryFile(c.text + "\n2.5\n");
+        auto binary = MemoryFile(c.bits + std::string("\0\0\x20\x40", 4), false, true);
+        for (File* file : {text.get(), binary.get()}) {
+            float f = -1.0f;
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(file->GetFloat(f));
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+            EXPECT_EQ(f, -1.0f);
+            EXPECT_TRUE(file->GetFloat(f));
+            EXPECT_EQ(f, 2.5f);
+        }
+    }
+    // The largest floats and the smallest are numbers.
+    auto edges = MemoryFile("3.4e38\n-3.4e38\n1e-45\n");
+    for (float expected : {3.4e38f, -3.4e38f, 1e-45f}) {
+        float f = 0.0f;
+        EXPECT_TRUE(edges->GetFloat(f));
+        EXPECT_EQ(f, expected);
+    }
+}
+
 TEST(File, DataLinesSkipCommentsAndBlanks)
 {
     const struct { const char* text; int value; const char* line; } kCases[] = {

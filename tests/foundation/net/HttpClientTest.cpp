@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,9 +15,37 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// A name whose look-up hangs as with a resolver that does not answer: it
+// takes kSlowLookupMs, then finds the loopback address. s_slowLookupsDone
+// counts the look-ups of it that have ended.
+constexpr const char kSlowHost[] = "tovu-slow-lookup.test";
+constexpr int kSlowLookupMs = 1000;
+std::atomic<int> s_slowLookupsDone{0};
+
+}
+
+// Stands in for the system's look-up for the whole test program: every
+// other name, and every look-up of numeric addresses only, goes to the
+// system's own.
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** found)
+{
+    using LookUp = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const LookUp s_system = reinterpret_cast<LookUp>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    const bool isNumericOnly = hints && (hints->ai_flags & AI_NUMERICHOST) != 0;
+    if (!node || std::strcmp(node, kSlowHost) != 0 || isNumericOnly)
+        return s_system(node, service, hints, found);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSlowLookupMs));
+    const int status = s_system("127.0.0.1", service, hints, found);
+    s_slowLookupsDone.fetch_add(1);
+    return status;
+}
 
 namespace Tovu {
 namespace {
@@ -387,6 +417,35 @@ TEST(HttpClient, HostNamesAreLookedUpWithinTheTimeOut)
                 error == "Timed out finding server tovu-no-such-host.invalid:" + port)
         << error;
     ExpectQuick(clock);
+}
+
+TEST(HttpClient, AHostLookUpThatHangsEndsTheExchangeAtItsDeadline)
+{
+    // The look-up takes five time-outs; the exchange gives up at one and
+    // leaves it behind, to end and free what it found by itself.
+    constexpr int kTimeoutMs = 200;
+    ScopedHttpLimits limits(kTimeoutMs, 65536);
+    LoopbackHttpServer server(Behaviour::Answer, kOkReply);
+    const std::string port = std::to_string(server.Port());
+    const std::string url = "http://" + std::string(kSlowHost) + ":" + port + "/s";
+    const int done = s_slowLookupsDone.load();
+    Stopwatch clock;
+    const HttpResult result = HttpClient::Get(url, kHttpGet);
+    const long long elapsedMs = clock.ElapsedMs();
+    ExpectFailure(result, "Timed out finding server " + std::string(kSlowHost) + ":" + port);
+    EXPECT_GE(elapsedMs, kTimeoutMs);
+    EXPECT_LT(elapsedMs, 2 * kTimeoutMs);
+    for (int wait = 0; wait < 500 && s_slowLookupsDone.load() == done; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(s_slowLookupsDone.load(), done + 1);
+    EXPECT_TRUE(server.Requests().empty());
+
+    // Within the time-out the look-up's answer is used.
+    ScopedHttpLimits patient(4 * kSlowLookupMs, 65536);
+    const HttpResult found = HttpClient::Get(url, kHttpGet);
+    EXPECT_TRUE(found.GetSuccess()) << found.GetErrorString();
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0], "GET /s HTTP/1.0\r\nHost: " + std::string(kSlowHost) + "\r\n\r\n");
 }
 
 TEST(HttpClient, LimitsAreKeptAboveZero)

@@ -338,6 +338,9 @@ TEST(LevelServeOnFly, FailedSaveKeepsTheOldFile)
         std::filesystem::remove(TemporaryPathFor(target));
         EXPECT_FALSE(isSaved);
         EXPECT_NE(std::string::npos, output.find("Couldn't open level factory file for saving.")) << output;
+        // The file and the system's reason are named; no line number.
+        EXPECT_NE(std::string::npos, output.find("Couldn't write file " + target + ": ")) << output;
+        EXPECT_EQ(std::string::npos, output.find(", Line ")) << output;
         EXPECT_EQ(kThreeWorkers, files.Read("zoo.tovu2"));
     }
     // The disk fills up: writes past a file-size limit fail.
@@ -360,6 +363,7 @@ TEST(LevelServeOnFly, FailedSaveKeepsTheOldFile)
         EXPECT_FALSE(isSaved);
         EXPECT_NE(std::string::npos, output.find("Couldn't write file " + target)) << output;
         EXPECT_NE(std::string::npos, output.find("Level save: failed to save factory (NON binary)")) << output;
+        EXPECT_EQ(std::string::npos, output.find(", Line ")) << output;
         EXPECT_EQ(kThreeWorkers, files.Read("zoo.tovu2"));
         EXPECT_FALSE(std::filesystem::exists(TemporaryPathFor(target)));
     }

@@ -7,8 +7,10 @@
 #include "scene/attributes/AttribDecorator.h"
 #include "scene/attributes/ColourAttribs.h"
 #include "scene/solids/SolidComposite.h"
+#include "scene/textures/SingleTextureServer.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/RecordingState.h"
+#include "tests/support/SceneTestFiles.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestVisibleObject.h"
@@ -323,6 +325,55 @@ TEST_F(SortSceneTest, RecordListsTheSolidNamesAndIsWrittenBackTheSame)
     scene.Clear();
     EXPECT_TRUE(scene.GetNames().empty());
     EXPECT_TRUE(scene.GetItems().empty());
+}
+
+TEST_F(SortSceneTest, ASolidPlacedAtNoNumberIsRefusedBeforeAnySortSeesIt)
+{
+    // Five billboards 40, 30, 20, 10 and 5 along x from the camera, and one
+    // more between them whose placement is not a number. A billboard's
+    // sphere sits at its placement, so such a one would give the sort a
+    // distance that is no number, and std::sort a comparison that orders
+    // nothing: the others came out 40, 30, 10, -, 20, 5.
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    dir.Write("sun.bmp", SolidBmp(4, 4, {40, 200, 250}));
+    dir.Write("sun_a.bmp", SolidBmp(4, 4, {128, 128, 128}));
+    dir.Write("post.bill", DataFile("sun.bmp\n1\nsun_a.bmp\n1.5\n1\n", 3));
+    const struct {
+        const char* placement;  // x, y, z, x, y and z rotation
+        bool loads;
+    } kCases[] = {
+        {"15\n0\n0\n0\n0\n0\n", true},
+        {"nan\n0\n0\n0\n0\n0\n", false},
+        // Infinity turns the matrix into NaNs.
+        {"0\n0\n0\n0\ninf\n0\n", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.placement);
+        std::string posts = "6\n";
+        for (const char* x : {"10", "", "30", "20", "40", "5"}) {
+            const std::string placement = *x ? x + std::string("\n0\n0\n0\n0\n0\n") : c.placement;
+            posts += "post.bill\n" + placement;
+        }
+        dir.Write("posts.comp", DataFile(posts));
+        SharedPtr<File> in = MemoryFile(FactoryText("1\nposts.comp\n"));
+        SortScene scene;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(scene.Load(in.GetPtr()), c.loads);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (!c.loads) {
+            EXPECT_NE(output.find("Bad solid name in sortscene list."), std::string::npos) << output;
+            continue;
+        }
+        UseCamera(0, 0, 0);
+        scene.Draw();
+        std::vector<float> order;
+        for (const SharedPtr<SolidComponent>& item : scene.GetItems())
+            order.push_back(item->GetBoundingSphere().GetCentre().x);
+        EXPECT_EQ(order, (std::vector<float>{40, 30, 20, 15, 10, 5}));
+    }
+    // The billboards' texture goes while the test's renderer is there.
+    SingleTextureServer::ReleaseTextures();
 }
 
 TEST_F(SortSceneTest, RecordErrorsStopTheLoad)
