@@ -81,14 +81,16 @@ Mesh Fruit(float rx, float ry, const Window& colour, float stalk)
 }
 
 // A sky box seen from inside: the sides carry the texture from bottom to
-// top, the top and bottom faces the given windows.
+// top, the top and bottom faces the given windows. The sides stop half a
+// texel short of the texture's top and bottom rows, so that the filtering
+// does not wrap the one into the other along the edges.
 Mesh SkyBox(const Window& top, const Window& bottom)
 {
     const float h = 300;
     const float y0 = -60;
     const Point inside = {0, 0, 0};
-    return Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kLeft | kRight | kBack | kFront), inside),
-               kWholeTexture) +
+    const Window sides = {0, 0.004f, 1, 0.996f};
+    return Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kLeft | kRight | kBack | kFront), inside), sides) +
            Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kTop), inside), top) +
            Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kBottom), inside), bottom);
 }
