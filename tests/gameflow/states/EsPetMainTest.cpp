@@ -127,6 +127,10 @@ TEST_F(EsPetMainTest, LoadInstallsTheZooSkyTheAmbienceAndTheFirstLevelWhole)
     EXPECT_FALSE(level->IsIndoors());
     const SharedPtr<DayNightSkyBase> sky = m_engine->GetSky();
     ASSERT_NE(Sky(), nullptr);
+    // The shipped sky loads whole, though a failure would not stop the
+    // game.
+    PetDayNightSky shipped;
+    EXPECT_TRUE(shipped.Load());
     m_gl->ClearCalls();
     sky->SetLighting();
     // "Normal.lite": global ambient 0.3, ambient 0.1, diffuse 0.6, specular
