@@ -3,16 +3,19 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Orientation.h"
-#include "world/cameras/SimpleCamera.h"
-#include "engine/core/DayNightSkyBase.h"
+#include "foundation/render/TovuGL.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/objects/CharacterGameObject.h"
 #include "world/running/MouseWorldPosition.h"
 #include "world/running/PlayerScreen.h"
+#include "zoo/ambience/Floaters.h"
+#include "zoo/ambience/Flowers.h"
+#include "zoo/camera/PetCamera.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/sky/PetDayNightSky.h"
 #include "gameflow/states/StandInKeyboardStyle.h"
-#include "scene/lighting/Lighting.h"
 
 #include <cstdio>
 
@@ -28,28 +31,19 @@ const bool s_isRegistered =
 // start-up.
 constexpr int kMaxLevelLoadCalls = 100000;
 
-// The camera: above and behind the middle of the zoo ground (x -24 to 24,
-// z -24 to 16), looking down at it.
-const VertexBase kEye(0, 21, 27);
-const VertexBase kLookAt(0, 0, -3);
+// Read once per process: the look-up the camera starts with, and how far
+// from the middle of the zoo it starts.
+float StartLookUp()
+{
+    static const float s_lookUp = Singleton<SingleEngine>::Instance()->GetConfigFloat("look-up");
+    return s_lookUp;
+}
 
-// STAND-IN for the zoo's day-night sky: always plain daylight, and nothing
-// drawn over the clear colour, which is the sky's blue.
-class StandInSky : public DayNightSkyBase {
-public:
-    bool Load()
-    {
-        if (!m_light.Load("Normal.lite")) {
-            Singleton<SingleEngine>::Instance()->ReportError("Failed to load sky lighting.");
-            return false;
-        }
-        return true;
-    }
-    void SetLighting() override { m_light.Draw(); }
-
-private:
-    Lighting m_light;
-};
+float StartDistance()
+{
+    static const float s_distance = Singleton<SingleEngine>::Instance()->GetConfigFloat("tower_cam_dist");
+    return s_distance;
+}
 
 SingleEngine* Engine()
 {
@@ -75,10 +69,21 @@ EsPetMain::~EsPetMain() = default;
 
 bool EsPetMain::Load()
 {
-    SharedPtr<StandInSky> sky(new StandInSky);
-    if (!sky->Load())
-        return false;
+    // Without its boxes the sky draws nothing; the zoo plays on under the
+    // clear colour.
+    SharedPtr<PetDayNightSky> sky(new PetDayNightSky);
+    sky->Load();
     Engine()->SetSky(sky);
+    if (!Singleton<Floaters>::Instance()->Load()) {
+        std::printf("Failed to load floaters\n");
+        return false;
+    }
+    if (!Singleton<Flowers>::Instance()->Load()) {
+        std::printf("Failed to load flowers\n");
+        return false;
+    }
+    // The keeper's own trail ignores a failed load: it only draws nothing.
+    m_trail.Load();
     if (LoadLevelWhole() != 1) {
         Engine()->ReportError("Failed to load level.");
         return false;
@@ -112,11 +117,20 @@ void EsPetMain::OnNewGame()
     ClearPlayers();
     SharedPtr<PlayerScreen> screen(new PlayerScreen);
     screen->SetRect(0, 0, 1, 1);
-    SimpleCamera* camera = new SimpleCamera;
-    Orientation eye;
-    eye.SetVertex(kEye);
-    camera->SetOrientation(eye);
-    camera->SetLookAt(kLookAt);
+    PetCamera* camera = new PetCamera;
+    camera->SetId(PetCamera::NewCameraId());
+    const SharedPtr<GameObject> held(camera);
+    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
+        level->AddGameObject(held);
+    camera->SetLookUp(StartLookUp());
+    Orientation start;
+    start.SetVertex(VertexBase(0, 10, StartDistance()));
+    start.SetYRot(180);
+    camera->SetOrientation(start);
+    GameObject* player = GetPlayerObject(0);
+    camera->SetAttachedObject(player);
+    camera->ResetControls();
+    camera->SetTarget(SharedPtr<GameObject>(player));
     screen->SetCamera(camera);
     AddPlayerScreen(screen);
     SharedPtr<ControlStyle> style(new StandInKeyboardStyle);
@@ -145,8 +159,23 @@ void EsPetMain::OnNewRoom()
 
 void EsPetMain::Update()
 {
+    if (!GetLevel())
+        return;
+    // The one update of each camera in a frame, screen 0's first; then
+    // whatever needs the top view asks for it again in its own update.
+    for (int i = 0; i < GetNumPlayerScreens(); ++i) {
+        SetCurrentPlayer(i);
+        if (const SharedPtr<Camera> camera = GetPlayerCamera())
+            camera->Update();
+    }
+    SetCurrentPlayer(0);
+    if (PetCamera* camera = dynamic_cast<PetCamera*>(GetPlayerCamera().GetPtr()))
+        camera->SetTopView(false);
+    m_trail.Update();
     EngineRunningBase::Update();
     TellWhatThePlayerTouches();
+    Singleton<Floaters>::Instance()->Update();
+    Singleton<Flowers>::Instance()->Update();
 }
 
 void EsPetMain::TellWhatThePlayerTouches()
@@ -171,6 +200,18 @@ void EsPetMain::TellWhatThePlayerTouches()
     }
 }
 
+void EsPetMain::SetUpView()
+{
+    const SharedPtr<Camera> camera = GetPlayerCamera();
+    if (!camera)
+        return;
+    TovuGL::PushMatrix();
+    camera->SetView();
+    DrawSky();
+    TovuGL::PopMatrix();
+    camera->Draw();
+}
+
 void EsPetMain::DrawPlayerScene()
 {
     Level* level = GetLevel();
@@ -188,9 +229,13 @@ void EsPetMain::DrawPlayerScene()
         m_isPointWanted = false;
         std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_mousePoint.x, m_mousePoint.y, m_mousePoint.z);
     }
+    m_trail.Draw();
     DrawObjects(false, false);
+    Singleton<Flowers>::Instance()->Draw();
     DrawShadows();
+    Singleton<Floaters>::Instance()->Draw();
     DrawObjects(true, false);
+    DrawObjects(true, true);
     if (isInWater)
         Engine()->PopColour();
 }

@@ -286,9 +286,9 @@ protected:
         ASSERT_TRUE(HasBuiltData());
         m_folder.CopyFromBuild(kAllData);
     }
-    void StartGame()
+    void StartGame(const std::vector<std::string>& extraEnv = {})
     {
-        m_game = std::make_unique<RunningGame>(m_folder, true);
+        m_game = std::make_unique<RunningGame>(m_folder, true, extraEnv);
         ASSERT_GT(m_game->Pid(), 0);
         m_window = WaitForWindow(m_display, *m_game, 60);
         ASSERT_NE(0u, m_window) << m_game->Output();
@@ -437,18 +437,94 @@ bool LastMousePoint(const std::string& output, float point[3])
            std::sscanf(output.c_str() + at + mark.size(), "%f, %f, %f.", &point[0], &point[1], &point[2]) == 3;
 }
 
-// The running zoo shows the first level through its camera: the sky above,
-// the textured grass ground below, and the point under the mouse on the
-// ground. The screenshot stays in the build folder as "pet-main.png" beside
-// the test program.
+// Where the keeper shows in a picture: the pixels of the keeper's khaki
+// shirt and hat (190, 170, 110 and 175, 150, 95 in its skin, give or take
+// a tenth of shading), which neither the grass nor the path nor the sky
+// have; their count and mean position. The yellow of a flower's heart or a
+// floater may match a few pixels elsewhere, so only those within 40 pixels
+// of the mean of all count, the mean taken again over them.
+struct KeeperSpot {
+    int count = 0;
+    float x = 0;
+    float y = 0;
+};
+
+KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
+{
+    auto isKhaki = [&](int x, int y) {
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        const int r = p[0], g = p[1], b = p[2];
+        return r >= 150 && r <= 215 && g >= 125 && g <= 190 && b >= 75 && b <= 125 && r - g >= 10 &&
+               r - g <= 40 && g - b >= 40 && g - b <= 85;
+    };
+    auto spotNear = [&](float cx, float cy, float radius) {
+        KeeperSpot spot;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (std::abs(x - cx) > radius || std::abs(y - cy) > radius || !isKhaki(x, y))
+                    continue;
+                ++spot.count;
+                spot.x += x;
+                spot.y += y;
+            }
+        }
+        if (spot.count > 0) {
+            spot.x /= spot.count;
+            spot.y /= spot.count;
+        }
+        return spot;
+    };
+    const KeeperSpot all = spotNear(0, 0, 1e6f);
+    return all.count > 0 ? spotNear(all.x, all.y, 40) : all;
+}
+
+// Clicks the window at the point and answers the point of the ground the
+// program printed for it; false when it printed none within the time.
+bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, float found[3])
+{
+    const std::string before = game.Output();
+    if (Shell("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+              std::to_string(y) + " click 1 >/dev/null 2>&1") != 0)
+        return false;
+    for (double end = Now() + 30; Now() < end && game.IsRunning();) {
+        const std::string output = game.Output();
+        if (output.size() > before.size() && LastMousePoint(output.substr(before.size()), found))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The zoo camera comes to rest behind the keeper once he has landed and it
+// has sunk to its lowest: two pictures half a second apart show him in the
+// same place at the same size. Answers the last picture.
+SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& game, unsigned long window)
+{
+    SmokeDisplay::Picture picture;
+    KeeperSpot before;
+    for (double end = Now() + 90; Now() < end && game.IsRunning();) {
+        picture = display.Capture(window);
+        const KeeperSpot spot = FindKeeper(picture);
+        if (spot.count > 20 && before.count > 20 && std::abs(spot.y - before.y) < 0.5f &&
+            std::abs(spot.x - before.x) < 0.5f && std::abs(spot.count - before.count) <= spot.count / 50)
+            break;
+        before = spot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return picture;
+}
+
+// The zoo camera settles 8 above and 11.5 behind the keeper, who has fallen
+// onto the middle of the zoo, looking at a point 1 above his feet: the
+// middle of the window shows him, the textured grass fills the view round
+// him, and the point under the mouse in the middle of the window is the
+// path behind him (the ground is read before he is drawn). The screenshot
+// stays in the build folder as "pet-main.png" beside the test program.
 TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
-    // A few frames of the zoo.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-
-    const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+    const SmokeDisplay::Picture picture = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
     const std::string shot = BuildDir() + "/tests/smoke/pet-main.png";
@@ -463,41 +539,42 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
             colours.insert(pixel(x, y));
     // A lit, textured scene, not a cleared or flat-shaded window.
     EXPECT_GT(colours.size(), 1000u);
-    // The top row is the sky's blue (the clear colour 0.55, 0.75, 0.95).
-    EXPECT_EQ(pixel(320, 0), (std::array<int, 3>{140, 191, 242}));
+    const KeeperSpot keeper = FindKeeper(picture);
+    EXPECT_GT(keeper.count, 20);
+    EXPECT_NEAR(keeper.x, 320, 8);
+    EXPECT_NEAR(keeper.y, 240, 20);
     // Grass fills the lower right of the view: green over red over blue,
-    // in many shades of the texture's noise.
+    // in many shades of the texture's noise, but for the flowers and
+    // floaters in it.
     std::set<std::array<int, 3>> greens;
+    int pixels = 0;
     for (int y = 380; y < 440; ++y) {
         for (int x = 420; x < 560; ++x) {
             const std::array<int, 3> c = pixel(x, y);
-            EXPECT_TRUE(c[1] > c[0] && c[0] > c[2]) << x << "," << y << ": " << c[0] << " " << c[1] << " " << c[2];
-            greens.insert(c);
+            ++pixels;
+            if (c[1] > c[0] && c[0] > c[2])
+                greens.insert(c);
         }
     }
+    int grass = 0;
+    for (int y = 380; y < 440; ++y)
+        for (int x = 420; x < 560; ++x)
+            grass += greens.count(pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(grass, pixels * 9 / 10);
     EXPECT_GT(greens.size(), 50u);
 
-    // The middle of the window shows the point the camera looks at: the
-    // path crossing the zoo at (0, 0.02, -3). A point on the grass lies on
-    // the flat ground (height 0) inside the zoo's fences.
+    // From the eye at (0, 8, 11.5) through (0, 1, 0) the middle of the
+    // window meets the path (height 0.02) at z = 11.5 - 11.5 x 7.98 / 7 =
+    // -1.61. A point on the grass lies on the flat ground (height 0) inside
+    // the zoo's fences.
     const struct { int x, y; float expected[3]; float tolerance; } kPoints[] = {
-        {320, 240, {0, 0.02f, -3}, 0.1f},
+        {320, 240, {0, 0.02f, -1.61f}, 0.15f},
         {500, 420, {0, 0, 0}, -1},
     };
-    const std::string id = std::to_string(m_window);
     for (const auto& point : kPoints) {
         SCOPED_TRACE(point.x);
-        const std::string before = m_game->Output();
-        EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(point.x) + " " +
-                           std::to_string(point.y) + " click 1 >/dev/null 2>&1"));
         float found[3] = {};
-        for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
-            const std::string output = m_game->Output();
-            if (output.size() > before.size() && LastMousePoint(output.substr(before.size()), found))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_TRUE(LastMousePoint(m_game->Output().substr(before.size()), found)) << m_game->Output();
+        ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, point.x, point.y, found)) << m_game->Output();
         if (point.tolerance > 0) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(found[i], point.expected[i], point.tolerance) << i;
@@ -514,103 +591,132 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
-// Where the keeper shows in a picture: the pixels of the keeper's khaki
-// shirt and hat (190, 170, 110 and 175, 150, 95 in its skin, give or take
-// a tenth of shading), which neither the grass nor the path nor the sky
-// have; their count and mean position.
-struct KeeperSpot {
-    int count = 0;
-    float x = 0;
-    float y = 0;
-};
-
-KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
-{
-    KeeperSpot spot;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-            const int r = p[0], g = p[1], b = p[2];
-            if (r >= 150 && r <= 215 && g >= 125 && g <= 190 && b >= 75 && b <= 125 && r - g >= 10 && r - g <= 40 &&
-                g - b >= 40 && g - b <= 85) {
-                ++spot.count;
-                spot.x += x;
-                spot.y += y;
-            }
-        }
-    }
-    if (spot.count > 0) {
-        spot.x /= spot.count;
-        spot.y /= spot.count;
-    }
-    return spot;
-}
-
-// The keeper, fallen from above onto the middle of the zoo, stands on the
-// ground at (0, 0, 0), just below the point the camera looks at (the
-// middle of the window). Holding the up arrow walks it forward, which is
-// towards the camera: down the window. The screenshots stay beside the
-// test program as "keeper.png" (standing), "keeper-walking.png" (with the
-// key held) and "keeper-walked.png" (after the walk).
-TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
+// The keeper walks with the arrow keys and the zoo camera follows him:
+// holding the up arrow walks him forward (along +z, towards the camera),
+// and he stays near the middle of the window while the ground moves under
+// him; once he stops the camera comes to rest behind him again, the point
+// of the ground in the middle of the window that much further along. The
+// screenshots stay beside the test program as "keeper.png" (standing),
+// "keeper-walking.png" (with the key held) and "keeper-walked.png" (after
+// the walk).
+TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeysFollowedByTheCamera)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
-
-    // The keeper has landed once two pictures a moment apart show it in
-    // the same place.
-    SmokeDisplay::Picture standing;
-    KeeperSpot before;
-    for (double end = Now() + 60; Now() < end && m_game->IsRunning();) {
-        standing = m_display.Capture(m_window);
-        const KeeperSpot spot = FindKeeper(standing);
-        if (spot.count > 20 && before.count > 20 && std::abs(spot.y - before.y) < 0.5f &&
-            std::abs(spot.x - before.x) < 0.5f)
-            break;
-        before = spot;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
+    const SmokeDisplay::Picture standing = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(standing.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper.png", standing));
-    before = FindKeeper(standing);
-    // About 25 pixels tall from its feet at y 269 to its hat at y 244, in
-    // the middle of the window.
+    const KeeperSpot before = FindKeeper(standing);
     EXPECT_GT(before.count, 20) << "no keeper in the picture";
     EXPECT_NEAR(before.x, 320, 8);
-    EXPECT_GT(before.y, 240);
-    EXPECT_LT(before.y, 270);
+    EXPECT_NEAR(before.y, 240, 20);
+    float groundBefore[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 320, 240, groundBefore)) << m_game->Output();
 
     const std::string id = std::to_string(m_window);
     EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool keydown Up >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // Under way, in its moving pose.
+    // Under way, in its moving pose, still in the middle.
     const SmokeDisplay::Picture walking = m_display.Capture(m_window);
     ASSERT_EQ(walking.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walking.png", walking));
     const KeeperSpot under = FindKeeper(walking);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_EQ(0, Shell("xdotool keyup Up >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const SmokeDisplay::Picture walked = m_display.Capture(m_window);
+    EXPECT_EQ(0, Shell("xdotool keyup Up >/dev/null 2>&1"));
+    EXPECT_GT(under.count, 20);
+    EXPECT_NEAR(under.x, 320, 10);
+    EXPECT_NEAR(under.y, before.y, 30);
+
+    const SmokeDisplay::Picture walked = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(walked.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walked.png", walked));
     const KeeperSpot after = FindKeeper(walked);
-    // Nearer the camera it is drawn bigger and lower; it went straight.
-    EXPECT_GT(after.count, before.count) << after.count;
-    EXPECT_GT(under.y, before.y + 2) << before.y << " to " << under.y;
-    EXPECT_GT(after.y, under.y + 2) << under.y << " to " << after.y;
-    EXPECT_NEAR(after.x, 320, 8);
-
-    // Released, it stands where it stopped.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const KeeperSpot stopped = FindKeeper(m_display.Capture(m_window));
-    EXPECT_NEAR(stopped.y, after.y, 1.5f);
+    // Seen as before: the camera is where it was, relative to him.
+    EXPECT_NEAR(after.x, before.x, 3);
+    EXPECT_NEAR(after.y, before.y, 3);
+    EXPECT_NEAR(after.count, before.count, before.count / 10 + 2);
+    float groundAfter[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 320, 240, groundAfter)) << m_game->Output();
+    // He went straight along +z, a few units in a second and a half.
+    EXPECT_GT(groundAfter[2], groundBefore[2] + 2) << groundBefore[2] << " to " << groundAfter[2];
+    EXPECT_NEAR(groundAfter[0], groundBefore[0], 0.5f);
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
     EXPECT_EQ(0, m_game->Status()) << m_game->Output();
     ExpectNoSanitizerReport(m_game->Output());
+}
+
+// The mean colour of the top quarter of the picture, and how many of its
+// pixels are bright (every channel above 170): the stars.
+struct SkyBand {
+    float r = 0, g = 0, b = 0;
+    int bright = 0;
+};
+
+SkyBand TopBand(const SmokeDisplay::Picture& picture)
+{
+    SkyBand band;
+    const int rows = picture.height / 4;
+    double sums[3] = {};
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            for (int i = 0; i < 3; ++i)
+                sums[i] += p[i];
+            band.bright += p[0] > 170 && p[1] > 170 && p[2] > 170 ? 1 : 0;
+        }
+    }
+    const double n = double(rows) * picture.width;
+    if (n > 0) {
+        band.r = float(sums[0] / n);
+        band.g = float(sums[1] / n);
+        band.b = float(sums[2] / n);
+    }
+    return band;
+}
+
+// At the start of play the zoo camera looks up into the sky for two
+// seconds, then down at the keeper. The sky follows the time of day, here
+// fixed through TOVU_SKY_TIME: at noon the day box (blue, paler towards
+// the horizon, with clouds), at half past eleven at night the night box
+// (dark blue with stars). The pictures stay beside the test program as
+// "sky-day.png" and "sky-night.png".
+TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
+{
+    const struct { const char* time; const char* shot; bool isDay; } kTimes[] = {
+        {"12:00", "sky-day.png", true},
+        {"23:30", "sky-night.png", false},
+    };
+    for (const auto& t : kTimes) {
+        SCOPED_TRACE(t.time);
+        ASSERT_NO_FATAL_FAILURE(StartGame({std::string("TOVU_SKY_TIME=") + t.time}));
+        ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+        // The first pictures after the start; the loading screen may still
+        // show in the very first.
+        SmokeDisplay::Picture sky;
+        SkyBand band;
+        bool isSeen = false;
+        for (double end = Now() + 10; Now() < end && !isSeen && m_game->IsRunning();) {
+            sky = m_display.Capture(m_window);
+            band = TopBand(sky);
+            isSeen = t.isDay ? band.b > 180 && band.b > band.r + 50 && band.g > band.r
+                             : band.r + band.g + band.b < 200 && band.b > band.r + 20 && band.bright >= 30;
+            if (!isSeen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + t.shot, sky));
+        EXPECT_TRUE(isSeen) << "top of the window: " << band.r << " " << band.g << " " << band.b << ", "
+                            << band.bright << " bright";
+        // Then it looks down at the keeper: no more sky at the top.
+        const SkyBand later = TopBand(WaitForSettledKeeper(m_display, *m_game, m_window));
+        EXPECT_LT(later.b, later.g) << later.r << " " << later.g << " " << later.b;
+        m_display.SendClose(m_window);
+        ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+        EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+        ExpectNoSanitizerReport(m_game->Output());
+    }
 }
 
 TEST_F(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)

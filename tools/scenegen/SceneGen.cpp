@@ -81,14 +81,17 @@ Mesh Fruit(float rx, float ry, const Window& colour, float stalk)
 }
 
 // A sky box seen from inside: the sides carry the texture from bottom to
-// top, the top and bottom faces the given windows.
+// top, the top and bottom faces the given windows (the bottom one the
+// colour of the sides' lowest row, so that no seam shows). The sides stop
+// half a texel short of the texture's top and bottom rows, so that the
+// filtering does not wrap the one into the other along the edges.
 Mesh SkyBox(const Window& top, const Window& bottom)
 {
     const float h = 300;
     const float y0 = -60;
     const Point inside = {0, 0, 0};
-    return Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kLeft | kRight | kBack | kFront), inside),
-               kWholeTexture) +
+    const Window sides = {0, 0.004f, 1, 0.996f};
+    return Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kLeft | kRight | kBack | kFront), inside), sides) +
            Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kTop), inside), top) +
            Fit(FacingTowards(Box(-h, h, y0, h, -h, h, kBottom), inside), bottom);
 }
@@ -146,8 +149,8 @@ std::vector<LeafSpec> Leaves()
 
         // The day and night skies.
         {"skybox.leaf", "sky-day.bmp", false, true,
-         SkyBox({0.1f, 0.96f, 0.9f, 0.99f}, {0.1f, 0.01f, 0.9f, 0.04f})},
-        {"nightbox.leaf", "sky-night.bmp", false, true, SkyBox(kWholeTexture, {0.1f, 0.01f, 0.9f, 0.04f})},
+         SkyBox({0.1f, 0.96f, 0.9f, 0.99f}, {0.1f, 0.004f, 0.9f, 0.008f})},
+        {"nightbox.leaf", "sky-night.bmp", false, true, SkyBox(kWholeTexture, {0.1f, 0.004f, 0.9f, 0.008f})},
 
         // The text-entry cursor: a bar as high as the letters, standing up.
         {"cursor.leaf", "wh8.bmp", false, true,

@@ -213,8 +213,10 @@ Rgb SkyTop(int x, int y, int w, int)
 Rgb SkyNight(int x, int y, int, int h)
 {
     // Dark blue, a little lighter at the horizon, with scattered stars.
+    // The lowest rows stay clear: the sky box's floor stretches them into
+    // streaks.
     const double t = h > 1 ? double(y) / (h - 1) : 0;
-    const double star = Hash(x * 7 + 3, y * 13 + 5);
+    const double star = y < h / 16 ? 0 : Hash(x * 7 + 3, y * 13 + 5);
     if (star > 0.992)
         return Rgb{255, 250, 225};
     if (star > 0.985)

@@ -24,6 +24,9 @@
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
 #include "tests/support/TestVisibleObject.h"
+#include "zoo/ambience/Floaters.h"
+#include "zoo/ambience/Flowers.h"
+#include "zoo/camera/PetCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -42,20 +45,21 @@ constexpr int kHeight = 400;
 // frame n of the burst a particle is n/32 s old.
 constexpr double kFrameSeconds = 1.0 / 32;
 // The keeper falls from 13 above the middle of the ground and bounces
-// twice; ten seconds see it at rest on the ground.
+// twice; ten seconds see it at rest on the ground, and the camera settled
+// behind it.
 constexpr int kLandingFrames = 320;
 constexpr int kBurstId = 50;
 
 // Level ground east of the keeper (who stands at the origin), in front of
-// the camera at (0, 21, 27) looking at (0, 0, -3): seen from the camera the
-// point lies 8 to the right, 4.014 below the line of sight and 30.885
-// along it, so the 45-degree view of aspect 1.5 shows it at
-// x = 300 + 300 x 8 / (30.885 x 0.41421 x 1.5) = 425 and
-// y = 200 - 200 x 4.014 / (30.885 x 0.41421) = 137 pixels (from the bottom
+// the zoo camera settled behind him at (0, 8, 11.5) looking at (0, 1, 0):
+// seen from the camera the point lies 4 to the right, 2.934 below the line
+// of sight and 10.566 along it, so the 45-degree view of aspect 1.5 shows
+// it at x = 300 + 300 x 4 / (10.566 x 0.41421 x 1.5) = 483 and
+// y = 200 - 200 x 2.934 / (10.566 x 0.41421) = 66 pixels (from the bottom
 // left). The region is the square of 60 pixels about it.
-const VertexBase kBurstPoint(8, 0, 4);
-constexpr int kRegionLeft = 395;
-constexpr int kRegionBottom = 107;
+const VertexBase kBurstPoint(4, 0, 4);
+constexpr int kRegionLeft = 453;
+constexpr int kRegionBottom = 36;
 constexpr int kRegionSide = 60;
 
 // The keeper stands at the origin, seen on the middle column (x = 300) at
@@ -99,6 +103,7 @@ protected:
         Singleton<LevelServeOnFly>::Destroy();
         ClearSceneCaches();
         SetGameConfigDefaults();
+        PetCamera::ResetSharedSettings();
         Controller::LoadSettings();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
@@ -115,11 +120,19 @@ protected:
         });
         EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
         ASSERT_NE(m_state->GetLevel(), nullptr);
+        // The floaters circle all the time: unseen, they leave the picture
+        // still but for the burst.
+        Floaters* floaters = Singleton<Floaters>::Instance();
+        for (int i = 0; i < Floaters::kNumFloaters; ++i)
+            floaters->GetFloater(i).SetAlpha(0);
         m_engine->SetTime(0.0);
     }
     void TearDown() override
     {
         Singleton<LevelServeOnFly>::Destroy();
+        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
+        Singleton<Floaters>::Destroy();
+        Singleton<Flowers>::Destroy();
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");

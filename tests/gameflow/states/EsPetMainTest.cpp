@@ -1,6 +1,5 @@
 #include "gameflow/states/EsPetMain.h"
 
-#include "world/cameras/SimpleCamera.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
@@ -10,6 +9,10 @@
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "zoo/ambience/Floaters.h"
+#include "zoo/ambience/Flowers.h"
+#include "zoo/camera/PetCamera.h"
+#include "zoo/sky/PetDayNightSky.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
@@ -47,8 +50,10 @@ protected:
     {
         ASSERT_FALSE(DemoBuildDir().empty());
         Singleton<LevelServeOnFly>::Destroy();
+        ForgetAmbience();
         ClearSceneCaches();
         SetGameConfigDefaults();
+        PetCamera::ResetSharedSettings();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
@@ -60,10 +65,38 @@ protected:
     void TearDown() override
     {
         Singleton<LevelServeOnFly>::Destroy();
+        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
+        ForgetAmbience();
         ClearSceneCaches();
+        PetCamera::ResetSharedSettings();
         // An archive that does not open puts File back on plain files.
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
+    }
+
+    // The floaters and flowers point into the scene caches.
+    static void ForgetAmbience()
+    {
+        Singleton<Floaters>::Destroy();
+        Singleton<Flowers>::Destroy();
+    }
+
+    PetCamera* ZooCamera() const
+    {
+        if (m_state->GetNumPlayerScreens() < 1)
+            return nullptr;
+        return dynamic_cast<PetCamera*>(m_state->GetPlayerScreen(0)->GetCamera().GetPtr());
+    }
+    PetDayNightSky* Sky() const { return dynamic_cast<PetDayNightSky*>(m_engine->GetSky().GetPtr()); }
+    // One frame of the program: the engine's draw, then its update, dt
+    // later.
+    void Frame(double dt)
+    {
+        m_engine->SetTime(m_engine->GetElapsedTime() + dt);
+        Printed([&] {
+            m_engine->Draw();
+            m_engine->Update();
+        });
     }
 
     // Loads the state and makes it current; what that printed.
@@ -81,16 +114,23 @@ protected:
     std::vector<std::string> m_log;
 };
 
-TEST_F(EsPetMainTest, LoadInstallsTheDaylightSkyAndLoadsTheFirstLevelWhole)
+TEST_F(EsPetMainTest, LoadInstallsTheZooSkyTheAmbienceAndTheFirstLevelWhole)
 {
     Printed([&] { ASSERT_TRUE(m_state->Load()); });
+    EXPECT_NE(Singleton<Floaters>::Instance()->GetFloater(199).GetBillBoard().GetTexture(), nullptr);
+    EXPECT_NE(Singleton<Flowers>::Instance()->GetFlower(199).GetLeafData(), nullptr);
+    EXPECT_NE(m_state->GetTrail().GetElement(99).GetBillBoard().GetTexture(), nullptr);
     const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
     ASSERT_TRUE(level);
     // The zoo ground and the meadow through its gateway.
     EXPECT_EQ(level->GetNumRooms(), 2);
     EXPECT_FALSE(level->IsIndoors());
     const SharedPtr<DayNightSkyBase> sky = m_engine->GetSky();
-    ASSERT_TRUE(sky);
+    ASSERT_NE(Sky(), nullptr);
+    // The shipped sky loads whole, though a failure would not stop the
+    // game.
+    PetDayNightSky shipped;
+    EXPECT_TRUE(shipped.Load());
     m_gl->ClearCalls();
     sky->SetLighting();
     // "Normal.lite": global ambient 0.3, ambient 0.1, diffuse 0.6, specular
@@ -119,8 +159,24 @@ TEST_F(EsPetMainTest, FirstActivationStartsTheGameOnceWithOneFullWindowScreen)
     m_gl->ClearCalls();
     screen->SetViewport();
     EXPECT_EQ(m_gl->Calls(), std::vector<std::string>{"Viewport(0,0,640,480)"});
-    const SimpleCamera* camera = dynamic_cast<SimpleCamera*>(screen->GetCamera().GetPtr());
+    // The zoo camera, following the keeper and looking up at first, from
+    // above the middle of the zoo's south side; in the level but in no
+    // room.
+    PetCamera* camera = ZooCamera();
     ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetId(), 40000);
+    EXPECT_EQ(m_engine->GetGameObject(40000).GetPtr(), camera);
+    EXPECT_EQ(camera->GetLevel(), m_state->GetLevel());
+    EXPECT_EQ(camera->GetRoomId(), -1);
+    EXPECT_EQ(camera->GetTarget().GetPtr(), m_engine->GetGameObject(1).GetPtr());
+    EXPECT_EQ(camera->GetAttachedObject(), m_engine->GetGameObject(1).GetPtr());
+    EXPECT_FLOAT_EQ(camera->GetLookUp(), 20);
+    const Orientation* eye = camera->GetOrientation();
+    EXPECT_FLOAT_EQ(eye->GetX(), 0);
+    EXPECT_FLOAT_EQ(eye->GetY(), 10);
+    EXPECT_FLOAT_EQ(eye->GetZ(), 20);
+    EXPECT_FLOAT_EQ(eye->GetYRot(), 180);
+    EXPECT_EQ(m_state->GetControlStyle(0)->GetCamera().GetPtr(), camera);
 
     // Leaving and coming back goes on with the same game.
     m_engine->ChangeState("other", 1);
@@ -284,28 +340,122 @@ TEST_F(EsPetMainTest, ThePlayerTakenThroughAGatewayMeetsNothingMoreOfTheRoomItLe
     EXPECT_EQ(left->contacts, 0);
 }
 
-TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheSkyLightOrTheLevelIsMissing)
+TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheFloatersTheFlowersOrTheLevelAreMissing)
 {
-    // Plain files of a temporary folder in place of the archive.
+    // Plain files of a temporary folder in place of the archive: the sky
+    // finds none of its files, which does not stop the load.
     FileImplGlue::OpenGlueFile("no-such-archive.glue");
-    const struct { bool hasLight; const char* message; } kCases[] = {
-        {false, "Failed to load sky lighting."},
-        {true, "Failed to load level."},
+    const struct { int files; const char* message; } kCases[] = {
+        {0, "Failed to load floaters"},
+        {1, "Failed to load flowers"},
+        {2, "Failed to load level."},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.message);
         Singleton<LevelServeOnFly>::Destroy();
+        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
+        ForgetAmbience();
+        ClearSceneCaches();
         TestTempDir dir;
         ScopedFileRoot root(dir.Path());
-        if (c.hasLight)
-            dir.Write("Normal.lite", DataFile("0.3\n0.3\n0.3\n1\n0\n3\n4\n0.1\n0.1\n0.1\n1\n0.6\n0.6\n0.6\n1\n0.2\n0.2\n0.2\n1\n"));
+        if (c.files >= 1) {
+            dir.Write("glow.bmp", SolidBmp(4, 4, {255, 255, 255}));
+            dir.Write("pet-floater.bill", DataFile("glow.bmp\n0\n0.1\n2\n", 3));
+        }
+        if (c.files >= 2)
+            dir.Write("pet-flower.leaf", LeafLines("4\n", 2, FloorSquare(), false, 0, 1));
         bool isLoaded = true;
         const std::string printed = Printed([&] { isLoaded = m_state->Load(); });
         EXPECT_FALSE(isLoaded);
         EXPECT_NE(printed.find(std::string(c.message) + "\n"), std::string::npos) << printed;
-        EXPECT_EQ(static_cast<bool>(m_engine->GetSky()), c.hasLight);
+        EXPECT_NE(Sky(), nullptr);
         EXPECT_FALSE(Singleton<LevelServeOnFly>::Instance()->GetLevel());
+        ForgetAmbience();
+        ClearSceneCaches();
     }
+}
+
+TEST_F(EsPetMainTest, AFrameUpdatesTheCameraOnceAndDrawingAloneNever)
+{
+    LoadAndActivate();
+    PetCamera* camera = ZooCamera();
+    ASSERT_NE(camera, nullptr);
+    // The engine's draw and update of one frame of 1/32 s: the look-up
+    // falls by 10/32 and the height sinks by 1/32, once.
+    Frame(1.0 / 32);
+    EXPECT_FLOAT_EQ(camera->GetLookUp(), 19.6875f);
+    EXPECT_FLOAT_EQ(camera->GetHeight(), 11.96875f);
+    // A state drawing the zoo behind its own screen leaves it as it is.
+    m_engine->SetTime(m_engine->GetElapsedTime() + 1.0 / 32);
+    Printed([&] {
+        m_engine->Draw();
+        m_engine->Draw();
+    });
+    EXPECT_FLOAT_EQ(camera->GetLookUp(), 19.6875f);
+    EXPECT_FLOAT_EQ(camera->GetHeight(), 11.96875f);
+    Frame(1.0 / 32);
+    EXPECT_FLOAT_EQ(camera->GetLookUp(), 19.375f);
+}
+
+TEST_F(EsPetMainTest, TheSkyIsSeenWhileTheCameraLooksUpAtTheStartOfPlay)
+{
+    LoadAndActivate();
+    PetDayNightSky* sky = Sky();
+    ASSERT_NE(sky, nullptr);
+    Time night;
+    Time morning;
+    Printed([&] {
+        night = MakeTime(0, 30, 23, 15, 1, 2008);
+        morning = MakeTime(0, 0, 3, 16, 1, 2008);
+    });
+    sky->SetClock([night] { return night; });
+    Frame(1.0 / 32);
+    EXPECT_FLOAT_EQ(sky->GetHour(), 23.5f);
+    // Two seconds on the camera looks down at the keeper: no sky is drawn,
+    // and the hour stays as the sky last read it.
+    for (int frame = 0; frame < 64; ++frame)
+        Frame(1.0 / 32);
+    ASSERT_FLOAT_EQ(ZooCamera()->GetLookUp(), 0);
+    sky->SetClock([morning] { return morning; });
+    Frame(1.0 / 32);
+    EXPECT_FLOAT_EQ(sky->GetHour(), 23.5f);
+}
+
+TEST_F(EsPetMainTest, TheFloatersAndFlowersAreUpdatedAndDrawnInTheScenePass)
+{
+    LoadAndActivate();
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    std::vector<std::string>& log = m_gl->Calls();
+    m_engine->InitRenderer();
+    // An ordinary object and one drawn last, where the camera looks.
+    ProbeVisible* ordinary = new ProbeVisible(&log, 5001);
+    ProbeVisible* last = new ProbeVisible(&log, 5002);
+    last->SetDrawLast(true);
+    for (ProbeVisible* object : {ordinary, last}) {
+        object->PlaceAt(0, 5, 0);
+        m_engine->AddGameObject(level->GetId(), level->GetRoomId(), SharedPtr<GameObject>(object));
+    }
+    m_gl->ClearCalls();
+    Frame(1.0 / 32);
+    EXPECT_FLOAT_EQ(Singleton<Floaters>::Instance()->GetFloater(0).GetAngle(), 1.0f / 32);
+    EXPECT_FLOAT_EQ(Singleton<Floaters>::Instance()->GetFloater(2).GetAngle(), -0.75f / 32);
+
+    // The ordinary objects, the flowers, the shadows, the floaters, the
+    // objects drawn last.
+    const size_t drawn = IndexOf(log, "5001:Draw");
+    const size_t shadow = IndexOf(log, "5001:Shadow");
+    const size_t drawnLast = IndexOf(log, "5002:Draw");
+    ASSERT_LT(drawn, shadow);
+    ASSERT_LT(shadow, drawnLast);
+    ASSERT_LT(drawnLast, log.size());
+    auto count = [&](size_t from, size_t to, const std::string& start) {
+        return std::count_if(log.begin() + from, log.begin() + to,
+                             [&](const std::string& call) { return call.rfind(start, 0) == 0; });
+    };
+    // 200 flower leaves, then 200 floater billboards.
+    EXPECT_GE(count(drawn, shadow, "DrawTriList"), 200);
+    EXPECT_EQ(count(drawn, shadow, "DrawQuad"), 0);
+    EXPECT_GE(count(shadow, drawnLast, "DrawQuad"), 200);
 }
 
 }
