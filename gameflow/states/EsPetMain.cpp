@@ -11,8 +11,10 @@
 #include "world/objects/CharacterGameObject.h"
 #include "world/running/MouseWorldPosition.h"
 #include "world/running/PlayerScreen.h"
+#include "gameflow/states/StandInKeeperWorker.h"
 #include "gameflow/states/StandInKeyboardStyle.h"
 #include "scene/lighting/Lighting.h"
+#include "zoo/player/PetPlayer.h"
 
 #include <cstdio>
 
@@ -75,6 +77,7 @@ EsPetMain::~EsPetMain() = default;
 
 bool EsPetMain::Load()
 {
+    RegisterStandInKeeperWorker();
     SharedPtr<StandInSky> sky(new StandInSky);
     if (!sky->Load())
         return false;
@@ -141,6 +144,9 @@ void EsPetMain::OnNewRoom()
     FreeMovingGameObject* player = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
     for (const SharedPtr<ControlStyle>& style : m_controlStyles)
         style->SetPlayer(player);
+    // A walk to a click does not go on into the new room.
+    if (PetPlayer* keeper = dynamic_cast<PetPlayer*>(player))
+        keeper->SetMouseDown(false);
 }
 
 void EsPetMain::Update()
@@ -184,6 +190,12 @@ void EsPetMain::DrawPlayerScene()
     level->DrawRoom();
     DrawObjects(false, true);
     m_mousePoint = GetMouseWorldPosition();
+    // While the button is held the keeper walks to the point under the
+    // mouse, read before the keeper and the other ordinary objects stand in
+    // front of the ground.
+    PetPlayer* keeper = GetPetPlayer();
+    if (keeper && keeper->IsMouseDown())
+        keeper->ClickAt(m_mousePoint, nullptr);
     if (m_isPointWanted) {
         m_isPointWanted = false;
         std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_mousePoint.x, m_mousePoint.y, m_mousePoint.z);
@@ -200,6 +212,9 @@ void EsPetMain::OnMouseButton(bool down, bool ctrl, bool shift)
     EngineRunningBase::OnMouseButton(down, ctrl, shift);
     if (!down)
         m_isPointWanted = true;
+    // A press walks the keeper, a release lets the walk end where it goes.
+    if (PetPlayer* keeper = GetPetPlayer())
+        keeper->SetMouseDown(down);
 }
 
 }

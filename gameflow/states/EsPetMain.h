@@ -16,9 +16,14 @@ namespace Tovu {
 // window, seen through a fixed camera above and behind the middle of the
 // zoo, looking down at the ground, and one control style: the STAND-IN
 // keyboard style, whose arrow keys walk the player. The player is the
-// registered object with id 1 (the keeper the level's "characters" worker
-// makes), looked up again whenever a room is entered; without such a
-// free-moving object the style has no player and the keys do nothing.
+// registered object with id 1: the zookeeper the level's "characters"
+// worker makes (STAND-IN, see StandInKeeperWorker), looked up again
+// whenever a room is entered; without such a free-moving object the style
+// has no player and the keys do nothing.
+//
+// While the left button is held the keeper walks to the point under the
+// mouse (PetPlayer::ClickAt every frame, with no object picked); a release
+// lets it walk on to the last point, and entering a room ends the hold.
 // Each new level starts in its room 0, and whenever a room is entered (a
 // new game, a portal) the player is moved into it. After each frame's
 // update the objects the player touches are told so, which is how the

@@ -1,9 +1,9 @@
 // Runs the real program with copies of the built data in a temporary
 // resource root and a temporary save folder, under the X display the suite
 // runs on: start-up messages, frames in the window, a key, a click, the
-// keeper walking while an arrow key is held, quitting by closing the window,
-// by Ctrl+Q or by a signal, and the start-up failures with their log line
-// and message box.
+// keeper walking while an arrow key is held and to a click on the ground,
+// quitting by closing the window, by Ctrl+Q or by a signal, and the
+// start-up failures with their log line and message box.
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -606,6 +606,63 @@ TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const KeeperSpot stopped = FindKeeper(m_display.Capture(m_window));
     EXPECT_NEAR(stopped.y, after.y, 1.5f);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// The landed keeper, sent by a click on the grass to the lower right of it,
+// walks there: in pictures half a second apart its spot comes nearer to the
+// clicked pixel, and it stops with its feet on it (the spot, the middle of
+// its shirt and hat, some 12 pixels above). The screenshots stay beside the
+// test program as "keeper-clicked.png" (under way) and "keeper-arrived.png".
+TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGround)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    KeeperSpot before;
+    for (double end = Now() + 60; Now() < end && m_game->IsRunning();) {
+        const KeeperSpot spot = FindKeeper(m_display.Capture(m_window));
+        if (spot.count > 20 && before.count > 20 && std::abs(spot.y - before.y) < 0.5f &&
+            std::abs(spot.x - before.x) < 0.5f)
+            break;
+        before = spot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ASSERT_GT(before.count, 20) << "no keeper in the picture";
+
+    // Held for a few frames, as a hand clicks.
+    const float clickX = 450;
+    const float clickY = 330;
+    const std::string id = std::to_string(m_window);
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " 450 330 mousedown 1 >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(0, Shell("xdotool mouseup 1 >/dev/null 2>&1"));
+    auto distance = [&](const KeeperSpot& spot) { return std::hypot(spot.x - clickX, spot.y + 12 - clickY); };
+    float last = distance(before);
+    KeeperSpot spot;
+    for (int look = 0; look < 3; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+        if (look == 1) {
+            EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-clicked.png", picture));
+        }
+        spot = FindKeeper(picture);
+        EXPECT_GT(spot.count, 20);
+        EXPECT_LT(distance(spot), last - 5) << look << ": " << spot.x << ", " << spot.y;
+        last = distance(spot);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const SmokeDisplay::Picture arrived = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-arrived.png", arrived));
+    const KeeperSpot there = FindKeeper(arrived);
+    EXPECT_LT(distance(there), 15) << there.x << ", " << there.y;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const KeeperSpot stopped = FindKeeper(m_display.Capture(m_window));
+    EXPECT_NEAR(stopped.x, there.x, 1.5f);
+    EXPECT_NEAR(stopped.y, there.y, 1.5f);
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
