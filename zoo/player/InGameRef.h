@@ -5,7 +5,8 @@ namespace Tovu {
 class GameObject;
 
 // The object when the engine's registry holds that very object under the
-// id and the object is not gone (state 2); null otherwise. The pointer is
+// id and the object has not been eaten (states 2, gone, and 9, dying or
+// waiting to grow again); null otherwise. The pointer is
 // only compared until the registry vouches for it: the registry keeps what
 // it holds alive.
 GameObject* FindInGame(const GameObject* object, int id);
@@ -13,7 +14,7 @@ GameObject* FindInGame(const GameObject* object, int id);
 // A reference to a game object that does not keep it: it answers the object
 // only while the object is in the game (FindInGame under the id it had when
 // it was set). Once the object has been erased, replaced under its id,
-// released or made gone the reference answers null, so a dangling pointer is
+// released or eaten the reference answers null, so a dangling pointer is
 // never followed and nothing is kept alive that the zoo has let go. Main
 // thread only.
 template <class T>

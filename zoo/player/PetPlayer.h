@@ -21,10 +21,10 @@ class VisibleGameObject;
 //
 // None of its four slots (at hand, carried, used, clicked) keeps its
 // object alive. The at-hand, used and clicked objects are answered only
-// while the engine's registry still holds them and they are not gone
-// (state 2), so an object that is erased, released or replaced under its
-// id leaves no slot pointing at it, and whatever eats an object takes it
-// out of every slot (ForgetObject). The carried object and the keeper are
+// while the engine's registry still holds them and they have not been
+// eaten (states 2 and 9), so an object that is erased, released, replaced
+// under its id or eaten leaves no slot pointing at it; whatever eats an
+// object also takes it out of every slot at once (ForgetObject). The carried object and the keeper are
 // linked both ways (the object's carrier): whichever of the two goes first
 // unlinks the other, and a carried object that has left the registry is
 // let go at the next update.

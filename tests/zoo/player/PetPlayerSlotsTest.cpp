@@ -15,7 +15,7 @@ namespace Tovu {
 namespace {
 
 enum class Slot { kAtHand, kCarried, kUsed, kClicked };
-enum class Ending { kEaten, kErasedAndReleased, kErasedButHeld };
+enum class Ending { kEaten, kEatenByItsOwnRule, kErasedAndReleased, kErasedButHeld };
 
 const char* Name(Slot slot)
 {
@@ -32,6 +32,7 @@ const char* Name(Ending ending)
 {
     switch (ending) {
     case Ending::kEaten: return "eaten";
+    case Ending::kEatenByItsOwnRule: return "eaten by its own rule";
     case Ending::kErasedAndReleased: return "erased and released";
     case Ending::kErasedButHeld: return "erased, held elsewhere";
     }
@@ -54,7 +55,8 @@ void UseEverySlot(KeeperWorld& zoo)
 TEST(PetPlayerSlots, AnObjectEatenErasedOrReleasedLeavesNoSlotPointingAtIt)
 {
     const Slot kSlots[] = {Slot::kAtHand, Slot::kCarried, Slot::kUsed, Slot::kClicked};
-    const Ending kEndings[] = {Ending::kEaten, Ending::kErasedAndReleased, Ending::kErasedButHeld};
+    const Ending kEndings[] = {Ending::kEaten, Ending::kEatenByItsOwnRule, Ending::kErasedAndReleased,
+                               Ending::kErasedButHeld};
     for (Slot slot : kSlots) {
         for (Ending ending : kEndings) {
             SCOPED_TRACE(std::string(Name(slot)) + ", " + Name(ending));
@@ -87,6 +89,11 @@ TEST(PetPlayerSlots, AnObjectEatenErasedOrReleasedLeavesNoSlotPointingAtIt)
             switch (ending) {
             case Ending::kEaten:
                 object->BeEaten(nullptr);
+                break;
+            case Ending::kEatenByItsOwnRule:
+                // As a pet in its eater's mouth or a fruit waiting to grow
+                // again: dying, without a word to the keeper.
+                object->SetState(GameObject::kStateDying);
                 break;
             case Ending::kErasedAndReleased:
                 zoo.world.Engine()->EraseGameObject(20);
