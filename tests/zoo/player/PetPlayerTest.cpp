@@ -267,6 +267,19 @@ TEST_F(PetPlayerTest, PositionModeMovesTheBlockWithTheMouseRotatesItAndPutsItOnT
     EXPECT_FLOAT_EQ(m_keeper->GetPosition().y, 1);
 }
 
+// An object without collision polygons has an empty box, whose height is
+// negative: it lifts nobody (and never lowers the keeper).
+TEST_F(PetPlayerTest, PuttingDownAnObjectWithoutAVolumeLeavesTheKeeperWhereItIs)
+{
+    TestTakeable* object = m_zoo.AddTakeable(20, 2, 0, 2);
+    ASSERT_EQ(object->GetCollisionVolume()->GetNumHeightPolys(), 0);
+    m_keeper->SetClickedObject(object);
+    m_keeper->SetPositionMode(true);
+    m_keeper->SetPositionMode(false);
+    EXPECT_EQ(object->GetState(), PetTakeable::kStateDropped);
+    EXPECT_FLOAT_EQ(m_keeper->GetPosition().y, 0);
+}
+
 TEST_F(PetPlayerTest, EnteringARoomWalksOnTwoUnitsOnlyWhenMoving)
 {
     const struct {
