@@ -14,7 +14,9 @@
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/player/PetPlayer.h"
 #include "zoo/sky/PetDayNightSky.h"
+#include "gameflow/states/StandInKeeperWorker.h"
 #include "gameflow/states/StandInKeyboardStyle.h"
 
 #include <cstdio>
@@ -69,6 +71,7 @@ EsPetMain::~EsPetMain() = default;
 
 bool EsPetMain::Load()
 {
+    RegisterStandInKeeperWorker();
     // Without its boxes the sky draws nothing; the zoo plays on under the
     // clear colour.
     SharedPtr<PetDayNightSky> sky(new PetDayNightSky);
@@ -155,6 +158,10 @@ void EsPetMain::OnNewRoom()
     FreeMovingGameObject* player = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
     for (const SharedPtr<ControlStyle>& style : m_controlStyles)
         style->SetPlayer(player);
+    // A walk to a click does not go on into the new room.
+    m_isClickPending = false;
+    if (PetPlayer* keeper = dynamic_cast<PetPlayer*>(player))
+        keeper->SetMouseDown(false);
 }
 
 void EsPetMain::Update()
@@ -225,6 +232,14 @@ void EsPetMain::DrawPlayerScene()
     level->DrawRoom();
     DrawObjects(false, true);
     m_mousePoint = GetMouseWorldPosition();
+    // While the button is held the keeper walks to the point under the
+    // mouse, read before the keeper and the other ordinary objects stand in
+    // front of the ground. A press counts even when its release came before
+    // this frame: a quick click walks him too.
+    PetPlayer* keeper = GetPetPlayer();
+    if (keeper && (keeper->IsMouseDown() || m_isClickPending))
+        keeper->ClickAt(m_mousePoint, nullptr);
+    m_isClickPending = false;
     if (m_isPointWanted) {
         m_isPointWanted = false;
         std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_mousePoint.x, m_mousePoint.y, m_mousePoint.z);
@@ -243,8 +258,13 @@ void EsPetMain::DrawPlayerScene()
 void EsPetMain::OnMouseButton(bool down, bool ctrl, bool shift)
 {
     EngineRunningBase::OnMouseButton(down, ctrl, shift);
-    if (!down)
+    if (down)
+        m_isClickPending = true;
+    else
         m_isPointWanted = true;
+    // A press walks the keeper, a release lets the walk end where it goes.
+    if (PetPlayer* keeper = GetPetPlayer())
+        keeper->SetMouseDown(down);
 }
 
 }

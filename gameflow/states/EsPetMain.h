@@ -16,13 +16,18 @@ namespace Tovu {
 // active it starts the game, which gives it one player screen covering the
 // window, seen through the zoo camera following the keeper, and one control
 // style: the STAND-IN keyboard style, whose arrow keys walk the player. The
-// player is the registered object with id 1 (the keeper the level's
-// "characters" worker makes), looked up again whenever a room is entered;
-// without such a free-moving object the style has no player and the keys do
-// nothing. Each new level starts in its room 0, and whenever a room is
-// entered (a new game, a portal) the player is moved into it. After each
-// frame's update the objects the player touches are told so, which is how
-// the player goes through the portals between the zoo's rooms.
+// player is the registered object with id 1: the zookeeper the level's
+// "characters" worker makes (STAND-IN, see StandInKeeperWorker), looked up
+// again whenever a room is entered; without such a free-moving object the
+// style has no player and the keys do nothing.
+//
+// While the left button is held the keeper walks to the point under the
+// mouse (PetPlayer::ClickAt every frame, with no object picked); a release
+// lets it walk on to the last point, and entering a room ends the hold.
+// Each new level starts in its room 0, and whenever a room is entered (a
+// new game, a portal) the player is moved into it. After each frame's
+// update the objects the player touches are told so, which is how the
+// player goes through the portals between the zoo's rooms.
 //
 // Each frame updates the camera once, at the start of the update (drawing
 // never moves it, so a state that draws the zoo behind its own screen shows
@@ -79,6 +84,8 @@ private:
     PlayerTrail m_trail;
     bool m_isGameStarted = false;
     bool m_isPointWanted = false;
+    // A press not yet seen by a draw.
+    bool m_isClickPending = false;
     VertexBase m_mousePoint;
 };
 

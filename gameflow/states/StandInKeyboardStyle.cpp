@@ -13,12 +13,16 @@ void StandInKeyboardStyle::Reset()
     m_isDownHeld = false;
     m_isLeftHeld = false;
     m_isRightHeld = false;
+    m_isChanged = true;
 }
 
 void StandInKeyboardStyle::Update()
 {
     if (!m_player || m_player->IsFalling())
         return;
+    if (!m_isChanged && !m_isUpHeld && !m_isDownHeld && !m_isLeftHeld && !m_isRightHeld)
+        return;
+    m_isChanged = false;
     const float forward = (m_isUpHeld ? 1.0f : 0.0f) - (m_isDownHeld ? 1.0f : 0.0f);
     const float turn = (m_isLeftHeld ? 1.0f : 0.0f) - (m_isRightHeld ? 1.0f : 0.0f);
     m_player->SetForwardVel(forward * m_walkSpeed);

@@ -1,9 +1,9 @@
 // Runs the real program with copies of the built data in a temporary
 // resource root and a temporary save folder, under the X display the suite
 // runs on: start-up messages, frames in the window, a key, a click, the
-// keeper walking while an arrow key is held, quitting by closing the window,
-// by Ctrl+Q or by a signal, and the start-up failures with their log line
-// and message box.
+// keeper walking while an arrow key is held and to a click on the ground,
+// quitting by closing the window, by Ctrl+Q or by a signal, and the
+// start-up failures with their log line and message box.
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -447,6 +447,8 @@ struct KeeperSpot {
     int count = 0;
     float x = 0;
     float y = 0;
+    // The lowest row of the shirt: his trousers and boots start below it.
+    int bottom = 0;
 };
 
 KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
@@ -466,6 +468,7 @@ KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
                 ++spot.count;
                 spot.x += x;
                 spot.y += y;
+                spot.bottom = std::max(spot.bottom, y);
             }
         }
         if (spot.count > 0) {
@@ -717,6 +720,60 @@ TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
         EXPECT_EQ(0, m_game->Status()) << m_game->Output();
         ExpectNoSanitizerReport(m_game->Output());
     }
+}
+
+// The landed keeper, sent by a click on the grass to the lower right of him,
+// walks there with the camera following: under way he stays near the middle
+// of the window while the ground moves under him, and once the camera has
+// come to rest behind him again the ground under his feet is the point
+// clicked. The point under the mouse is read before any object is drawn, so
+// a click on the keeper himself gives the ground he stands on. The
+// screenshots stay beside the test program as "keeper-clicked.png" (under
+// way) and "keeper-arrived.png".
+TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
+{
+    // From the lowest row of his shirt down to his boots' soles, seen from
+    // the resting camera.
+    const int kShirtToFeet = 22;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    const KeeperSpot before = FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window));
+    ASSERT_GT(before.count, 20) << "no keeper in the picture";
+    float feetBefore[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, int(before.x), before.bottom + kShirtToFeet, feetBefore))
+        << m_game->Output();
+    const KeeperSpot still = FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window));
+
+    // A quick click, pressed and released before the game's next frame.
+    float target[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 450, 330, target)) << m_game->Output();
+    EXPECT_GT(std::hypot(target[0] - feetBefore[0], target[2] - feetBefore[2]), 2.0f);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SmokeDisplay::Picture underWay = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-clicked.png", underWay));
+    const KeeperSpot walking = FindKeeper(underWay);
+    EXPECT_GT(walking.count, 20);
+    EXPECT_NEAR(walking.x, 320, 60);
+    EXPECT_NEAR(walking.y, 240, 60);
+
+    const SmokeDisplay::Picture arrived = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-arrived.png", arrived));
+    const KeeperSpot there = FindKeeper(arrived);
+    EXPECT_NEAR(there.x, still.x, 3);
+    EXPECT_NEAR(there.y, still.y, 3);
+    float feetAfter[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, int(there.x), there.bottom + kShirtToFeet, feetAfter))
+        << m_game->Output();
+    // He stops within half a unit of the point; his feet are found to a few
+    // pixels.
+    EXPECT_NEAR(feetAfter[0], target[0], 1.0f);
+    EXPECT_NEAR(feetAfter[2], target[2], 1.0f);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
 }
 
 TEST_F(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)

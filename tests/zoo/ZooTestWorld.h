@@ -17,6 +17,7 @@
 #include "zoo/takeables/PetTakeableComp.h"
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
+#include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestTempDir.h"
 
 #include <string>
@@ -52,8 +53,8 @@ public:
 // built-in configuration and a sound recorder, a level (id 0, no rooms)
 // whose room 0 holds the keeper (id 1, at the origin) and player 0's zoo
 // record, the HUD, tutorial box, grave notes, pet counters and activated
-// types all new, and a temporary folder that is File's root. Everything is
-// put back afterwards.
+// types all new, and a temporary folder that is File's root, holding the
+// keeper's two solids. Everything is put back afterwards.
 class ZooTestWorld {
 public:
     ZooTestWorld() : m_root(m_dir.Path())
@@ -62,6 +63,7 @@ public:
         ResetZoo();
         m_engine->SetSoundPlayer(m_sounds);
         level = SharedPtr<Level>(new Level);
+        WriteKeeperSolids();
         keeper = new PetPlayer;
         keeper->SetRoomId(0);
         level->AddGameObject(SharedPtr<GameObject>(keeper));
@@ -132,6 +134,21 @@ public:
     std::vector<std::string> meshLog;
 
 private:
+    // The keeper's destination sign "arrow.leaf", a solid box of one unit
+    // on the origin, and the arrow over the object at hand,
+    // "lusk-flag-arrow.move": that box bobbing 2 above its place.
+    void WriteKeeperSolids() const
+    {
+        std::vector<LeafVertex> box = FloorSquare();
+        for (LeafVertex v : FloorSquare()) {
+            v.y = 1;
+            box.push_back(v);
+        }
+        Write("arrow.leaf", LeafLines("4\n", 2, box, false, 1, 1));
+        Write("lusk-flag-arrow.move",
+              DataFile("arrow.leaf\n0\n0\n0\n0\n0\n0\nshm_move\n0\n0\n0\n0\n1\n0\n0.1\n2\n0\n0\n0\n0\n"));
+    }
+
     SharedPtr<Character> Mesh(const std::string& name)
     {
         SharedPtr<Character> mesh(new RecordingCharacter(&meshLog, name));

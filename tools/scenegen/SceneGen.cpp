@@ -392,10 +392,12 @@ const BillSpec kBills[] = {
 };
 
 // Moving props: the pencil turns slowly where it stands; the arrow over the
-// object at hand bobs up and down by 0.1 once a second.
+// object at hand bobs up and down by 0.1 once a second. The keeper draws the
+// arrow at the object's feet, so the arrow itself floats 2 above them, over
+// an egg, a block or a grown pet.
 const MoveSpec kMoves[] = {
     {"pencil.move", "pencil.leaf", {0, 0, 0, 0, 0, 0}, "rotate", {0, 45, 0}},
-    {"lusk-flag-arrow.move", "arrow.leaf", {0, 0, 0, 0, 0, 0}, "shm_move", {0, 0, 0, 0, 1, 0, 0.1f, 0.3f, 0, 0, 0, 0}},
+    {"lusk-flag-arrow.move", "arrow.leaf", {0, 0, 0, 0, 0, 0}, "shm_move", {0, 0, 0, 0, 1, 0, 0.1f, 2.0f, 0, 0, 0, 0}},
 };
 
 // The files this tool writes, which an earlier run may have left.

@@ -60,7 +60,12 @@ void ForEachTakeableNear(PetTakeable* object, const std::function<void(PetTakeab
 
 PetTakeable::PetTakeable() = default;
 
-PetTakeable::~PetTakeable() = default;
+PetTakeable::~PetTakeable()
+{
+    // The keeper carrying this object must not keep pointing at it.
+    if (PetPlayer* player = dynamic_cast<PetPlayer*>(m_carrier))
+        player->LoseCarried(this);
+}
 
 void PetTakeable::BeEaten(GameObject*)
 {
@@ -234,6 +239,12 @@ void PetTakeable::OnAddToLevel(Level*)
 
 void PetTakeable::SetCarrier(GameObject* carrier)
 {
+    // A keeper that no longer carries the object forgets it, so that the
+    // object and its carrier always point at each other or not at all.
+    if (m_carrier && m_carrier != carrier) {
+        if (PetPlayer* previous = dynamic_cast<PetPlayer*>(m_carrier))
+            previous->LoseCarried(this);
+    }
     if (!carrier) {
         m_carrier = nullptr;
         SetDrawLast(false);
@@ -358,10 +369,10 @@ void PetTakeable::TellRoomOrganPlayed(PetTakeable* organ)
     ForEachTakeableNear(organ, [organ](PetTakeable* t) { t->HearMusic(organ); });
 }
 
-// STAND-IN until the takeables' HUD commands are built: the keeper's
-// action, and letting go of what it carries.
 bool PetTakeable::ActionCommand::Do()
 {
+    PetCommand::Do();
+    Singleton<Hud>::Instance()->HideAll();
     if (PetPlayer* player = GetPetPlayer())
         player->DoAction();
     return false;
@@ -369,9 +380,9 @@ bool PetTakeable::ActionCommand::Do()
 
 bool PetTakeable::DropCommand::Do()
 {
-    PetPlayer* player = GetPetPlayer();
-    if (player && player->GetCarried())
-        player->GetCarried()->DoCarriedAction();
+    PetCommand::Do();
+    if (PetPlayer* player = GetPetPlayer())
+        player->DropCarried();
     return false;
 }
 

@@ -14,9 +14,10 @@ class PetPlayer;
 
 // The base of everything in the zoo that the keeper can walk up to, pick
 // up, carry, drop or use: pets and eggs, food, blocks, the pencil and the
-// artefacts. It knows its carrier (not owned: the keeper outlives what it
-// carries, and the keeper's slots hold the carried object), sits 2 units
-// above it while carried, falls to the floor when dropped, offers HUD
+// artefacts. It knows its carrier, the keeper (PetPlayer::SetCarried is
+// the way to carry): neither owns the other, and the two point at each other
+// or not at all, whichever goes first unlinking the other. It sits 2 units
+// above its carrier while carried, falls to the floor when dropped, offers HUD
 // buttons when the keeper stands at it or carries it, and tells the other
 // takeables of its room when something there changed.
 //
@@ -85,7 +86,8 @@ public:
 
     GameObject* GetCarrier() const { return m_carrier; }
     // With an object: picked up by it (no collision polygons, drawn last,
-    // the room told). With null: let go.
+    // the room told). With null: let go. A keeper that carried the object
+    // before forgets it.
     void SetCarrier(GameObject* carrier);
     // Once a frame, at the end of the update.
     void UpdateCarried();
@@ -121,12 +123,15 @@ public:
     static void TellRoomGateChanged(PetTakeable* gate);
     static void TellRoomOrganPlayed(PetTakeable* organ);
 
-    // HUD button 0 at the object: the keeper's action.
+    // HUD button 0 at the object: the HUD's buttons are hidden, then player
+    // 0's action (PetPlayer::DoAction), whatever object that reaches now.
     class ActionCommand : public PetCommand {
     public:
         bool Do() override;
     };
-    // HUD button 0 while carrying: the keeper lets go.
+    // HUD button 0 while carrying: player 0 lets go of what it carries
+    // (PetPlayer::DropCarried). An object that refuses the drop stays
+    // carried, and its buttons stay as they are.
     class DropCommand : public PetCommand {
     public:
         bool Do() override;

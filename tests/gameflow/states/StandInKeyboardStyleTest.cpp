@@ -94,6 +94,26 @@ TEST_F(StandInKeyboardStyleTest, LeftHeldTurnsTheHeadingAndTheDrawnFacingFollows
     EXPECT_NEAR(m_player->GetOrientation()->GetZ(), 0.5f, 1e-3);
 }
 
+// The keeper also walks to mouse clicks, by its own speed: with no key
+// held and none pressed or released since, the keys leave it alone.
+TEST_F(StandInKeyboardStyleTest, WithNoKeyTouchedTheStyleLeavesThePlayerAlone)
+{
+    m_style->Update();
+    m_player->SetForwardVel(4);
+    m_player->SetHeading(30);
+    m_style->Update();
+    EXPECT_FLOAT_EQ(m_player->GetForwardVel(), 4);
+    EXPECT_FLOAT_EQ(m_player->GetOrientation()->GetYRot(), 0);
+    // A key pressed and released again before the update still stops it.
+    m_style->OnUp(true);
+    m_style->OnUp(false);
+    m_style->Update();
+    EXPECT_FLOAT_EQ(m_player->GetForwardVel(), 0);
+    m_player->SetForwardVel(4);
+    m_style->Update();
+    EXPECT_FLOAT_EQ(m_player->GetForwardVel(), 4);
+}
+
 TEST_F(StandInKeyboardStyleTest, KeysWaitWhileThePlayerFallsAndResetForgetsThem)
 {
     m_player->SetFalling(true);

@@ -65,8 +65,11 @@ protected:
 
     TestComp* AddComp(int id, const std::string& solid)
     {
-        TestComp* object = m_world.Add(new TestComp);
+        // The id first: the registry files the object under the id it has
+        // when it joins.
+        TestComp* object = new TestComp;
         object->SetId(id);
+        m_world.Add(object);
         object->SetSolid(SolidComponent::LoadSolid(solid));
         return object;
     }

@@ -1,0 +1,316 @@
+// The keeper in the running stand-in ("pet-main"), drawn for real on a
+// hidden window: a click on the ground walks the zookeeper there (its place
+// in the picture moves towards the click and comes to rest near it), and
+// the egg it stops at gets the arrow over it. The pictures go into the
+// build folder.
+#include "gameflow/states/EsPetMain.h"
+
+#include "engine/core/GameConfig.h"
+#include "engine/core/SingleEngine.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/objects/Controller.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/math/Orientation.h"
+#include "foundation/render/Image.h"
+#include "foundation/render/TovuGL.h"
+#include "scene/characters/Character.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "world/cameras/Camera.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/hud/Tutorial.h"
+#include "zoo/player/PetPlayer.h"
+#include "zoo/takeables/PetTakeableComp.h"
+#include "tests/support/DemoDataSupport.h"
+#include "tests/support/RecordingState.h"
+#include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestGLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+constexpr double kFrameSeconds = 1.0 / 32;
+// The keeper falls from 13 above the middle of the ground; ten seconds see
+// it at rest.
+constexpr int kLandingFrames = 320;
+constexpr int kEggId = 60;
+
+// A window pixel, x from the left and y from the top, as the mouse gives it.
+struct Pixel {
+    float x = 0;
+    float y = 0;
+};
+
+float PixelDistance(const Pixel& a, const Pixel& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+VertexBase Cross(const VertexBase& a, const VertexBase& b)
+{
+    return VertexBase(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+float Dot(const VertexBase& a, const VertexBase& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Where the point shows in the window, seen from the zoo camera as it was
+// last drawn (its eye and the point it looks at, up (0, 1, 0)), with the
+// program's 45-degree view of aspect 1.5.
+Pixel Project(const VertexBase& point)
+{
+    Camera* camera = GetPlayerCamera(0);
+    if (!camera || !camera->GetOrientation())
+        return Pixel();
+    const VertexBase eye = camera->GetOrientation()->GetVertex();
+    VertexBase forward = camera->GetLookAt() - eye;
+    forward = forward * (1.0f / forward.Length());
+    VertexBase right = Cross(forward, VertexBase(0, 1, 0));
+    right = right * (1.0f / right.Length());
+    const VertexBase up = Cross(right, forward);
+    const VertexBase v = point - eye;
+    const float halfHeight = Dot(v, forward) * std::tan(22.5f * 3.14159265f / 180.0f);
+    Pixel pixel;
+    pixel.x = kWidth / 2.0f + (kWidth / 2.0f) * Dot(v, right) / (halfHeight * 1.5f);
+    pixel.y = kHeight / 2.0f - (kHeight / 2.0f) * Dot(v, up) / halfHeight;
+    return pixel;
+}
+
+// An egg-shaped takeable of the type "test-egg": the shipped egg mesh, and a
+// sphere of radius 0.8 about its middle, which the keeper touches as it
+// arrives.
+class TestEgg : public PetTakeableMesh {
+public:
+    TestEgg()
+    {
+        SetId(kEggId);
+        if (SharedPtr<Character> mesh = Singleton<SingleCharacterManager>::Instance()->GetCharacter("kn-egg1"))
+            AddCharacter(mesh);
+    }
+    const char* GetTypeName() override { return "test-egg"; }
+};
+
+// As the explosion test of the running stand-in: a fresh engine drawing
+// through OpenGL into a 600 by 400 window, the build's data archive, and
+// "pet-main" loaded and current, playing "level0.tovu2".
+class EsPetMainKeeperDrawn : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.IsReady());
+        ASSERT_FALSE(DemoBuildDir().empty());
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        SetGameConfigDefaults();
+        Controller::LoadSettings();
+        File::SetRoot(DemoBuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        m_context.StartDrawing();
+        m_engine->InitRenderer();
+        m_engine->SetViewport(kWidth, kHeight);
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
+        const std::string printed = Printed([&] {
+            ASSERT_TRUE(m_state->Load());
+            m_engine->ChangeState("pet-main", 1);
+        });
+        EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
+        ASSERT_NE(m_state->GetLevel(), nullptr);
+        m_keeper = dynamic_cast<PetPlayer*>(m_engine->GetGameObject(EsPetMain::kPlayerId).GetPtr());
+        m_engine->SetTime(0.0);
+    }
+    void TearDown() override
+    {
+        m_engine->ClearGameObjects();
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        Singleton<Hud>::Destroy();
+        Singleton<Tutorial>::Destroy();
+        PetTakeable::ClearActivatedTypes();
+    }
+
+    void RunFrames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame) {
+            m_time += kFrameSeconds;
+            m_engine->SetTime(m_time);
+            Printed([&] {
+                m_engine->Draw();
+                m_engine->Update();
+            });
+        }
+    }
+
+    std::vector<unsigned char> DrawFrame()
+    {
+        Printed([&] { m_engine->Draw(); });
+        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
+        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
+        return pixels;
+    }
+
+    void Save(const std::vector<unsigned char>& pixels, const std::string& name) const
+    {
+        SavePng(kWidth, kHeight, pixels.data(), (DemoBuildDir() + "/" + name).c_str());
+    }
+
+    // A round patch of the window.
+    struct Patch {
+        Pixel centre;
+        float radius = 0;
+    };
+
+    // The middle of the pixels that differ between the two pictures, as a
+    // window pixel, leaving out those in any of the patches; how many count
+    // goes into count.
+    static Pixel MiddleOfChanges(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                                 int* count, const std::vector<Patch>& leftOut = {})
+    {
+        double sumX = 0;
+        double sumY = 0;
+        int changed = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = (size_t(y) * kWidth + x) * 3;
+                if (a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2])
+                    continue;
+                // The picture's rows run from the bottom.
+                Pixel here;
+                here.x = float(x);
+                here.y = float(kHeight - 1 - y);
+                bool isLeftOut = false;
+                for (const Patch& patch : leftOut)
+                    isLeftOut = isLeftOut || PixelDistance(here, patch.centre) < patch.radius;
+                if (isLeftOut)
+                    continue;
+                ++changed;
+                sumX += here.x;
+                sumY += here.y;
+            }
+        }
+        *count = changed;
+        Pixel middle;
+        if (changed > 0) {
+            middle.x = float(sumX / changed);
+            middle.y = float(sumY / changed);
+        }
+        return middle;
+    }
+
+    // Where the keeper shows: the middle of what it (and its shadow) adds
+    // to the picture, leaving out what it draws elsewhere: the sign over
+    // its destination while it walks (some 12 pixels tall) and the arrow
+    // over the object at hand (as tall, 2 higher up). The frame with the
+    // keeper is saved when named.
+    Pixel KeeperInWindow(const std::string& pictureName = "")
+    {
+        std::vector<Patch> elsewhere;
+        if (m_keeper->IsWalking())
+            elsewhere.push_back({Project(m_keeper->GetDestination() + VertexBase(0, 1.4f, 0)), 12});
+        if (PetTakeable* atHand = m_keeper->GetObjectAtHand())
+            elsewhere.push_back({Project(atHand->GetPosition() + VertexBase(0, 2.4f, 0)), 12});
+        const std::vector<unsigned char> with = DrawFrame();
+        if (!pictureName.empty())
+            Save(with, pictureName);
+        m_keeper->SetState(GameObject::kStateHidden);
+        const std::vector<unsigned char> without = DrawFrame();
+        m_keeper->SetState(0);
+        int changed = 0;
+        const Pixel middle = MiddleOfChanges(with, without, &changed, elsewhere);
+        EXPECT_GT(changed, 100);
+        return middle;
+    }
+
+    TestGLContext m_context{kWidth, kHeight};
+    FreshEngine m_engine;
+    EsPetMain* m_state = nullptr;
+    PetPlayer* m_keeper = nullptr;
+    double m_time = 0.0;
+};
+
+TEST_F(EsPetMainKeeperDrawn, AClickOnTheGroundWalksTheKeeperThereAndTheEggItReachesGetsTheArrow)
+{
+    ASSERT_NE(m_keeper, nullptr) << "the level's keeper is the zookeeper";
+    RunFrames(kLandingFrames);
+    ASSERT_FALSE(m_keeper->IsFalling());
+    const VertexBase start = m_keeper->GetPosition();
+    EXPECT_NEAR(start.x, 0, 1e-3);
+    EXPECT_NEAR(start.z, 0, 1e-3);
+    const Pixel before = KeeperInWindow("zoo-keeper-before-click.png");
+
+    // The egg waits on the ground where the keeper is sent, (8, 0, 4).
+    const VertexBase target(8, 0, 4);
+    PetTakeable::ActivateType("test-egg");
+    TestEgg* egg = new TestEgg;
+    egg->SetRoomId(m_state->GetLevel()->GetRoomId());
+    Orientation at;
+    at.SetVertex(target + VertexBase(0.6f, 0, 0.3f));
+    egg->SetOrientation(at);
+    m_state->GetLevel()->AddGameObject(SharedPtr<GameObject>(egg));
+
+    // The press over the target's pixel and its release.
+    const Pixel click = Project(target);
+    m_engine->OnMousePos(int(std::lround(click.x)), int(std::lround(click.y)));
+    m_engine->OnMouseButton(true, false, false);
+    RunFrames(1);
+    m_engine->OnMouseButton(false, false, false);
+    EXPECT_TRUE(m_keeper->IsWalking());
+    // The point read under the mouse is the target, to within a pixel's
+    // width of ground (some 0.07 there).
+    EXPECT_NEAR(m_keeper->GetDestination().x, target.x, 0.15f);
+    EXPECT_NEAR(m_keeper->GetDestination().y, target.y, 0.05f);
+    EXPECT_NEAR(m_keeper->GetDestination().z, target.z, 0.15f);
+
+    // On its way, frame by frame nearer to the target in the picture, while
+    // the camera follows him.
+    float lastDistance = PixelDistance(before, click);
+    for (int leg = 0; leg < 4; ++leg) {
+        RunFrames(12);
+        const Pixel now = KeeperInWindow(leg == 1 ? "zoo-keeper-walking.png" : "");
+        const float distance = PixelDistance(now, Project(target));
+        EXPECT_LT(distance, lastDistance - 10) << "leg " << leg;
+        lastDistance = distance;
+    }
+    RunFrames(40);
+    EXPECT_FALSE(m_keeper->IsWalking());
+    const VertexBase arrived = m_keeper->GetPosition();
+    EXPECT_LT(std::hypot(arrived.x - m_keeper->GetDestination().x, arrived.z - m_keeper->GetDestination().z), 0.5f);
+    const Pixel there = KeeperInWindow("zoo-keeper-arrived.png");
+    EXPECT_LT(PixelDistance(there, Project(target)), 30);
+    RunFrames(20);
+    const VertexBase later = m_keeper->GetPosition();
+    EXPECT_LT(std::hypot(later.x - arrived.x, later.z - arrived.z), 1e-3f);
+
+    // The egg it stands at is at hand, with the arrow over it: the picture
+    // without the arrow (the type no longer activated) differs above the
+    // egg only.
+    ASSERT_EQ(m_keeper->GetObjectAtHand(), egg);
+    const std::vector<unsigned char> withArrow = DrawFrame();
+    Save(withArrow, "zoo-keeper-arrow.png");
+    PetTakeable::ClearActivatedTypes();
+    const std::vector<unsigned char> withoutArrow = DrawFrame();
+    int changed = 0;
+    const Pixel arrow = MiddleOfChanges(withArrow, withoutArrow, &changed);
+    EXPECT_GT(changed, 40);
+    const Pixel overEgg = Project(egg->GetPosition() + VertexBase(0, 2.3f, 0));
+    EXPECT_LT(PixelDistance(arrow, overEgg), 15) << arrow.x << ", " << arrow.y;
+}
+
+}
+}
