@@ -1,20 +1,34 @@
 #include "gameflow/states/EsPetMain.h"
 
+#include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Orientation.h"
-#include "world/cameras/SimpleCamera.h"
-#include "engine/core/DayNightSkyBase.h"
-#include "engine/core/SingleEngine.h"
+#include "gui/buttons/GuiTextButton.h"
+#include "gui/players/PlayerNames.h"
+#include "gui/players/SetUpNewGamePlayers.h"
+#include "world/controls/ControlStyleJoystick.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
-#include "world/objects/CharacterGameObject.h"
+#include "world/objects/SortScene.h"
+#include "world/objects/VisibleGameObject.h"
 #include "world/running/MouseWorldPosition.h"
 #include "world/running/PlayerScreen.h"
-#include "gameflow/states/StandInKeyboardStyle.h"
-#include "scene/lighting/Lighting.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/hud/Tutorial.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/player/PetPlayer.h"
+#include "zoo/progress/PetPlayerInfo.h"
+#include "zoo/progress/PetPlayerNameEditDelete.h"
+#include "zoo/registration/PetGameTypes.h"
+#include "zoo/takeables/PetTakeable.h"
+#include "zoo/workers/StandInPetHouse.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace Tovu {
 
@@ -23,50 +37,68 @@ namespace {
 const bool s_isRegistered =
     (Singleton<SingleEngine>::Instance()->RegisterEngineState("pet-main", new EsPetMain), true);
 
-// A level of n workers needs 2n calls of the level server; no level of ours
-// comes near this many, and a server that never finishes must not hang the
-// start-up.
+constexpr char kEscape = 27;
+constexpr const char* kPauseStateName = "pet-paused";
+constexpr const char* kSongName = "tkn2.it";
+
+// A level of n workers needs 2n calls of the level server; no zoo comes
+// near this many, and a server that never finishes must not hang the game.
 constexpr int kMaxLevelLoadCalls = 100000;
-
-// The camera: above and behind the middle of the zoo ground (x -24 to 24,
-// z -24 to 16), looking down at it.
-const VertexBase kEye(0, 21, 27);
-const VertexBase kLookAt(0, 0, -3);
-
-// STAND-IN for the zoo's day-night sky: always plain daylight, and nothing
-// drawn over the clear colour, which is the sky's blue.
-class StandInSky : public DayNightSkyBase {
-public:
-    bool Load()
-    {
-        if (!m_light.Load("Normal.lite")) {
-            Singleton<SingleEngine>::Instance()->ReportError("Failed to load sky lighting.");
-            return false;
-        }
-        return true;
-    }
-    void SetLighting() override { m_light.Draw(); }
-
-private:
-    Lighting m_light;
-};
 
 SingleEngine* Engine()
 {
     return Singleton<SingleEngine>::Instance();
 }
 
-// Runs the level server's load of the first level to its end; 0 failed,
-// 1 done.
-int LoadLevelWhole()
+Tutorial* GetTutorial()
+{
+    return Singleton<Tutorial>::Instance();
+}
+
+Hud* GetHud()
+{
+    return Singleton<Hud>::Instance();
+}
+
+// The zoo camera of the screen's camera; null for another kind.
+ZooCamera* AsZooCamera(const SharedPtr<Camera>& camera)
+{
+    return dynamic_cast<ZooCamera*>(camera.GetPtr());
+}
+
+bool IsGoneOrDead(const GameObject& object)
+{
+    return object.GetState() == GameObject::kStateHidden || object.GetState() == GameObject::kStateDying;
+}
+
+// What the mouse never picks: the invisible task spheres, the fruit trees
+// and houses (their fruit and doors are picked instead) and the scene
+// sorters. STAND-IN: tasks and trees are known by their type names until
+// their classes are here.
+bool IsNeverPicked(GameObject& object)
+{
+    if (dynamic_cast<SortScene*>(&object) || dynamic_cast<StandInPetHouse*>(&object))
+        return true;
+    const char* type = object.GetTypeName();
+    return std::strcmp(type, "task") == 0 || std::strcmp(type, "pet-tree") == 0;
+}
+
+// Runs the level server's load of the named level to its end; true when
+// the level is current.
+bool LoadLevelWhole(const std::string& name, bool isUserFile)
 {
     LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
     int result = 2;
     for (int call = 0; result == 2 && call < kMaxLevelLoadCalls; ++call)
-        result = server->Load(EsPetMain::kLevelName, false, 0, false);
-    return result == 1 ? 1 : 0;
+        result = server->Load(name, isUserFile, 0, false);
+    return result == 1;
 }
 
+}
+
+void PauseGame()
+{
+    Engine()->ChangeState(kPauseStateName, 1);
 }
 
 EsPetMain::EsPetMain() = default;
@@ -75,15 +107,147 @@ EsPetMain::~EsPetMain() = default;
 
 bool EsPetMain::Load()
 {
-    SharedPtr<StandInSky> sky(new StandInSky);
-    if (!sky->Load())
+    RegisterPetGameTypes();
+    if (!GetTutorial()->Load()) {
+        std::printf("Failed to load tutorial\n");
         return false;
+    }
+    Singleton<PlayerNames>::Instance()->SetEditDeleteHook(
+        SharedPtr<GameSpecificEditDelete>(new PetPlayerNameEditDelete));
+    // STAND-IN: the zoo's screen style (PetStyle) is made and installed here
+    // once it is built; until then the screens keep the engine's style.
+    if (!GetHud()->Load()) {
+        std::printf("Failed to load HUD!\n");
+        return false;
+    }
+    SharedPtr<GuiElement> button(new GuiTextButton);
+    if (!button->OpenAndLoad("esc-button.txt")) {
+        std::printf("Failed to load esc button\n");
+        return false;
+    }
+    button->SetSize(2, 1);
+    button->SetLocalPos(0, 0);
+    button->SetCommandFunc(&PauseGame);
+    m_escButton = button;
+
+    // The sky draws nothing it cannot load; the game goes on without it.
+    SharedPtr<ZooSky> sky(new ZooSky);
+    sky->Load();
+    m_sky = sky.GetPtr();
     Engine()->SetSky(sky);
-    if (LoadLevelWhole() != 1) {
-        Engine()->ReportError("Failed to load level.");
+
+    if (!Singleton<ZooFloaters>::Instance()->Load()) {
+        std::printf("Failed to load floaters\n");
+        return false;
+    }
+    if (!Singleton<ZooFlowers>::Instance()->Load()) {
+        std::printf("Failed to load flowers\n");
         return false;
     }
     return true;
+}
+
+void EsPetMain::OnNewGame()
+{
+    m_isGameStarted = true;
+    GetTutorial()->Clear();
+    ClearPlayers();
+    const int numPlayers = static_cast<int>(std::atof(Engine()->GetConfigValue("num_players").c_str()));
+    if (numPlayers == 1) {
+        AddPlayerScreen(0, 0, 1, 0, 1, CreateControlStyle());
+    } else if (numPlayers == 2) {
+        AddPlayerScreen(0, 0, 0.49f, 0, 1, CreateControlStyle());
+        AddPlayerScreen(1, 0.51f, 1, 0, 1, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+    } else {
+        // The zoo's levels hold one player object: the lower quarters
+        // follow player 0 as the first does.
+        AddPlayerScreen(0, 0, 0.49f, 0, 0.49f, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+        AddPlayerScreen(1, 0.51f, 1, 0, 0.49f, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+        AddPlayerScreen(0, 0, 0.49f, 0.51f, 1, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+        AddPlayerScreen(0, 0.51f, 1, 0.51f, 1, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+    }
+}
+
+SharedPtr<ControlStyle> EsPetMain::CreateControlStyle()
+{
+    return SharedPtr<ControlStyle>(new ZooMouseStyle);
+}
+
+bool EsPetMain::AddPlayerScreen(int player, float x0, float x1, float y0, float y1, SharedPtr<ControlStyle> style)
+{
+    // A screen follows a player's object from the start: a screen, camera
+    // or style without one would follow nothing.
+    FreeMovingGameObject* object = dynamic_cast<FreeMovingGameObject*>(GetPlayerObject(player));
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    if (!object || !level || !style)
+        return false;
+
+    // STAND-IN: the zoo's player screen (RoadScreen) adds nothing to the
+    // engine's.
+    SharedPtr<PlayerScreen> screen(new PlayerScreen);
+    screen->SetRect(y0, x0, y1, x1);
+
+    ZooCamera* camera = new ZooCamera;
+    const SharedPtr<GameObject> held(camera);
+    camera->SetId(ZooCamera::NewCameraId());
+    level->AddGameObject(held);
+    static const float s_lookUp = Engine()->GetConfigFloat("look-up");
+    camera->SetLookUp(s_lookUp);
+    static const float s_towerDistance = Engine()->GetConfigFloat("tower_cam_dist");
+    Orientation eye;
+    eye.SetVertex(VertexBase(0, 10, s_towerDistance));
+    eye.SetYRot(180);
+    camera->SetOrientation(eye);
+    camera->SetAttachedObject(object);
+    camera->ResetControls();
+    camera->SetTarget(SharedPtr<GameObject>(object));
+
+    screen->SetCamera(camera);
+    EsSplitScreen::AddPlayerScreen(screen);
+
+    style->SetPlayer(object);
+    style->SetCamera(camera);
+    ZooAction* action = new ZooAction;
+    action->SetPlayer(object);
+    style->SetAction(action);
+    AddControlStyle(style);
+    return true;
+}
+
+SharedPtr<Camera> EsPetMain::GetCamera(int i) const
+{
+    if (i < 0 || i >= GetNumPlayerScreens() || !m_screens[i])
+        return SharedPtr<Camera>();
+    return m_screens[i]->GetCamera();
+}
+
+void EsPetMain::OnNewLevel()
+{
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    if (level && !IsDemoMode()) {
+        level->SetRoom(0);
+        if (GameObject* player = GetPlayerObject(0)) {
+            static const float s_x = Engine()->GetConfigFloat("player-init-x");
+            static const float s_z = Engine()->GetConfigFloat("player-init-z");
+            Orientation start;
+            start.SetVertex(VertexBase(s_x, 2, s_z));
+            player->SetOrientation(start);
+        }
+    }
+    GetHud()->HideAll();
+}
+
+void EsPetMain::OnNewRoom()
+{
+    EngineRunningBase::OnNewRoom();
+    Level* level = GetLevel();
+    GameObject* player = GetPlayerObject(0);
+    if (!level || !player)
+        return;
+    Engine()->SetGameObjectRoom(player->GetId(), level->GetRoomId());
+    SetRoom(level->GetRoomId());
+    if (PetPlayer* keeper = GetPetPlayer())
+        keeper->SetMouseDown(false);
 }
 
 void EsPetMain::SetActive(bool active)
@@ -91,84 +255,154 @@ void EsPetMain::SetActive(bool active)
     EngineRunningBase::SetActive(active);
     if (!active)
         return;
+    if (!m_isGameStarted && !StartStandInGame())
+        return;
+    // STAND-IN for the zoo's sky, which draws the sky itself: the clear
+    // colour is the daylight blue.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
-    if (m_isGameStarted)
-        return;
-    // The start-up loading went on to the demo level after this state had
-    // loaded, which emptied the object registry: asking for the first level
-    // again takes it from the level server's cache and registers its objects
-    // anew.
-    if (LoadLevelWhole() != 1) {
-        Engine()->ReportError("Failed to load level.");
-        return;
+    Engine()->PlaySong(kSongName);
+}
+
+bool EsPetMain::StartStandInGame()
+{
+    // STAND-IN for the start screen and the player choice: player 0 is a new
+    // player record whose saved zoo, when there is one, is played on;
+    // otherwise the new player's zoo.
+    SetUpNewGamePlayers(1);
+    PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
+    const bool hasSave = info && info->LoadProgress();
+    if (!hasSave) {
+        // STAND-IN for the tasks' awards, which activate the pets and the
+        // fruit in a new zoo once there are tasks.
+        PetTakeable::ClearActivatedTypes();
+        PetTakeable::ActivateType("pet");
+        PetTakeable::ActivateType("pet-food");
     }
-    m_isGameStarted = true;
+    const std::string zoo = hasSave ? info->GetZooFileName() : std::string(kNewZooName);
+    if (!LoadLevelWhole(zoo, hasSave)) {
+        Engine()->ReportError("Failed to load level.");
+        return false;
+    }
     Engine()->StartGame(false);
-    std::printf("Playing %s.\n", kLevelName);
-}
-
-void EsPetMain::OnNewGame()
-{
-    ClearPlayers();
-    SharedPtr<PlayerScreen> screen(new PlayerScreen);
-    screen->SetRect(0, 0, 1, 1);
-    SimpleCamera* camera = new SimpleCamera;
-    Orientation eye;
-    eye.SetVertex(kEye);
-    camera->SetOrientation(eye);
-    camera->SetLookAt(kLookAt);
-    screen->SetCamera(camera);
-    AddPlayerScreen(screen);
-    SharedPtr<ControlStyle> style(new StandInKeyboardStyle);
-    style->SetCamera(camera);
-    AddControlStyle(style);
-}
-
-void EsPetMain::OnNewLevel()
-{
-    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
-        level->SetRoom(kStartRoom);
-}
-
-void EsPetMain::OnNewRoom()
-{
-    // The player goes where the level's current room is before the room's
-    // objects are set up, so that it is set up with them.
-    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
-        Engine()->SetGameObjectRoom(kPlayerId, level->GetRoomId());
-    EngineRunningBase::OnNewRoom();
-    const SharedPtr<GameObject> object = Engine()->GetGameObject(kPlayerId);
-    FreeMovingGameObject* player = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
-    for (const SharedPtr<ControlStyle>& style : m_controlStyles)
-        style->SetPlayer(player);
+    std::printf("Playing %s.\n", hasSave ? zoo.c_str() : kNewZooName);
+    return true;
 }
 
 void EsPetMain::Update()
 {
+    // STAND-IN: the online client's finished requests are handled here once
+    // it is built.
+    Level* level = GetLevel();
+    const SharedPtr<GameObject> player(GetPlayerObject(0));
+    if (level && player)
+        Engine()->SetGameObjectRoom(player->GetId(), level->GetRoomId());
+    SetCurrentPlayer(0);
+    const SharedPtr<Camera> camera = GetPlayerCamera();
+    if (camera)
+        camera->Update();
+    if (ZooCamera* zooCamera = AsZooCamera(camera))
+        zooCamera->SetTopView(false);
+    // STAND-IN: every occluder heads back towards opaque here once the
+    // occluders are built (Occluder::SetAllOpaque).
     EngineRunningBase::Update();
-    TellWhatThePlayerTouches();
+    if (!GetLevel())
+        return;
+    CheckCollisions();
+    UpdateHook();
+    GetTutorial()->Update();
+    if (PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0)))
+        info->Update();
+    m_nightBrightness = 1.0f;
+    UpdateNightBrightness();
+    Singleton<ZooFloaters>::Instance()->Update();
+    Singleton<ZooFlowers>::Instance()->Update();
 }
 
-void EsPetMain::TellWhatThePlayerTouches()
+void EsPetMain::CheckCollisions()
 {
+    CheckObject(GetPlayerObject(0));
     Level* level = GetLevel();
-    // Held, so that whatever a contact does cannot free the player meanwhile.
-    const SharedPtr<GameObject> held = Engine()->GetGameObject(kPlayerId);
-    CharacterGameObject* player = dynamic_cast<CharacterGameObject*>(held.GetPtr());
-    if (!level || !player)
+    if (!level)
         return;
-    const int room = level->GetRoomId();
-    const RoomSnapshot objects(*this);
-    for (const SharedPtr<GameObject>& object : objects) {
-        if (object.GetPtr() == player || object->GetState() == GameObject::kStateHidden)
-            continue;
-        if (player->SpheresIntersect(object.GetPtr()))
-            object->OnPlayerCollision(player);
-        // A portal took the player into another room: what is left of this
-        // room's list no longer meets it.
-        if (level->GetRoomId() != room)
-            return;
+    GameObjectMap& objects = Engine()->GetGameObjectsInRoom(level->GetId(), level->GetRoomId());
+    GameObjectMap::iterator next = objects.lower_bound(m_collisionCursor);
+    if (next == objects.end()) {
+        m_collisionCursor = 0;
+        next = objects.begin();
     }
+    if (next == objects.end())
+        return;
+    // Held: the checks may take it out of the room.
+    const SharedPtr<GameObject> object = next->second;
+    m_collisionCursor = next->first + 1;
+    CheckObject(object.GetPtr());
+}
+
+void EsPetMain::CheckObject(GameObject* object)
+{
+    if (!object || IsGoneOrDead(*object))
+        return;
+    Pet* pet = dynamic_cast<Pet*>(object);
+    if (!pet && !dynamic_cast<PetPlayer*>(object))
+        return;
+    const SharedPtr<GameObject> held(object);
+    // A snapshot, held: what a collision does (a pet eaten, a portal taken)
+    // changes the room while it is walked.
+    const RoomSnapshot others(*this);
+    for (const SharedPtr<GameObject>& other : others) {
+        if (other.GetPtr() == object)
+            continue;
+        if (pet)
+            pet->UpdateNearby(other.GetPtr());
+        if (!IsGoneOrDead(*other) && object->SpheresIntersect(other.GetPtr()))
+            object->OnObjectCollision(other.GetPtr());
+    }
+}
+
+GameObject* EsPetMain::PickObject(const VertexBase& point)
+{
+    GameObject* picked = nullptr;
+    float best = 9999.9f;
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& entry : objects) {
+        VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(entry.GetPtr());
+        if (!visible || visible->GetState() == GameObject::kStateHidden || !visible->GetCollisionVolume() ||
+            IsNeverPicked(*visible))
+            continue;
+        // An object without a sphere has no centre to measure from.
+        const BoundingSphere* sphere = visible->GetBoundingSphere();
+        if (!sphere)
+            continue;
+        const float distance = (sphere->GetCentre() - point).Length();
+        if (sphere->GetRadius() > distance && distance < best) {
+            best = distance;
+            picked = visible;
+        }
+    }
+    return picked;
+}
+
+float EsPetMain::NightBrightnessAt(float hour)
+{
+    if (hour < 6)
+        return 0.5f + 0.5f * hour / 6;
+    if (hour > 18)
+        return 0.5f + 0.5f * (24 - hour) / 6;
+    return 1.0f;
+}
+
+void EsPetMain::UpdateNightBrightness()
+{
+    if (m_sky)
+        m_nightBrightness = NightBrightnessAt(m_sky->GetHour());
+}
+
+void EsPetMain::Draw()
+{
+    const float b = m_nightBrightness;
+    Engine()->PushColour(b, b, 1, 1);
+    EsSplitScreen::Draw();
+    Engine()->PopColour();
 }
 
 void EsPetMain::DrawPlayerScene()
@@ -180,26 +414,125 @@ void EsPetMain::DrawPlayerScene()
     Singleton<Frustum>::Instance()->Update();
     const bool isInWater = IsCameraInWater();
     if (isInWater)
-        Engine()->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
+        Engine()->PushColour(0.5f, 0.5f, 1, 1);
     level->DrawRoom();
     DrawObjects(false, true);
-    m_mousePoint = GetMouseWorldPosition();
-    if (m_isPointWanted) {
-        m_isPointWanted = false;
-        std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_mousePoint.x, m_mousePoint.y, m_mousePoint.z);
+    // The point under the mouse lies on what is drawn so far: the scenery,
+    // a pet, fruit or a block.
+    PetPlayer* keeper = GetPetPlayer();
+    if (keeper && keeper->IsMouseDown()) {
+        m_lastClickPoint = GetMouseWorldPosition();
+        GameObject* picked = PickObject(m_lastClickPoint);
+        m_lastClickId = picked ? picked->GetId() : 0;
+        keeper->ClickAt(m_lastClickPoint, picked);
     }
     DrawObjects(false, false);
+    Singleton<ZooFlowers>::Instance()->Draw();
     DrawShadows();
+    Singleton<ZooFloaters>::Instance()->Draw();
     DrawObjects(true, false);
+    DrawObjects(true, true);
     if (isInWater)
         Engine()->PopColour();
 }
 
+void EsPetMain::Draw2d()
+{
+    EsSplitScreen::Draw2d();
+    PetPlayer* keeper = GetPetPlayer();
+    if (keeper)
+        keeper->Draw2d();
+    Engine()->PushColourAbsolute(1, 1, 1, 1);
+    GetTutorial()->Draw();
+    Engine()->PopColour();
+    GetHud()->Draw();
+    if (keeper) {
+        if (PetTakeable* used = keeper->GetUsedObject())
+            used->Draw2dInUse();
+    }
+}
+
+void EsPetMain::DrawPlayerOverlay()
+{
+    StandInDrawHeartsAndPetCount(GetCurrentPlayer());
+    if (!m_escButton)
+        return;
+    m_escButton->SetEnabled(!GetTutorial()->IsVisible());
+    m_escButton->Render();
+}
+
+void EsPetMain::OnButton1(bool down)
+{
+    EsSplitScreen::OnButton2(down);
+}
+
+void EsPetMain::OnUp(bool down)
+{
+    // STAND-IN: until the keeper walks to clicks, the arrow keys walk it
+    // through the control styles.
+    EsSplitScreen::OnUp(down);
+}
+
+void EsPetMain::OnDown(bool down)
+{
+    EsSplitScreen::OnDown(down);
+}
+
+void EsPetMain::OnLeft(bool down)
+{
+    EsSplitScreen::OnLeft(down);
+}
+
+void EsPetMain::OnRight(bool down)
+{
+    EsSplitScreen::OnRight(down);
+}
+
 void EsPetMain::OnMouseButton(bool down, bool ctrl, bool shift)
 {
-    EngineRunningBase::OnMouseButton(down, ctrl, shift);
-    if (!down)
-        m_isPointWanted = true;
+    GetTutorial()->OnMouseButton(down);
+    GetHud()->OnMouseButton(down);
+    if (m_escButton)
+        m_escButton->OnMouseButton(down, ctrl, shift);
+    PetPlayer* keeper = GetPetPlayer();
+    bool isOverUsedObject = false;
+    if (keeper) {
+        if (PetTakeable* used = keeper->GetUsedObject()) {
+            used->OnMouseButtonInUse(down);
+            isOverUsedObject = used->IsMouseOverInUse();
+        }
+    }
+    const bool walk = down && !GetTutorial()->IsActive() && !GetHud()->IsMouseOver() &&
+                      !(m_escButton && m_escButton->IsMouseOver()) && !isOverUsedObject;
+    const SharedPtr<Camera> camera = GetCamera(0);
+    const ZooCamera* zooCamera = AsZooCamera(camera);
+    if (zooCamera && zooCamera->IsFirstPerson()) {
+        camera->OnMouseButton(down, ctrl, shift);
+        return;
+    }
+    if (keeper)
+        keeper->SetMouseDown(walk);
+}
+
+void EsPetMain::OnKey(char key, bool down)
+{
+    EsSplitScreen::OnKey(key, down);
+    if (key == kEscape && !down) {
+        PauseGame();
+        return;
+    }
+    if (PetPlayer* keeper = GetPetPlayer())
+        keeper->SendKeyToUsedObject(key, down);
+}
+
+void EsPetMain::OnQuit()
+{
+    SaveGame();
+}
+
+SharedPtr<GuiElement> EsPetMain::GetEscapeButton() const
+{
+    return m_escButton;
 }
 
 }

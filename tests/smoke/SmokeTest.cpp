@@ -465,11 +465,12 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
     EXPECT_GT(colours.size(), 1000u);
     // The top row is the sky's blue (the clear colour 0.55, 0.75, 0.95).
     EXPECT_EQ(pixel(320, 0), (std::array<int, 3>{140, 191, 242}));
-    // Grass fills the lower right of the view: green over red over blue,
-    // in many shades of the texture's noise.
+    // Grass fills the lower left of the view (the keeper and the eggs
+    // stand to the right of the path): green over red over blue, in many
+    // shades of the texture's noise.
     std::set<std::array<int, 3>> greens;
     for (int y = 380; y < 440; ++y) {
-        for (int x = 420; x < 560; ++x) {
+        for (int x = 80; x < 220; ++x) {
             const std::array<int, 3> c = pixel(x, y);
             EXPECT_TRUE(c[1] > c[0] && c[0] > c[2]) << x << "," << y << ": " << c[0] << " " << c[1] << " " << c[2];
             greens.insert(c);
@@ -479,17 +480,20 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
 
     // The middle of the window shows the point the camera looks at: the
     // path crossing the zoo at (0, 0.02, -3). A point on the grass lies on
-    // the flat ground (height 0) inside the zoo's fences.
+    // the flat ground (height 0) inside the zoo's fences. A press walks the
+    // keeper there: the point the click found is printed.
     const struct { int x, y; float expected[3]; float tolerance; } kPoints[] = {
         {320, 240, {0, 0.02f, -3}, 0.1f},
-        {500, 420, {0, 0, 0}, -1},
+        {150, 420, {0, 0, 0}, -1},
     };
     const std::string id = std::to_string(m_window);
     for (const auto& point : kPoints) {
         SCOPED_TRACE(point.x);
         const std::string before = m_game->Output();
+        // Held for a few frames: the drawing of a frame while the button is
+        // down picks the point.
         EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(point.x) + " " +
-                           std::to_string(point.y) + " click 1 >/dev/null 2>&1"));
+                           std::to_string(point.y) + " mousedown 1 sleep 0.4 mouseup 1 >/dev/null 2>&1"));
         float found[3] = {};
         for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
             const std::string output = m_game->Output();

@@ -7,6 +7,8 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/takeables/PetTakeable.h"
 
+#include <cstdio>
+
 namespace Tovu {
 
 namespace {
@@ -39,6 +41,12 @@ void PetPlayer::Update()
     const float reach = (sphere ? sphere->GetRadius() : 0) + s_maxDistance;
     if (DistanceBetween(this, m_atHand.GetPtr()) > reach)
         m_atHand = SharedPtr<PetTakeable>();
+}
+
+void PetPlayer::OnObjectCollision(GameObject* other)
+{
+    if (other)
+        other->OnPlayerCollision(this);
 }
 
 void PetPlayer::SetObjectAtHand(PetTakeable* object)
@@ -101,6 +109,21 @@ void PetPlayer::ForgetObject(PetTakeable* object)
     }
     if (wasHeld)
         Singleton<Hud>::Instance()->HideAll();
+}
+
+void PetPlayer::SetMouseDown(bool isDown)
+{
+    if (isDown && !m_isMouseDown)
+        m_isClickNew = true;
+    m_isMouseDown = isDown;
+}
+
+void PetPlayer::ClickAt(const VertexBase& point, GameObject*)
+{
+    if (!m_isClickNew)
+        return;
+    m_isClickNew = false;
+    std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", point.x, point.y, point.z);
 }
 
 PetPlayer* GetPetPlayer()

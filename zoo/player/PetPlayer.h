@@ -22,6 +22,10 @@ public:
     // Forgets the object at hand once it is farther away than the
     // keeper's radius plus "can-carry-max-dist".
     void Update() override;
+    // The keeper tells what it touches that it does so, whichever of the
+    // two the collision pass reports; being touched does nothing.
+    void OnObjectCollision(GameObject* other) override;
+    void OnPlayerCollision(CharacterGameObject*) override {}
 
     // Ignores an object whose activation type is not activated and keeps
     // the nearer of the current object at hand and the new one; a newly
@@ -42,7 +46,22 @@ public:
     // in either).
     void ForgetObject(PetTakeable* object);
 
+    // The zoo-play state's calls of the keeper's mouse walking and of the
+    // object in use, at the places the real keeper takes them: the mouse
+    // flag is kept, a click walks nowhere yet, and no object is in use. The
+    // first click of each press prints its point on standard output, "Mouse
+    // on the ground at X, Y, Z." (two decimals), so that a click in the
+    // running program can be followed.
+    void SetMouseDown(bool isDown);
+    bool IsMouseDown() const { return m_isMouseDown; }
+    void ClickAt(const VertexBase& point, GameObject* object);
+    PetTakeable* GetUsedObject() const { return nullptr; }
+    void SendKeyToUsedObject(char key, bool down) { (void)key, (void)down; }
+    void Draw2d() {}
+
 private:
+    bool m_isMouseDown = false;
+    bool m_isClickNew = false;
     SharedPtr<PetTakeable> m_atHand;
     SharedPtr<PetTakeable> m_carried;
 };

@@ -1,4 +1,4 @@
-// The running stand-in ("pet-main") drawn for real on a hidden window: an
+// The running zoo ("pet-main") drawn for real on a hidden window: an
 // explosion set off on the ground of the first level, drawn by an object of
 // the room from its own draw as the game's pets and tasks draw theirs,
 // changes the pixels around it while it plays and none once it is over.
@@ -17,8 +17,10 @@
 #include "foundation/files/GlueFile.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
+#include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/text/FontManager.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
@@ -45,6 +47,7 @@ constexpr double kFrameSeconds = 1.0 / 32;
 // twice; ten seconds see it at rest on the ground.
 constexpr int kLandingFrames = 320;
 constexpr int kBurstId = 50;
+constexpr int kKeeperId = 1;
 
 // Level ground east of the keeper (who stands at the origin), in front of
 // the camera at (0, 21, 27) looking at (0, 0, -3): seen from the camera the
@@ -108,6 +111,8 @@ protected:
         m_engine->InitRenderer();
         m_engine->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        // The fonts of the escape button.
+        Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
         std::string printed = Printed([&] {
             ASSERT_TRUE(m_state->Load());
@@ -115,11 +120,20 @@ protected:
         });
         EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
         ASSERT_NE(m_state->GetLevel(), nullptr);
+        // The keeper falls from above the middle of the ground, away from
+        // the burst, in place of its start place.
+        const SharedPtr<GameObject> keeper = m_engine->GetGameObject(kKeeperId);
+        ASSERT_TRUE(keeper);
+        Orientation above;
+        above.SetVertex(VertexBase(0, 13, 0));
+        keeper->SetOrientation(above);
         m_engine->SetTime(0.0);
     }
     void TearDown() override
     {
+        m_engine->ClearGameObjects();
         Singleton<LevelServeOnFly>::Destroy();
+        Singleton<FontManager>::Destroy();
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
@@ -175,7 +189,7 @@ TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)
     for (int frame = 0; frame < kLandingFrames; ++frame)
         RunFrame();
     FreeMovingGameObject* keeper =
-        dynamic_cast<FreeMovingGameObject*>(m_engine->GetGameObject(EsPetMain::kPlayerId).GetPtr());
+        dynamic_cast<FreeMovingGameObject*>(m_engine->GetGameObject(kKeeperId).GetPtr());
     ASSERT_NE(keeper, nullptr);
     EXPECT_FALSE(keeper->IsFalling());
     EXPECT_NEAR(keeper->GetOrientation()->GetY(), 0, 1e-4);
