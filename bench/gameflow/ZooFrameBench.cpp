@@ -33,10 +33,12 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplMem.h"
+#include "foundation/files/GlueFile.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "foundation/render/TovuGLOpenGL.h"
 #include "gui/players/SetUpNewGamePlayers.h"
+#include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/solids/SolidComponent.h"
@@ -232,7 +234,7 @@ bool SetUp(const std::string& levelName, int count)
         return false;
     Engine()->StartGame(false);
     Engine()->ChangeState(kZooPlayStateName, 1);
-    if (Engine()->GetCurrentState() != zoo) {
+    if (Engine()->GetCurrentState().GetPtr() != zoo.GetPtr()) {
         std::printf("%s: the zoo-play state does not become current\n", kProgram);
         return false;
     }

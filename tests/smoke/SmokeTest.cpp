@@ -484,7 +484,7 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
     // keeper there: the point the click found is printed.
     const struct { int x, y; float expected[3]; float tolerance; } kPoints[] = {
         {320, 240, {0, 0.02f, -3}, 0.1f},
-        {150, 420, {0, 0, 0}, -1},
+        {240, 455, {0, 0, 0}, -1},
     };
     const std::string id = std::to_string(m_window);
     for (const auto& point : kPoints) {
@@ -550,12 +550,12 @@ KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
     return spot;
 }
 
-// The keeper, fallen from above onto the middle of the zoo, stands on the
-// ground at (0, 0, 0), just below the point the camera looks at (the
-// middle of the window). Holding the up arrow walks it forward, which is
-// towards the camera: down the window. The screenshots stay beside the
-// test program as "keeper.png" (standing), "keeper-walking.png" (with the
-// key held) and "keeper-walked.png" (after the walk).
+// The keeper, brought to its start place (5, 2, 10) and fallen onto the
+// ground, stands right of the path in the lower part of the view. Holding
+// the down arrow walks it backwards, which is away from the camera: up the
+// window, drawn smaller. The screenshots stay beside the test program as
+// "keeper.png" (standing), "keeper-walking.png" (with the key held) and
+// "keeper-walked.png" (after the walk).
 TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -577,16 +577,15 @@ TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
     ASSERT_EQ(standing.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper.png", standing));
     before = FindKeeper(standing);
-    // About 25 pixels tall from its feet at y 269 to its hat at y 244, in
-    // the middle of the window.
+    // About 25 pixels tall, round (420, 386).
     EXPECT_GT(before.count, 20) << "no keeper in the picture";
-    EXPECT_NEAR(before.x, 320, 8);
-    EXPECT_GT(before.y, 240);
-    EXPECT_LT(before.y, 270);
+    EXPECT_NEAR(before.x, 420, 10);
+    EXPECT_GT(before.y, 370);
+    EXPECT_LT(before.y, 400);
 
     const std::string id = std::to_string(m_window);
     EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
-    EXPECT_EQ(0, Shell("xdotool keydown Up >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool keydown Down >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // Under way, in its moving pose.
     const SmokeDisplay::Picture walking = m_display.Capture(m_window);
@@ -594,17 +593,20 @@ TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeys)
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walking.png", walking));
     const KeeperSpot under = FindKeeper(walking);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_EQ(0, Shell("xdotool keyup Up >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool keyup Down >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const SmokeDisplay::Picture walked = m_display.Capture(m_window);
     ASSERT_EQ(walked.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walked.png", walked));
     const KeeperSpot after = FindKeeper(walked);
-    // Nearer the camera it is drawn bigger and lower; it went straight.
-    EXPECT_GT(after.count, before.count) << after.count;
-    EXPECT_GT(under.y, before.y + 2) << before.y << " to " << under.y;
-    EXPECT_GT(after.y, under.y + 2) << under.y << " to " << after.y;
-    EXPECT_NEAR(after.x, 320, 8);
+    // Farther from the camera it is drawn smaller and higher, and nearer
+    // the middle column, towards which the straight line it walks along
+    // runs in the picture.
+    EXPECT_LT(after.count, before.count) << after.count;
+    EXPECT_LT(under.y, before.y - 2) << before.y << " to " << under.y;
+    EXPECT_LT(after.y, under.y - 2) << under.y << " to " << after.y;
+    EXPECT_LT(after.x, before.x) << before.x << " to " << after.x;
+    EXPECT_GT(after.x, 330) << after.x;
 
     // Released, it stands where it stopped.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -149,7 +149,7 @@ std::vector<LevelSpec> Levels()
              Living({AddTree(201, 0, -6, -4, 0), AddTree(202, 0, 8, -5, 1), AddTree(203, 0, -14, 0, 2),
                      AddTree(204, 1, 6, 0, 3), Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9),
                      Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11), Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13),
-                     Dinosaur(5003, 0, 0, -3, 11)})},
+                     Dinosaur(5003, 0, 0, 12, 9)})},
     };
 }
 

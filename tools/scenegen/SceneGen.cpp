@@ -316,7 +316,7 @@ std::vector<CompositeSpec> Composites()
         {"zoo-ground.comp",
          Tiles("zoo-grass.leaf", kWest, kEast, kNorth, kSouth, kTile) +
              std::vector<Placement>{At("zoo-path.leaf"), At("zoo-bank.leaf"), At("zoo-hill.leaf", -12, 0, -9),
-                                    At("zoo-hill.leaf", 12, 0, -12, 45), At("zoo-hill.leaf", -10, 0, 7, 20)} +
+                                    At("zoo-hill.leaf", 12, 0, -12, 45), At("zoo-hill.leaf", -11, 0, 10.25f)} +
              WallRun(kWest, kNorth, kEast, kNorth, kBankHeight) + WallRun(kEast, kNorth, kEast, kSouth, 0) +
              WallRun(kEast, kSouth, kWest, kSouth, 0) + WallRun(kWest, kSouth, kWest, kNorth, 0) +
              std::vector<Placement>{At("zoo-gateway.leaf", kGatewayEastX, 0, kGatewayZ)}},
