@@ -4,12 +4,14 @@
 // the OpenGL back end on a hidden 640x480 window: with Mesa's software
 // renderer under Xvfb, as the tests draw.
 //
-// Usage: zoo_frame_bench LEVEL N FRAMES [DATA]
+// Usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations]
 //   LEVEL is the level-factory file to play ("level0.tovu2"), N the number
 //   of grown pets added beside the level's own (0 to 1000), FRAMES the
 //   number of frames measured (1 to 100000), after 30 frames of settling.
 //   DATA is a data.glue archive or a folder of plain data files; by default
 //   the data.glue of the build folder this program is in.
+//   --trace-allocations prints a backtrace of every heap allocation made in
+//   one frame after the measured ones, on standard error.
 //
 // The pets are herbivores of the four species in turn, grown (stage 1),
 // spread over the first room's ground on a grid, each made by the zoo's
@@ -281,8 +283,13 @@ long Number(const char* text, long low, long high)
 int main(int argc, char** argv)
 {
     using namespace Tovu;
+    bool isTracing = false;
+    if (argc > 4 && std::string(argv[argc - 1]) == "--trace-allocations") {
+        isTracing = true;
+        --argc;
+    }
     if (argc < 4 || argc > 5) {
-        std::printf("usage: zoo_frame_bench LEVEL N FRAMES [DATA]\n");
+        std::printf("usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations]\n");
         return 2;
     }
     const std::string level = argv[1];
@@ -313,6 +320,14 @@ int main(int argc, char** argv)
                         double(figures.updateAllocations) / frames);
             std::printf("  draw %.3f ms, %.2f allocations per frame\n", figures.drawSeconds * 1000 / frames,
                         double(figures.drawAllocations) / frames);
+            if (isTracing) {
+                Figures traced;
+                SetAllocationTracing(true);
+                RunFrame(traced);
+                SetAllocationTracing(false);
+                std::printf("traced one frame: %ld allocations in the update, %ld in the draw\n",
+                            traced.updateAllocations, traced.drawAllocations);
+            }
             status = 0;
         }
         // The game's objects and caches go while the context is there.

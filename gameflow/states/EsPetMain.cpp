@@ -294,7 +294,10 @@ void EsPetMain::Update()
     // it is built.
     Level* level = GetLevel();
     const SharedPtr<GameObject> player(GetPlayerObject(0));
-    if (level && player)
+    // Moved only when it is not there yet: the move makes the room lists
+    // anew, which a steady frame need not pay for.
+    if (level && player &&
+        !Engine()->GetGameObjectsInRoom(level->GetId(), level->GetRoomId()).count(player->GetId()))
         Engine()->SetGameObjectRoom(player->GetId(), level->GetRoomId());
     SetCurrentPlayer(0);
     const SharedPtr<Camera> camera = GetPlayerCamera();

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,13 @@ TEST_F(PetWorkersTest, ThePlayerWorkerMakesTheKeeperInTheCurrentRoom)
     PetPlayer* keeper = dynamic_cast<PetPlayer*>(m_files.Engine()->GetGameObject(1).GetPtr());
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(keeper->GetLevel(), m_level.GetPtr());
+
+    // Damaged records: no count, a count far past the data.
+    for (const auto& c : {std::make_pair(std::string(""), std::string("Expected number of characters.")),
+                          std::make_pair(std::string("2000000000\nkeeper\n"), std::string("Expected character name."))}) {
+        LevelWorkerAddPetPlayer damaged;
+        ExpectLoadRefused(c.first, c.second, [&](File* file) { return damaged.Load(file); });
+    }
 
     LevelWorkerAddPetPlayer unknown;
     SharedPtr<File> in = MemoryFile(FactoryText("1\nnobody\n"));
