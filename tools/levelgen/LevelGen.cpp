@@ -110,8 +110,8 @@ WorkerSpec Dinosaur(int id, int roomId, int stage, float x, float z)
     return AddPet({roomId, {{"kn-egg3"}, {"dinosaur"}}, stage, true, 1.0f, id, x, z, 0});
 }
 
-// The fruit trees, eggs and pets of a level: nothing while the switch
-// above is off.
+// The eggs, pets and fruit trees of a level (the trees last): nothing
+// while the switch above is off.
 std::vector<WorkerSpec> Living(const std::vector<WorkerSpec>& workers)
 {
     return kWithPetsAndTrees ? workers : std::vector<WorkerSpec>{};
@@ -132,13 +132,13 @@ std::vector<LevelSpec> Levels()
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room", "zoo0.room", "zoo1.room"}),
                                  AddPetPlayer({"keeper"})} +
              Gateways() +
-             Living({AddTree(201, 0, -6, -4, 0), AddTree(202, 0, 8, -5, 1), AddTree(203, 1, 6, 0, 2),
-                     AddTree(204, 2, -7, 10, 3), AddTree(205, 3, 9, -8, 0),
-                     GrownPet(5000, 0, "kn-egg1", "rabbit", 1, 4, -2, 30),
+             Living({GrownPet(5000, 0, "kn-egg1", "rabbit", 1, 4, -2, 30),
                      GrownPet(5001, 0, "kn-egg2", "cat", 2, -5, 9, 200), Egg(5002, 0, "kn-egg3", "dog", 3, 6, 10),
                      GrownPet(5003, 1, "kn-egg1", "sqirrel", 4, -4, -6, 90), Dinosaur(5004, 1, 1, 10, 8),
                      GrownPet(5005, 2, "kn-egg2", "dog", 5, 5, -6, 120), Egg(5006, 2, "kn-egg1", "cat", 1, -9, -3),
-                     GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300)})},
+                     GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), AddTree(201, 0, -6, -4, 0),
+                     AddTree(202, 0, 8, -5, 1), AddTree(203, 1, 6, 0, 2), AddTree(204, 2, -7, 10, 3),
+                     AddTree(205, 3, 9, -8, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running
         // zoo makes it current and brings the keeper into it at the start
         // place), with three fruit trees of different fruit and four eggs
@@ -146,10 +146,10 @@ std::vector<LevelSpec> Levels()
         // meadow has a fourth tree.
         {"level0.tovu2",
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"})} + Gateways() +
-             Living({AddTree(201, 0, -6, -4, 0), AddTree(202, 0, 8, -5, 1), AddTree(203, 0, -14, 0, 2),
-                     AddTree(204, 1, 6, 0, 3), Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9),
-                     Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11), Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13),
-                     Dinosaur(5003, 0, 0, 12, 9)})},
+             Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
+                     Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),
+                     AddTree(201, 0, -6, -4, 0), AddTree(202, 0, 8, -5, 1), AddTree(203, 0, -14, 0, 2),
+                     AddTree(204, 1, 6, 0, 3)})},
     };
 }
 
