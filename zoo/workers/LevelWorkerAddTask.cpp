@@ -9,6 +9,7 @@
 #include "world/levels/Level.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace Tovu {
 
@@ -59,8 +60,11 @@ bool LevelWorkerAddTask::Load(File* file)
 
 bool LevelWorkerAddTask::Save(File* file)
 {
+    // The live task's state; another kind of object under the id (a record
+    // from elsewhere may share ids) is not the task.
     int state = m_taskState;
-    if (const SharedPtr<GameObject> task = Singleton<SingleEngine>::Instance()->GetGameObject(m_taskId))
+    const SharedPtr<GameObject> task = Singleton<SingleEngine>::Instance()->GetGameObject(m_taskId);
+    if (task && std::strcmp(task->GetTypeName(), kTaskTypeName) == 0)
         state = task->GetState();
     return SaveRoomId(file) && file->WriteComment("// ID") && file->WriteInteger(m_taskId) &&
            file->WriteComment("// task filename") && file->Write(m_taskFileName) &&

@@ -12,7 +12,7 @@ class GameObject;
 // state and the id of the object that set it (-1 for none). A task that is
 // done (state 45) or gone (state 2) makes no object, and its record is
 // written back as it was read. Saving writes the live task's state while
-// an object with the task's id exists.
+// a task (a "task" object) with the task's id exists.
 //
 // Tasks belong to the game-flow layer above the zoo: the worker makes its
 // task through the game-object factory ("task") and hands it its setter

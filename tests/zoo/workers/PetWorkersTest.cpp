@@ -221,6 +221,21 @@ TEST_F(TaskWorkerTest, ADoneTaskMakesNoObjectAndIsSavedUnchanged)
     }
 }
 
+TEST_F(TaskWorkerTest, AnotherObjectUnderTheTasksIdIsNotTheLiveTask)
+{
+    // A record from elsewhere whose done task shares its id with a house.
+    TestGameObject* house = new TestGameObject(8000, "pet-house");
+    m_files.Engine()->AddGameObject(0, 0, SharedPtr<GameObject>(house));
+    LevelWorkerAddTask worker;
+    const std::string record = Record(45);
+    SharedPtr<File> in = MemoryFile(FactoryText(record));
+    ASSERT_TRUE(worker.Load(in.GetPtr()));
+    ASSERT_TRUE(worker.AddToLevel(m_level.GetPtr(), nullptr));
+    SharedPtr<File> out = MemoryOutput();
+    ASSERT_TRUE(worker.Save(out.GetPtr()));
+    EXPECT_EQ(MemoryText(out), FactoryText(record));
+}
+
 TEST_F(TaskWorkerTest, ATaskIsMadeFromItsFileInTheSettersRoomAndSavedWithItsLiveState)
 {
     // The pet that set it is in room 1.
