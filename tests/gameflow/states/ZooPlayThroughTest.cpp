@@ -23,6 +23,7 @@
 #include "foundation/render/TovuGL.h"
 #include "gui/players/PlayerNames.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/shadows/BasicShadow.h"
 #include "scene/text/FontManager.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
@@ -72,11 +73,14 @@ protected:
         m_engine->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
+        // The shadows' texture, as the start-up loading makes it.
+        ASSERT_TRUE(BasicShadow::Init());
         m_engine->RegisterEngineState("other", new RecordingState(&m_log, "other"));
     }
     void TearDown() override
     {
         m_engine->ClearGameObjects();
+        ForgetShadowTextures();
         ResetZoo();
         Singleton<FontManager>::Destroy();
         FreeMovingGameObject::SetDefaultGravity(m_oldGravity);
