@@ -484,6 +484,30 @@ TEST_F(EsPetMainTest, EscapeReleasedPausesAndOtherKeysDoNot)
     EXPECT_EQ(m_log, std::vector<std::string>{"pet-paused:SetActive(1)"});
 }
 
+TEST_F(EsPetMainTest, TheEscapeButtonPausesUnlessTheTutorialShows)
+{
+    LoadAndActivate();
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
+    // Over the button in the top left corner (2 by 1 text cells).
+    m_engine->OnMousePos(20, 10);
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    tutorial->Show("Welcome to the zoo!");
+    Printed([&] { m_engine->Draw(); });
+    m_state->OnMouseButton(true, false, false);
+    m_state->OnMouseButton(false, false, false);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_state);
+
+    tutorial->Clear();
+    Printed([&] { m_engine->Draw(); });
+    ASSERT_TRUE(m_state->GetEscapeButton()->IsMouseOver());
+    m_state->OnMouseButton(true, false, false);
+    // A press over the button does not walk.
+    EXPECT_FALSE(keeper->IsMouseDown());
+    m_state->OnMouseButton(false, false, false);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_engine->GetEngineState("pet-paused").GetPtr());
+}
+
 TEST_F(EsPetMainTest, QuitSavesTheZooAndTheProgressAndTheZooComesBack)
 {
     LoadAndActivate();
