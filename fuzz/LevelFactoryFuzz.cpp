@@ -6,15 +6,16 @@
 // built from the input, so that a save losing anything shows, and saving it
 // again must give the same text. The first byte chooses the text or the
 // binary form; the rest is the file. The data folder holds the rooms
-// "r.room" (over "c.comp" and "l.lite") and "empty.room"; the game-object
-// types are those the game registers at start-up ("portal", "portaldest")
-// and "test-plain", which has no record of its own.
+// "r.room" (over "c.comp" and "l.lite") and "empty.room"; the level-worker
+// and game-object types are every zoo type the game registers at start-up
+// (RegisterPetGameTypes) and "test-plain", which has no record of its own.
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/levels/Room.h"
 #include "world/objects/Portal.h"
+#include "zoo/registration/PetGameTypes.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
@@ -142,8 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::WriteData("r.room", "// File version\n11\n\nl.lite\nc.comp\n0\n0.5\n");
     fuzz::WriteData("empty.room", "// File version\n11\n\nl.lite\nc.comp\n1\n0\n");
     SetGameConfigDefaults();
-    RegisterPortal();
-    RegisterPortalDestination();
+    RegisterPetGameTypes();
     Singleton<SingleGameObjectFactory>::Instance()->Add(
         "test-plain", []() -> GameObject* { return new TestGameObject(0, "test-plain"); });
     return 0;

@@ -17,7 +17,7 @@
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
-#include "zoo/registration/ZooGameTypes.h"
+#include "zoo/registration/PetGameTypes.h"
 #include "zoo/takeables/PetTakeableComp.h"
 #include "fuzz/SceneFuzzSupport.h"
 
@@ -115,7 +115,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::WriteData("r.room", "// File version\n11\n\nl.lite\nc.comp\n0\n0.5\n");
     fuzz::WriteData("empty.room", "// File version\n11\n\nl.lite\nc.comp\n1\n0\n");
     SetGameConfigDefaults();
-    RegisterZooGameTypes();
+    RegisterPetGameTypes();
+    Singleton<SingleGameObjectFactory>::Instance()->Add(Pet::kTypeName, []() -> GameObject* { return new Veg; });
     Singleton<SingleGameObjectFactory>::Instance()->Add("fuzz-takeable",
                                                         []() -> GameObject* { return new FuzzTakeable; });
     return 0;

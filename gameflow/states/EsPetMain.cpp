@@ -1,25 +1,39 @@
 #include "gameflow/states/EsPetMain.h"
 
+#include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
-#include "engine/core/SingleEngine.h"
+#include "gui/buttons/GuiTextButton.h"
+#include "gui/players/PlayerNames.h"
+#include "gui/players/SetUpNewGamePlayers.h"
+#include "world/controls/ControlStyleJoystick.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
-#include "world/objects/CharacterGameObject.h"
+#include "world/objects/SortScene.h"
+#include "world/objects/VisibleGameObject.h"
 #include "world/running/MouseWorldPosition.h"
 #include "world/running/PlayerScreen.h"
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/Pet.h"
 #include "zoo/player/PetPlayer.h"
+#include "zoo/progress/PetPlayerInfo.h"
+#include "zoo/progress/PetPlayerNameEditDelete.h"
+#include "zoo/registration/PetGameTypes.h"
 #include "zoo/sky/PetDayNightSky.h"
-#include "gameflow/states/StandInKeeperWorker.h"
-#include "gameflow/states/StandInKeyboardStyle.h"
+#include "zoo/takeables/PetTakeable.h"
+#include "zoo/workers/StandInPetHouse.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace Tovu {
 
@@ -28,41 +42,68 @@ namespace {
 const bool s_isRegistered =
     (Singleton<SingleEngine>::Instance()->RegisterEngineState("pet-main", new EsPetMain), true);
 
-// A level of n workers needs 2n calls of the level server; no level of ours
-// comes near this many, and a server that never finishes must not hang the
-// start-up.
+constexpr char kEscape = 27;
+constexpr const char* kPauseStateName = "pet-paused";
+constexpr const char* kSongName = "tkn2.it";
+
+// A level of n workers needs 2n calls of the level server; no zoo comes
+// near this many, and a server that never finishes must not hang the game.
 constexpr int kMaxLevelLoadCalls = 100000;
-
-// Read once per process: the look-up the camera starts with, and how far
-// from the middle of the zoo it starts.
-float StartLookUp()
-{
-    static const float s_lookUp = Singleton<SingleEngine>::Instance()->GetConfigFloat("look-up");
-    return s_lookUp;
-}
-
-float StartDistance()
-{
-    static const float s_distance = Singleton<SingleEngine>::Instance()->GetConfigFloat("tower_cam_dist");
-    return s_distance;
-}
 
 SingleEngine* Engine()
 {
     return Singleton<SingleEngine>::Instance();
 }
 
-// Runs the level server's load of the first level to its end; 0 failed,
-// 1 done.
-int LoadLevelWhole()
+Tutorial* GetTutorial()
+{
+    return Singleton<Tutorial>::Instance();
+}
+
+Hud* GetHud()
+{
+    return Singleton<Hud>::Instance();
+}
+
+// The zoo camera of the screen's camera; null for another kind.
+PetCamera* AsZooCamera(const SharedPtr<Camera>& camera)
+{
+    return dynamic_cast<PetCamera*>(camera.GetPtr());
+}
+
+bool IsGoneOrDead(const GameObject& object)
+{
+    return object.GetState() == GameObject::kStateHidden || object.GetState() == GameObject::kStateDying;
+}
+
+// What the mouse never picks: the invisible task spheres, the fruit trees
+// and houses (their fruit and doors are picked instead) and the scene
+// sorters. STAND-IN: tasks and trees are known by their type names until
+// their classes are here.
+bool IsNeverPicked(GameObject& object)
+{
+    if (dynamic_cast<SortScene*>(&object) || dynamic_cast<StandInPetHouse*>(&object))
+        return true;
+    const char* type = object.GetTypeName();
+    return std::strcmp(type, "task") == 0 || std::strcmp(type, "pet-tree") == 0;
+}
+
+// Runs the level server's load of the named level to its end; true when
+// the level is current.
+bool LoadLevelWhole(const std::string& name, bool isUserFile)
 {
     LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
     int result = 2;
     for (int call = 0; result == 2 && call < kMaxLevelLoadCalls; ++call)
-        result = server->Load(EsPetMain::kLevelName, false, 0, false);
-    return result == 1 ? 1 : 0;
+        result = server->Load(name, isUserFile, 0, false);
+    return result == 1;
 }
 
+}
+
+void PauseGame()
+{
+    Engine()->ChangeState(kPauseStateName, 1);
 }
 
 EsPetMain::EsPetMain() = default;
@@ -71,12 +112,35 @@ EsPetMain::~EsPetMain() = default;
 
 bool EsPetMain::Load()
 {
-    RegisterStandInKeeperWorker();
-    // Without its boxes the sky draws nothing; the zoo plays on under the
-    // clear colour.
+    RegisterPetGameTypes();
+    if (!GetTutorial()->Load()) {
+        std::printf("Failed to load tutorial\n");
+        return false;
+    }
+    Singleton<PlayerNames>::Instance()->SetEditDeleteHook(
+        SharedPtr<GameSpecificEditDelete>(new PetPlayerNameEditDelete));
+    // STAND-IN: the zoo's screen style (PetStyle) is made and installed here
+    // once it is built; until then the screens keep the engine's style.
+    if (!GetHud()->Load()) {
+        std::printf("Failed to load HUD!\n");
+        return false;
+    }
+    SharedPtr<GuiElement> button(new GuiTextButton);
+    if (!button->OpenAndLoad("esc-button.txt")) {
+        std::printf("Failed to load esc button\n");
+        return false;
+    }
+    button->SetSize(2, 1);
+    button->SetLocalPos(0, 0);
+    button->SetCommandFunc(&PauseGame);
+    m_escButton = button;
+
+    // The sky draws nothing it cannot load; the game goes on without it.
     SharedPtr<PetDayNightSky> sky(new PetDayNightSky);
     sky->Load();
+    m_sky = sky.GetPtr();
     Engine()->SetSky(sky);
+
     if (!Singleton<Floaters>::Instance()->Load()) {
         std::printf("Failed to load floaters\n");
         return false;
@@ -85,13 +149,112 @@ bool EsPetMain::Load()
         std::printf("Failed to load flowers\n");
         return false;
     }
-    // The keeper's own trail ignores a failed load: it only draws nothing.
-    m_trail.Load();
-    if (LoadLevelWhole() != 1) {
-        Engine()->ReportError("Failed to load level.");
-        return false;
-    }
     return true;
+}
+
+void EsPetMain::OnNewGame()
+{
+    m_isGameStarted = true;
+    GetTutorial()->Clear();
+    ClearPlayers();
+    const int numPlayers = static_cast<int>(std::atof(Engine()->GetConfigValue("num_players").c_str()));
+    if (numPlayers == 1) {
+        AddPlayerScreen(0, 0, 1, 0, 1, CreateControlStyle());
+    } else if (numPlayers == 2) {
+        AddPlayerScreen(0, 0, 0.49f, 0, 1, CreateControlStyle());
+        AddPlayerScreen(1, 0.51f, 1, 0, 1, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+    } else {
+        // The zoo's levels hold one player object: the lower quarters
+        // follow player 0 as the first does.
+        AddPlayerScreen(0, 0, 0.49f, 0, 0.49f, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+        AddPlayerScreen(1, 0.51f, 1, 0, 0.49f, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+        AddPlayerScreen(0, 0, 0.49f, 0.51f, 1, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+        AddPlayerScreen(0, 0.51f, 1, 0.51f, 1, SharedPtr<ControlStyle>(new ControlStyleJoystick));
+    }
+}
+
+SharedPtr<ControlStyle> EsPetMain::CreateControlStyle()
+{
+    return SharedPtr<ControlStyle>(new ZooMouseStyle);
+}
+
+bool EsPetMain::AddPlayerScreen(int player, float x0, float x1, float y0, float y1, SharedPtr<ControlStyle> style)
+{
+    // A screen follows a player's object from the start: a screen, camera
+    // or style without one would follow nothing.
+    FreeMovingGameObject* object = dynamic_cast<FreeMovingGameObject*>(GetPlayerObject(player));
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    if (!object || !level || !style)
+        return false;
+
+    // STAND-IN: the zoo's player screen (RoadScreen) adds nothing to the
+    // engine's.
+    SharedPtr<PlayerScreen> screen(new PlayerScreen);
+    screen->SetRect(y0, x0, y1, x1);
+
+    PetCamera* camera = new PetCamera;
+    const SharedPtr<GameObject> held(camera);
+    camera->SetId(PetCamera::NewCameraId());
+    level->AddGameObject(held);
+    static const float s_lookUp = Engine()->GetConfigFloat("look-up");
+    camera->SetLookUp(s_lookUp);
+    static const float s_towerDistance = Engine()->GetConfigFloat("tower_cam_dist");
+    Orientation eye;
+    eye.SetVertex(VertexBase(0, 10, s_towerDistance));
+    eye.SetYRot(180);
+    camera->SetOrientation(eye);
+    camera->SetAttachedObject(object);
+    camera->ResetControls();
+    camera->SetTarget(SharedPtr<GameObject>(object));
+
+    screen->SetCamera(camera);
+    EsSplitScreen::AddPlayerScreen(screen);
+
+    style->SetPlayer(object);
+    style->SetCamera(camera);
+    ZooAction* action = new ZooAction;
+    action->SetPlayer(object);
+    style->SetAction(action);
+    AddControlStyle(style);
+    return true;
+}
+
+SharedPtr<Camera> EsPetMain::GetCamera(int i) const
+{
+    if (i < 0 || i >= GetNumPlayerScreens() || !m_screens[i])
+        return SharedPtr<Camera>();
+    return m_screens[i]->GetCamera();
+}
+
+void EsPetMain::OnNewLevel()
+{
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    if (level && !IsDemoMode()) {
+        level->SetRoom(0);
+        if (GameObject* player = GetPlayerObject(0)) {
+            static const float s_x = Engine()->GetConfigFloat("player-init-x");
+            static const float s_z = Engine()->GetConfigFloat("player-init-z");
+            Orientation start;
+            start.SetVertex(VertexBase(s_x, 2, s_z));
+            player->SetOrientation(start);
+        }
+    }
+    GetHud()->HideAll();
+}
+
+void EsPetMain::OnNewRoom()
+{
+    EngineRunningBase::OnNewRoom();
+    Level* level = GetLevel();
+    GameObject* player = GetPlayerObject(0);
+    if (!level || !player)
+        return;
+    Engine()->SetGameObjectRoom(player->GetId(), level->GetRoomId());
+    SetRoom(level->GetRoomId());
+    // A walk to a click does not go on into the new room.
+    m_isClickPending = false;
+    if (PetPlayer* keeper = GetPetPlayer())
+        keeper->SetMouseDown(false);
 }
 
 void EsPetMain::SetActive(bool active)
@@ -99,75 +262,50 @@ void EsPetMain::SetActive(bool active)
     EngineRunningBase::SetActive(active);
     if (!active)
         return;
+    if (!m_isGameStarted && !StartStandInGame())
+        return;
+    // The sky is drawn only while the camera looks up; whatever of the
+    // window the zoo leaves uncovered shows the daylight blue.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
-    if (m_isGameStarted)
-        return;
-    // The start-up loading went on to the demo level after this state had
-    // loaded, which emptied the object registry: asking for the first level
-    // again takes it from the level server's cache and registers its objects
-    // anew.
-    if (LoadLevelWhole() != 1) {
-        Engine()->ReportError("Failed to load level.");
-        return;
+    Engine()->PlaySong(kSongName);
+}
+
+bool EsPetMain::StartStandInGame()
+{
+    // STAND-IN for the start screen and the player choice: player 0 is a new
+    // player record whose saved zoo, when there is one, is played on;
+    // otherwise the new player's zoo.
+    SetUpNewGamePlayers(1);
+    PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
+    const bool hasSave = info && info->LoadProgress();
+    if (!hasSave) {
+        // STAND-IN for the tasks' awards, which activate the pets and the
+        // fruit in a new zoo once there are tasks.
+        PetTakeable::ClearActivatedTypes();
+        PetTakeable::ActivateType("pet");
+        PetTakeable::ActivateType("pet-food");
     }
-    m_isGameStarted = true;
+    const std::string zoo = hasSave ? info->GetZooFileName() : std::string(kNewZooName);
+    if (!LoadLevelWhole(zoo, hasSave)) {
+        Engine()->ReportError("Failed to load level.");
+        return false;
+    }
     Engine()->StartGame(false);
-    std::printf("Playing %s.\n", kLevelName);
-}
-
-void EsPetMain::OnNewGame()
-{
-    ClearPlayers();
-    SharedPtr<PlayerScreen> screen(new PlayerScreen);
-    screen->SetRect(0, 0, 1, 1);
-    PetCamera* camera = new PetCamera;
-    camera->SetId(PetCamera::NewCameraId());
-    const SharedPtr<GameObject> held(camera);
-    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
-        level->AddGameObject(held);
-    camera->SetLookUp(StartLookUp());
-    Orientation start;
-    start.SetVertex(VertexBase(0, 10, StartDistance()));
-    start.SetYRot(180);
-    camera->SetOrientation(start);
-    GameObject* player = GetPlayerObject(0);
-    camera->SetAttachedObject(player);
-    camera->ResetControls();
-    camera->SetTarget(SharedPtr<GameObject>(player));
-    screen->SetCamera(camera);
-    AddPlayerScreen(screen);
-    SharedPtr<ControlStyle> style(new StandInKeyboardStyle);
-    style->SetCamera(camera);
-    AddControlStyle(style);
-}
-
-void EsPetMain::OnNewLevel()
-{
-    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
-        level->SetRoom(kStartRoom);
-}
-
-void EsPetMain::OnNewRoom()
-{
-    // The player goes where the level's current room is before the room's
-    // objects are set up, so that it is set up with them.
-    if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
-        Engine()->SetGameObjectRoom(kPlayerId, level->GetRoomId());
-    EngineRunningBase::OnNewRoom();
-    const SharedPtr<GameObject> object = Engine()->GetGameObject(kPlayerId);
-    FreeMovingGameObject* player = dynamic_cast<FreeMovingGameObject*>(object.GetPtr());
-    for (const SharedPtr<ControlStyle>& style : m_controlStyles)
-        style->SetPlayer(player);
-    // A walk to a click does not go on into the new room.
-    m_isClickPending = false;
-    if (PetPlayer* keeper = dynamic_cast<PetPlayer*>(player))
-        keeper->SetMouseDown(false);
+    std::printf("Playing %s.\n", hasSave ? zoo.c_str() : kNewZooName);
+    return true;
 }
 
 void EsPetMain::Update()
 {
-    if (!GetLevel())
-        return;
+    // STAND-IN: the online client's finished requests are handled here once
+    // it is built.
+    Level* level = GetLevel();
+    const SharedPtr<GameObject> player(GetPlayerObject(0));
+    // Moved only when it is not there yet: the move makes the room lists
+    // anew, which a steady frame need not pay for.
+    if (level && player &&
+        !Engine()->GetGameObjectsInRoom(level->GetId(), level->GetRoomId()).count(player->GetId()))
+        Engine()->SetGameObjectRoom(player->GetId(), level->GetRoomId());
     // The one update of each camera in a frame, screen 0's first; then
     // whatever needs the top view asks for it again in its own update.
     for (int i = 0; i < GetNumPlayerScreens(); ++i) {
@@ -176,35 +314,107 @@ void EsPetMain::Update()
             camera->Update();
     }
     SetCurrentPlayer(0);
-    if (PetCamera* camera = dynamic_cast<PetCamera*>(GetPlayerCamera().GetPtr()))
-        camera->SetTopView(false);
-    m_trail.Update();
+    if (PetCamera* zooCamera = AsZooCamera(GetPlayerCamera()))
+        zooCamera->SetTopView(false);
+    // STAND-IN: every occluder heads back towards opaque here once the
+    // occluders are built (Occluder::SetAllOpaque).
     EngineRunningBase::Update();
-    TellWhatThePlayerTouches();
+    if (!GetLevel())
+        return;
+    CheckCollisions();
+    UpdateHook();
+    GetTutorial()->Update();
+    if (PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0)))
+        info->Update();
+    m_nightBrightness = 1.0f;
+    UpdateNightBrightness();
     Singleton<Floaters>::Instance()->Update();
     Singleton<Flowers>::Instance()->Update();
 }
 
-void EsPetMain::TellWhatThePlayerTouches()
+void EsPetMain::CheckCollisions()
 {
+    CheckObject(GetPlayerObject(0));
     Level* level = GetLevel();
-    // Held, so that whatever a contact does cannot free the player meanwhile.
-    const SharedPtr<GameObject> held = Engine()->GetGameObject(kPlayerId);
-    CharacterGameObject* player = dynamic_cast<CharacterGameObject*>(held.GetPtr());
-    if (!level || !player)
+    if (!level)
         return;
-    const int room = level->GetRoomId();
-    const RoomSnapshot objects(*this);
-    for (const SharedPtr<GameObject>& object : objects) {
-        if (object.GetPtr() == player || object->GetState() == GameObject::kStateHidden)
+    GameObjectMap& objects = Engine()->GetGameObjectsInRoom(level->GetId(), level->GetRoomId());
+    GameObjectMap::iterator next = objects.lower_bound(m_collisionCursor);
+    if (next == objects.end()) {
+        m_collisionCursor = 0;
+        next = objects.begin();
+    }
+    if (next == objects.end())
+        return;
+    // Held: the checks may take it out of the room.
+    const SharedPtr<GameObject> object = next->second;
+    m_collisionCursor = next->first + 1;
+    CheckObject(object.GetPtr());
+}
+
+void EsPetMain::CheckObject(GameObject* object)
+{
+    if (!object || IsGoneOrDead(*object))
+        return;
+    Pet* pet = dynamic_cast<Pet*>(object);
+    if (!pet && !dynamic_cast<PetPlayer*>(object))
+        return;
+    const SharedPtr<GameObject> held(object);
+    Level* level = GetLevel();
+    const int room = level ? level->GetRoomId() : -1;
+    // A snapshot, held: what a collision does (a pet eaten, a portal taken)
+    // changes the room while it is walked.
+    const RoomSnapshot others(*this);
+    for (const SharedPtr<GameObject>& other : others) {
+        if (other.GetPtr() == object)
             continue;
-        if (player->SpheresIntersect(object.GetPtr()))
-            object->OnPlayerCollision(player);
+        if (pet)
+            pet->UpdateNearby(other.GetPtr());
+        if (!IsGoneOrDead(*other) && object->SpheresIntersect(other.GetPtr()))
+            object->OnObjectCollision(other.GetPtr());
         // A portal took the player into another room: what is left of this
-        // room's list no longer meets it.
-        if (level->GetRoomId() != room)
+        // room's list is no longer where it is.
+        if (level && level->GetRoomId() != room)
             return;
     }
+}
+
+GameObject* EsPetMain::PickObject(const VertexBase& point)
+{
+    GameObject* picked = nullptr;
+    float best = 9999.9f;
+    const RoomSnapshot objects(*this);
+    for (const SharedPtr<GameObject>& entry : objects) {
+        VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(entry.GetPtr());
+        if (!visible || visible->GetState() == GameObject::kStateHidden || !visible->GetCollisionVolume() ||
+            IsNeverPicked(*visible))
+            continue;
+        // An object without a sphere has no centre to measure from.
+        const BoundingSphere* sphere = visible->GetBoundingSphere();
+        if (!sphere)
+            continue;
+        const float distance = (sphere->GetCentre() - point).Length();
+        if (sphere->GetRadius() > distance && distance < best) {
+            best = distance;
+            picked = visible;
+        }
+    }
+    return picked;
+}
+
+float EsPetMain::NightBrightnessAt(float hour)
+{
+    if (hour < 6)
+        return 0.5f + 0.5f * hour / 6;
+    if (hour > 18)
+        return 0.5f + 0.5f * (24 - hour) / 6;
+    return 1.0f;
+}
+
+void EsPetMain::UpdateNightBrightness()
+{
+    if (m_sky)
+        m_nightBrightness = NightBrightnessAt(m_sky->GetHour());
 }
 
 void EsPetMain::SetUpView()
@@ -219,6 +429,14 @@ void EsPetMain::SetUpView()
     camera->Draw();
 }
 
+void EsPetMain::Draw()
+{
+    const float b = m_nightBrightness;
+    Engine()->PushColour(b, b, 1, 1);
+    EsSplitScreen::Draw();
+    Engine()->PopColour();
+}
+
 void EsPetMain::DrawPlayerScene()
 {
     Level* level = GetLevel();
@@ -228,23 +446,25 @@ void EsPetMain::DrawPlayerScene()
     Singleton<Frustum>::Instance()->Update();
     const bool isInWater = IsCameraInWater();
     if (isInWater)
-        Engine()->PushColour(0.5f, 0.5f, 1.0f, 1.0f);
+        Engine()->PushColour(0.5f, 0.5f, 1, 1);
     level->DrawRoom();
     DrawObjects(false, true);
-    m_mousePoint = GetMouseWorldPosition();
-    // While the button is held the keeper walks to the point under the
-    // mouse, read before the keeper and the other ordinary objects stand in
-    // front of the ground. A press counts even when its release came before
-    // this frame: a quick click walks him too.
+    // The point under the mouse lies on what is drawn so far: the scenery,
+    // a pet, fruit or a block. A press counts even when its release came
+    // before this drawing: a quick click walks the keeper too.
     PetPlayer* keeper = GetPetPlayer();
-    if (keeper && (keeper->IsMouseDown() || m_isClickPending))
-        keeper->ClickAt(m_mousePoint, nullptr);
-    m_isClickPending = false;
-    if (m_isPointWanted) {
-        m_isPointWanted = false;
-        std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_mousePoint.x, m_mousePoint.y, m_mousePoint.z);
+    if (keeper && (keeper->IsMouseDown() || m_isClickPending)) {
+        m_lastClickPoint = GetMouseWorldPosition();
+        GameObject* picked = PickObject(m_lastClickPoint);
+        m_lastClickId = picked ? picked->GetId() : 0;
+        keeper->ClickAt(m_lastClickPoint, picked);
+        if (m_isClickToPrint) {
+            m_isClickToPrint = false;
+            std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_lastClickPoint.x, m_lastClickPoint.y,
+                        m_lastClickPoint.z);
+        }
     }
-    m_trail.Draw();
+    m_isClickPending = false;
     DrawObjects(false, false);
     Singleton<Flowers>::Instance()->Draw();
     DrawShadows();
@@ -255,16 +475,86 @@ void EsPetMain::DrawPlayerScene()
         Engine()->PopColour();
 }
 
+void EsPetMain::Draw2d()
+{
+    EsSplitScreen::Draw2d();
+    PetPlayer* keeper = GetPetPlayer();
+    if (keeper)
+        keeper->Draw2d();
+    Engine()->PushColourAbsolute(1, 1, 1, 1);
+    GetTutorial()->Draw();
+    Engine()->PopColour();
+    GetHud()->Draw();
+    if (keeper) {
+        if (PetTakeable* used = keeper->GetUsedObject())
+            used->Draw2dInUse();
+    }
+}
+
+void EsPetMain::DrawPlayerOverlay()
+{
+    StandInDrawHeartsAndPetCount(GetCurrentPlayer());
+    if (!m_escButton)
+        return;
+    m_escButton->SetEnabled(!GetTutorial()->IsVisible());
+    m_escButton->Render();
+}
+
+void EsPetMain::OnButton1(bool down)
+{
+    EsSplitScreen::OnButton2(down);
+}
+
 void EsPetMain::OnMouseButton(bool down, bool ctrl, bool shift)
 {
-    EngineRunningBase::OnMouseButton(down, ctrl, shift);
-    if (down)
+    GetTutorial()->OnMouseButton(down);
+    GetHud()->OnMouseButton(down);
+    if (m_escButton)
+        m_escButton->OnMouseButton(down, ctrl, shift);
+    PetPlayer* keeper = GetPetPlayer();
+    bool isOverUsedObject = false;
+    if (keeper) {
+        if (PetTakeable* used = keeper->GetUsedObject()) {
+            used->OnMouseButtonInUse(down);
+            isOverUsedObject = used->IsMouseOverInUse();
+        }
+    }
+    const bool walk = down && !GetTutorial()->IsActive() && !GetHud()->IsMouseOver() &&
+                      !(m_escButton && m_escButton->IsMouseOver()) && !isOverUsedObject;
+    const SharedPtr<Camera> camera = GetCamera(0);
+    const PetCamera* zooCamera = AsZooCamera(camera);
+    if (zooCamera && zooCamera->IsFirstPerson()) {
+        camera->OnMouseButton(down, ctrl, shift);
+        return;
+    }
+    if (!keeper)
+        return;
+    keeper->SetMouseDown(walk);
+    if (walk) {
         m_isClickPending = true;
-    else
-        m_isPointWanted = true;
-    // A press walks the keeper, a release lets the walk end where it goes.
+        m_isClickToPrint = true;
+    }
+}
+
+void EsPetMain::OnKey(char key, bool down)
+{
+    EsSplitScreen::OnKey(key, down);
+    if (key == kEscape && !down) {
+        PauseGame();
+        return;
+    }
     if (PetPlayer* keeper = GetPetPlayer())
-        keeper->SetMouseDown(down);
+        keeper->SendKeyToUsedObject(key, down);
+}
+
+void EsPetMain::OnQuit()
+{
+    SaveGame();
+}
+
+SharedPtr<GuiElement> EsPetMain::GetEscapeButton() const
+{
+    return m_escButton;
 }
 
 }

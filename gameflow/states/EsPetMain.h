@@ -1,92 +1,165 @@
 #pragma once
 #include "foundation/math/VertexBase.h"
+#include "gameflow/states/ZooPlayStandIns.h"
 #include "world/running/EngineRunningBase.h"
-#include "zoo/ambience/PlayerTrail.h"
 
 #include <string>
 
 namespace Tovu {
 
-// STAND-IN for the running zoo ("pet-main"), the zoo-play state of the
-// game, until the zoo world is built. It plays the first level of a new
-// player: its Load (a step of the engine's start-up loading) installs the
-// zoo's day-and-night sky (whose own load may fail without stopping the
-// game), loads the floaters and flowers (which must load) and loads
-// "level0.tovu2" whole through the level server. The first time it becomes
-// active it starts the game, which gives it one player screen covering the
-// window, seen through the zoo camera following the keeper, and one control
-// style: the STAND-IN keyboard style, whose arrow keys walk the player. The
-// player is the registered object with id 1: the zookeeper the level's
-// "characters" worker makes (STAND-IN, see StandInKeeperWorker), looked up
-// again whenever a room is entered; without such a free-moving object the
-// style has no player and the keys do nothing.
+class GuiElement;
+class PetDayNightSky;
+
+// The pieces of the running zoo that other work builds, by the names the
+// state uses; each STAND-IN alias names the class that replaces it.
+using ZooMouseStyle = StandInPetMouseStyle; // STAND-IN: ControlStylePetMouse
+using ZooAction = StandInRoadAction;      // STAND-IN: RoadAction
+
+// The escape button's action: the pause menu ("pet-paused"), at once.
+void PauseGame();
+
+// The running zoo ("pet-main"), the state in which a zoo is played. It
+// loads the zoo's shared pieces once at start-up (the zoo's types, the
+// tutorial box, the HUD, the escape button, the sky, the floaters and
+// flowers), builds the player screens with their cameras and control
+// styles when a game starts, runs each frame of the zoo in a fixed order
+// and draws it in a fixed pass order, turns mouse clicks in the world into
+// clicks on objects, and routes keys and buttons to the HUD, the tutorial
+// box, the object in use and the pause menu. Quitting the program while
+// the zoo runs saves player 0's zoo and progress.
 //
-// While the left button is held the keeper walks to the point under the
-// mouse (PetPlayer::ClickAt every frame, with no object picked); a release
-// lets it walk on to the last point, and entering a room ends the hold.
-// Each new level starts in its room 0, and whenever a room is entered (a
-// new game, a portal) the player is moved into it. After each frame's
-// update the objects the player touches are told so, which is how the
-// player goes through the portals between the zoo's rooms.
+// Cameras: each screen's zoo camera follows its player. Its rates are per
+// update, so each is updated exactly once a frame, at the start of the
+// update (screen 0's first); drawing never moves it, so a state that draws
+// the zoo behind its own screen shows it frozen.
 //
-// Each frame updates the camera once, at the start of the update (drawing
-// never moves it, so a state that draws the zoo behind its own screen shows
-// it frozen), then the objects, then the floaters and flowers. It draws the
-// scene as the zoo draws it: the sky while the camera looks up, the
-// scenery, the early pass, the point under the mouse read right after it,
-// before anything stands in front of the ground, the keeper's trail and
-// the other objects, the flowers, the shadows, the floaters, and last the
-// objects drawn last. After a left click it prints that point once on
-// standard output: "Mouse on the ground at X, Y, Z." (two decimals).
+// Walking: a press of the left button in the world (not on the tutorial
+// box, the HUD, the escape button or the used object's own GUI) walks the
+// keeper. While the button is held each drawing reads the point under the
+// mouse right after the early pass (the scenery, pets, fruit and blocks),
+// picks the object there and hands both to the keeper; a press released
+// before the next drawing still gets that one click. The first click of
+// each press prints its point on standard output, "Mouse on the ground at
+// X, Y, Z." (two decimals), so that clicks in the running program can be
+// followed.
+//
+// Night: each frame the sky's hour of the day sets the night brightness b,
+// and the whole scene is drawn with the colour (b, b, 1, 1): 0.5 at
+// midnight, rising to 1.0 at 6:00 and falling again from 18:00.
+//
+// Collisions: the player's object is checked against its room every
+// frame, and one other object of the room per frame, in ascending id
+// order, so that each is checked once in as many frames as the room has
+// objects.
 class EsPetMain : public EngineRunningBase {
 public:
-    static constexpr const char* kLevelName = "level0.tovu2";
-    static constexpr int kPlayerId = 1;
-    static constexpr int kStartRoom = 0;
+    // STAND-IN for the start screen, which loads the zoo and starts the
+    // game: the first activation does it (see SetActive).
+    static constexpr const char* kNewZooName = "level0.tovu2";
 
     EsPetMain();
     ~EsPetMain() override;
 
-    // False after a message: the floaters, the flowers or the level did not
-    // load.
+    // Registers the zoo's types and loads the tutorial box, the HUD, the
+    // escape button ("esc-button.txt"), the sky, the floaters and flowers.
+    // False after its message on standard output at the first that fails.
     bool Load() override;
-    void SetActive(bool active) override;
-    // Empties the players and adds the one screen with its zoo camera
-    // (following player 0, looking up at the sky at first) and the keyboard
-    // style.
+    // Rebuilds the screens, cameras and control styles for config
+    // "num_players": 1 one screen for player 0, 2 two side by side,
+    // anything else four quarter screens; a screen is made only for a
+    // player whose object exists.
     void OnNewGame() override;
-    // Makes room 0 of the level server's level current.
+    // Room 0, and player 0 at ("player-init-x", 2, "player-init-z")
+    // unless the demo runs; the HUD hidden.
     void OnNewLevel() override;
-    // Moves the player into the level's current room, then the running
-    // base's, then the player is handed to the keyboard style.
+    // Player 0 into the level's current room, whose objects hear of it.
     void OnNewRoom() override;
-    // The camera of each screen, the keeper's trail, the running base's,
-    // the objects the player touches told so, the floaters and flowers.
+    // Activated: plays "tkn2.it". STAND-IN for the start screen: an
+    // activation before any game has started (OnNewGame) loads player 0's
+    // saved zoo, or the new player's zoo "level0.tovu2", and starts the
+    // game.
+    void SetActive(bool active) override;
+    // Night-tinted player screens.
+    void Draw() override;
     void Update() override;
-    // The running base's without the camera update: the view and the sky.
+    // The running base's without the camera update (the update moved the
+    // camera already): the sky under the camera's view, then the view.
     void SetUpView() override;
-    void DrawPlayerScene() override;
+    void Draw2d() override;
+    // The action button: every control style's second button.
+    void OnButton1(bool down) override;
+    // The four directions do nothing: the keeper walks to clicks.
+    void OnUp(bool) override {}
+    void OnDown(bool) override {}
+    void OnLeft(bool) override {}
+    void OnRight(bool) override {}
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    void OnDoubleClick() override {}
+    // Escape (27) pauses on its release; every other key goes to the
+    // object in use.
+    void OnKey(char key, bool down) override;
+    // Saves player 0's zoo and progress.
+    void OnQuit() override;
+    void DrawPlayerScene() override;
+    void DrawPlayerOverlay() override;
 
-    // The point under the mouse as the last drawing read it.
-    const VertexBase& GetMousePoint() const { return m_mousePoint; }
-    const PlayerTrail& GetTrail() const { return m_trail; }
+    // The control style of player 0's screen.
+    virtual SharedPtr<ControlStyle> CreateControlStyle();
+    // Called in the middle of each frame's update; nothing here.
+    virtual void UpdateHook() {}
+
+    // The camera of player screen i; null for an index without a screen.
+    SharedPtr<Camera> GetCamera(int i) const;
+    using EsSplitScreen::GetCamera;
+
+    // One player screen of the window fractions x0 to x1, y0 to y1 (y as
+    // the renderer's viewport measures it), with a new camera following
+    // player i and the control style. False, adding nothing, when player i
+    // has no object.
+    bool AddPlayerScreen(int player, float x0, float x1, float y0, float y1, SharedPtr<ControlStyle> style);
+    void CheckCollisions();
+    // The object against every other object of the current room: a pet
+    // notices each, and the object is told of each it meets that is
+    // neither gone (2) nor dead (9). Nothing for a null, gone or dead
+    // object or one that is neither a pet nor the keeper.
+    void CheckObject(GameObject* object);
+    // The object of the current room whose bounding sphere holds the point
+    // and whose centre is nearest to it (the lower id on a tie); only
+    // visible objects with a sphere and a collision volume count, not gone
+    // ones, and never tasks, trees, scene sorters or houses. Null when none
+    // holds it.
+    GameObject* PickObject(const VertexBase& point);
+    void UpdateNightBrightness();
+
+    // The brightness for an hour of the day (0 to 24).
+    static float NightBrightnessAt(float hour);
+    float GetNightBrightness() const { return m_nightBrightness; }
+    int GetCollisionCursor() const { return m_collisionCursor; }
+    // Null until Load made them.
+    SharedPtr<GuiElement> GetEscapeButton() const;
+    PetDayNightSky* GetSky() const { return m_sky; }
+    // The last click the drawing handed the keeper: the point under the
+    // mouse and the id of the object picked there (0 for none).
+    const VertexBase& GetLastClickPoint() const { return m_lastClickPoint; }
+    int GetLastClickId() const { return m_lastClickId; }
 
 private:
-    // STAND-IN for the zoo player's own contact handling: every object of
-    // the current room, other than the player and not hidden, whose sphere
-    // meets the player's is told that the player touches it (a portal then
-    // takes the player through). The end of a contact is not reported.
-    void TellWhatThePlayerTouches();
+    // STAND-IN for the start screen: sets up player 0 ("name1"), loads the
+    // zoo and starts the game; false after a report.
+    bool StartStandInGame();
 
-    // STAND-IN for the trail the zoo's keeper holds and updates and draws
-    // itself; until the keeper is the zoo's, the state does it for him.
-    PlayerTrail m_trail;
+    float m_nightBrightness = 1.0f;
+    int m_collisionCursor = 0;
+    SharedPtr<GuiElement> m_escButton;
+    // The engine holds the sky.
+    PetDayNightSky* m_sky = nullptr;
     bool m_isGameStarted = false;
-    bool m_isPointWanted = false;
-    // A press not yet seen by a draw.
+    // A press that walks, not yet seen by a drawing.
     bool m_isClickPending = false;
-    VertexBase m_mousePoint;
+    // The first click of the press is still to be printed.
+    bool m_isClickToPrint = false;
+    VertexBase m_lastClickPoint;
+    int m_lastClickId = 0;
 };
 
 }

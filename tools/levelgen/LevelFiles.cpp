@@ -64,7 +64,7 @@ Value Comment(const std::string& text)
 
 WorkerSpec AddRoom(const std::vector<std::string>& roomFiles)
 {
-    WorkerSpec worker{"add_room", {Comment("Number of rooms"), Integer(int(roomFiles.size()))}, roomFiles};
+    WorkerSpec worker{"add_room", {Integer(int(roomFiles.size()))}, roomFiles};
     for (const std::string& room : roomFiles)
         worker.record.push_back(Text(room));
     return worker;
@@ -72,7 +72,7 @@ WorkerSpec AddRoom(const std::vector<std::string>& roomFiles)
 
 WorkerSpec Characters(const std::vector<std::string>& names)
 {
-    WorkerSpec worker{"characters", {Comment("Number of characters"), Integer(int(names.size()))}, {}};
+    WorkerSpec worker{"characters", {Integer(int(names.size()))}, {}};
     for (const std::string& name : names)
         worker.record.push_back(Text(name));
     return worker;
@@ -80,13 +80,68 @@ WorkerSpec Characters(const std::vector<std::string>& names)
 
 WorkerSpec AddGameObject(int id, const std::string& type, int roomId, const std::vector<Value>& record)
 {
-    WorkerSpec worker{"game_objects",
-                      {Comment("Game object id"), Integer(id), Comment("Type"), Text(type), Comment("Room id"),
-                       Integer(roomId)},
-                      {}};
+    WorkerSpec worker{"game_objects", {Integer(id), Text(type), Integer(roomId)}, {}};
     worker.record.insert(worker.record.end(), record.begin(), record.end());
     worker.record.push_back(Text("end"));
     return worker;
+}
+
+WorkerSpec AddPetPlayer(const std::vector<std::string>& names)
+{
+    WorkerSpec worker = Characters(names);
+    worker.type = "add-pet-player";
+    return worker;
+}
+
+namespace {
+
+std::vector<Value> OrientationRecord(float x, float y, float z, float yRotation)
+{
+    return {Comment("Translation x, y, z"), Float(x), Float(y), Float(z),
+            Comment("Rotation x, y, z"),    Float(0), Float(yRotation), Float(0)};
+}
+
+}
+
+WorkerSpec AddPet(const PetSpec& pet)
+{
+    WorkerSpec worker{"add-pet", {Comment("Room ID"), Integer(pet.roomId), Comment("num stages"),
+                                  Integer(int(pet.stages.size()))},
+                      {}};
+    std::vector<Value>& record = worker.record;
+    for (const std::vector<std::string>& stage : pet.stages) {
+        record.push_back(Comment("num meshes this stage"));
+        record.push_back(Integer(int(stage.size())));
+        record.push_back(Comment("meshes follow"));
+        for (const std::string& mesh : stage)
+            record.push_back(Text(mesh));
+    }
+    const std::vector<Value> rest = {Comment("current stage"), Integer(pet.currentStage), Comment("carnivore"),
+                                     Integer(pet.isCarnivore ? 1 : 0), Comment("size"), Float(pet.size),
+                                     // New statistics: no meal yet, no affections.
+                                     Comment("Pet stats"), Float(0), Float(0), Float(0), Float(0), Integer(0),
+                                     Integer(0),
+                                     // State 0, the pet's id, its placement.
+                                     Integer(0), Integer(pet.id), Integer(1)};
+    record.insert(record.end(), rest.begin(), rest.end());
+    const std::vector<Value> at = OrientationRecord(pet.x, 0, pet.z, pet.yRotation);
+    record.insert(record.end(), at.begin(), at.end());
+    // No given name, and an empty task list.
+    const std::vector<Value> tail = {Integer(0), Comment("Tasklist: size, filenames"), Integer(0),
+                                     Comment("Tasklist loop pos"), Integer(0), Comment("Tasklist current pos"),
+                                     Integer(0)};
+    record.insert(record.end(), tail.begin(), tail.end());
+    return worker;
+}
+
+WorkerSpec AddTree(int id, int roomId, float x, float z, int foodType)
+{
+    std::vector<Value> record = {Comment("Tree orientation")};
+    const std::vector<Value> at = OrientationRecord(x, 0, z, 0);
+    record.insert(record.end(), at.begin(), at.end());
+    record.push_back(Comment("Food type"));
+    record.push_back(Integer(foodType));
+    return AddGameObject(id, "pet-tree", roomId, record);
 }
 
 bool WriteRoom(const RoomSpec& room)
@@ -107,9 +162,9 @@ bool WriteLevel(const LevelSpec& level)
     File file(true, File::kImplPlain);
     if (!Open(file, level.name))
         return false;
-    bool isWritten = file.WriteComment("// Number of workers") && file.WriteInteger(int(level.workers.size()));
+    bool isWritten = file.WriteInteger(int(level.workers.size()));
     for (const WorkerSpec& worker : level.workers) {
-        isWritten = isWritten && file.WriteComment("// Worker") && file.Write(worker.type);
+        isWritten = isWritten && file.Write(worker.type);
         for (const Value& value : worker.record)
             isWritten = isWritten && WriteValue(file, value);
     }

@@ -56,9 +56,33 @@ WorkerSpec Characters(const std::vector<std::string>& names);
 // "game_objects": the object's id, type name and room id, its own record,
 // then "end".
 WorkerSpec AddGameObject(int id, const std::string& type, int roomId, const std::vector<Value>& record);
+// "add-pet-player": the zoo's keepers, a "characters" record under the
+// zoo's worker name.
+WorkerSpec AddPetPlayer(const std::vector<std::string>& names);
+
+// A pet of the zoo: its stages (stage 0 the egg; each grown stage the
+// body-part meshes "<species>-<part>-<skin>", or one mesh for a
+// dinosaur), the stage it starts in, whether it eats the others, its size,
+// its game-object id and where it stands on the ground of its room.
+struct PetSpec {
+    int roomId;
+    std::vector<std::vector<std::string>> stages;
+    int currentStage;
+    bool isCarnivore;
+    float size;
+    int id;
+    float x, z, yRotation;
+};
+
+// "add-pet": the pet's record with new statistics, state 0, no given name
+// and an empty task list, as the game writes it back.
+WorkerSpec AddPet(const PetSpec& pet);
+// A "pet-tree" game object: its orientation on the ground and its food
+// type (0 to 3, the fruit "fruit1.comp" to "fruit4.comp").
+WorkerSpec AddTree(int id, int roomId, float x, float z, int foodType);
 
 // A level-factory file: the worker count, then each worker's type name and
-// record.
+// record, without comment lines of its own, as the game saves a level.
 struct LevelSpec {
     std::string name;
     std::vector<WorkerSpec> workers;

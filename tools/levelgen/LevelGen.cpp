@@ -78,22 +78,78 @@ std::vector<WorkerSpec> operator+(std::vector<WorkerSpec> a, const std::vector<W
     return a;
 }
 
+// STAND-IN switch until the pets' level worker ("add-pet") and the fruit
+// tree ("pet-tree") are registered by the game: their records are written
+// only when it is on, so that the levels load meanwhile. Turn it on with
+// those types.
+constexpr bool kWithPetsAndTrees = false;
+
+// The body-part meshes of a grown pet of the species, in the pet's skin.
+std::vector<std::string> Grown(const std::string& species, int skin)
+{
+    std::vector<std::string> meshes;
+    for (const char* part : {"arms", "body", "ears", "head", "legs", "tail"})
+        meshes.push_back(species + "-" + part + "-" + std::to_string(skin));
+    return meshes;
+}
+
+WorkerSpec Egg(int id, int roomId, const std::string& egg, const std::string& species, int skin, float x, float z)
+{
+    return AddPet({roomId, {{egg}, Grown(species, skin)}, 0, false, 1.0f, id, x, z, 0});
+}
+
+WorkerSpec GrownPet(int id, int roomId, const std::string& egg, const std::string& species, int skin, float x,
+                    float z, float yRotation)
+{
+    return AddPet({roomId, {{egg}, Grown(species, skin)}, 1, false, 1.0f, id, x, z, yRotation});
+}
+
+// A dinosaur: an egg, then the one dinosaur mesh.
+WorkerSpec Dinosaur(int id, int roomId, int stage, float x, float z)
+{
+    return AddPet({roomId, {{"kn-egg3"}, {"dinosaur"}}, stage, true, 1.0f, id, x, z, 0});
+}
+
+// The eggs, pets and fruit trees of a level (the trees last): nothing
+// while the switch above is off.
+std::vector<WorkerSpec> Living(const std::vector<WorkerSpec>& workers)
+{
+    return kWithPetsAndTrees ? workers : std::vector<WorkerSpec>{};
+}
+
 // Each level-factory file and its workers, in the order the factory runs
-// them. The last room a worker adds is the current one, and the objects a
-// "characters" worker makes are put in it.
+// them. The last room a worker adds is the current one, and the keeper the
+// "add-pet-player" worker makes is put in it until the running zoo brings
+// it into room 0. Trees and pets keep off the paths (the north-south arm at
+// x -1.25 to 1.25, the east-west arm at z 3.75 to 6.25) and the hills.
 std::vector<LevelSpec> Levels()
 {
     return {
         // The attract mode's level: it moves the keeper into one of four
-        // rooms at random, so it has four (the zoo's two, twice).
+        // rooms at random, so it has four (the zoo's two, twice), each with
+        // something to watch.
         {"demo.tovu2",
-         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room", "zoo0.room", "zoo1.room"})} + Gateways()},
+         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room", "zoo0.room", "zoo1.room"}),
+                                 AddPetPlayer({"keeper"})} +
+             Gateways() +
+             Living({GrownPet(5000, 0, "kn-egg1", "rabbit", 1, 4, -2, 30),
+                     GrownPet(5001, 0, "kn-egg2", "cat", 2, -5, 9, 200), Egg(5002, 0, "kn-egg3", "dog", 3, 6, 10),
+                     GrownPet(5003, 1, "kn-egg1", "sqirrel", 4, -4, -6, 90), Dinosaur(5004, 1, 1, 10, 8),
+                     GrownPet(5005, 2, "kn-egg2", "dog", 5, 5, -6, 120), Egg(5006, 2, "kn-egg1", "cat", 1, -9, -3),
+                     GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), AddTree(201, 0, -6, -4, 0),
+                     AddTree(202, 0, 8, -5, 1), AddTree(203, 1, 6, 0, 2), AddTree(204, 2, -7, 10, 3),
+                     AddTree(205, 3, 9, -8, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running
-        // zoo makes it current and brings the player into it), and the
-        // keeper (object 1, the player) falls from above the middle of the
-        // ground onto it.
+        // zoo makes it current and brings the keeper into it at the start
+        // place), with three fruit trees of different fruit and four eggs
+        // near the start: a rabbit, a cat, a dog and a dinosaur; the
+        // meadow has a fourth tree.
         {"level0.tovu2",
-         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), Characters({"keeper"})} + Gateways()},
+         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"})} + Gateways() +
+             Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
+                     Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),
+                     AddTree(201, 0, -6, -4, 0), AddTree(202, 0, 8, -5, 1), AddTree(203, 0, -14, 0, 2),
+                     AddTree(204, 1, 6, 0, 3)})},
     };
 }
 

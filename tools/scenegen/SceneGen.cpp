@@ -119,11 +119,16 @@ std::vector<LeafSpec> Leaves()
     std::vector<LeafSpec> leaves = {
         // The zoo ground.
         {"zoo-grass.leaf", "grass.bmp", true, true, Tiled(Grid(2, 2, 4), 4)},
+        // The north-south arm, and the east-west arm along the gateways'
+        // line, so that it leads through the east gateway's opening.
         {"zoo-path.leaf", "path.bmp", false, true,
-         Tiled(Rect(-kPathHalfWidth, kPathHalfWidth, -kPathEnd, kSouth, kPathHeight) +
-                   Rect(-kPathEnd, -kPathHalfWidth, -kPathHalfWidth, kPathHalfWidth, kPathHeight) +
-                   Rect(kPathHalfWidth, kPathEnd, -kPathHalfWidth, kPathHalfWidth, kPathHeight),
+         Tiled(Rect(-kPathHalfWidth, kPathHalfWidth, -kPathEnd, kGatewayZ - kPathHalfWidth, kPathHeight) +
+                   Rect(-kPathHalfWidth, kPathHalfWidth, kGatewayZ + kPathHalfWidth, kSouth, kPathHeight) +
+                   Rect(-kPathEnd, kPathEnd, kGatewayZ - kPathHalfWidth, kGatewayZ + kPathHalfWidth, kPathHeight),
                2)},
+        // The meadow's path, from its gateway in the west to its middle.
+        {"zoo-meadow-path.leaf", "path.bmp", false, true,
+         Tiled(Rect(-kPathEnd, 0, kGatewayZ - kPathHalfWidth, kGatewayZ + kPathHalfWidth, kPathHeight), 2)},
         {"zoo-hill.leaf", "grass.bmp", true, true, Tiled(Mound(7, 3, 1), 4)},
         {"zoo-bank.leaf", "grass.bmp", true, true,
          Tiled(Bank(kWest, kEast, kBankFoot, kBankCrest, kNorth, kBankHeight), 4)},
@@ -314,7 +319,7 @@ std::vector<CompositeSpec> Composites()
         {"zoo-ground.comp",
          Tiles("zoo-grass.leaf", kWest, kEast, kNorth, kSouth, kTile) +
              std::vector<Placement>{At("zoo-path.leaf"), At("zoo-bank.leaf"), At("zoo-hill.leaf", -12, 0, -9),
-                                    At("zoo-hill.leaf", 12, 0, -12, 45), At("zoo-hill.leaf", -10, 0, 7, 20)} +
+                                    At("zoo-hill.leaf", 12, 0, -12, 45), At("zoo-hill.leaf", -11, 0, 10.25f)} +
              WallRun(kWest, kNorth, kEast, kNorth, kBankHeight) + WallRun(kEast, kNorth, kEast, kSouth, 0) +
              WallRun(kEast, kSouth, kWest, kSouth, 0) + WallRun(kWest, kSouth, kWest, kNorth, 0) +
              std::vector<Placement>{At("zoo-gateway.leaf", kGatewayEastX, 0, kGatewayZ)}},
@@ -322,8 +327,8 @@ std::vector<CompositeSpec> Composites()
         // with hills of its own, walled all round at ground level.
         {"zoo-meadow.comp",
          Tiles("zoo-grass.leaf", kWest, kEast, kNorth, kSouth, kTile) +
-             std::vector<Placement>{At("zoo-hill.leaf", 10, 0, -10, 30), At("zoo-hill.leaf", -8, 0, -14),
-                                    At("zoo-gateway.leaf", kGatewayWestX, 0, kGatewayZ)} +
+             std::vector<Placement>{At("zoo-meadow-path.leaf"), At("zoo-hill.leaf", 10, 0, -10, 30),
+                                    At("zoo-hill.leaf", -8, 0, -14), At("zoo-gateway.leaf", kGatewayWestX, 0, kGatewayZ)} +
              Flowers() + WallRun(kWest, kNorth, kEast, kNorth, 0) + WallRun(kEast, kNorth, kEast, kSouth, 0) +
              WallRun(kEast, kSouth, kWest, kSouth, 0) + WallRun(kWest, kSouth, kWest, kNorth, 0)},
 

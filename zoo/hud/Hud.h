@@ -14,6 +14,13 @@ class Hud {
 public:
     static constexpr int kNumButtons = 4;
 
+    // The zoo-play state's calls, at the places the real bar takes them:
+    // nothing to load, draw or press with the mouse yet.
+    bool Load() { return true; }
+    void Draw() {}
+    void OnMouseButton(bool down) { (void)down; }
+    bool IsMouseOver() const { return false; }
+
     void HideAll();
     // Shows button index with the label and command; an index outside the
     // bar is ignored.

@@ -12,6 +12,16 @@ namespace Tovu {
 // a line, '@' a page and a '*' at the end of a page turns it by itself.
 class Tutorial {
 public:
+    // The zoo-play state's calls, at the places the real box takes them:
+    // nothing to load, move, draw or click yet. The box counts as visible
+    // and active while it holds a text.
+    bool Load() { return true; }
+    void Update() {}
+    void Draw() {}
+    void OnMouseButton(bool down) { (void)down; }
+    bool IsVisible() const { return !m_queue.empty(); }
+    bool IsActive() const { return IsVisible(); }
+
     // Queues the text behind what is shown.
     void Show(const std::string& text);
     // Shows the text unless flag index of player 0 is already spent, then

@@ -10,6 +10,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
+#include "zoo/camera/PetCamera.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
@@ -48,16 +49,23 @@ float DistanceBetween(GameObject* a, GameObject* b)
     return (a->GetPosition() - b->GetPosition()).Length();
 }
 
-// STAND-IN until the zoo camera is built: the top view and the first-person
-// view of the camera of player screen 0, which the keeper switches while it
-// positions a block. The plain cameras have neither, so nothing happens.
+// The zoo camera of player screen 0, whose top view the keeper asks for
+// while it positions a block; null without one.
+PetCamera* ScreenZeroCamera()
+{
+    return dynamic_cast<PetCamera*>(GetPlayerCamera(0));
+}
+
 void SetCameraTopView(bool isOn)
 {
-    (void)isOn;
+    if (PetCamera* camera = ScreenZeroCamera())
+        camera->SetTopView(isOn);
 }
 
 void LeaveCameraFirstPerson()
 {
+    if (PetCamera* camera = ScreenZeroCamera())
+        camera->SetFirstPerson(false);
 }
 
 // STAND-IN until blocks are built: a block notes every frame in which it
@@ -99,6 +107,8 @@ PetPlayer::PetPlayer()
     m_sphereRadius = 0.4f;
     m_destinationSign = SolidComponent::LoadSolid("arrow.leaf");
     m_atHandArrow = SolidComponent::LoadSolid("lusk-flag-arrow.move");
+    // A trail that does not load draws nothing.
+    m_trail.Load();
 }
 
 PetPlayer::~PetPlayer()
@@ -113,7 +123,7 @@ PetPlayer::~PetPlayer()
 
 void PetPlayer::Draw()
 {
-    // STAND-IN: the trail is drawn here once the keeper leaves one.
+    m_trail.Draw();
     if (m_isWalking && !IsDemoMode() && m_destinationSign)
         DrawSolidAt(m_destinationSign.GetPtr(), m_destination + VertexBase(0, kSignHeight, 0));
     CharacterGameObject::Draw();
@@ -127,7 +137,7 @@ void PetPlayer::Draw()
 void PetPlayer::Update()
 {
     ForgetGoneObjects();
-    // STAND-IN: the trail is updated here once the keeper leaves one.
+    m_trail.Update();
     m_headingInterpolator.Update(this);
 
     if (VisibleGameObject* clicked = GetClickedObject()) {

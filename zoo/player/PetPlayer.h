@@ -3,6 +3,7 @@
 #include "foundation/math/VertexBase.h"
 #include "world/behaviours/HeadingInterpolator.h"
 #include "world/objects/CharacterGameObject.h"
+#include "zoo/ambience/PlayerTrail.h"
 #include "zoo/commands/PetCommand.h"
 #include "zoo/player/InGameRef.h"
 
@@ -36,20 +37,21 @@ public:
     // Closer than this in the ground plane, the keeper has arrived.
     static constexpr float kArrivalDistance = 0.5f;
 
-    // Heading 0, a bounding sphere of radius 0.4, and the destination sign
-    // ("arrow.leaf") and the arrow over the object at hand
-    // ("lusk-flag-arrow.move"); a solid that does not load is reported by
-    // the loader and then simply not drawn.
+    // Heading 0, a bounding sphere of radius 0.4, the destination sign
+    // ("arrow.leaf"), the arrow over the object at hand
+    // ("lusk-flag-arrow.move") and the trail; a solid or billboard that does
+    // not load is reported by the loader and then simply not drawn.
     PetPlayer();
     ~PetPlayer() override;
 
-    // The destination sign one unit above the destination while walking
-    // (not in the attract-mode demo), the keeper, then the arrow at the
-    // object at hand when nothing is carried and its type is activated.
+    // The trail, the destination sign one unit above the destination while
+    // walking (not in the attract-mode demo), the keeper, then the arrow at
+    // the object at hand when nothing is carried and its type is activated.
     void Draw() override;
-    // Turns towards the destination, moves the positioned block to the
-    // destination, moves, forgets the object at hand once walked away from
-    // it, steers at "player-walk-vel" and stops on arrival or when stuck.
+    // The trail, then turns towards the destination, moves the positioned
+    // block to the destination, moves, forgets the object at hand once
+    // walked away from it, steers at "player-walk-vel" and stops on arrival
+    // or when stuck.
     void Update() override;
     // The keeper does not touch itself.
     void OnPlayerCollision(CharacterGameObject* player) override { (void)player; }
@@ -117,6 +119,8 @@ public:
     void RotateClickedObject();
     // The overlay after the HUD: nothing.
     void Draw2d() {}
+    // The billboards the keeper leaves behind as it moves.
+    const PlayerTrail& GetTrail() const { return m_trail; }
 
     // Takes the object out of every slot it is in; the HUD is hidden when
     // it was at hand or carried. For what eats an object or otherwise takes
@@ -149,8 +153,7 @@ private:
     bool m_isMouseDown = false;
     InGameRef<VisibleGameObject> m_clicked;
     bool m_isPositionMode = false;
-    // STAND-IN: the trail of billboards behind the keeper (PlayerTrail)
-    // comes with the zoo's ambience; until then no trail is left.
+    PlayerTrail m_trail;
 };
 
 // HUD button "rotate" in position mode: player 0 turns the block a quarter.

@@ -1,4 +1,4 @@
-// The running stand-in ("pet-main") drawn for real on a hidden window: an
+// The running zoo ("pet-main") drawn for real on a hidden window: an
 // explosion set off on the ground of the first level, drawn by an object of
 // the room from its own draw as the game's pets and tasks draw theirs,
 // changes the pixels around it while it plays and none once it is over.
@@ -17,8 +17,10 @@
 #include "foundation/files/GlueFile.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
+#include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/text/FontManager.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
@@ -49,6 +51,7 @@ constexpr double kFrameSeconds = 1.0 / 32;
 // behind it.
 constexpr int kLandingFrames = 320;
 constexpr int kBurstId = 50;
+constexpr int kKeeperId = 1;
 
 // Level ground east of the keeper (who stands at the origin), in front of
 // the zoo camera settled behind him at (0, 8, 11.5) looking at (0, 1, 0):
@@ -113,6 +116,8 @@ protected:
         m_engine->InitRenderer();
         m_engine->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        // The fonts of the escape button.
+        Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
         std::string printed = Printed([&] {
             ASSERT_TRUE(m_state->Load());
@@ -120,6 +125,13 @@ protected:
         });
         EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
         ASSERT_NE(m_state->GetLevel(), nullptr);
+        // The keeper falls from above the middle of the ground, away from
+        // the burst, in place of its start place.
+        const SharedPtr<GameObject> keeper = m_engine->GetGameObject(kKeeperId);
+        ASSERT_TRUE(keeper);
+        Orientation above;
+        above.SetVertex(VertexBase(0, 13, 0));
+        keeper->SetOrientation(above);
         // The floaters circle all the time: unseen, they leave the picture
         // still but for the burst.
         Floaters* floaters = Singleton<Floaters>::Instance();
@@ -129,7 +141,9 @@ protected:
     }
     void TearDown() override
     {
+        m_engine->ClearGameObjects();
         Singleton<LevelServeOnFly>::Destroy();
+        Singleton<FontManager>::Destroy();
         m_engine->SetSky(SharedPtr<DayNightSkyBase>());
         Singleton<Floaters>::Destroy();
         Singleton<Flowers>::Destroy();
@@ -188,7 +202,7 @@ TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)
     for (int frame = 0; frame < kLandingFrames; ++frame)
         RunFrame();
     FreeMovingGameObject* keeper =
-        dynamic_cast<FreeMovingGameObject*>(m_engine->GetGameObject(EsPetMain::kPlayerId).GetPtr());
+        dynamic_cast<FreeMovingGameObject*>(m_engine->GetGameObject(kKeeperId).GetPtr());
     ASSERT_NE(keeper, nullptr);
     EXPECT_FALSE(keeper->IsFalling());
     EXPECT_NEAR(keeper->GetOrientation()->GetY(), 0, 1e-4);

@@ -1,4 +1,4 @@
-// The keeper in the running stand-in ("pet-main"), drawn for real on a
+// The keeper in the running zoo ("pet-main"), drawn for real on a
 // hidden window: a click on the ground walks the zookeeper there (its place
 // in the picture moves towards the click and comes to rest near it), and
 // the egg it stops at gets the arrow over it. The pictures go into the
@@ -18,7 +18,11 @@
 #include "foundation/render/TovuGL.h"
 #include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/text/FontManager.h"
 #include "world/cameras/Camera.h"
+#include "zoo/ambience/Floaters.h"
+#include "zoo/ambience/Flowers.h"
+#include "zoo/camera/PetCamera.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/hud/Tutorial.h"
@@ -41,8 +45,8 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 constexpr double kFrameSeconds = 1.0 / 32;
-// The keeper falls from 13 above the middle of the ground; ten seconds see
-// it at rest.
+// The keeper falls from its start place (5, 2, 10) onto the ground; ten
+// seconds see it at rest, the camera settled behind it.
 constexpr int kLandingFrames = 320;
 constexpr int kEggId = 60;
 
@@ -103,7 +107,7 @@ public:
     const char* GetTypeName() override { return "test-egg"; }
 };
 
-// As the explosion test of the running stand-in: a fresh engine drawing
+// As the explosion test of the running zoo: a fresh engine drawing
 // through OpenGL into a 600 by 400 window, the build's data archive, and
 // "pet-main" loaded and current, playing "level0.tovu2".
 class EsPetMainKeeperDrawn : public testing::Test {
@@ -115,6 +119,7 @@ protected:
         Singleton<LevelServeOnFly>::Destroy();
         ClearSceneCaches();
         SetGameConfigDefaults();
+        PetCamera::ResetSharedSettings();
         Controller::LoadSettings();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
@@ -122,6 +127,8 @@ protected:
         m_engine->InitRenderer();
         m_engine->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        // The fonts of the escape button.
+        Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
         const std::string printed = Printed([&] {
             ASSERT_TRUE(m_state->Load());
@@ -129,14 +136,19 @@ protected:
         });
         EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
         ASSERT_NE(m_state->GetLevel(), nullptr);
-        m_keeper = dynamic_cast<PetPlayer*>(m_engine->GetGameObject(EsPetMain::kPlayerId).GetPtr());
+        m_keeper = dynamic_cast<PetPlayer*>(m_engine->GetGameObject(PetPlayer::kPlayerId).GetPtr());
         m_engine->SetTime(0.0);
     }
     void TearDown() override
     {
         m_engine->ClearGameObjects();
         Singleton<LevelServeOnFly>::Destroy();
+        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
+        Singleton<Floaters>::Destroy();
+        Singleton<Flowers>::Destroy();
+        Singleton<FontManager>::Destroy();
         ClearSceneCaches();
+        PetCamera::ResetSharedSettings();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
         TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
@@ -250,12 +262,13 @@ TEST_F(EsPetMainKeeperDrawn, AClickOnTheGroundWalksTheKeeperThereAndTheEggItReac
     RunFrames(kLandingFrames);
     ASSERT_FALSE(m_keeper->IsFalling());
     const VertexBase start = m_keeper->GetPosition();
-    EXPECT_NEAR(start.x, 0, 1e-3);
-    EXPECT_NEAR(start.z, 0, 1e-3);
+    EXPECT_NEAR(start.x, 5, 1e-3);
+    EXPECT_NEAR(start.z, 10, 1e-3);
     const Pixel before = KeeperInWindow("zoo-keeper-before-click.png");
 
-    // The egg waits on the ground where the keeper is sent, (8, 0, 4).
-    const VertexBase target(8, 0, 4);
+    // The egg waits on the ground where the keeper is sent, (-3, 0, 6),
+    // some nine units away.
+    const VertexBase target(-3, 0, 6);
     PetTakeable::ActivateType("test-egg");
     TestEgg* egg = new TestEgg;
     egg->SetRoomId(m_state->GetLevel()->GetRoomId());
@@ -264,9 +277,11 @@ TEST_F(EsPetMainKeeperDrawn, AClickOnTheGroundWalksTheKeeperThereAndTheEggItReac
     egg->SetOrientation(at);
     m_state->GetLevel()->AddGameObject(SharedPtr<GameObject>(egg));
 
-    // The press over the target's pixel and its release.
+    // The mouse moved over the target's pixel (a drawing sees it there, off
+    // the escape button), then the press and its release.
     const Pixel click = Project(target);
     m_engine->OnMousePos(int(std::lround(click.x)), int(std::lround(click.y)));
+    DrawFrame();
     m_engine->OnMouseButton(true, false, false);
     RunFrames(1);
     m_engine->OnMouseButton(false, false, false);

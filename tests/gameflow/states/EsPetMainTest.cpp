@@ -1,28 +1,47 @@
 #include "gameflow/states/EsPetMain.h"
 
 #include "engine/core/GameConfig.h"
+#include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
-#include "world/levels/Level.h"
-#include "world/levels/LevelServeOnFly.h"
-#include "world/objects/CharacterGameObject.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplGlue.h"
+#include "foundation/files/FileSystem.h"
 #include "foundation/files/GlueFile.h"
+#include "gui/elements/GuiElement.h"
+#include "gui/players/PlayerNames.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/solids/SolidComponent.h"
+#include "scene/text/FontManager.h"
+#include "world/controls/ControlStyleJoystick.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
+#include "world/objects/CharacterGameObject.h"
+#include "world/running/PlayerScreen.h"
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/hud/Tutorial.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/player/PetPlayer.h"
+#include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/sky/PetDayNightSky.h"
+#include "zoo/takeables/PetTakeable.h"
+#include "zoo/workers/StandInPetHouse.h"
+#include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
-#include "tests/support/DemoDataSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,54 +59,64 @@ size_t IndexOf(const std::vector<std::string>& log, const std::string& start)
     return log.size();
 }
 
-// A fresh engine in a 640 by 480 window, a fresh level server, and the
-// build's data archive with its characters loaded, as the start-up loading
-// leaves them; the state under test is registered as "pet-main" beside a
-// recording state "other".
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A fresh engine (with a save folder of its own) in a 640 by 480 window, a
+// fresh level server, the build's data archive with its characters and
+// fonts loaded as the start-up leaves them, the state under test
+// registered as "pet-main" beside recording states "pet-paused" and
+// "other". The zoo's singletons and the activated types are made new
+// before and after.
 class EsPetMainTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(DemoBuildDir().empty());
-        Singleton<LevelServeOnFly>::Destroy();
-        ForgetAmbience();
-        ClearSceneCaches();
+        ResetZoo();
         SetGameConfigDefaults();
         PetCamera::ResetSharedSettings();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         m_gl = TovuGLRecorder::Install();
+        Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
         m_engine->SetViewport(640, 480);
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
+        m_engine->RegisterEngineState("pet-paused", new RecordingState(&m_log, "pet-paused"));
         m_engine->RegisterEngineState("other", new RecordingState(&m_log, "other"));
     }
     void TearDown() override
     {
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        ForgetAmbience();
-        ClearSceneCaches();
-        PetCamera::ResetSharedSettings();
+        m_engine->ClearGameObjects();
+        ResetZoo();
+        Singleton<FontManager>::Destroy();
         // An archive that does not open puts File back on plain files.
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
     }
-
-    // The floaters and flowers point into the scene caches.
-    static void ForgetAmbience()
+    // The sky, floaters and flowers point into the scene caches.
+    static void ResetZoo()
     {
+        Singleton<LevelServeOnFly>::Destroy();
+        Singleton<SingleEngine>::Instance()->SetSky(SharedPtr<DayNightSkyBase>());
         Singleton<Floaters>::Destroy();
         Singleton<Flowers>::Destroy();
+        ClearSceneCaches();
+        PetCamera::ResetSharedSettings();
+        Singleton<Hud>::Destroy();
+        Singleton<Tutorial>::Destroy();
+        Singleton<PlayerNames>::Destroy();
+        PetTakeable::ClearActivatedTypes();
+        Pet::ResetCounters();
     }
 
-    PetCamera* ZooCamera() const
-    {
-        if (m_state->GetNumPlayerScreens() < 1)
-            return nullptr;
-        return dynamic_cast<PetCamera*>(m_state->GetPlayerScreen(0)->GetCamera().GetPtr());
-    }
-    PetDayNightSky* Sky() const { return dynamic_cast<PetDayNightSky*>(m_engine->GetSky().GetPtr()); }
+    PetCamera* ZooCamera() const { return dynamic_cast<PetCamera*>(m_state->GetCamera(0).GetPtr()); }
     // One frame of the program: the engine's draw, then its update, dt
     // later.
     void Frame(double dt)
@@ -99,7 +128,8 @@ protected:
         });
     }
 
-    // Loads the state and makes it current; what that printed.
+    // Loads the state and makes it current, which starts a new game;
+    // what that printed.
     std::string LoadAndActivate()
     {
         return Printed([&] {
@@ -108,68 +138,126 @@ protected:
         });
     }
 
+    // The pixel rectangle of screen i as the viewport call it sets.
+    std::string ViewportOf(int i)
+    {
+        m_gl->ClearCalls();
+        m_state->GetPlayerScreen(i)->SetViewport();
+        return m_gl->Calls().empty() ? "" : m_gl->Calls()[0];
+    }
+
+    Level* GetLevel() const { return m_state->GetLevel(); }
+    void AddToRoom(GameObject* object, int room = 0)
+    {
+        object->SetRoomId(room);
+        m_engine->AddGameObject(GetLevel()->GetId(), room, SharedPtr<GameObject>(object));
+    }
+
     FreshEngine m_engine;
     SharedPtr<TovuGLRecorder> m_gl;
     EsPetMain* m_state = nullptr;
     std::vector<std::string> m_log;
 };
 
-TEST_F(EsPetMainTest, LoadInstallsTheZooSkyTheAmbienceAndTheFirstLevelWhole)
+TEST_F(EsPetMainTest, LoadRegistersTheZooTypesAndMakesTheEscapeButtonAndTheSky)
 {
-    Printed([&] { ASSERT_TRUE(m_state->Load()); });
-    EXPECT_NE(Singleton<Floaters>::Instance()->GetFloater(199).GetBillBoard().GetTexture(), nullptr);
-    EXPECT_NE(Singleton<Flowers>::Instance()->GetFlower(199).GetLeafData(), nullptr);
-    EXPECT_NE(m_state->GetTrail().GetElement(99).GetBillBoard().GetTexture(), nullptr);
-    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
-    ASSERT_TRUE(level);
-    // The zoo ground and the meadow through its gateway.
-    EXPECT_EQ(level->GetNumRooms(), 2);
-    EXPECT_FALSE(level->IsIndoors());
-    const SharedPtr<DayNightSkyBase> sky = m_engine->GetSky();
-    ASSERT_NE(Sky(), nullptr);
+    Singleton<SingleLevelWorkerFactory>::Instance()->Add("add-pet-player", nullptr);
+    bool isLoaded = false;
+    EXPECT_EQ(Printed([&] { isLoaded = m_state->Load(); }), "");
+    EXPECT_TRUE(isLoaded);
+    EXPECT_TRUE(SharedPtr<LevelWorker>(Singleton<SingleLevelWorkerFactory>::Instance()->Create("add-pet-player")));
+    const SharedPtr<GuiElement> button = m_state->GetEscapeButton();
+    ASSERT_TRUE(button);
+    EXPECT_FLOAT_EQ(button->GetWidth(), 2);
+    EXPECT_FLOAT_EQ(button->GetHeight(), 1);
+    ASSERT_NE(m_state->GetSky(), nullptr);
+    EXPECT_EQ(m_engine->GetSky().GetPtr(), m_state->GetSky());
+    EXPECT_FLOAT_EQ(m_state->GetSky()->GetHour(), 11);
     // The shipped sky loads whole, though a failure would not stop the
-    // game.
+    // game; outdoors it lights the zoo with "Normal.lite": global ambient
+    // 0.3, ambient 0.1, diffuse 0.6, specular 0.2, the light coming from
+    // (0, 3, 4).
     PetDayNightSky shipped;
     EXPECT_TRUE(shipped.Load());
     m_gl->ClearCalls();
-    sky->SetLighting();
-    // "Normal.lite": global ambient 0.3, ambient 0.1, diffuse 0.6, specular
-    // 0.2, the light coming from (0, 3, 4).
+    m_state->GetSky()->SetLighting();
     EXPECT_EQ(m_gl->Calls(),
               std::vector<std::string>{"DrawLighting(0.3,0.3,0.3,0.1,0.1,0.1,0.6,0.6,0.6,0.2,0.2,0.2,0,3,4)"});
+    // The floaters and flowers, all 200 of each.
+    EXPECT_NE(Singleton<Floaters>::Instance()->GetFloater(199).GetBillBoard().GetTexture(), nullptr);
+    EXPECT_NE(Singleton<Flowers>::Instance()->GetFlower(199).GetLeafData(), nullptr);
 }
 
-TEST_F(EsPetMainTest, FirstActivationStartsTheGameOnceWithOneFullWindowScreen)
+TEST_F(EsPetMainTest, LoadStopsWithAMessageWithoutTheEscapeButton)
 {
-    // The start-up loading reads the demo level after the states, which
-    // empties the registry and makes another factory current.
-    Printed([&] {
-        ASSERT_TRUE(m_state->Load());
-        Singleton<LevelServeOnFly>::Instance()->NewFactory();
-    });
-    const std::string printed = Printed([&] { m_engine->ChangeState("pet-main", 1); });
-    EXPECT_EQ(printed.find("Playing level0.tovu2.\n"), 0u) << printed;
-    ASSERT_NE(m_state->GetLevel(), nullptr);
-    EXPECT_EQ(m_state->GetLevel(), Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr());
-    EXPECT_EQ(m_log, (std::vector<std::string>{"other:OnNewGame", "other:OnNewLevel", "other:OnNewRoom"}));
+    // Plain files of a folder that holds none of the zoo's files.
+    FileImplGlue::OpenGlueFile("no-such-archive.glue");
+    TestTempDir dir;
+    ScopedFileRoot root(dir.Path());
+    bool isLoaded = true;
+    const std::string printed = Printed([&] { isLoaded = m_state->Load(); });
+    EXPECT_FALSE(isLoaded);
+    EXPECT_NE(printed.find("Failed to load esc button\n"), std::string::npos) << printed;
+    EXPECT_FALSE(m_engine->GetSky());
+}
 
+TEST_F(EsPetMainTest, NightBrightnessFollowsTheHourOfTheDay)
+{
+    const struct { float hour, brightness; } kHours[] = {
+        {0, 0.5f}, {3, 0.75f}, {5.9f, 0.99166667f}, {6, 1}, {12, 1}, {18, 1}, {21, 0.75f}, {24, 0.5f},
+    };
+    for (const auto& h : kHours)
+        EXPECT_FLOAT_EQ(EsPetMain::NightBrightnessAt(h.hour), h.brightness) << h.hour;
+
+    // The sky's hour, read while the camera looks up into it at the start
+    // of play, sets the tint of the next frame's scene.
+    LoadAndActivate();
+    Time night;
+    Time noon;
+    Printed([&] {
+        night = MakeTime(0, 0, 3, 15, 1, 2008);
+        noon = MakeTime(0, 0, 12, 15, 1, 2008);
+    });
+    m_state->GetSky()->SetClock([night] { return night; });
+    Frame(1.0 / 32);
+    ASSERT_FLOAT_EQ(m_state->GetSky()->GetHour(), 3);
+    EXPECT_FLOAT_EQ(m_state->GetNightBrightness(), 0.75f);
+    m_gl->ClearCalls();
+    Printed([&] { m_state->Draw(); });
+    ASSERT_FALSE(m_gl->Calls().empty());
+    EXPECT_EQ(m_gl->Calls()[0], "SetColour(0.75,0.75,1,1)");
+    m_state->GetSky()->SetClock([noon] { return noon; });
+    Frame(1.0 / 32);
+    EXPECT_FLOAT_EQ(m_state->GetNightBrightness(), 1);
+}
+
+TEST_F(EsPetMainTest, TheNewZooStartsInRoomZeroWithTheKeeperAtTheStartPlace)
+{
+    const std::string printed = LoadAndActivate();
+    EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
+    ASSERT_NE(GetLevel(), nullptr);
+    EXPECT_EQ(GetLevel()->GetRoomId(), 0);
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->GetRoomId(), 0);
+    EXPECT_EQ(keeper->GetPosition(), VertexBase(5, 2, 10));
+    // A new zoo: the pets and the fruit may be picked up.
+    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet"));
+    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet-food"));
+    EXPECT_TRUE(dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0)));
+    // The keeper's trail has its billboards.
+    EXPECT_NE(keeper->GetTrail().GetElement(99).GetBillBoard().GetTexture(), nullptr);
+
+    // The zoo camera, following the keeper and looking up at first, from
+    // above the middle of the zoo's south side.
     ASSERT_EQ(m_state->GetNumPlayerScreens(), 1);
     const SharedPtr<PlayerScreen> screen = m_state->GetPlayerScreen(0);
     EXPECT_EQ(screen->GetOwner(), m_state);
-    m_gl->ClearCalls();
-    screen->SetViewport();
-    EXPECT_EQ(m_gl->Calls(), std::vector<std::string>{"Viewport(0,0,640,480)"});
-    // The zoo camera, following the keeper and looking up at first, from
-    // above the middle of the zoo's south side; in the level but in no
-    // room.
     PetCamera* camera = ZooCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->GetId(), 40000);
-    EXPECT_EQ(m_engine->GetGameObject(40000).GetPtr(), camera);
-    EXPECT_EQ(camera->GetLevel(), m_state->GetLevel());
-    EXPECT_EQ(camera->GetRoomId(), -1);
-    EXPECT_EQ(camera->GetTarget().GetPtr(), m_engine->GetGameObject(1).GetPtr());
-    EXPECT_EQ(camera->GetAttachedObject(), m_engine->GetGameObject(1).GetPtr());
+    EXPECT_EQ(camera->GetTarget().GetPtr(), keeper);
+    EXPECT_EQ(camera->GetAttachedObject(), keeper);
     EXPECT_FLOAT_EQ(camera->GetLookUp(), 20);
     const Orientation* eye = camera->GetOrientation();
     EXPECT_FLOAT_EQ(eye->GetX(), 0);
@@ -186,89 +274,374 @@ TEST_F(EsPetMainTest, FirstActivationStartsTheGameOnceWithOneFullWindowScreen)
     EXPECT_EQ(m_state->GetPlayerScreen(0).GetPtr(), screen.GetPtr());
 }
 
-TEST_F(EsPetMainTest, ClickPrintsThePointUnderTheMouseReadRightAfterTheScenery)
+TEST_F(EsPetMainTest, ScreensFollowNumPlayersForThePlayersThatExist)
 {
     LoadAndActivate();
-    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
-    std::vector<std::string>& log = m_gl->Calls();
-    // The perspective of the program, so that the view culls as it does.
-    m_engine->InitRenderer();
-    // One object drawn before the mouse is read, one after, both where the
-    // camera looks (ids apart from the keeper's).
-    for (bool earlyPass : {true, false}) {
-        ProbeVisible* object = new ProbeVisible(&log, earlyPass ? 101 : 102, earlyPass);
-        object->PlaceAt(0, 0, -3);
-        m_engine->AddGameObject(level->GetId(), level->GetRoomId(), SharedPtr<GameObject>(object));
+    struct Case {
+        const char* numPlayers;
+        bool hasSecondPlayer;
+        std::vector<std::string> viewports;
+        // Whether each screen has the zoo's mouse style (else a joystick).
+        std::vector<bool> isMouseStyle;
+        std::vector<int> players;
+    };
+    const Case cases[] = {
+        {"1", false, {"Viewport(0,0,640,480)"}, {true}, {1}},
+        // Player 1 has no object: no screen for it.
+        {"2", false, {"Viewport(0,0,313,480)"}, {true}, {1}},
+        {"2", true, {"Viewport(0,0,313,480)", "Viewport(326,0,313,480)"}, {true, false}, {1, 2}},
+        {"3", true,
+         {"Viewport(0,0,313,235)", "Viewport(326,0,313,235)", "Viewport(0,244,313,235)", "Viewport(326,244,313,235)"},
+         {false, false, false, false}, {1, 2, 1, 1}},
+        {"0", false, {"Viewport(0,0,313,235)", "Viewport(0,244,313,235)", "Viewport(326,244,313,235)"},
+         {false, false, false}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.numPlayers) + (c.hasSecondPlayer ? " with player 1" : ""));
+        m_engine->EraseGameObject(2);
+        if (c.hasSecondPlayer) {
+            PetPlayer* second = new PetPlayer;
+            second->SetId(2);
+            AddToRoom(second);
+        }
+        m_engine->SetConfigValue("num_players", c.numPlayers);
+        m_state->OnNewGame();
+        ASSERT_EQ(m_state->GetNumPlayerScreens(), static_cast<int>(c.viewports.size()));
+        ASSERT_EQ(m_state->GetNumControlStyles(), m_state->GetNumPlayerScreens());
+        for (int i = 0; i < m_state->GetNumPlayerScreens(); ++i) {
+            EXPECT_EQ(ViewportOf(i), c.viewports[i]) << i;
+            const SharedPtr<ControlStyle> style = m_state->GetControlStyle(i);
+            EXPECT_EQ(dynamic_cast<ZooMouseStyle*>(style.GetPtr()) != nullptr, c.isMouseStyle[i]) << i;
+            EXPECT_EQ(dynamic_cast<ControlStyleJoystick*>(style.GetPtr()) != nullptr, !c.isMouseStyle[i]) << i;
+            ASSERT_TRUE(style->GetPlayer());
+            EXPECT_EQ(style->GetPlayer()->GetId(), c.players[i]) << i;
+            ASSERT_TRUE(style->GetAction());
+            EXPECT_EQ(style->GetAction()->GetPlayer().GetPtr(), style->GetPlayer().GetPtr());
+            PetCamera* camera = dynamic_cast<PetCamera*>(m_state->GetCamera(i).GetPtr());
+            ASSERT_NE(camera, nullptr) << i;
+            EXPECT_EQ(style->GetCamera().GetPtr(), camera);
+            ASSERT_TRUE(camera->GetTarget());
+            EXPECT_EQ(camera->GetTarget()->GetId(), c.players[i]);
+            EXPECT_FLOAT_EQ(camera->GetLookUp(), 20);
+            // Each camera is an object of the level with an id of its own,
+            // in no room.
+            EXPECT_GE(camera->GetId(), 40000);
+            EXPECT_EQ(m_engine->GetGameObject(camera->GetId()).GetPtr(), camera);
+            EXPECT_EQ(camera->GetLevel(), GetLevel());
+            EXPECT_EQ(camera->GetRoomId(), -1);
+        }
+        EXPECT_FALSE(m_state->GetCamera(m_state->GetNumPlayerScreens()));
     }
-    m_gl->SetMouseWorld(VertexBase(2.5f, 0.02f, -7));
+}
 
-    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
+// A herbivore that lists the objects it is told it meets.
+class MeetingPet : public Veg {
+public:
+    explicit MeetingPet(int id, float x, std::vector<std::string>* log) : m_log(log)
+    {
+        SetId(id);
+        // Hatched, so that it notices what is near.
+        AddStage(SharedPtr<PetStage>(new PetStage("egg")));
+        AddStage(SharedPtr<PetStage>(new PetStage("grown")));
+        SetStage(1);
+        Orientation at;
+        at.SetVertex(VertexBase(x, 0, -10));
+        SetOrientation(at);
+    }
+    const BoundingSphere* GetBoundingSphere() override { return &sphere; }
+    void OnObjectCollision(GameObject* other) override
+    {
+        m_log->push_back(std::to_string(GetId()) + " meets " + std::to_string(other->GetId()));
+        if (onMeet)
+            onMeet(other);
+    }
+
+    BoundingSphere sphere;
+    std::function<void(GameObject*)> onMeet;
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+// Counts the keeper's contacts.
+struct ContactCounter : TestGameObject {
+    explicit ContactCounter(int id) : TestGameObject(id) { hasSphere = true; }
+    void OnPlayerCollision(CharacterGameObject* player) override { contacts += player ? 1 : 0; }
+    int contacts = 0;
+};
+
+TEST_F(EsPetMainTest, EachFrameChecksThePlayerAndOneMoreObjectInIdOrder)
+{
+    LoadAndActivate();
+    // Two pets of room 0 whose spheres meet, far from the keeper, and an
+    // object the keeper stands in.
+    MeetingPet* a = new MeetingPet(5000, -10, &m_log);
+    MeetingPet* b = new MeetingPet(5001, -9, &m_log);
+    a->sphere = BoundingSphere(-10, 0, -10, 1);
+    b->sphere = BoundingSphere(-9, 0, -10, 1);
+    AddToRoom(a);
+    AddToRoom(b);
+    ContactCounter* touched = new ContactCounter(150);
+    touched->sphere = BoundingSphere(5, 2, 10, 1);
+    AddToRoom(touched);
+
+    // The room's objects in id order: the keeper, the portal and landing
+    // place of the room, the touched object, the two pets (the camera is in
+    // no room).
+    std::vector<int> ids;
+    for (const auto& entry : m_engine->GetGameObjectsInRoom(GetLevel()->GetId(), 0))
+        ids.push_back(entry.first);
+    EXPECT_EQ(ids, (std::vector<int>{1, 101, 102, 150, 5000, 5001}));
+
+    std::vector<std::string> meetings;
+    int contacts = 0;
+    for (size_t frame = 0; frame < 2 * ids.size(); ++frame) {
+        m_log.clear();
+        m_state->CheckCollisions();
+        // The keeper every frame, and once more when its turn in the room
+        // comes.
+        contacts += ids[frame % ids.size()] == 1 ? 2 : 1;
+        EXPECT_EQ(touched->contacts, contacts) << frame;
+        EXPECT_EQ(m_state->GetCollisionCursor(), ids[frame % ids.size()] + 1) << frame;
+        meetings.push_back(m_log.empty() ? "-" : m_log[0]);
+        // A pet notices every other object of its room when it is checked.
+        if (frame == 4) {
+            EXPECT_TRUE(a->IsNearby(5001));
+        }
+    }
+    EXPECT_EQ(meetings, (std::vector<std::string>{"-", "-", "-", "-", "5000 meets 5001", "5001 meets 5000", "-", "-",
+                                                  "-", "-", "5000 meets 5001", "5001 meets 5000"}));
+}
+
+TEST_F(EsPetMainTest, ACollisionThatTakesObjectsOutOfTheRoomLeavesTheWalkSound)
+{
+    LoadAndActivate();
+    MeetingPet* a = new MeetingPet(5000, -10, &m_log);
+    a->sphere = BoundingSphere(-10, 0, -10, 3);
+    AddToRoom(a);
+    for (int id : {5001, 5002, 5003}) {
+        MeetingPet* other = new MeetingPet(id, -10, &m_log);
+        other->sphere = BoundingSphere(-10, 0, -10, 1);
+        AddToRoom(other);
+    }
+    // Meeting the first takes all three out of the registry, as eating
+    // them would.
+    m_log.clear();
+    a->onMeet = [&](GameObject*) {
+        for (int id : {5001, 5002, 5003})
+            m_engine->EraseGameObject(id);
+    };
+    m_state->CheckObject(a);
+    // The walk went on over what the room held when it began.
+    EXPECT_EQ(m_log, (std::vector<std::string>{"5000 meets 5001", "5000 meets 5002", "5000 meets 5003"}));
+}
+
+TEST_F(EsPetMainTest, OnlyPetsAndTheKeeperAreChecked)
+{
+    LoadAndActivate();
+    MeetingPet* a = new MeetingPet(5000, -10, &m_log);
+    MeetingPet* b = new MeetingPet(5001, -10, &m_log);
+    AddToRoom(a);
+    AddToRoom(b);
+    a->sphere = b->sphere = BoundingSphere(-10, 0, -10, 1);
+    for (int state : {GameObject::kStateHidden, GameObject::kStateDying}) {
+        m_log.clear();
+        b->SetState(state);
+        m_state->CheckObject(a);
+        m_state->CheckObject(b);
+        EXPECT_TRUE(m_log.empty()) << state;
+    }
+    m_log.clear();
+    b->SetState(0);
+    m_state->CheckObject(nullptr);
+    m_state->CheckObject(m_engine->GetGameObject(101).GetPtr());
+    EXPECT_TRUE(m_log.empty());
+}
+
+// A probe of the pick: a visible object with a sphere (or none) and the
+// type name given.
+class PickProbe : public ProbeVisible {
+public:
+    PickProbe(std::vector<std::string>* log, int id, const char* type) : ProbeVisible(log, id), m_type(type) {}
+    const char* GetTypeName() override { return m_type; }
+    const BoundingSphere* GetBoundingSphere() override { return hasSphere ? &sphere : nullptr; }
+    bool hasSphere = true;
+
+private:
+    const char* m_type;
+};
+
+TEST_F(EsPetMainTest, ThePickTakesTheNearestCentreOfTheSpheresThatHoldThePoint)
+{
+    LoadAndActivate();
+    std::vector<std::string> log;
+    auto probe = [&](int id, float x, float radius, const char* type = "probe") {
+        PickProbe* object = new PickProbe(&log, id, type);
+        object->PlaceAt(x, 0, -10, radius);
+        AddToRoom(object);
+        return object;
+    };
+    // Around x = -10 on the line z = -10, far from the level's own objects.
+    probe(210, -12, 3);
+    probe(211, -9, 2);
+    probe(212, -13, 1.5f);
+    probe(213, -7, 2);
+    // Never picked whatever their spheres: gone, a task, a tree, no sphere.
+    probe(200, -10, 5)->SetState(GameObject::kStateHidden);
+    probe(201, -10, 5, "task");
+    probe(202, -10, 5, "pet-tree");
+    probe(203, -10, 5)->hasSphere = false;
+    // A house storey and a dying pet, whose collision volume is gone.
+    StandInPetHouse* house = new StandInPetHouse;
+    house->SetId(204);
+    house->SetSolid(SolidComponent::LoadSolid("coll_hex.leaf"));
+    Orientation at;
+    at.SetVertex(VertexBase(-10, 0, -10));
+    house->SetOrientation(at);
+    AddToRoom(house);
+    ASSERT_NE(house->GetBoundingSphere(), nullptr);
+    MeetingPet* dying = new MeetingPet(205, -10, &m_log);
+    dying->sphere = BoundingSphere(-10, 0, -10, 5);
+    dying->SetState(GameObject::kStateDying);
+    AddToRoom(dying);
+
+    const struct { float x; int picked; } kPoints[] = {
+        // Inside 210 (1.5 from its centre) and 211 (1.5): equal, the lower id.
+        {-10.5f, 210},
+        // Inside 210 (2) and 211 (1): the nearer centre.
+        {-10, 211},
+        // Inside 210 and 212, 212's centre nearer.
+        {-13.2f, 212},
+        // Inside 213 only.
+        {-6, 213},
+        // Inside none.
+        {-2, 0},
+    };
+    for (const auto& p : kPoints) {
+        GameObject* picked = m_state->PickObject(VertexBase(p.x, 0, -10));
+        EXPECT_EQ(picked ? picked->GetId() : 0, p.picked) << p.x;
+    }
+}
+
+TEST_F(EsPetMainTest, APressWalksUnlessTheTutorialShowsAndTheDrawingClicksWhereTheMouseIs)
+{
+    LoadAndActivate();
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
+    m_state->OnMouseButton(true, false, false);
+    EXPECT_TRUE(keeper->IsMouseDown());
+
+    // While it is down the drawing picks what lies under the mouse.
+    std::vector<std::string> log;
+    ProbeVisible* pet = new ProbeVisible(&log, 220, true);
+    pet->PlaceAt(-10, 0, -10, 1);
+    AddToRoom(pet);
+    m_gl->SetMouseWorld(VertexBase(-10.2f, 0, -10));
+    m_engine->InitRenderer();
+    Printed([&] { m_engine->Draw(); });
+    EXPECT_EQ(m_state->GetLastClickPoint(), VertexBase(-10.2f, 0, -10));
+    EXPECT_EQ(m_state->GetLastClickId(), 220);
+    m_gl->SetMouseWorld(VertexBase(-2, 0, -10));
+    Printed([&] { m_engine->Draw(); });
+    EXPECT_EQ(m_state->GetLastClickId(), 0);
+
+    // A release always stops; a press while the tutorial box shows does
+    // not walk.
+    m_state->OnMouseButton(false, false, false);
+    EXPECT_FALSE(keeper->IsMouseDown());
+    Singleton<Tutorial>::Instance()->Show("Welcome to the zoo!");
+    m_state->OnMouseButton(true, false, false);
+    EXPECT_FALSE(keeper->IsMouseDown());
+}
+
+TEST_F(EsPetMainTest, EscapeReleasedPausesAndOtherKeysDoNot)
+{
+    LoadAndActivate();
+    m_log.clear();
+    m_state->OnKey(27, true);
+    m_state->OnKey('a', true);
+    m_state->OnKey('a', false);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_state);
+    m_state->OnKey(27, false);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_engine->GetEngineState("pet-paused").GetPtr());
+    EXPECT_EQ(m_log, std::vector<std::string>{"pet-paused:SetActive(1)"});
+}
+
+TEST_F(EsPetMainTest, TheEscapeButtonPausesUnlessTheTutorialShows)
+{
+    LoadAndActivate();
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
+    // Over the button in the top left corner (2 by 1 text cells).
+    m_engine->OnMousePos(20, 10);
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    tutorial->Show("Welcome to the zoo!");
+    Printed([&] { m_engine->Draw(); });
     m_state->OnMouseButton(true, false, false);
     m_state->OnMouseButton(false, false, false);
-    m_gl->ClearCalls();
-    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "Mouse on the ground at 2.50, 0.02, -7.00.\n");
-    EXPECT_FLOAT_EQ(m_state->GetMousePoint().z, -7);
-    // Once per click.
-    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_state);
 
-    const size_t scenery = IndexOf(log, "DrawTriList");
-    const size_t early = IndexOf(log, "101:Draw");
-    const size_t mouse = IndexOf(log, "MouseToWorld");
-    const size_t late = IndexOf(log, "102:Draw");
-    EXPECT_LT(scenery, early);
-    EXPECT_LT(early, mouse);
-    EXPECT_LT(mouse, late);
-    EXPECT_LT(late, log.size());
+    tutorial->Clear();
+    Printed([&] { m_engine->Draw(); });
+    ASSERT_TRUE(m_state->GetEscapeButton()->IsMouseOver());
+    m_state->OnMouseButton(true, false, false);
+    // A press over the button does not walk.
+    EXPECT_FALSE(keeper->IsMouseDown());
+    m_state->OnMouseButton(false, false, false);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_engine->GetEngineState("pet-paused").GetPtr());
 }
 
-TEST_F(EsPetMainTest, TheArrowKeysWalkTheKeeper)
+TEST_F(EsPetMainTest, QuitSavesTheZooAndTheProgressAndTheZooComesBack)
 {
     LoadAndActivate();
-    ASSERT_EQ(m_state->GetNumControlStyles(), 1);
-    const SharedPtr<ControlStyle> style = m_state->GetControlStyle(0);
-    // The player is the keeper the level's characters worker made: object
-    // 1, placed above the middle of the ground.
-    const SharedPtr<FreeMovingGameObject> player = style->GetPlayer();
-    ASSERT_TRUE(player);
-    EXPECT_EQ(player.GetPtr(), m_engine->GetGameObject(1).GetPtr());
-    ASSERT_NE(dynamic_cast<CharacterGameObject*>(player.GetPtr()), nullptr);
-    EXPECT_FLOAT_EQ(player->GetOrientation()->GetY(), 13);
+    PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
+    ASSERT_NE(info, nullptr);
+    info->AddToHeartScore(7);
+    std::vector<std::string> objects;
+    for (const auto& entry : m_engine->GetGameObjects()) {
+        if (entry.first < 40000)
+            objects.push_back(std::to_string(entry.first) + " " + entry.second->GetTypeName() + " at " +
+                              entry.second->GetPosition().ToString(2));
+    }
 
-    // The state hands the keys to the style, whose update walks the keeper
-    // at the walk speed and turns it at the turn speed.
-    m_state->OnUp(true);
-    m_state->OnLeft(true);
-    style->Update();
-    EXPECT_FLOAT_EQ(player->GetForwardVel(), 4);
-    EXPECT_FLOAT_EQ(player->GetTurnVel(), 200);
-    m_state->OnUp(false);
-    m_state->OnLeft(false);
-    style->Update();
-    EXPECT_FLOAT_EQ(player->GetForwardVel(), 0);
-    EXPECT_FLOAT_EQ(player->GetTurnVel(), 0);
+    Printed([&] { m_state->OnQuit(); });
+    const std::string zoo = info->GetZooFileName();
+    ASSERT_TRUE(std::filesystem::exists(zoo));
+    ASSERT_TRUE(std::filesystem::exists(info->GetProgressFileName()));
+    // The new zoo comes back word for word.
+    EXPECT_EQ(ReadWhole(zoo), ReadWhole(DemoBuildDir() + "/gen/levels/level0.tovu2"));
+
+    // The next run plays the saved zoo on, with the same objects where they
+    // were and the progress read back.
+    m_engine->ClearGameObjects();
+    Singleton<LevelServeOnFly>::Destroy();
+    EsPetMain* next = new EsPetMain;
+    m_engine->RegisterEngineState("pet-main", next);
+    m_engine->ChangeState("other", 1);
+    std::string printed = Printed([&] {
+        ASSERT_TRUE(next->Load());
+        m_engine->ChangeState("pet-main", 1);
+    });
+    EXPECT_NE(printed.find("Playing " + zoo + ".\n"), std::string::npos) << printed;
+    std::vector<std::string> again;
+    for (const auto& entry : m_engine->GetGameObjects()) {
+        if (entry.first < 40000)
+            again.push_back(std::to_string(entry.first) + " " + entry.second->GetTypeName() + " at " +
+                            entry.second->GetPosition().ToString(2));
+    }
+    EXPECT_EQ(again, objects);
+    PetPlayerInfo* infoAgain = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
+    ASSERT_NE(infoAgain, nullptr);
+    EXPECT_EQ(infoAgain->GetHearts(), 7);
 }
 
-// Where the object stands.
-VertexBase PositionOf(const GameObject& object)
-{
-    GameObject& placed = const_cast<GameObject&>(object);
-    const Orientation* at = placed.GetOrientation();
-    return at ? at->GetVertex() : VertexBase(-1000, -1000, -1000);
-}
-
-TEST_F(EsPetMainTest, TheGameStartsInTheFirstRoomAndTheGatewaysLeadToTheMeadowAndBack)
+TEST_F(EsPetMainTest, TheGatewaysLeadToTheMeadowAndBack)
 {
     LoadAndActivate();
-    Level* level = m_state->GetLevel();
+    Level* level = GetLevel();
     ASSERT_NE(level, nullptr);
     const SharedPtr<GameObject> keeper = m_engine->GetGameObject(1);
     ASSERT_TRUE(keeper);
-    // The level's last room was current after loading; the game starts in
-    // room 0 with the keeper brought into it.
-    EXPECT_EQ(level->GetRoomId(), 0);
-    EXPECT_EQ(keeper->GetRoomId(), 0);
-    EXPECT_EQ(m_engine->GetGameObjectsInRoom(level->GetId(), 0).count(1), 1u);
-
     const struct {
         const char* name;
         // Where the keeper is put: inside the gateway's portal (sphere of
@@ -293,42 +666,102 @@ TEST_F(EsPetMainTest, TheGameStartsInTheFirstRoomAndTheGatewaysLeadToTheMeadowAn
         EXPECT_EQ(keeper->GetRoomId(), way.roomAfter);
         EXPECT_EQ(m_engine->GetGameObjectsInRoom(level->GetId(), way.roomAfter).count(1), 1u);
         EXPECT_EQ(m_engine->GetGameObjectsInRoom(level->GetId(), 1 - way.roomAfter).count(1), 0u);
-        const VertexBase landed = PositionOf(*keeper);
+        const VertexBase landed = keeper->GetPosition();
         EXPECT_FLOAT_EQ(landed.x, way.xAfter);
-        EXPECT_FLOAT_EQ(landed.y, 1);
         EXPECT_FLOAT_EQ(landed.z, way.zAfter);
-        // Still the keyboard's player, and not sent straight back: a few
-        // frames later it is still in the new room, on its way down.
-        EXPECT_EQ(m_state->GetControlStyle(0)->GetPlayer().GetPtr(), keeper.GetPtr());
+        // Not sent straight back: a few frames later it is still there.
         for (int frame = 0; frame < 10; ++frame) {
             m_engine->SetTime(m_engine->GetElapsedTime() + 1.0 / 30);
             Printed([&] { m_engine->Update(); });
         }
         EXPECT_EQ(level->GetRoomId(), way.roomAfter);
-        EXPECT_NEAR(PositionOf(*keeper).x, way.xAfter, 1e-3);
+        EXPECT_NEAR(keeper->GetPosition().x, way.xAfter, 1e-3);
     }
 }
 
-// An object that counts the player's contacts.
-struct ContactCounter : TestGameObject {
-    explicit ContactCounter(int id) : TestGameObject(id) { hasSphere = true; }
-    void OnPlayerCollision(CharacterGameObject* player) override { contacts += player ? 1 : 0; }
-    int contacts = 0;
-};
+TEST_F(EsPetMainTest, APressPrintsItsFirstClickReadRightAfterTheEarlyPassAndAQuickClickWalks)
+{
+    LoadAndActivate();
+    std::vector<std::string>& log = m_gl->Calls();
+    // The perspective of the program, so that the view culls as it does.
+    m_engine->InitRenderer();
+    // One object drawn before the mouse is read, one after, both beside the
+    // keeper, where the camera looks.
+    for (bool earlyPass : {true, false}) {
+        ProbeVisible* object = new ProbeVisible(&log, earlyPass ? 301 : 302, earlyPass);
+        object->PlaceAt(5, 1, 8);
+        AddToRoom(object);
+    }
+    m_gl->SetMouseWorld(VertexBase(2.5f, 0.02f, -7));
+    // In the middle of the window, away from the escape button.
+    m_engine->OnMousePos(320, 240);
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
+
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
+    // Pressed and released before the next drawing: that drawing still
+    // hands the keeper the click.
+    m_state->OnMouseButton(true, false, false);
+    m_state->OnMouseButton(false, false, false);
+    m_gl->ClearCalls();
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "Mouse on the ground at 2.50, 0.02, -7.00.\n");
+    EXPECT_EQ(m_state->GetLastClickPoint(), VertexBase(2.5f, 0.02f, -7));
+    EXPECT_TRUE(keeper->IsWalking());
+    EXPECT_EQ(keeper->GetDestination(), VertexBase(2.5f, 0.02f, -7));
+    // Once per click: released, the next drawing reads no point.
+    const std::vector<std::string> clicked = log;
+    m_gl->ClearCalls();
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
+    EXPECT_EQ(IndexOf(log, "MouseToWorld"), log.size());
+    log = clicked;
+
+    const size_t scenery = IndexOf(log, "DrawTriList");
+    const size_t early = IndexOf(log, "301:Draw");
+    const size_t mouse = IndexOf(log, "MouseToWorld");
+    const size_t late = IndexOf(log, "302:Draw");
+    EXPECT_LT(scenery, early);
+    EXPECT_LT(early, mouse);
+    EXPECT_LT(mouse, late);
+    EXPECT_LT(late, log.size());
+}
+
+TEST_F(EsPetMainTest, TheArrowKeysLeaveTheKeeperAlone)
+{
+    LoadAndActivate();
+    ASSERT_EQ(m_state->GetNumControlStyles(), 1);
+    const SharedPtr<ControlStyle> style = m_state->GetControlStyle(0);
+    // The player of the style is the keeper the level's "add-pet-player"
+    // worker made: object 1.
+    const SharedPtr<FreeMovingGameObject> player = style->GetPlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player.GetPtr(), m_engine->GetGameObject(1).GetPtr());
+    m_state->OnUp(true);
+    m_state->OnLeft(true);
+    style->Update();
+    EXPECT_FLOAT_EQ(player->GetForwardVel(), 0);
+    EXPECT_FLOAT_EQ(player->GetTurnVel(), 0);
+    m_state->OnUp(false);
+    m_state->OnLeft(false);
+    m_state->OnDown(true);
+    m_state->OnRight(true);
+    style->Update();
+    EXPECT_FLOAT_EQ(player->GetForwardVel(), 0);
+    EXPECT_FLOAT_EQ(player->GetTurnVel(), 0);
+}
 
 TEST_F(EsPetMainTest, ThePlayerTakenThroughAGatewayMeetsNothingMoreOfTheRoomItLeft)
 {
     LoadAndActivate();
-    Level* level = m_state->GetLevel();
+    Level* level = GetLevel();
     ASSERT_NE(level, nullptr);
     const SharedPtr<GameObject> keeper = m_engine->GetGameObject(1);
     ASSERT_TRUE(keeper);
     // Object 150 of room 0 stands where the east gateway's portal (101)
     // puts the keeper in room 1, (-12, 1, 5); it comes after the portal in
     // the room's list.
-    SharedPtr<ContactCounter> left(new ContactCounter(150));
+    ContactCounter* left = new ContactCounter(150);
     left->sphere = BoundingSphere(-12, 1, 5, 1);
-    m_engine->AddGameObject(level->GetId(), 0, left);
+    AddToRoom(left);
     Orientation at;
     at.SetVertex(VertexBase(16, 0.5f, 5));
     keeper->SetOrientation(at);
@@ -336,43 +769,8 @@ TEST_F(EsPetMainTest, ThePlayerTakenThroughAGatewayMeetsNothingMoreOfTheRoomItLe
     Printed([&] { m_engine->Update(); });
 
     EXPECT_EQ(level->GetRoomId(), 1);
-    EXPECT_FLOAT_EQ(PositionOf(*keeper).x, -12);
+    EXPECT_FLOAT_EQ(keeper->GetPosition().x, -12);
     EXPECT_EQ(left->contacts, 0);
-}
-
-TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheFloatersTheFlowersOrTheLevelAreMissing)
-{
-    // Plain files of a temporary folder in place of the archive: the sky
-    // finds none of its files, which does not stop the load.
-    FileImplGlue::OpenGlueFile("no-such-archive.glue");
-    const struct { int files; const char* message; } kCases[] = {
-        {0, "Failed to load floaters"},
-        {1, "Failed to load flowers"},
-        {2, "Failed to load level."},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.message);
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        ForgetAmbience();
-        ClearSceneCaches();
-        TestTempDir dir;
-        ScopedFileRoot root(dir.Path());
-        if (c.files >= 1) {
-            dir.Write("glow.bmp", SolidBmp(4, 4, {255, 255, 255}));
-            dir.Write("pet-floater.bill", DataFile("glow.bmp\n0\n0.1\n2\n", 3));
-        }
-        if (c.files >= 2)
-            dir.Write("pet-flower.leaf", LeafLines("4\n", 2, FloorSquare(), false, 0, 1));
-        bool isLoaded = true;
-        const std::string printed = Printed([&] { isLoaded = m_state->Load(); });
-        EXPECT_FALSE(isLoaded);
-        EXPECT_NE(printed.find(std::string(c.message) + "\n"), std::string::npos) << printed;
-        EXPECT_NE(Sky(), nullptr);
-        EXPECT_FALSE(Singleton<LevelServeOnFly>::Instance()->GetLevel());
-        ForgetAmbience();
-        ClearSceneCaches();
-    }
 }
 
 TEST_F(EsPetMainTest, AFrameUpdatesTheCameraOnceAndDrawingAloneNever)
@@ -400,7 +798,7 @@ TEST_F(EsPetMainTest, AFrameUpdatesTheCameraOnceAndDrawingAloneNever)
 TEST_F(EsPetMainTest, TheSkyIsSeenWhileTheCameraLooksUpAtTheStartOfPlay)
 {
     LoadAndActivate();
-    PetDayNightSky* sky = Sky();
+    PetDayNightSky* sky = m_state->GetSky();
     ASSERT_NE(sky, nullptr);
     Time night;
     Time morning;
@@ -424,16 +822,16 @@ TEST_F(EsPetMainTest, TheSkyIsSeenWhileTheCameraLooksUpAtTheStartOfPlay)
 TEST_F(EsPetMainTest, TheFloatersAndFlowersAreUpdatedAndDrawnInTheScenePass)
 {
     LoadAndActivate();
-    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
     std::vector<std::string>& log = m_gl->Calls();
     m_engine->InitRenderer();
-    // An ordinary object and one drawn last, where the camera looks.
-    ProbeVisible* ordinary = new ProbeVisible(&log, 5001);
-    ProbeVisible* last = new ProbeVisible(&log, 5002);
+    // An ordinary object and one drawn last, beside the keeper, where the
+    // camera looks.
+    ProbeVisible* ordinary = new ProbeVisible(&log, 301);
+    ProbeVisible* last = new ProbeVisible(&log, 302);
     last->SetDrawLast(true);
     for (ProbeVisible* object : {ordinary, last}) {
-        object->PlaceAt(0, 5, 0);
-        m_engine->AddGameObject(level->GetId(), level->GetRoomId(), SharedPtr<GameObject>(object));
+        object->PlaceAt(5, 1, 8);
+        AddToRoom(object);
     }
     m_gl->ClearCalls();
     Frame(1.0 / 32);
@@ -442,9 +840,9 @@ TEST_F(EsPetMainTest, TheFloatersAndFlowersAreUpdatedAndDrawnInTheScenePass)
 
     // The ordinary objects, the flowers, the shadows, the floaters, the
     // objects drawn last.
-    const size_t drawn = IndexOf(log, "5001:Draw");
-    const size_t shadow = IndexOf(log, "5001:Shadow");
-    const size_t drawnLast = IndexOf(log, "5002:Draw");
+    const size_t drawn = IndexOf(log, "301:Draw");
+    const size_t shadow = IndexOf(log, "301:Shadow");
+    const size_t drawnLast = IndexOf(log, "302:Draw");
     ASSERT_LT(drawn, shadow);
     ASSERT_LT(shadow, drawnLast);
     ASSERT_LT(drawnLast, log.size());

@@ -1,6 +1,7 @@
 // The rooms and levels of the build's data.glue, as the level tool wrote
 // them: every room loads with all it names, and the level files start with
-// the rooms the game counts on.
+// the rooms the game counts on. The levels' zoo records are the zoo's
+// tests' (tests/zoo/workers).
 #include "world/levels/Room.h"
 #include "engine/core/GameConfig.h"
 #include "world/levels/Level.h"
@@ -128,85 +129,6 @@ TEST_F(DemoLevelData, LevelsBeginWithTheirRooms)
             EXPECT_TRUE(LoadRoom(room, name));
         }
     }
-}
-
-// Loads the level to its end; the results of the calls.
-std::vector<int> LoadAll(LevelServeOnFly& server, const std::string& name, bool userDefined)
-{
-    std::vector<int> results;
-    int result = 2;
-    while (result == 2 && results.size() < 50) {
-        result = server.Load(name, userDefined, 0, false);
-        results.push_back(result);
-    }
-    return results;
-}
-
-TEST_F(DemoLevelData, FirstLevelSavesAndLoadsBackTheSame)
-{
-    // The play area and grid spacing are kept from the first build of a
-    // run: this build is the first of its own, with the built-in values,
-    // whatever the process built before.
-    SetGameConfigDefaults();
-    ForgetLevelGridSettings();
-    LevelServeOnFly server;
-    // Six workers (the rooms, the keeper, two portals and their landing
-    // places): all read, then all built.
-    const std::vector<int> sixWorkers = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1};
-    ASSERT_EQ(LoadAll(server, "level0.tovu2", false), sixWorkers);
-    SharedPtr<Level> shipped = server.GetLevel();
-    ASSERT_TRUE(shipped);
-    ASSERT_EQ(shipped->GetNumRooms(), 2);
-    EXPECT_EQ(shipped->GetPlayAreaSize(), 70);
-    EXPECT_EQ(server.GetLevelFactory()->GetPlacementList().GetCount(), 289);
-    // The keeper, the player's object 1, above the middle of the ground,
-    // from where it falls; the "characters" worker puts it in the current
-    // room, the last one added, until the running zoo brings it to room 0.
-    const CharacterGameObject* keeper = dynamic_cast<CharacterGameObject*>(m_engine->GetGameObject(1).GetPtr());
-    ASSERT_NE(keeper, nullptr);
-    EXPECT_EQ(keeper->GetRoomId(), 1);
-    ASSERT_EQ(keeper->GetCharacters().size(), 1u);
-    // The gateways: a portal in each room leading to the landing place in
-    // the other.
-    const struct { int id; const char* type; int room; } kObjects[] = {
-        {101, "portal", 0}, {102, "portaldest", 0}, {103, "portal", 1}, {104, "portaldest", 1}};
-    ASSERT_EQ(shipped->GetGameObjects().size(), 5u);
-    for (const auto& expected : kObjects) {
-        SCOPED_TRACE(expected.id);
-        const SharedPtr<GameObject> object = m_engine->GetGameObject(expected.id);
-        ASSERT_TRUE(object);
-        EXPECT_STREQ(object->GetTypeName(), expected.type);
-        EXPECT_EQ(object->GetRoomId(), expected.room);
-    }
-    EXPECT_EQ(static_cast<Portal*>(m_engine->GetGameObject(101).GetPtr())->GetDestinationId(), 104);
-    EXPECT_EQ(static_cast<Portal*>(m_engine->GetGameObject(103).GetPtr())->GetDestinationId(), 102);
-
-    TestTempDir saves;
-    ASSERT_TRUE(server.SaveLevel(saves.Path() + "first.tovu2", false));
-    server.ClearCache();
-    ASSERT_EQ(LoadAll(server, saves.Path() + "first.tovu2", true), sixWorkers);
-    SharedPtr<Level> reloaded = server.GetLevel();
-    ASSERT_TRUE(reloaded);
-    ASSERT_NE(reloaded.GetPtr(), shipped.GetPtr());
-    ASSERT_EQ(reloaded->GetNumRooms(), 2);
-    for (int room = 0; room < 2; ++room) {
-        EXPECT_EQ(reloaded->GetRoom(room)->GetScenery()->GetName(), shipped->GetRoom(room)->GetScenery()->GetName());
-        EXPECT_EQ(reloaded->GetRoom(room)->IsIndoors(), shipped->GetRoom(room)->IsIndoors());
-    }
-    EXPECT_EQ(reloaded->GetGameObjects().size(), shipped->GetGameObjects().size());
-
-    ASSERT_TRUE(server.SaveLevel(saves.Path() + "again.tovu2", false));
-    EXPECT_EQ(saves.Read("again.tovu2"), saves.Read("first.tovu2"));
-    EXPECT_EQ(saves.Read("first.tovu2"),
-              "// File version\n11\n\n6\nadd_room\n2\nzoo0.room\nzoo1.room\ncharacters\n1\nkeeper\n"
-              "game_objects\n101\nportal\n0\n// Portal b. sphere\n// Sphere x, y, z, r\n"
-              "16.000000\n1.000000\n5.000000\n1.200000\n// Portal destination ID\n104\nend\n"
-              "game_objects\n102\nportaldest\n0\n// Translation x, y, z\n12.000000\n1.000000\n5.000000\n"
-              "// Rotation x, y, z\n0.000000\n0.000000\n0.000000\nend\n"
-              "game_objects\n103\nportal\n1\n// Portal b. sphere\n// Sphere x, y, z, r\n"
-              "-16.000000\n1.000000\n5.000000\n1.200000\n// Portal destination ID\n102\nend\n"
-              "game_objects\n104\nportaldest\n1\n// Translation x, y, z\n-12.000000\n1.000000\n5.000000\n"
-              "// Rotation x, y, z\n0.000000\n0.000000\n0.000000\nend\n");
 }
 
 TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)

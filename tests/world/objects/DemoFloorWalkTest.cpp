@@ -1,5 +1,5 @@
-// Objects walking on the shipped first level ("level0.tovu2", the room
-// "zoo0.room" over "zoo-ground.comp") for 300 frames, driven as the running
+// Objects walking on the shipped zoo's first room ("zoo0.room" over
+// "zoo-ground.comp", in a level of that room alone) for 300 frames, driven as the running
 // game drives them each frame: gather the room's polygons, then update
 // (platform, then controller).
 //
@@ -26,6 +26,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,12 @@ protected:
         Controller::LoadSettings();
         RegisterPortal();
         RegisterPortalDestination();
+        // The zoo's own levels hold the zoo's types; the room is the
+        // engine's.
+        m_levelDir.Write("floor.tovu2", "// File version\n11\n\n1\nadd_room\n1\nzoo0.room\n");
         int result = 2;
         for (int calls = 0; result == 2 && calls < 50; ++calls)
-            result = m_server.Load("level0.tovu2", false, 0, false);
+            result = m_server.Load(m_levelDir.Path() + "floor.tovu2", true, 0, false);
         ASSERT_EQ(result, 1);
         m_level = m_server.GetLevel();
         ASSERT_TRUE(m_level);
@@ -143,6 +147,7 @@ protected:
     }
 
     FreshEngine m_engine;
+    TestTempDir m_levelDir;
     LevelServeOnFly m_server;
     SharedPtr<Level> m_level;
     HeightWallSet m_ground;

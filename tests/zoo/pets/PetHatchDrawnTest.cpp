@@ -22,6 +22,7 @@
 #include "world/running/EngineRunningBase.h"
 #include "world/running/PlayerScreen.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/registration/PetGameTypes.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
@@ -101,9 +102,8 @@ protected:
         Engine()->InitRenderer();
         Engine()->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
-        // The level's gateways.
-        RegisterPortal();
-        RegisterPortalDestination();
+        // The zoo's types the level holds.
+        RegisterPetGameTypes();
         LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
         int result = 2;
         Printed([&] {

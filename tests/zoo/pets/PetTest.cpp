@@ -6,7 +6,6 @@
 #include "zoo/behaviours/PetAi.h"
 #include "zoo/behaviours/PetAiDecide.h"
 #include "zoo/lookup/ZooLookup.h"
-#include "zoo/registration/ZooGameTypes.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/LoadRefusal.h"
 #include "tests/support/SolidTestSupport.h"
@@ -498,7 +497,9 @@ TEST_F(PetTest, AnEatenPetLeavesAGraveTheKeepersHandsAndSitsInItsEatersMouth)
 
 TEST_F(PetTest, APetRecordReadsBackToTheSameBytes)
 {
-    RegisterZooGameTypes();
+    // A pet as a plain game object of type "pet", as a level might hold it.
+    SingleGameObjectFactory* factory = Singleton<SingleGameObjectFactory>::Instance();
+    factory->Add(Pet::kTypeName, []() -> GameObject* { return new Veg; });
     const std::string record = "5003\npet\n0\n// Translation x, y, z\n2.000000\n0.500000\n-3.000000\n"
                                "// Rotation x, y, z\n0.000000\n45.000000\n0.000000\nend\n";
     LevelWorkerGameObjects worker;
@@ -515,7 +516,7 @@ TEST_F(PetTest, APetRecordReadsBackToTheSameBytes)
     LevelWorkerGameObjects broken;
     ExpectLoadRefused("5003\npet\n0\n2\n0.5\n", "Failed to load PetTakeable OR",
                       [&](File* file) { return broken.Load(file); });
-    UnregisterZooGameTypes();
+    factory->Add(Pet::kTypeName, nullptr);
 }
 
 }

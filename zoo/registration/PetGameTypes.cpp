@@ -1,0 +1,135 @@
+#include "zoo/registration/PetGameTypes.h"
+
+#include "foundation/core/Singleton.h"
+#include "engine/objects/SingleGameObjectFactory.h"
+#include "gui/elements/SingleGuiFactory.h"
+#include "world/levels/SingleLevelWorkerFactory.h"
+#include "world/objects/Portal.h"
+#include "zoo/workers/LevelWorkerAddPetHouse.h"
+#include "zoo/workers/LevelWorkerAddPetPlayer.h"
+#include "zoo/workers/LevelWorkerAddTask.h"
+
+namespace Tovu {
+
+namespace {
+
+using WorkerCreator = Factory<LevelWorker>::Creator;
+using ObjectCreator = Factory<GameObject>::Creator;
+using ElementCreator = Factory<GuiElement>::Creator;
+
+template <class T>
+LevelWorker* MakeWorker()
+{
+    return new T;
+}
+
+template <class T>
+GameObject* MakeObject()
+{
+    return new T;
+}
+
+GameFlowTypeCreators& GameFlowCreators()
+{
+    static GameFlowTypeCreators s_creators;
+    return s_creators;
+}
+
+// One entry of the table: exactly one creator kind is used, by the
+// factory; a null creator is a type whose class is still to come.
+struct Entry {
+    PetTypeFactory factory;
+    const char* name;
+    WorkerCreator worker;
+    ObjectCreator object;
+    ElementCreator element;
+};
+
+Entry Worker(const char* name, WorkerCreator creator)
+{
+    return {PetTypeFactory::kLevelWorker, name, creator, nullptr, nullptr};
+}
+
+Entry Object(const char* name, ObjectCreator creator)
+{
+    return {PetTypeFactory::kGameObject, name, nullptr, creator, nullptr};
+}
+
+Entry Element(const char* name, ElementCreator creator)
+{
+    return {PetTypeFactory::kGuiElement, name, nullptr, nullptr, creator};
+}
+
+// In registration order. The null entries wait for their classes: the
+// pet and food workers and the fruit tree (the pets' work), the pencil,
+// blocks, fences, gates, rocks, graves, doorways and ramps (the blocks'
+// work), and the game-flow types whose creators are not installed yet.
+std::vector<Entry> Table()
+{
+    const GameFlowTypeCreators& flow = GameFlowCreators();
+    return {
+        Worker("add-pet", nullptr),
+        Worker(LevelWorkerAddPetPlayer::kTypeName, &MakeWorker<LevelWorkerAddPetPlayer>),
+        Worker(LevelWorkerAddTask::kTypeName, &MakeWorker<LevelWorkerAddTask>),
+        Worker(LevelWorkerAddPetHouse::kTypeName, &MakeWorker<LevelWorkerAddPetHouse>),
+        Worker("pet-food", nullptr),
+        Object("task", flow.task),
+        Object("pencil", nullptr),
+        Object("organ", flow.organ),
+        Object("camera", flow.camera),
+        Object("pet-block", nullptr),
+        Object("pet-fence", nullptr),
+        Object("pet-gate", nullptr),
+        Object("pet-tree", nullptr),
+        Object("pet-rock", nullptr),
+        Object("pet-shop-door", flow.shopDoor),
+        Object("grave", nullptr),
+        Object("portal", &MakeObject<Portal>),
+        Object("portaldest", &MakeObject<PortalDestination>),
+        Object("pet-doorway", nullptr),
+        Object("ramp", nullptr),
+        Element("organ-key", flow.organKey),
+    };
+}
+
+bool HasClass(const Entry& entry)
+{
+    return entry.worker || entry.object || entry.element;
+}
+
+}
+
+void SetGameFlowTypeCreators(const GameFlowTypeCreators& creators)
+{
+    GameFlowCreators() = creators;
+}
+
+bool RegisterPetGameTypes()
+{
+    for (const Entry& entry : Table()) {
+        if (!HasClass(entry))
+            continue;
+        switch (entry.factory) {
+        case PetTypeFactory::kLevelWorker:
+            Singleton<SingleLevelWorkerFactory>::Instance()->Add(entry.name, entry.worker);
+            break;
+        case PetTypeFactory::kGameObject:
+            Singleton<SingleGameObjectFactory>::Instance()->Add(entry.name, entry.object);
+            break;
+        case PetTypeFactory::kGuiElement:
+            Singleton<SingleGuiFactory>::Instance()->Add(entry.name, entry.element);
+            break;
+        }
+    }
+    return true;
+}
+
+std::vector<PetTypeRegistration> GetPetGameTypes()
+{
+    std::vector<PetTypeRegistration> registrations;
+    for (const Entry& entry : Table())
+        registrations.push_back({entry.factory, entry.name, HasClass(entry)});
+    return registrations;
+}
+
+}
