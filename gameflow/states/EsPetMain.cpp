@@ -13,6 +13,12 @@
 #include "world/running/PlayerScreen.h"
 #include "gameflow/states/StandInKeyboardStyle.h"
 #include "scene/lighting/Lighting.h"
+#include "gui/buttons/GuiTextButton.h"
+#include "gui/players/SetUpNewGamePlayers.h"
+#include "zoo/hud/HeartsDisplay.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/hud/Tutorial.h"
+#include "zoo/lookup/ZooLookup.h"
 
 #include <cstdio>
 
@@ -56,6 +62,46 @@ SingleEngine* Engine()
     return Singleton<SingleEngine>::Instance();
 }
 
+Tutorial* TheTutorial()
+{
+    return Singleton<Tutorial>::Instance();
+}
+
+Hud* TheHud()
+{
+    return Singleton<Hud>::Instance();
+}
+
+// STAND-IN for the welcome that the first level's tasks give: shown at every
+// new game until tasks show it.
+const char* const kWelcomeText =
+    "Welcome to Tovu Kolbrin, zookeeper! This zoo is yours to look after.@"
+    "Walk with the arrow keys. Stand by an egg to pick it up, then drop it to hatch it!";
+
+// The tutorial box, the HUD button bar and the pause button, loaded once at
+// start-up; false after the part's message.
+bool LoadZooOverlay(SharedPtr<GuiElement>& escapeButton)
+{
+    if (!TheTutorial()->Load()) {
+        std::printf("Failed to load tutorial\n");
+        return false;
+    }
+    if (!TheHud()->Load()) {
+        std::printf("Failed to load HUD!\n");
+        return false;
+    }
+    SharedPtr<GuiTextButton> button(new GuiTextButton);
+    if (!button->OpenAndLoad("esc-button.txt")) {
+        std::printf("Failed to load esc button\n");
+        return false;
+    }
+    button->SetSize(2, 1);
+    button->SetLocalPos(0, 0);
+    button->SetCommandFunc(&PauseGame);
+    escapeButton = button;
+    return true;
+}
+
 // Runs the level server's load of the first level to its end; 0 failed,
 // 1 done.
 int LoadLevelWhole()
@@ -73,8 +119,15 @@ EsPetMain::EsPetMain() = default;
 
 EsPetMain::~EsPetMain() = default;
 
+void PauseGame()
+{
+    Engine()->ChangeState("pet-paused", 1);
+}
+
 bool EsPetMain::Load()
 {
+    if (!LoadZooOverlay(m_escapeButton))
+        return false;
     SharedPtr<StandInSky> sky(new StandInSky);
     if (!sky->Load())
         return false;
@@ -103,12 +156,17 @@ void EsPetMain::SetActive(bool active)
         return;
     }
     m_isGameStarted = true;
+    // STAND-IN for the start screen's choice of player: a new player's
+    // progress record, which the hearts display and the hints keep to.
+    if (!GetPlayerInfo(0))
+        SetUpNewGamePlayers(1);
     Engine()->StartGame(false);
     std::printf("Playing %s.\n", kLevelName);
 }
 
 void EsPetMain::OnNewGame()
 {
+    TheTutorial()->Clear();
     ClearPlayers();
     SharedPtr<PlayerScreen> screen(new PlayerScreen);
     screen->SetRect(0, 0, 1, 1);
@@ -122,12 +180,14 @@ void EsPetMain::OnNewGame()
     SharedPtr<ControlStyle> style(new StandInKeyboardStyle);
     style->SetCamera(camera);
     AddControlStyle(style);
+    TheTutorial()->Show(kWelcomeText);
 }
 
 void EsPetMain::OnNewLevel()
 {
     if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
         level->SetRoom(kStartRoom);
+    TheHud()->HideAll();
 }
 
 void EsPetMain::OnNewRoom()
@@ -147,6 +207,7 @@ void EsPetMain::Update()
 {
     EngineRunningBase::Update();
     TellWhatThePlayerTouches();
+    TheTutorial()->Update();
 }
 
 void EsPetMain::TellWhatThePlayerTouches()
@@ -195,8 +256,31 @@ void EsPetMain::DrawPlayerScene()
         Engine()->PopColour();
 }
 
+void EsPetMain::Draw2d()
+{
+    EngineRunningBase::Draw2d();
+    // Full colour whatever tint is in force.
+    Engine()->PushColourAbsolute(1, 1, 1, 1);
+    TheTutorial()->Draw();
+    Engine()->PopColour();
+    TheHud()->Draw();
+}
+
+void EsPetMain::DrawPlayerOverlay()
+{
+    DrawHeartsAndPetCount(GetCurrentPlayer());
+    if (m_escapeButton) {
+        m_escapeButton->SetEnabled(!TheTutorial()->IsVisible());
+        m_escapeButton->Render();
+    }
+}
+
 void EsPetMain::OnMouseButton(bool down, bool ctrl, bool shift)
 {
+    TheTutorial()->OnMouseButton(down);
+    TheHud()->OnMouseButton(down);
+    if (m_escapeButton)
+        m_escapeButton->OnMouseButton(down, ctrl, shift);
     EngineRunningBase::OnMouseButton(down, ctrl, shift);
     if (!down)
         m_isPointWanted = true;

@@ -1,10 +1,13 @@
 #pragma once
+#include "foundation/core/SharedPtr.h"
 #include "foundation/math/VertexBase.h"
 #include "world/running/EngineRunningBase.h"
 
 #include <string>
 
 namespace Tovu {
+
+class GuiElement;
 
 // STAND-IN for the running zoo ("pet-main"), the zoo-play state of the
 // game, until the zoo world is built; its sky stands in for the zoo's
@@ -28,6 +31,13 @@ namespace Tovu {
 // point under the mouse right after the scenery, before anything stands in
 // front of the ground. After a left click it prints that point once on
 // standard output: "Mouse on the ground at X, Y, Z." (two decimals).
+//
+// Its overlay and its clicks are the zoo's: the hearts display and the pause
+// button over each player screen, then the tutorial box in full colour and
+// the HUD button bar; a click goes to the tutorial box, the HUD and the
+// pause button in that order before the rest. Its Load loads the box, the
+// HUD and the pause button first, and each frame's update ends with the
+// box's.
 class EsPetMain : public EngineRunningBase {
 public:
     static constexpr const char* kLevelName = "level0.tovu2";
@@ -48,9 +58,15 @@ public:
     // Moves the player into the level's current room, then the running
     // base's, then the player is handed to the keyboard style.
     void OnNewRoom() override;
-    // The running base's, then the objects the player touches are told so.
+    // The running base's, then the objects the player touches are told so,
+    // then the tutorial box's update.
     void Update() override;
     void DrawPlayerScene() override;
+    // Each screen's overlay, then the tutorial box and the HUD.
+    void Draw2d() override;
+    // The hearts display and the pause button (faded and inert while the
+    // tutorial box shows).
+    void DrawPlayerOverlay() override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
 
     // The point under the mouse as the last drawing read it.
@@ -66,6 +82,10 @@ private:
     bool m_isGameStarted = false;
     bool m_isPointWanted = false;
     VertexBase m_mousePoint;
+    SharedPtr<GuiElement> m_escapeButton;
 };
+
+// The pause button's action: to the pause menu ("pet-paused") at once.
+void PauseGame();
 
 }

@@ -20,6 +20,7 @@
 #include "foundation/render/TovuGL.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
@@ -108,6 +109,7 @@ protected:
         m_engine->InitRenderer();
         m_engine->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        ASSERT_TRUE(LoadDataFonts());
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
         std::string printed = Printed([&] {
             ASSERT_TRUE(m_state->Load());
@@ -119,6 +121,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseZooOverlay();
         Singleton<LevelServeOnFly>::Destroy();
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");

@@ -15,10 +15,13 @@
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
+#include "tests/zoo/hud/ZooGuiTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,6 +55,7 @@ protected:
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        ASSERT_TRUE(LoadDataFonts());
         m_gl = TovuGLRecorder::Install();
         m_engine->SetViewport(640, 480);
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
@@ -59,6 +63,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseZooOverlay();
         Singleton<LevelServeOnFly>::Destroy();
         ClearSceneCaches();
         // An archive that does not open puts File back on plain files.
@@ -297,6 +302,8 @@ TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheSkyLightOrTheLevelIsMissing)
         Singleton<LevelServeOnFly>::Destroy();
         TestTempDir dir;
         ScopedFileRoot root(dir.Path());
+        // The tutorial box, the HUD and the pause button load first.
+        WriteZooGuiFiles(dir);
         if (c.hasLight)
             dir.Write("Normal.lite", DataFile("0.3\n0.3\n0.3\n1\n0\n3\n4\n0.1\n0.1\n0.1\n1\n0.6\n0.6\n0.6\n1\n0.2\n0.2\n0.2\n1\n"));
         bool isLoaded = true;
@@ -305,6 +312,30 @@ TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheSkyLightOrTheLevelIsMissing)
         EXPECT_NE(printed.find(std::string(c.message) + "\n"), std::string::npos) << printed;
         EXPECT_EQ(static_cast<bool>(m_engine->GetSky()), c.hasLight);
         EXPECT_FALSE(Singleton<LevelServeOnFly>::Instance()->GetLevel());
+    }
+}
+
+// The tutorial box, the HUD and the pause button load before the rest;
+// the first that fails stops the loading with its message.
+TEST_F(EsPetMainTest, LoadFailsWithAMessageWhenTheTutorialTheHudOrThePauseButtonIsMissing)
+{
+    FileImplGlue::OpenGlueFile("no-such-archive.glue");
+    const struct { const char* missing; const char* message; } kCases[] = {
+        {"close-tutorial-button.txt", "Failed to load tutorial\n"},
+        {"tkn-hud-menu.txt", "Failed to load HUD!\n"},
+        {"esc-button.txt", "Failed to load esc button\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.missing);
+        TestTempDir dir;
+        ScopedFileRoot root(dir.Path());
+        WriteZooGuiFiles(dir);
+        std::remove((dir.Path() + c.missing).c_str());
+        bool isLoaded = true;
+        const std::string printed = Printed([&] { isLoaded = m_state->Load(); });
+        EXPECT_FALSE(isLoaded);
+        EXPECT_EQ(printed.substr(printed.size() - std::string(c.message).size()), c.message) << printed;
+        EXPECT_FALSE(m_engine->GetSky());
     }
 }
 
