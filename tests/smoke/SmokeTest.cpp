@@ -359,6 +359,12 @@ bool IsBoxShown(const SmokeDisplay::Picture& picture)
 bool Smoke::CloseTutorial(int pages)
 {
     const std::string id = std::to_string(m_window);
+    // The box opens with the zoo's first frames.
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+        if (IsBoxShown(m_display.Capture(m_window)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     for (int page = 0; page <= pages && m_game->IsRunning(); ++page) {
         // The page is whole once its text stands still for a while.
         int last = -1;
