@@ -37,7 +37,10 @@ class GuiElement;
 // the HUD button bar; a click goes to the tutorial box, the HUD and the
 // pause button in that order before the rest. Its Load loads the box, the
 // HUD and the pause button first, and each frame's update ends with the
-// box's.
+// box's. A new game clears the box and shows the STAND-IN welcome in it
+// (until the first level's tasks give it), and a new level hides the HUD;
+// the game starts with a STAND-IN new player record for the hearts and
+// hints when there is none (until the start screen chooses a player).
 class EsPetMain : public EngineRunningBase {
 public:
     static constexpr const char* kLevelName = "level0.tovu2";
@@ -47,7 +50,8 @@ public:
     EsPetMain();
     ~EsPetMain() override;
 
-    // False after a report: the sky's light set or the level did not load.
+    // False after a report: the tutorial box, the HUD, the pause button, the
+    // sky's light set or the level did not load.
     bool Load() override;
     void SetActive(bool active) override;
     // Empties the players and adds the one screen with its camera and the

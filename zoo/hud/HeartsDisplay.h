@@ -23,8 +23,7 @@ void DrawHeartCount(int count, float top, float left);
 
 // The display's program-wide state: the counting timer and the icons.
 // Singleton<HeartsDisplay>.
-class HeartsDisplay {
-public:
+struct HeartsDisplay {
     float transferTimer = 0.0f;
     TexturedQuad heartIcon;
     TexturedQuad petIcon;
