@@ -316,6 +316,8 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
     RunFrames(8);
     ASSERT_EQ(keeper->GetObjectAtHand(), egg);
     Hud* hud = Singleton<Hud>::Instance();
+    // The data's bar has room for the grave's three buttons.
+    EXPECT_GE(hud->GetNumButtons(), 3);
     EXPECT_EQ(hud->GetText(0), "pick up egg");
     ASSERT_TRUE(Singleton<Tutorial>::Instance()->IsVisible());
     // Below the box, where the bottom of the button would show.

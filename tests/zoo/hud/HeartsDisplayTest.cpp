@@ -153,6 +153,8 @@ TEST_F(HeartsDisplayTest, AnIconThatCannotBeHadIsReportedOnceAndLeftOut)
     m_world.info->AddToHeartScore(3);
     const std::string first = Tovu::Printed([&] { Frame(1.0f / 32); });
     EXPECT_NE(first.find("Failed to load heart?!\n"), std::string::npos) << first;
+    // The picture reader says which picture it missed.
+    EXPECT_NE(first.find("pet-count.bmp"), std::string::npos) << first;
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_EQ(Tovu::Printed([&] { Frame(1.0f / 32); }), "");
     // The numbers are still shown.
