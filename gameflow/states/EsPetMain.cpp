@@ -19,6 +19,7 @@
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
+#include "zoo/hud/HeartsDisplay.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
@@ -493,7 +494,7 @@ void EsPetMain::Draw2d()
 
 void EsPetMain::DrawPlayerOverlay()
 {
-    StandInDrawHeartsAndPetCount(GetCurrentPlayer());
+    DrawHeartsAndPetCount(GetCurrentPlayer());
     if (!m_escButton)
         return;
     m_escButton->SetEnabled(!GetTutorial()->IsVisible());

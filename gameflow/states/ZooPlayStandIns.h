@@ -26,11 +26,4 @@ public:
     void Do(bool down) override;
 };
 
-// STAND-IN for the hearts and pet count of a player screen
-// (DrawHeartsAndPetCount) until the hearts display is built: nothing.
-inline void StandInDrawHeartsAndPetCount(int screen)
-{
-    (void)screen;
-}
-
 }

@@ -294,11 +294,97 @@ protected:
         ASSERT_NE(0u, m_window) << m_game->Output();
     }
 
+    // Waits for each page of the tutorial box to stand whole, then clicks
+    // the box's close button, until the box is gone; false when it is still
+    // there after that many pages.
+    bool CloseTutorial(int pages);
+
     SmokeDisplay m_display;
     GameFolder m_folder;
     std::unique_ptr<RunningGame> m_game;
     unsigned long m_window = 0;
 };
+
+// The tutorial box over the running zoo in its 640 by 480 window: rows 11
+// to 15 and columns 4 to 21 of the overlay, drawn from pixel x 104 to 541
+// and y 321 to 437 (x = 25.75 c + 0.7 and y = 28.97 r + 2.4 under the
+// program's view of aspect 1.5). Its text stands left of its close button,
+// which covers rows 13.8 to 14.8 and columns 18 to 20.5: x 464 to 529,
+// y 402 to 431.
+constexpr int kBoxLeft = 104;
+constexpr int kBoxTop = 321;
+constexpr int kBoxRight = 541;
+constexpr int kBoxBottom = 437;
+constexpr int kTextRight = 455;
+constexpr int kCloseX = 496;
+constexpr int kCloseY = 417;
+
+// The pixels of the rectangle (right and bottom not included) that the test
+// holds.
+int CountPixels(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
+                bool (*test)(int r, int g, int b))
+{
+    int count = 0;
+    for (int y = top; y < bottom && y < picture.height; ++y) {
+        for (int x = left; x < right && x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            count += test(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool IsWhite(int r, int g, int b)
+{
+    return r > 200 && g > 200 && b > 200;
+}
+
+// The box's blue over the ground, which is green or sand without it.
+bool IsBoxBlue(int r, int g, int b)
+{
+    return b > g && b > r + 30;
+}
+
+// The letters of the box.
+int TextPixels(const SmokeDisplay::Picture& picture)
+{
+    return CountPixels(picture, kBoxLeft + 20, kBoxTop + 4, kTextRight, kBoxBottom - 20, IsWhite);
+}
+
+bool IsBoxShown(const SmokeDisplay::Picture& picture)
+{
+    return CountPixels(picture, kBoxLeft + 20, kBoxTop + 10, kBoxRight - 20, kBoxBottom - 10, IsBoxBlue) > 5000;
+}
+
+bool Smoke::CloseTutorial(int pages)
+{
+    const std::string id = std::to_string(m_window);
+    // The box opens with the zoo's first frames.
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+        if (IsBoxShown(m_display.Capture(m_window)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int page = 0; page <= pages && m_game->IsRunning(); ++page) {
+        // The page is whole once its text stands still for a while.
+        int last = -1;
+        for (double end = Now() + 30; Now() < end;) {
+            const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+            if (picture.width != 640 || !IsBoxShown(picture))
+                return picture.width == 640;
+            const int text = TextPixels(picture);
+            if (text > 0 && text == last)
+                break;
+            last = text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        Shell("xdotool mousemove --window " + id + " " + std::to_string(kCloseX) + " " + std::to_string(kCloseY) +
+              " click 1 >/dev/null 2>&1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+    return picture.width == 640 && !IsBoxShown(picture);
+}
 
 // A way to end the game from its window, and whether the program says the
 // window was closed on the way out.
@@ -527,6 +613,8 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    // The welcome's tutorial box stands over the ground.
+    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
     const SmokeDisplay::Picture picture = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
@@ -587,6 +675,83 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
                 << found[0] << " " << found[2];
         }
     }
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// A new game greets the player in the tutorial box: the welcome types
+// itself in letter by letter, the box's close button turns to the second
+// page and then closes the box. The hearts display stands in the top right
+// corner meanwhile: a red heart over rows 0.3 to 1.7 and a teal pet plate
+// over rows 1.7 to 3.7, columns 21 to 23 (x 541 to 593). The screenshots
+// stay beside the test program as "pet-main-welcome-typing.png",
+// "pet-main-welcome.png" and "pet-main-welcome-closed.png".
+TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    const std::string dir = BuildDir() + "/tests/smoke/";
+
+    // The letters grow in number until the page is whole.
+    std::vector<int> counts;
+    SmokeDisplay::Picture picture;
+    bool isTypingSaved = false;
+    for (double end = Now() + 40; Now() < end && m_game->IsRunning();) {
+        picture = m_display.Capture(m_window);
+        ASSERT_EQ(picture.width, 640);
+        const int text = TextPixels(picture);
+        if (!counts.empty() && text < counts.back())
+            ADD_FAILURE() << "the text shrank from " << counts.back() << " to " << text;
+        counts.push_back(text);
+        if (text > 0 && !isTypingSaved) {
+            EXPECT_TRUE(WritePng(dir + "pet-main-welcome-typing.png", picture));
+            isTypingSaved = true;
+        }
+        // Whole once it stands still for a second.
+        if (counts.size() > 10 && text > 0 && counts[counts.size() - 11] == text)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(counts.empty());
+    EXPECT_TRUE(WritePng(dir + "pet-main-welcome.png", picture));
+    EXPECT_TRUE(IsBoxShown(picture));
+    const int whole = counts.back();
+    EXPECT_GT(whole, 500);
+    std::set<int> steps;
+    int firstShown = 0;
+    for (int text : counts) {
+        if (text > 0 && text < whole)
+            steps.insert(text);
+        if (text > 0 && firstShown == 0)
+            firstShown = text;
+    }
+    EXPECT_GE(steps.size(), 3u) << "the page did not type itself in";
+    EXPECT_LT(firstShown * 2, whole);
+
+    auto isRed = [](int r, int g, int b) { return r > 120 && g < 80 && b < 110; };
+    auto isTeal = [](int r, int g, int b) { return g > r + 40 && b > r + 30 && r < 90; };
+    EXPECT_GT(CountPixels(picture, 541, 11, 593, 51, isRed), 400);
+    EXPECT_GT(CountPixels(picture, 541, 11, 593, 51, IsWhite), 20);
+    EXPECT_GT(CountPixels(picture, 541, 52, 593, 110, isTeal), 1000);
+    EXPECT_GT(CountPixels(picture, 541, 52, 593, 110, IsWhite), 40);
+
+    // The close button turns the page: the second page types itself anew.
+    const std::string id = std::to_string(m_window);
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(kCloseX) + " " +
+                       std::to_string(kCloseY) + " click 1 >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    picture = m_display.Capture(m_window);
+    EXPECT_TRUE(IsBoxShown(picture));
+    EXPECT_LT(TextPixels(picture), whole / 2);
+    // And then closes the box.
+    ASSERT_TRUE(CloseTutorial(1)) << m_game->Output();
+    picture = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(dir + "pet-main-welcome-closed.png", picture));
+    EXPECT_EQ(TextPixels(picture), 0);
+    EXPECT_LT(CountPixels(picture, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, IsBoxBlue), 200);
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();

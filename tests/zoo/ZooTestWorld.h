@@ -19,6 +19,9 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/zoo/hud/ZooGuiTestFiles.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -54,13 +57,17 @@ public:
 // whose room 0 holds the keeper (id 1, at the origin) and player 0's zoo
 // record, the HUD, tutorial box, grave notes, pet counters and activated
 // types all new, and a temporary folder that is File's root, holding the
-// keeper's two solids. Everything is put back afterwards.
+// keeper's two solids. The HUD and the tutorial box are loaded from the test
+// files of ZooGuiTestFiles.h, every HUD button hidden. Everything is put back
+// afterwards.
 class ZooTestWorld {
 public:
     ZooTestWorld() : m_root(m_dir.Path())
     {
         SetGameConfigDefaults();
         ResetZoo();
+        WriteZooGuiFiles(m_dir);
+        EXPECT_TRUE(LoadZooGui());
         m_engine->SetSoundPlayer(m_sounds);
         level = SharedPtr<Level>(new Level);
         WriteKeeperSolids();
@@ -159,8 +166,7 @@ private:
     static void ResetZoo()
     {
         Singleton<SingleSoundFxManager>::Destroy();
-        Singleton<Hud>::Destroy();
-        Singleton<Tutorial>::Destroy();
+        ReleaseZooGui();
         GetGraveNotes().clear();
         Pet::ResetCounters();
         PetTakeable::ClearActivatedTypes();

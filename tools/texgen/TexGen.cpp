@@ -497,6 +497,104 @@ Rgb ButtonAlpha(int x, int y, int w, int h)
     return Grey(std::min(1.0, std::max(0.0, a)));
 }
 
+// The hearts display's icons. Both are drawn small (about 60 pixels wide at
+// 640 by 480) with white numbers printed over them, so they are deep in
+// colour with a dark rim, a soft gloss at the top and antialiased outlines.
+
+// The share of a pixel's 4 by 4 samples that fall inside a shape given in
+// the image's centred coordinates (-1 to 1, v upwards).
+double Coverage(int x, int y, int w, int h, const std::function<bool(double u, double v)>& inside)
+{
+    int hits = 0;
+    for (int sy = 0; sy < 4; ++sy) {
+        for (int sx = 0; sx < 4; ++sx) {
+            const double u = (x + (sx + 0.5) / 4) / w * 2 - 1;
+            const double v = (y + (sy + 0.5) / 4) / h * 2 - 1;
+            hits += inside(u, v) ? 1 : 0;
+        }
+    }
+    return hits / 16.0;
+}
+
+// The heart curve (u^2 + v^2 - 1)^3 <= u^2 v^3 at a scale, point down,
+// filling the picture at scale 1.
+bool InHeart(double u, double v, double scale)
+{
+    const double a = u * 1.18 / scale;
+    const double b = (v + 0.08) * 1.18 / scale;
+    const double q = a * a + b * b - 1;
+    return q * q * q - a * a * b * b * b <= 0;
+}
+
+Rgb Mix(Rgb a, Rgb b, double t)
+{
+    return Rgb{ToByte(a.r + (b.r - a.r) * t), ToByte(a.g + (b.g - a.g) * t), ToByte(a.b + (b.b - a.b) * t)};
+}
+
+Rgb HeartIcon(int x, int y, int w, int h)
+{
+    const Centred c = AtCentre(x, y, w, h);
+    // Deep red at the point, cherry at the lobes.
+    const double t = std::min(1.0, std::max(0.0, (c.v + 1) / 2));
+    Rgb colour = Mix(Rgb{150, 10, 35}, Rgb{235, 45, 70}, t);
+    // A glossy highlight on the upper left lobe.
+    const double gu = (c.u + 0.38) / 0.26;
+    const double gv = (c.v - 0.42) / 0.16;
+    const double gloss = 0.7 * (1 - SmoothStep(0.6, 1.0, std::sqrt(gu * gu + gv * gv)));
+    colour = Mix(colour, Rgb{255, 225, 230}, gloss);
+    // The rim: the band between the heart and a smaller one inside it.
+    const double inner = Coverage(x, y, w, h, [](double u, double v) { return InHeart(u, v, 0.86); });
+    return Mix(Rgb{90, 5, 20}, colour, inner);
+}
+
+Rgb HeartIconAlpha(int x, int y, int w, int h)
+{
+    return Grey(Coverage(x, y, w, h, [](double u, double v) { return InHeart(u, v, 1.0); }));
+}
+
+// The distance from a rounded square of half side 1 - margin and corner
+// radius r, negative inside, in centred units.
+double RoundedSquareDistance(double u, double v, double margin, double r)
+{
+    const double half = 1 - margin;
+    const double px = std::fabs(u) - (half - r);
+    const double py = std::fabs(v) - (half - r);
+    const double outside = std::sqrt(std::max(px, 0.0) * std::max(px, 0.0) + std::max(py, 0.0) * std::max(py, 0.0));
+    return outside + std::min(std::max(px, py), 0.0) - r;
+}
+
+// A paw print in the lower right quarter: a main pad and four toes.
+bool InPaw(double u, double v)
+{
+    auto inEllipse = [u, v](double cu, double cv, double ru, double rv) {
+        const double du = (u - cu) / ru;
+        const double dv = (v - cv) / rv;
+        return du * du + dv * dv <= 1;
+    };
+    return inEllipse(0.45, -0.55, 0.24, 0.19) || inEllipse(0.2, -0.25, 0.08, 0.11) ||
+           inEllipse(0.36, -0.15, 0.08, 0.11) || inEllipse(0.54, -0.15, 0.08, 0.11) ||
+           inEllipse(0.7, -0.25, 0.08, 0.11);
+}
+
+Rgb PetCountIcon(int x, int y, int w, int h)
+{
+    const Centred c = AtCentre(x, y, w, h);
+    // A teal plate, lighter at the top, with a gloss over its upper part.
+    const double t = std::min(1.0, std::max(0.0, (c.v + 1) / 2));
+    Rgb colour = Mix(Rgb{15, 85, 80}, Rgb{35, 150, 135}, t);
+    colour = Mix(colour, Rgb{255, 255, 255}, 0.2 * SmoothStep(0.35, 0.55, c.v));
+    colour = Mix(colour, Rgb{120, 210, 190}, 0.6 * Coverage(x, y, w, h, InPaw));
+    // A dark rim three pixels wide.
+    const double pixel = 2.0 / w;
+    const double d = RoundedSquareDistance(c.u, c.v, 0.02, 0.28);
+    return Mix(colour, Rgb{8, 45, 45}, SmoothStep(-4 * pixel, -2.5 * pixel, d));
+}
+
+Rgb PetCountIconAlpha(int x, int y, int w, int h)
+{
+    return Grey(Coverage(x, y, w, h, [](double u, double v) { return RoundedSquareDistance(u, v, 0.02, 0.28) <= 0; }));
+}
+
 const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
@@ -536,6 +634,11 @@ const TextureRecipe kTextures[] = {
     // The GUI button and its alpha image.
     {"gui-button-3.bmp", 128, 32, ButtonFace},
     {"gui-button-1.bmp", 128, 32, ButtonAlpha},
+    // The hearts display's icons and their alpha images.
+    {"heart4.bmp", 64, 64, HeartIcon},
+    {"heart4_a.bmp", 64, 64, HeartIconAlpha},
+    {"pet-count.bmp", 64, 64, PetCountIcon},
+    {"pet-count-a.bmp", 64, 64, PetCountIconAlpha},
 };
 
 

@@ -1,46 +1,158 @@
 #include "zoo/hud/Hud.h"
 
+#include "foundation/core/Colour.h"
+#include "foundation/core/Singleton.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/text/FontManager.h"
+#include "gui/buttons/GuiTextButton.h"
+#include "gui/commands/GuiCommand.h"
+#include "gui/containers/ButtonCreator.h"
+#include "gui/containers/GuiMenu.h"
+#include "gui/containers/GuiSendable.h"
+#include "zoo/hud/Tutorial.h"
+
 namespace Tovu {
+
+namespace {
+
+constexpr float kButtonWidth = 7.0f;
+constexpr float kButtonHeight = 1.5f;
+constexpr float kFontSize = 0.75f;
+// Below the bottom of the screen, where every fly-in starts.
+constexpr float kStartRow = 20.0f;
+constexpr float kFlyTime = 0.2f;
+constexpr float kBarCentre = 12.5f;
+
+// A button holds its command as a GuiCommand; the HUD's are PetCommands.
+SharedPtr<PetCommand> FromButton(const SharedPtr<GuiCommand>& command)
+{
+    return SharedPtr<PetCommand>(dynamic_cast<PetCommand*>(command.GetPtr()));
+}
+
+float ButtonRow()
+{
+    static const float s_row = Singleton<SingleEngine>::Instance()->GetConfigFloat("hud-button-y");
+    return s_row;
+}
+
+bool IsTutorialShowing()
+{
+    return Singleton<Tutorial>::Instance()->IsVisible();
+}
+
+}
+
+Hud::Hud() = default;
+
+Hud::~Hud() = default;
+
+bool Hud::Load()
+{
+    m_menu = SharedPtr<GuiMenu>(new GuiMenu);
+    SharedPtr<ButtonCreator> creator(new SendableButtonCreator);
+    creator->SetSize(kButtonWidth, kButtonHeight);
+    creator->SetButtonFile("tkn-hud-button.txt");
+    creator->SetTextColour(Colour(1, 1, 1, 1));
+    m_menu->SetButtonCreator(creator);
+    m_menu->SetFont(Singleton<FontManager>::Instance()->GetFont("cheri-1.0"));
+    creator->SetFontSize(kFontSize);
+    return m_menu->OpenAndLoad("tkn-hud-menu.txt");
+}
+
+void Hud::SetButton(int i, const std::string& text, SharedPtr<PetCommand> command)
+{
+    if (command)
+        command->SetButtonIndex(i);
+    GuiSendable* item = GetItem(i);
+    GuiTextButton* button = GetButton(i);
+    if (!item || !button)
+        return;
+    item->SetVisible(true);
+    button->SetText(text);
+    button->SetCommand(command.GetPtr());
+    for (int k = 0; k <= i; ++k) {
+        GuiSendable* shown = GetItem(k);
+        if (!shown)
+            continue;
+        const float x = kButtonWidth * k + kBarCentre - 0.5f * kButtonWidth * (i + 1);
+        shown->SetLocalPos(kStartRow, x);
+        shown->SendTo(x, ButtonRow(), kFlyTime);
+    }
+}
 
 void Hud::HideAll()
 {
-    for (Button& button : m_buttons)
-        button = Button();
-}
-
-void Hud::SetButton(int index, const std::string& text, SharedPtr<PetCommand> command)
-{
-    if (index < 0 || index >= kNumButtons)
+    if (!m_menu)
         return;
-    if (command)
-        command->SetButtonIndex(index);
-    m_buttons[index] = Button{true, text, command};
+    for (int i = 0; i < m_menu->GetNumChildren(); ++i)
+        m_menu->GetChild(i)->SetVisible(false);
 }
 
-bool Hud::IsShown(int index) const
+void Hud::Draw()
 {
-    return index >= 0 && index < kNumButtons && m_buttons[index].isShown;
+    if (m_menu && !IsTutorialShowing())
+        m_menu->Render();
 }
 
-std::string Hud::GetText(int index) const
+void Hud::OnMouseButton(bool down)
 {
-    return IsShown(index) ? m_buttons[index].text : std::string();
+    if (m_menu && !IsTutorialShowing())
+        m_menu->OnMouseButton(down, false, false);
 }
 
-SharedPtr<PetCommand> Hud::GetCommand(int index) const
+bool Hud::IsMouseOver() const
 {
-    return IsShown(index) ? m_buttons[index].command : SharedPtr<PetCommand>();
-}
-
-bool Hud::PressButton(int index)
-{
-    if (!IsShown(index))
+    if (!m_menu)
         return false;
-    // Held: the command may hide the bar, which releases it.
-    const SharedPtr<PetCommand> command = m_buttons[index].command;
-    if (command)
-        command->Do();
+    for (int i = 0; i < m_menu->GetNumChildren(); ++i) {
+        const SharedPtr<GuiElement> item = m_menu->GetChild(i);
+        if (item->IsVisible() && item->IsMouseOver())
+            return true;
+    }
+    return false;
+}
+
+bool Hud::PressButton(int i)
+{
+    GuiTextButton* button = GetButton(i);
+    if (!button)
+        return false;
+    button->ExecuteCommand();
     return true;
+}
+
+int Hud::GetNumButtons() const
+{
+    return m_menu ? m_menu->GetNumChildren() : 0;
+}
+
+bool Hud::IsShown(int i) const
+{
+    const GuiSendable* item = GetItem(i);
+    return item && item->IsVisible();
+}
+
+std::string Hud::GetText(int i) const
+{
+    const GuiTextButton* button = IsShown(i) ? GetButton(i) : nullptr;
+    return button ? button->GetText() : std::string();
+}
+
+SharedPtr<PetCommand> Hud::GetCommand(int i) const
+{
+    const GuiTextButton* button = IsShown(i) ? GetButton(i) : nullptr;
+    return button ? FromButton(button->GetCommand()) : SharedPtr<PetCommand>();
+}
+
+GuiSendable* Hud::GetItem(int i) const
+{
+    return m_menu ? dynamic_cast<GuiSendable*>(m_menu->GetChild(i).GetPtr()) : nullptr;
+}
+
+GuiTextButton* Hud::GetButton(int i) const
+{
+    GuiSendable* item = GetItem(i);
+    return item ? dynamic_cast<GuiTextButton*>(item->GetChild(0).GetPtr()) : nullptr;
 }
 
 }

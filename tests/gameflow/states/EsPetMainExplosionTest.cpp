@@ -22,6 +22,7 @@
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/text/FontManager.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
@@ -116,8 +117,7 @@ protected:
         m_engine->InitRenderer();
         m_engine->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
-        // The fonts of the escape button.
-        Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
+        ASSERT_TRUE(LoadDataFonts());
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
         std::string printed = Printed([&] {
             ASSERT_TRUE(m_state->Load());
@@ -142,6 +142,7 @@ protected:
     void TearDown() override
     {
         m_engine->ClearGameObjects();
+        ReleaseZooOverlay();
         Singleton<LevelServeOnFly>::Destroy();
         Singleton<FontManager>::Destroy();
         m_engine->SetSky(SharedPtr<DayNightSkyBase>());

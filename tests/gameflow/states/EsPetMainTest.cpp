@@ -34,6 +34,8 @@
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
+#include "tests/zoo/hud/ZooGuiTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +97,7 @@ protected:
     {
         m_engine->ClearGameObjects();
         ResetZoo();
-        Singleton<FontManager>::Destroy();
+        ReleaseZooOverlay();
         // An archive that does not open puts File back on plain files.
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
@@ -188,17 +190,30 @@ TEST_F(EsPetMainTest, LoadRegistersTheZooTypesAndMakesTheEscapeButtonAndTheSky)
     EXPECT_NE(Singleton<Flowers>::Instance()->GetFlower(199).GetLeafData(), nullptr);
 }
 
-TEST_F(EsPetMainTest, LoadStopsWithAMessageWithoutTheEscapeButton)
+TEST_F(EsPetMainTest, LoadStopsWithAMessageAtTheFirstGuiFileMissing)
 {
-    // Plain files of a folder that holds none of the zoo's files.
+    // Plain files of a folder holding the zoo's GUI files but one.
     FileImplGlue::OpenGlueFile("no-such-archive.glue");
-    TestTempDir dir;
-    ScopedFileRoot root(dir.Path());
-    bool isLoaded = true;
-    const std::string printed = Printed([&] { isLoaded = m_state->Load(); });
-    EXPECT_FALSE(isLoaded);
-    EXPECT_NE(printed.find("Failed to load esc button\n"), std::string::npos) << printed;
-    EXPECT_FALSE(m_engine->GetSky());
+    const struct { const char* missing; const char* message; } kCases[] = {
+        {"close-tutorial-button.txt", "Failed to load tutorial\n"},
+        {"tkn-hud-menu.txt", "Failed to load HUD!\n"},
+        {"esc-button.txt", "Failed to load esc button\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.missing);
+        TestTempDir dir;
+        ScopedFileRoot root(dir.Path());
+        WriteZooGuiFiles(dir);
+        std::filesystem::remove(std::filesystem::path(dir.Path()) / c.missing);
+        m_engine->SetConfigValue("fonts", "fonts.txt");
+        Printed([] { Singleton<FontManager>::Instance()->Init(); });
+        bool isLoaded = true;
+        const std::string printed = Printed([&] { isLoaded = m_state->Load(); });
+        EXPECT_FALSE(isLoaded);
+        EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+        EXPECT_FALSE(m_engine->GetSky());
+        ReleaseZooOverlay();
+    }
 }
 
 TEST_F(EsPetMainTest, NightBrightnessFollowsTheHourOfTheDay)

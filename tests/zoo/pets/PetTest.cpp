@@ -85,6 +85,9 @@ TEST_F(PetTest, AnEggDroppedFromTheKeepersHandsHatchesWhenItLandsStillJustDroppe
         EXPECT_EQ(m_world.GetHud()->GetText(0), "hatch");
         m_world.ClearPlayed();
         ASSERT_TRUE(m_world.GetHud()->PressButton(0));
+        // The button's click.
+        EXPECT_EQ(m_world.Played(), std::vector<std::string>{"click.wav"});
+        m_world.ClearPlayed();
         EXPECT_EQ(egg->GetState(), PetTakeable::kStateDropped);
         EXPECT_FLOAT_EQ(egg->GetForwardVel(), 3);
         EXPECT_FLOAT_EQ(egg->GetVerticalVel(), 0.1f);
@@ -441,7 +444,7 @@ TEST_F(PetTest, WhatTheTutorialSaysWhenAPetIsEaten)
         ASSERT_EQ(said.size(), c.eaters.size());
         EXPECT_EQ(said.back(), c.text);
         if (c.isGameOver) {
-            EXPECT_EQ(m_world.GetTutorial()->GetQueue().front(), c.text);
+            EXPECT_EQ(m_world.GetTutorial()->GetShowingText(), c.text);
         }
         EXPECT_EQ(m_world.GetTutorial()->IsHeld(), c.isGameOver);
         // The last one eaten is gone once the eater's message arrived.

@@ -1,0 +1,365 @@
+// The running stand-in ("pet-main") drawn for real on a hidden 640 by 480
+// window, its overlay driven through the engine's mouse entry points (as
+// the window's mouse events reach it): the welcome text types itself into
+// the tutorial box and the box's close button turns and closes it; with an
+// egg at hand the HUD shows its button, which a click on the middle of what
+// is drawn presses, and the keeper picks the egg up; the hearts display
+// stands in the top right corner. The frames are written into the build
+// folder.
+#include "gameflow/states/EsPetMain.h"
+
+#include "engine/core/GameConfig.h"
+#include "engine/core/SingleEngine.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/objects/Controller.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/render/Image.h"
+#include "foundation/render/TovuGL.h"
+#include "scene/characters/Character.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "zoo/hud/HeartsDisplay.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/hud/Tutorial.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/player/PetPlayer.h"
+#include "zoo/takeables/PetTakeable.h"
+#include "tests/support/DemoDataSupport.h"
+#include "tests/support/RecordingState.h"
+#include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestGLContext.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kFrameSeconds = 1.0 / 32;
+constexpr int kEggId = 5000;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A frame read back: rows from the top.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(std::vector<unsigned char> bottomUp) : m_pixels(std::move(bottomUp)) {}
+    Rgb At(int x, int y) const
+    {
+        const unsigned char* p = &m_pixels[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    // How many pixels of the rectangle the test holds.
+    template <class Test>
+    int Count(int left, int top, int right, int bottom, Test test) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += test(At(x, y)) ? 1 : 0;
+        return count;
+    }
+    // The smallest rectangle holding every pixel of the region that the test
+    // holds; false when none does.
+    template <class Test>
+    bool Bounds(int left, int top, int right, int bottom, Test test, int box[4]) const
+    {
+        box[0] = right;
+        box[1] = bottom;
+        box[2] = left - 1;
+        box[3] = top - 1;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (!test(At(x, y)))
+                    continue;
+                box[0] = std::min(box[0], x);
+                box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x);
+                box[3] = std::max(box[3], y);
+            }
+        }
+        return box[2] >= box[0];
+    }
+    void Save(const std::string& name) const
+    {
+        SavePng(kWidth, kHeight, m_pixels.data(), (DemoBuildDir() + "/" + name).c_str());
+    }
+
+private:
+    std::vector<unsigned char> m_pixels;
+};
+
+// Where the overlay draws a text cell in this window (the program's
+// 45-degree view of aspect 1.5 at depth 5, 0.25 units a cell, column 0 at
+// x -3.1, row 0 at y 2.05), in pixels from the top left: x = 25.75 c + 0.7,
+// y = 28.97 r + 2.4.
+int DrawnX(float column)
+{
+    const float halfWidth = 5.0f * 0.41421356f * 1.5f;
+    return static_cast<int>((0.25f * column - 3.1f) / halfWidth * 0.5f * kWidth + 0.5f * kWidth);
+}
+
+int DrawnY(float row)
+{
+    const float halfHeight = 5.0f * 0.41421356f;
+    return static_cast<int>(0.5f * kHeight - (2.05f - 0.25f * row) / halfHeight * 0.5f * kHeight);
+}
+
+// The letters of the box's text: near white.
+bool IsText(const Rgb& p)
+{
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+
+// A button face's blue, which the grass never has.
+bool IsFaceBlue(const Rgb& p)
+{
+    return p.b > 100 && p.b > p.r + 60 && p.b > p.g + 30;
+}
+
+class EsPetMainOverlayDrawn : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.IsReady());
+        ASSERT_FALSE(DemoBuildDir().empty());
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        SetGameConfigDefaults();
+        Controller::LoadSettings();
+        File::SetRoot(DemoBuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        m_context.StartDrawing();
+        m_engine->InitRenderer();
+        m_engine->SetViewport(kWidth, kHeight);
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        ASSERT_TRUE(LoadDataFonts());
+        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
+        const std::string printed = Printed([&] {
+            ASSERT_TRUE(m_state->Load());
+            m_engine->ChangeState("pet-main", 1);
+        });
+        EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
+        ASSERT_NE(m_state->GetLevel(), nullptr);
+        m_engine->SetTime(0.0);
+        MoveMouse(-100, -100);
+    }
+    void TearDown() override
+    {
+        m_engine->OnMouseButton(false, false, false);
+        MoveMouse(-1000, -1000);
+        PetTakeable::ClearActivatedTypes();
+        Pet::ResetCounters();
+        ReleaseZooOverlay();
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+    }
+
+    void MoveMouse(int x, int y) { m_engine->OnMousePos(x, y); }
+    // One frame of the program at the fixed step: time, drawing, update;
+    // what the drawing showed.
+    Picture RunFrame()
+    {
+        m_time += kFrameSeconds;
+        m_engine->SetTime(m_time);
+        m_engine->Draw();
+        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
+        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
+        m_engine->Update();
+        return Picture(std::move(pixels));
+    }
+    Picture RunFrames(int n)
+    {
+        Picture last;
+        for (int i = 0; i < n; ++i)
+            last = RunFrame();
+        return last;
+    }
+    // A click where the picture shows the pixel: the mouse moves there, a
+    // frame is drawn (the overlay finds what is under it), then the left
+    // button goes down and up.
+    void ClickAt(int x, int y)
+    {
+        MoveMouse(x, y);
+        RunFrame();
+        m_engine->OnMouseButton(true, false, false);
+        RunFrame();
+        m_engine->OnMouseButton(false, false, false);
+    }
+    // The letters shown in the box, away from its close button.
+    static int TextPixels(const Picture& picture)
+    {
+        return picture.Count(DrawnX(4.5f), DrawnY(11), DrawnX(17.5f), DrawnY(15), IsText);
+    }
+    // Clicks the middle of the close button's caption as the picture shows
+    // it, after checking that it lies on the button where its file puts it:
+    // 2.5 by 1 at row 13.8, column 18.
+    void ClickCloseButton(const Picture& picture)
+    {
+        int box[4];
+        ASSERT_TRUE(picture.Bounds(DrawnX(17), DrawnY(13.8f), DrawnX(21), DrawnY(15), IsText, box));
+        EXPECT_GT(box[0], DrawnX(18));
+        EXPECT_LT(box[2], DrawnX(20.5f));
+        EXPECT_GT(box[1], DrawnY(13.8f));
+        EXPECT_LT(box[3], DrawnY(14.8f));
+        ClickAt((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+    }
+    // Waits for the page to be typed in whole, then closes it.
+    void TurnPage()
+    {
+        RunFrames(100);
+        ClickCloseButton(RunFrame());
+    }
+
+    TestGLContext m_context{kWidth, kHeight};
+    FreshEngine m_engine;
+    EsPetMain* m_state = nullptr;
+    double m_time = 0.0;
+};
+
+TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClosesIt)
+{
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_TRUE(tutorial->IsVisible());
+    ASSERT_EQ(tutorial->GetPages().size(), 2u);
+    // One letter a frame at this rate: more and more of the page shows.
+    std::vector<int> shown;
+    Picture picture;
+    for (int step = 0; step < 6; ++step) {
+        picture = RunFrames(8);
+        shown.push_back(TextPixels(picture));
+        if (step == 2)
+            picture.Save("zoo-tutorial-typing.png");
+    }
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GT(shown[i], shown[i - 1]) << i;
+    EXPECT_LT(shown[0] * 3, shown.back());
+    picture = RunFrames(100);
+    picture.Save("zoo-tutorial-typed.png");
+    const int typed = TextPixels(picture);
+    EXPECT_GT(typed, shown.back());
+    // The text is still: the page is whole.
+    EXPECT_EQ(TextPixels(RunFrames(20)), typed);
+
+    // The close button turns to the second page, which types itself anew,
+    // and then closes the box.
+    ClickCloseButton(picture);
+    EXPECT_EQ(tutorial->GetPageIndex(), 1);
+    EXPECT_LT(TextPixels(RunFrame()), typed / 4);
+    TurnPage();
+    EXPECT_FALSE(tutorial->IsVisible());
+    picture = RunFrames(4);
+    picture.Save("zoo-tutorial-closed.png");
+    EXPECT_EQ(TextPixels(picture), 0);
+    // Nor its blue.
+    EXPECT_EQ(picture.Count(DrawnX(5), DrawnY(11.5f), DrawnX(20), DrawnY(14.5f), IsFaceBlue), 0);
+}
+
+TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPicksTheEggUp)
+{
+    // The welcome is closed first.
+    TurnPage();
+    TurnPage();
+    ASSERT_FALSE(Singleton<Tutorial>::Instance()->IsVisible());
+
+    // The zookeeper takes the place of the level's keeper, in the middle of
+    // the ground, and an egg is laid beside it.
+    Level* level = m_state->GetLevel();
+    m_engine->EraseGameObject(PetPlayer::kPlayerId);
+    PetPlayer* keeper = new PetPlayer;
+    keeper->AddCharacter(Singleton<SingleCharacterManager>::Instance()->GetCharacter("keeper"));
+    keeper->SetRoomId(level->GetRoomId());
+    Orientation at;
+    at.SetVertex(VertexBase(0, 0.5f, 0));
+    keeper->SetOrientation(at);
+    level->AddGameObject(SharedPtr<GameObject>(keeper));
+    PetTakeable::ActivateType("pet");
+    Pet* egg = nullptr;
+    Printed([&] { egg = new Veg; });
+    egg->SetId(kEggId);
+    egg->SetRoomId(level->GetRoomId());
+    egg->SetSpecies("rabbit");
+    egg->SetStats(SharedPtr<PetStats>(new PetStats));
+    SharedPtr<PetStage> shell(new PetStage("egg"));
+    shell->AddMesh(Singleton<SingleCharacterManager>::Instance()->GetCharacter("kn-egg1"));
+    egg->AddStage(shell);
+    egg->SetStage(0);
+    at.SetVertex(VertexBase(0.6f, 0.5f, 0.3f));
+    egg->SetOrientation(at);
+    level->AddGameObject(SharedPtr<GameObject>(egg));
+
+    // A new egg hops; once it has landed, the keeper steps up to it, finds
+    // it at hand and shows its button, but the egg's hint comes first and
+    // hides the HUD.
+    for (int frame = 0; frame < 320 && (frame < 32 || egg->IsFalling()); ++frame)
+        RunFrame();
+    ASSERT_FALSE(egg->IsFalling()) << egg->GetOrientation()->GetY();
+    at = *egg->GetOrientation();
+    at.SetVertex(at.GetVertex() + VertexBase(0.8f, 0, 0));
+    keeper->SetOrientation(at);
+    RunFrames(8);
+    ASSERT_EQ(keeper->GetObjectAtHand(), egg);
+    Hud* hud = Singleton<Hud>::Instance();
+    // The data's bar has room for the grave's three buttons.
+    EXPECT_GE(hud->GetNumButtons(), 3);
+    EXPECT_EQ(hud->GetText(0), "pick up egg");
+    ASSERT_TRUE(Singleton<Tutorial>::Instance()->IsVisible());
+    // Below the box, where the bottom of the button would show.
+    Picture picture = RunFrame();
+    EXPECT_EQ(picture.Count(DrawnX(9), DrawnY(15.1f), DrawnX(16), DrawnY(15.5f), IsFaceBlue), 0);
+    TurnPage();
+    ASSERT_FALSE(Singleton<Tutorial>::Instance()->IsVisible());
+
+    // One button, flown in to rows 14 to 15.5, columns 9 to 16.
+    picture = RunFrames(32);
+    picture.Save("zoo-hud-egg.png");
+    int box[4];
+    ASSERT_TRUE(picture.Bounds(0, DrawnY(12), kWidth, kHeight, IsFaceBlue, box));
+    EXPECT_NEAR(box[0], DrawnX(9), 4);
+    EXPECT_NEAR(box[2], DrawnX(16), 4);
+    EXPECT_NEAR(box[1], DrawnY(14), 4);
+    EXPECT_NEAR(box[3], DrawnY(15.5f), 4);
+    // The caption is on it.
+    EXPECT_GT(picture.Count(box[0], box[1], box[2], box[3], IsText), 50);
+
+    ClickAt((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+    EXPECT_EQ(keeper->GetCarried(), egg);
+    EXPECT_EQ(egg->GetState(), PetTakeable::kStateCarried);
+    EXPECT_EQ(hud->GetText(0), "hatch");
+    RunFrames(32).Save("zoo-hud-carrying.png");
+}
+
+TEST_F(EsPetMainOverlayDrawn, TheHeartsAndPetsCountersStandInTheTopRightCorner)
+{
+    Picture picture = RunFrames(4);
+    picture.Save("zoo-hearts.png");
+    // The heart icon (rows 0.3 to 1.7) and the pet icon (rows 1.7 to 3.7),
+    // both columns 21 to 23: red and teal, each with its white number.
+    auto isRed = [](const Rgb& p) { return p.r > 120 && p.g < 80 && p.b < 110; };
+    auto isTeal = [](const Rgb& p) { return p.g > p.r + 40 && p.b > p.r + 30 && p.r < 90; };
+    const int left = DrawnX(21);
+    const int right = std::min(kWidth, DrawnX(23));
+    EXPECT_GT(picture.Count(left, DrawnY(0.3f), right, DrawnY(1.7f), isRed), 400);
+    EXPECT_GT(picture.Count(left, DrawnY(1.7f), right, DrawnY(3.7f), isTeal), 1000);
+    EXPECT_GT(picture.Count(left, DrawnY(0.3f), right, DrawnY(1.7f), IsText), 10);
+    EXPECT_GT(picture.Count(left, DrawnY(1.7f), right, DrawnY(3.7f), IsText), 40);
+}
+
+}
+}
