@@ -5,6 +5,7 @@
 namespace Tovu {
 
 class PetTakeable;
+class VisibleGameObject;
 
 // STAND-IN for the zookeeper, player 0's game object (id 1), until the pet
 // player is built: a character with the two slots the takeables use, the
@@ -42,7 +43,16 @@ public:
     // in either).
     void ForgetObject(PetTakeable* object);
 
+    // STAND-IN for position mode: only the clicked object (the block being
+    // positioned; not held) and the flag, which the blocks read.
+    VisibleGameObject* GetClickedObject() const { return m_clicked; }
+    void SetClickedObject(VisibleGameObject* object) { m_clicked = object; }
+    bool IsPositionMode() const { return m_isPositionMode; }
+    void SetPositionMode(bool on) { m_isPositionMode = on; }
+
 private:
+    VisibleGameObject* m_clicked = nullptr;
+    bool m_isPositionMode = false;
     SharedPtr<PetTakeable> m_atHand;
     SharedPtr<PetTakeable> m_carried;
 };
