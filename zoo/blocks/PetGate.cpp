@@ -71,9 +71,10 @@ float PetGate::GetSwingDirection()
     GameObject* player = GetPlayerObject(0);
     const VertexBase at = player ? player->GetPosition() : GetPosition();
     const BoundingBox& box = m_collisionVolume.GetBox();
-    // The quarter turn the gate faces; C++'s remainder keeps the dividend's
-    // sign, as the gates of saved zoos were laid out by.
-    const int quarter = static_cast<int>((m_orientation.GetYRot() + 360 + 45) / kQuarterTurn + 2) % 4;
+    // The quarter turn the gate faces, the remainder keeping the dividend's
+    // sign. Worked out in floating point: a record may hold any angle.
+    const double turns = std::trunc((double(m_orientation.GetYRot()) + 360 + 45) / kQuarterTurn + 2);
+    const int quarter = std::isfinite(turns) ? static_cast<int>(std::fmod(turns, 4.0)) : 2;
     if (box.GetXMax() - box.GetXMin() > box.GetZMax() - box.GetZMin()) {
         const float zc = (box.GetZMin() + box.GetZMax()) / 2;
         if (at.z > zc)

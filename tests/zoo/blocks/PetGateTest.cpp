@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,11 @@ TEST_F(PetGateTest, TheSwingDirectionFollowsTheGatesQuarterTurn)
         EXPECT_EQ(gate->GetSwingDirection(), c.direction);
         m_zoo.world.Engine()->EraseGameObject(kGateId);
     }
+    // A record may hold any angle.
+    PetGate* odd = AddGate(0, "gate.comp", 7.7e30f);
+    ASSERT_NE(odd, nullptr);
+    m_zoo.PlaceKeeper(0, 0, 2);
+    EXPECT_EQ(std::fabs(odd->GetSwingDirection()), 1);
 }
 
 TEST_F(PetGateTest, UnlockingShowsTheGateWithTheCameraAndLockingKeepsItShut)
