@@ -42,13 +42,9 @@ void Occluder::SetOpaque(bool opaque)
 
 void Occluder::SetAllOpaque()
 {
-    // A copy: an occluder may be destroyed by what another one does.
-    const std::vector<Occluder*> occluders = Occluders();
-    for (Occluder* occluder : occluders) {
-        const std::vector<Occluder*>& live = Occluders();
-        if (std::find(live.begin(), live.end(), occluder) != live.end())
-            occluder->SetOpaque(true);
-    }
+    std::vector<Occluder*>& occluders = Occluders();
+    for (size_t i = 0; i < occluders.size(); ++i)
+        occluders[i]->SetOpaque(true);
 }
 
 const std::vector<Occluder*>& Occluder::GetAll()

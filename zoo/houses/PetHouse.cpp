@@ -7,8 +7,6 @@
 #include "zoo/camera/PetCamera.h"
 #include "zoo/lookup/ZooLookup.h"
 
-#include <algorithm>
-#include <vector>
 
 namespace Tovu {
 
@@ -39,13 +37,15 @@ Occluder* PetHouse::GetNextStorey() const
 void PetHouse::SetOpaque(bool opaque)
 {
     Occluder::SetOpaque(opaque);
-    // Up the chain without recursion, each storey once.
-    std::vector<const Occluder*> passed{this};
+    // Up the chain without recursion. A chain has no more storeys than there
+    // are occluders, so a walk that takes more steps goes round a loop: it
+    // stops there, every storey of the loop passed.
+    const size_t most = GetAll().size();
     const PetHouse* storey = this;
-    while (Occluder* next = storey->GetNextStorey()) {
-        if (std::find(passed.begin(), passed.end(), next) != passed.end())
+    for (size_t step = 0; step < most; ++step) {
+        Occluder* next = storey->GetNextStorey();
+        if (!next)
             return;
-        passed.push_back(next);
         PetHouse* house = dynamic_cast<PetHouse*>(next);
         if (!house) {
             next->SetOpaque(opaque);

@@ -12,8 +12,8 @@ namespace Tovu {
 // keeper inside it.
 //
 // The chain of storeys comes from a level file: it stops at a storey id
-// that is not an occluder, and at a storey already passed, so that a chain
-// that loops back fades once round and ends.
+// that is not an occluder, and a chain that loops back on itself ends once
+// every storey of the loop is passed.
 class PetHouse : public Occluder {
 public:
     static constexpr const char* kTypeName = "pet-house";
