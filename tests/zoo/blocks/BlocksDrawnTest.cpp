@@ -26,7 +26,11 @@
 #include "world/running/PlayerScreen.h"
 #include "zoo/blocks/BlockKinds.h"
 #include "zoo/blocks/PetGate.h"
+#include "zoo/houses/PetHouse.h"
+#include "scene/solids/SolidExtents.h"
+#include "world/levels/LevelWorkers.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/registration/ZooGameTypes.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/SolidTestSupport.h"
@@ -381,6 +385,96 @@ TEST_F(BlocksDrawn, AGateInAFenceRunSwingsOpenAsTheKeeperWalksThroughAndClosesBe
     EXPECT_EQ(Creaks(), 2);
     m_keeper->SetForwardVel(0);
     DrawFrame("zoo-gate-closed.png");
+}
+
+// The zoo's furniture as the first level places it: the records of its
+// "game_objects" workers, and the house's two storeys as its "pet-house"
+// workers make them.
+const char* const kFurniture =
+    "201\npet-block\n0\n// Translation x, y, z\n-4\n0\n-4\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "block-crate.comp\nend\n"
+    "202\npet-block\n0\n// Translation x, y, z\n-5\n0\n-4\n// Rotation x, y, z\n0\n90\n0\n// Solid name\n"
+    "block-crate.comp\nend\n"
+    "203\npet-block\n0\n// Translation x, y, z\n-4\n0\n-5\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "block-stone.comp\nend\n"
+    "204\nramp\n0\n// Translation x, y, z\n-4\n0\n-3\n// Rotation x, y, z\n0\n180\n0\n// Solid name\n"
+    "ramp.comp\nend\n"
+    "211\npet-fence\n0\n// Translation x, y, z\n3\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "212\npet-fence\n0\n// Translation x, y, z\n4\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "213\npet-fence\n0\n// Translation x, y, z\n5\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "214\npet-gate\n0\n// Translation x, y, z\n6\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "gate.comp\n// Lock solid name\ngate-lock.comp\n// Locked flag\n0\nend\n"
+    "215\npet-fence\n0\n// Translation x, y, z\n7\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "216\npet-fence\n0\n// Translation x, y, z\n8\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "217\npet-fence\n0\n// Translation x, y, z\n9\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "221\npet-rock\n0\n// Translation x, y, z\n-8\n0\n3\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "rock.comp\nend\n"
+    "231\npencil\n0\n// Translation x, y, z\n2\n0\n3\n// Rotation x, y, z\n0\n0\n0\nend\n"
+    "241\npet-doorway\n0\n// Solid name\ndoorway.comp\n// Orientation\n// Translation x, y, z\n7\n0\n8\n"
+    "// Rotation x, y, z\n0\n0\n0\nend\n";
+
+TEST_F(BlocksDrawn, TheFirstLevelsFurnitureStandsInTheZoo)
+{
+    RegisterZooGameTypes();
+    // Each record read and run as its worker reads and runs it.
+    SharedPtr<File> records = MemoryFile(FactoryText(kFurniture));
+    int count = 0;
+    for (; count < 20; ++count) {
+        SharedPtr<LevelWorkerGameObjects> worker(new LevelWorkerGameObjects);
+        if (!worker->Load(records.GetPtr()))
+            break;
+        ASSERT_TRUE(worker->AddToLevel(m_level.GetPtr(), nullptr));
+    }
+    EXPECT_EQ(count, 14);
+    // The two storeys at (7, 0, 8), the lower one's box its inside.
+    for (int storey = 0; storey < 2; ++storey) {
+        PetHouse* house = new PetHouse;
+        SharedPtr<GameObject> held(house);
+        house->SetId(251 + storey);
+        house->SetRoomId(0);
+        house->SetNextStoreyId(storey == 0 ? 252 : PetHouse::kNoStorey);
+        SharedPtr<SolidComponent> inside =
+            SolidComponent::LoadSolid(storey == 0 ? "house-inside-ground.comp" : "house-inside-upper.comp");
+        ASSERT_TRUE(inside);
+        BoundingBox box;
+        ExtendBySolid(box, inside.GetPtr());
+        box.Translate(7, 0, 8);
+        house->SetBox(box);
+        house->SetSolid(SolidComponent::LoadSolid(storey == 0 ? "house-ground.comp" : "house-upper.comp"));
+        Orientation at;
+        at.SetVertex(VertexBase(7, 0, 8));
+        house->SetOrientation(at);
+        m_level->AddGameObject(held);
+    }
+    UnregisterZooGameTypes();
+    RunFrames(32);
+    BuildBoxMaps();
+    PetGate* gate = dynamic_cast<PetGate*>(Engine()->GetGameObject(214).GetPtr());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate->GetDoor(), nullptr);
+    Look(VertexBase(0, 14, 18), VertexBase(1, 0, -1));
+    PlaceKeeper(VertexBase(1, 0, 1));
+    RunFrames(2);
+    DrawFrame("zoo-furniture.png");
+
+    // Inside the house the storey above fades and the keeper shows.
+    PetHouse* upper = dynamic_cast<PetHouse*>(Engine()->GetGameObject(252).GetPtr());
+    ASSERT_NE(upper, nullptr);
+    PlaceKeeper(VertexBase(7, 0, 8));
+    for (int frame = 0; frame < 40; ++frame) {
+        Occluder::SetAllOpaque();
+        Engine()->GetGameObject(251)->OnPlayerCollision(m_keeper);
+        RunFrames(1);
+    }
+    EXPECT_NEAR(upper->GetAlpha(), 0.1f, 1e-4);
+    Look(VertexBase(7, 12, 16), VertexBase(7, 0, 8));
+    DrawFrame("zoo-house-inside.png");
 }
 
 }
