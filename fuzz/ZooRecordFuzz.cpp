@@ -1,10 +1,14 @@
 // Feeds arbitrary bytes to the zoo's readers. The first byte chooses: with
 // bit 1 clear the rest is a level-factory file in memory (a downloaded zoo)
-// with the zoo's game-object types registered, and a fuzzing takeable drawn
+// with the zoo's game-object types registered (pets, blocks, fences, gates,
+// rocks, ramps, graves, doorways, the pencil), and a fuzzing takeable drawn
 // as a solid as "fuzz-takeable"; it is read and built step by step, every
-// takeable and pet built runs a frame, and when it builds the factory is
-// saved as text, loaded again and saved a second time: the two saves must
-// match. Bit 0 chooses the text or the binary form. With bit 1 set the rest
+// takeable and pet built runs a frame, blocks work out where they would
+// land and gates which way they would swing, the occluders are drawn, and
+// when it builds the factory is saved as text, loaded again and saved a
+// second time: the two saves must match. The data folder also holds a gate
+// "g.comp" (its door the first leaf of "c.comp") and the pencil's
+// "pencil.move". Bit 0 chooses the text or the binary form. With bit 1 set the rest
 // is read as a pet's statistics record and then as the activated-types
 // record of a progress file.
 #include "foundation/core/Singleton.h"
@@ -15,6 +19,10 @@
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "zoo/blocks/PetBlock.h"
+#include "zoo/blocks/PetGate.h"
+#include "zoo/houses/Occluder.h"
+#include "zoo/houses/PetHouse.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/registration/PetGameTypes.h"
@@ -64,11 +72,31 @@ void RunZooObjects(Level& level)
             continue;
         takeable->RefreshHeights();
         takeable->Update();
+        if (PetBlock* block = dynamic_cast<PetBlock*>(takeable)) {
+            block->GetMapBox();
+            block->IsLandingBlocked();
+            block->DrawShadow();
+        }
+        if (PetGate* gate = dynamic_cast<PetGate*>(takeable)) {
+            gate->GetSwingDirection();
+            gate->GetSwingAngle();
+        }
         if (Pet* pet = dynamic_cast<Pet*>(takeable)) {
             pet->SetStage(pet->GetNumStages());
             pet->SetSize(0);
             pet->GetInfoText();
         }
+    }
+}
+
+// The occluders and doorways of the level, drawn once each after the
+// occluders turned opaque.
+void DrawOccluders(Level& level)
+{
+    Occluder::SetAllOpaque();
+    for (const SharedPtr<GameObject>& object : level.GetGameObjects()) {
+        if (dynamic_cast<Occluder*>(object.GetPtr()) || dynamic_cast<PetDoorway*>(object.GetPtr()))
+            object->Draw();
     }
 }
 
@@ -79,6 +107,7 @@ void FuzzLevel(File& file)
     if (LoadAll(server, file) != 1 || !server.GetLevel())
         return;
     RunZooObjects(*server.GetLevel());
+    DrawOccluders(*server.GetLevel());
     // Every zoo record that loads can be written again.
     const std::string first = SaveText(server);
     if (first.empty())
@@ -114,6 +143,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::WriteData("l.lite", "// File version\n11\n\n0.9\n0.6\n0.6\n1\n1\n1\n1\n0\n0\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
     fuzz::WriteData("r.room", "// File version\n11\n\nl.lite\nc.comp\n0\n0.5\n");
     fuzz::WriteData("empty.room", "// File version\n11\n\nl.lite\nc.comp\n1\n0\n");
+    fuzz::WriteData("g.comp", "// File version\n11\n2\nc.comp\n-0.5\n0\n0\n0\n0\n0\nt.leaf\n0\n0\n0\n0\n0\n0\n");
+    fuzz::WriteData("pencil.move", "// File version\n11\nc.comp\n0\n0\n0\n0\n0\n0\nrotate\n0\n45\n0\n");
     SetGameConfigDefaults();
     RegisterPetGameTypes();
     Singleton<SingleGameObjectFactory>::Instance()->Add(Pet::kTypeName, []() -> GameObject* { return new Veg; });

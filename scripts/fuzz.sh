@@ -180,6 +180,12 @@ printf '\x00// File version\n11\n\n1\ngame_objects\n5000\npet\n0\n1\n2\nend\n' >
 { printf '\x01'; u32 11; u32 1; printf 'game_objects\0'; u32 5000; printf 'pet\0'; u32 0;
   u32 0; u32 0; u32 0; u32 0; u32 0; u32 0; printf 'end\0'; } > "$seed_zoo/binary-pet.bin"
 printf '\x02// Pet stats\n1\n2\n3\n4\n1\npet food\n0.5\n1\n5001\n10\n2\npet\ngrave\n' > "$seed_zoo/stats.txt"
+# Blocks, a fence, a rock, a ramp, a locked gate, a grave, a doorway and the
+# pencil; a gate whose solid has no door, one cut short after its lock.
+printf '\x00// File version\n11\n\n9\nadd_room\n1\nr.room\ngame_objects\n7001\npet-block\n0\n1\n0\n2\n0\n90\n0\nt.leaf\nend\ngame_objects\n7002\npet-fence\n0\n2\n0\n2\n0\n0\n0\nt.leaf\nend\ngame_objects\n7003\npet-rock\n0\n3\n0\n2\n0\n180\n0\nt.leaf\nend\ngame_objects\n7004\nramp\n0\n4\n0\n2\n0\n270\n0\nt.leaf\nend\ngame_objects\n7005\npet-gate\n0\n5\n0\n2\n0\n0\n0\ng.comp\nc.comp\n1\nend\ngame_objects\n8000\ngrave\n0\n6\n0\n2\n0\n0\n0\nc.comp\nRIP rabbit\nend\ngame_objects\n300\npet-doorway\n0\nc.comp\n0\n0\n0\n0\n0\n0\nend\ngame_objects\n7006\npencil\n0\n1\n2\n3\n0\n0\n0\nend\n' \
+    > "$seed_zoo/blocks.txt"
+printf '\x00// File version\n11\n\n3\nadd_room\n1\nr.room\ngame_objects\n7005\npet-gate\n0\n5\n0\n2\n0\n0\n0\nt.leaf\nc.comp\n0\nend\ngame_objects\n7007\npet-gate\n0\n5\n0\n2\n0\n0\n0\ng.comp\nc.comp\n' \
+    > "$seed_zoo/gates.txt"
 printf '\x02// Pet stats\n1\n2\n' > "$seed_zoo/cut-stats.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -30,7 +30,7 @@
 #include "zoo/registration/PetGameTypes.h"
 #include "zoo/sky/PetDayNightSky.h"
 #include "zoo/takeables/PetTakeable.h"
-#include "zoo/workers/StandInPetHouse.h"
+#include "zoo/houses/PetHouse.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +83,7 @@ bool IsGoneOrDead(const GameObject& object)
 // their classes are here.
 bool IsNeverPicked(GameObject& object)
 {
-    if (dynamic_cast<SortScene*>(&object) || dynamic_cast<StandInPetHouse*>(&object))
+    if (dynamic_cast<SortScene*>(&object) || dynamic_cast<PetHouse*>(&object))
         return true;
     const char* type = object.GetTypeName();
     return std::strcmp(type, "task") == 0 || std::strcmp(type, "pet-tree") == 0;

@@ -52,14 +52,36 @@ public:
     const char* GetTypeName() override { return "test-takeable"; }
 };
 
+// A solid box of 1 by 1 by 1 standing on the origin, x and z from -0.5 to
+// 0.5: its bottom and top as floor squares and its four sides.
+inline std::vector<LeafVertex> CubeLeaf()
+{
+    const float a = -0.5f;
+    const float b = 0.5f;
+    auto quad = [](LeafVertex p, LeafVertex q, LeafVertex r, LeafVertex t) {
+        return std::vector<LeafVertex>{p, q, r, p, r, t};
+    };
+    std::vector<LeafVertex> cube;
+    for (const std::vector<LeafVertex>& face :
+         {quad({a, 0, a, 0, 0}, {b, 0, a, 0, 0}, {b, 0, b, 0, 0}, {a, 0, b, 0, 0}),
+          quad({a, 1, a, 0, 0}, {a, 1, b, 0, 0}, {b, 1, b, 0, 0}, {b, 1, a, 0, 0}),
+          quad({a, 0, a, 0, 0}, {a, 1, a, 0, 0}, {b, 1, a, 0, 0}, {b, 0, a, 0, 0}),
+          quad({a, 0, b, 0, 0}, {b, 0, b, 0, 0}, {b, 1, b, 0, 0}, {a, 1, b, 0, 0}),
+          quad({a, 0, a, 0, 0}, {a, 0, b, 0, 0}, {a, 1, b, 0, 0}, {a, 1, a, 0, 0}),
+          quad({b, 0, a, 0, 0}, {b, 1, a, 0, 0}, {b, 1, b, 0, 0}, {b, 0, b, 0, 0})})
+        cube.insert(cube.end(), face.begin(), face.end());
+    return cube;
+}
+
 // A zoo for the tests of takeables and pets: a fresh engine with the
 // built-in configuration and a sound recorder, a level (id 0, no rooms)
 // whose room 0 holds the keeper (id 1, at the origin) and player 0's zoo
 // record, the HUD, tutorial box, grave notes, pet counters and activated
 // types all new, and a temporary folder that is File's root, holding the
-// keeper's two solids. The HUD and the tutorial box are loaded from the test
-// files of ZooGuiTestFiles.h, every HUD button hidden. Everything is put back
-// afterwards.
+// keeper's two solids and the two grave stones ("grave1.comp",
+// "grave2.comp": a solid box of 1 by 1 by 1 on the origin each). The HUD and
+// the tutorial box are loaded from the test files of ZooGuiTestFiles.h, every
+// HUD button hidden. Everything is put back afterwards.
 class ZooTestWorld {
 public:
     ZooTestWorld() : m_root(m_dir.Path())
@@ -76,6 +98,9 @@ public:
         level->AddGameObject(SharedPtr<GameObject>(keeper));
         info = new PetPlayerInfo(0, "Ann", false, false);
         m_engine->GetGameState()->AddPlayer(info);
+        Write("grave.leaf", LeafLines("4\n", 2, CubeLeaf(), false, 1, 1));
+        for (const char* name : {"grave1.comp", "grave2.comp"})
+            Write(name, DataFile("1\ngrave.leaf\n0\n0\n0\n0\n0\n0\n"));
     }
     ~ZooTestWorld()
     {
@@ -91,6 +116,8 @@ public:
     Tutorial* GetTutorial() const { return Singleton<Tutorial>::Instance(); }
     const std::vector<std::string>& Played() const { return m_sounds->played; }
     void ClearPlayed() { m_sounds->played.clear(); }
+    // The calls made to the recording renderer.
+    std::vector<std::string>& GlCalls() { return m_engine.GlCalls(); }
     void Write(const std::string& name, const std::string& bytes) const { m_dir.Write(name, bytes); }
 
     // Adds the object to room 0 of the level; answers it.

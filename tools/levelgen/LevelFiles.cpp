@@ -103,6 +103,51 @@ std::vector<Value> OrientationRecord(float x, float y, float z, float yRotation)
 
 }
 
+WorkerSpec AddSolidObject(int id, const std::string& type, int roomId, float x, float z, float yRotation,
+                          const std::string& solid, const std::vector<Value>& extra)
+{
+    std::vector<Value> record = OrientationRecord(x, 0, z, yRotation);
+    record.push_back(Comment("Solid name"));
+    record.push_back(Text(solid));
+    record.insert(record.end(), extra.begin(), extra.end());
+    return AddGameObject(id, type, roomId, record);
+}
+
+WorkerSpec AddPencil(int id, int roomId, float x, float z)
+{
+    return AddGameObject(id, "pencil", roomId, OrientationRecord(x, 0, z, 0));
+}
+
+WorkerSpec AddDoorway(int id, int roomId, float x, float z, const std::string& solid)
+{
+    std::vector<Value> record = {Comment("Solid name"), Text(solid), Comment("Orientation")};
+    const std::vector<Value> at = OrientationRecord(x, 0, z, 0);
+    record.insert(record.end(), at.begin(), at.end());
+    return AddGameObject(id, "pet-doorway", roomId, record);
+}
+
+WorkerSpec AddHouseStorey(int roomId, float x, float y, float z, int id, int nextId, const std::string& inside,
+                          const std::vector<std::string>& solids)
+{
+    std::vector<Value> record = {Comment("Room ID"), Integer(roomId), Comment("Storey Orientation")};
+    const std::vector<Value> at = OrientationRecord(x, y, z, 0);
+    record.insert(record.end(), at.begin(), at.end());
+    for (const Value& value : {Comment("Storey ID"), Integer(id), Comment("NEXT Storey ID"), Integer(nextId),
+                               Comment("Inside solid name"), Text(inside), Integer(int(solids.size()))})
+        record.push_back(value);
+    for (const std::string& solid : solids)
+        record.push_back(Text(solid));
+    return {"pet-house", record, {}};
+}
+
+WorkerSpec AddTask(int roomId, int id, const std::string& taskFile, int state)
+{
+    return {"add-task",
+            {Comment("Room ID"), Integer(roomId), Comment("ID"), Integer(id), Comment("task filename"), Text(taskFile),
+             Comment("task state"), Integer(state), Integer(-1)},
+            {}};
+}
+
 WorkerSpec AddPet(const PetSpec& pet)
 {
     WorkerSpec worker{"add-pet", {Comment("Room ID"), Integer(pet.roomId), Comment("num stages"),

@@ -77,6 +77,24 @@ struct PetSpec {
 // "add-pet": the pet's record with new statistics, state 0, no given name
 // and an empty task list, as the game writes it back.
 WorkerSpec AddPet(const PetSpec& pet);
+// A solid game object standing on the ground of its room, turned about y
+// (degrees): its orientation, then "// Solid name" and the solid (the
+// blocks, fences, rocks and ramps; a gate adds its lock and locked flag in
+// the extra values).
+WorkerSpec AddSolidObject(int id, const std::string& type, int roomId, float x, float z, float yRotation,
+                          const std::string& solid, const std::vector<Value>& extra = {});
+// The pencil: only its orientation.
+WorkerSpec AddPencil(int id, int roomId, float x, float z);
+// A doorway: "// Solid name" and its solid, then "// Orientation" and the
+// orientation.
+WorkerSpec AddDoorway(int id, int roomId, float x, float z, const std::string& solid);
+// "pet-house": one storey at the place, its id, the id of the storey above
+// (-1 for none), the solid whose box is its inside, and its solids.
+WorkerSpec AddHouseStorey(int roomId, float x, float y, float z, int id, int nextId, const std::string& inside,
+                          const std::vector<std::string>& solids);
+// "add-task": a task of the room read from the task file, in the state,
+// set by nobody (-1).
+WorkerSpec AddTask(int roomId, int id, const std::string& taskFile, int state);
 // A "pet-tree" game object: its orientation on the ground and its food
 // type (0 to 3, the fruit "fruit1.comp" to "fruit4.comp").
 WorkerSpec AddTree(int id, int roomId, float x, float z, int foodType);

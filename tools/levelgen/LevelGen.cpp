@@ -117,6 +117,32 @@ std::vector<WorkerSpec> Living(const std::vector<WorkerSpec>& workers)
     return kWithPetsAndTrees ? workers : std::vector<WorkerSpec>{};
 }
 
+// The first zoo's furniture in room 0: crates, a stone block and a ramp
+// west of the paths, a fence with a gate in it to the north, a rock, the
+// pencil, and the two-storey pet house with its doorway in the south-west.
+std::vector<WorkerSpec> Furniture()
+{
+    const std::vector<Value> unlockedGate = {Comment("Lock solid name"), Text("gate-lock.comp"),
+                                             Comment("Locked flag"), Integer(0)};
+    std::vector<WorkerSpec> furniture = {
+        AddSolidObject(201, "pet-block", 0, -4, -4, 0, "block-crate.comp"),
+        AddSolidObject(202, "pet-block", 0, -5, -4, 90, "block-crate.comp"),
+        AddSolidObject(203, "pet-block", 0, -4, -5, 0, "block-stone.comp"),
+        AddSolidObject(204, "ramp", 0, -4, -3, 180, "ramp.comp"),
+    };
+    for (int i = 0; i < 3; ++i)
+        furniture.push_back(AddSolidObject(211 + i, "pet-fence", 0, 3.0f + i, -6, 0, "fence.comp"));
+    furniture.push_back(AddSolidObject(214, "pet-gate", 0, 6, -6, 0, "gate.comp", unlockedGate));
+    for (int i = 0; i < 3; ++i)
+        furniture.push_back(AddSolidObject(215 + i, "pet-fence", 0, 7.0f + i, -6, 0, "fence.comp"));
+    furniture.push_back(AddSolidObject(221, "pet-rock", 0, -8, 3, 0, "rock.comp"));
+    furniture.push_back(AddPencil(231, 0, 2, 3));
+    furniture.push_back(AddDoorway(241, 0, -8, 10, "doorway.comp"));
+    furniture.push_back(AddHouseStorey(0, -8, 0, 10, 251, 252, "house-inside-ground.comp", {"house-ground.comp"}));
+    furniture.push_back(AddHouseStorey(0, -8, 0, 10, 252, -1, "house-inside-upper.comp", {"house-upper.comp"}));
+    return furniture;
+}
+
 // Each level-factory file and its workers, in the order the factory runs
 // them. The last room a worker adds is the current one, and the keeper the
 // "add-pet-player" worker makes is put in it until the running zoo brings
@@ -136,20 +162,24 @@ std::vector<LevelSpec> Levels()
                      GrownPet(5001, 0, "kn-egg2", "cat", 2, -5, 9, 200), Egg(5002, 0, "kn-egg3", "dog", 3, 6, 10),
                      GrownPet(5003, 1, "kn-egg1", "sqirrel", 4, -4, -6, 90), Dinosaur(5004, 1, 1, 10, 8),
                      GrownPet(5005, 2, "kn-egg2", "dog", 5, 5, -6, 120), Egg(5006, 2, "kn-egg1", "cat", 1, -9, -3),
-                     GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), AddTree(201, 0, -6, -4, 0),
-                     AddTree(202, 0, 8, -5, 1), AddTree(203, 1, 6, 0, 2), AddTree(204, 2, -7, 10, 3),
-                     AddTree(205, 3, 9, -8, 0)})},
+                     GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), AddTree(401, 0, -6, -4, 0),
+                     AddTree(402, 0, 8, -5, 1), AddTree(403, 1, 6, 0, 2), AddTree(404, 2, -7, 10, 3),
+                     AddTree(405, 3, 9, -8, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running
         // zoo makes it current and brings the keeper into it at the start
         // place), with three fruit trees of different fruit and four eggs
         // near the start: a rabbit, a cat, a dog and a dinosaur; the
-        // meadow has a fourth tree.
+        // meadow has a fourth tree. Its two tasks welcome the player and
+        // then ask for the first building work.
         {"level0.tovu2",
-         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"})} + Gateways() +
+         std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"}),
+                                 AddTask(0, 29001, "level0-welcome-task.txt", 47),
+                                 AddTask(0, 29002, "level0-build-task.txt", 47)} +
+             Gateways() + Furniture() +
              Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
                      Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),
-                     AddTree(201, 0, -6, -4, 0), AddTree(202, 0, 8, -5, 1), AddTree(203, 0, -14, 0, 2),
-                     AddTree(204, 1, 6, 0, 3)})},
+                     AddTree(401, 0, -9, -8, 0), AddTree(402, 0, 10, -11, 1), AddTree(403, 0, -14, 0, 2),
+                     AddTree(404, 1, 6, 0, 3)})},
     };
 }
 

@@ -112,6 +112,135 @@ Mesh Flower()
            Fit(FacingUp(petals), kFlowerPetal) + Fit(Prism(5, 0.06f, 0.05f, y, y + 0.04f), kFlowerHeart);
 }
 
+// One triangle; the faces of the meshes below are turned afterwards.
+Mesh Triangle3(Point a, Point b, Point c)
+{
+    auto vert = [](Point p) { return TovuGL::Vert(p.x, p.y, p.z, 0, 0, 0, 0, 0); };
+    return {TovuGL::Tri(vert(a), vert(b), vert(c))};
+}
+
+// The zoo's blocks stand on a one-unit grid: each fills the cell from -0.5
+// to 0.5 about its origin, so that neighbours touch and never overlap.
+constexpr float kCell = 0.5f;
+
+// A ramp rising across its cell from the ground at -z to the top of the
+// cell at +z, closed at the back and the sides.
+Mesh Wedge()
+{
+    const float h = 1;
+    const Point a0 = {-kCell, 0, -kCell};
+    const Point b0 = {kCell, 0, -kCell};
+    const Point a1 = {-kCell, 0, kCell};
+    const Point b1 = {kCell, 0, kCell};
+    const Point a2 = {-kCell, h, kCell};
+    const Point b2 = {kCell, h, kCell};
+    return FacingAwayFrom(Quad(a0, b0, b1, a1) + Quad(a0, b0, b2, a2) + Quad(a1, b1, b2, a2) +
+                              Triangle3(a0, a1, a2) + Triangle3(b0, b1, b2),
+                          {0, h / 3, kCell / 3});
+}
+
+// A fence panel across x: a post at each end and two rails between.
+Mesh FencePanel()
+{
+    const float post = 0.06f;
+    const float depth = 0.05f;
+    return Box(-kCell, -kCell + 2 * post, 0, 1.0f, -depth, depth) + Box(kCell - 2 * post, kCell, 0, 1.0f, -depth, depth) +
+           Box(-kCell + 2 * post, kCell - 2 * post, 0.3f, 0.42f, -0.03f, 0.03f) +
+           Box(-kCell + 2 * post, kCell - 2 * post, 0.7f, 0.82f, -0.03f, 0.03f);
+}
+
+// The gate: a door hung on its hinge at its local origin, reaching along
+// +x across the cell, and two posts at the cell's ends. Only the door is
+// met: the posts are for the eye, so that the whole cell is the opening.
+constexpr float kGateHinge = -kCell + 0.06f;
+constexpr float kGateDoorWidth = 2 * kCell - 0.12f;
+
+Mesh GatePosts()
+{
+    return Box(-kCell, -kCell + 0.06f, 0, 1.15f, -0.07f, 0.07f) + Box(kCell - 0.06f, kCell, 0, 1.15f, -0.07f, 0.07f) +
+           Box(-kCell - 0.02f, -kCell + 0.08f, 1.15f, 1.22f, -0.09f, 0.09f) +
+           Box(kCell - 0.08f, kCell + 0.02f, 1.15f, 1.22f, -0.09f, 0.09f);
+}
+
+Mesh GateDoor()
+{
+    const float w = kGateDoorWidth;
+    Mesh door;
+    // Five upright boards and two cross battens.
+    for (int i = 0; i < 5; ++i)
+        door = door + Box(w * i / 5 + 0.005f, w * (i + 1) / 5 - 0.005f, 0.08f, 0.98f, -0.025f, 0.025f);
+    return door + Box(0, w, 0.2f, 0.3f, 0.025f, 0.05f) + Box(0, w, 0.72f, 0.82f, 0.025f, 0.05f);
+}
+
+// A padlock on the gate's middle, on both faces of the door.
+Mesh GateLock()
+{
+    const float x = kGateHinge + kGateDoorWidth / 2;
+    return Box(x - 0.08f, x + 0.08f, 0.42f, 0.6f, -0.09f, 0.09f) +
+           Box(x - 0.05f, x + 0.05f, 0.6f, 0.68f, -0.07f, 0.07f);
+}
+
+// The pet house: 4 by 4, its door in the middle of the +z wall. The
+// ground storey's walls stand on the ground; the upper storey is the floor
+// between them, its own walls and the roof.
+constexpr float kHouseHalf = 2.0f;
+constexpr float kHouseWall = 0.15f;
+constexpr float kGroundStoreyHeight = 2.2f;
+constexpr float kUpperFloor = 0.15f;
+constexpr float kUpperWallHeight = 1.4f;
+constexpr float kRoofRise = 1.3f;
+constexpr float kHouseDoorHalf = 0.6f;
+constexpr float kHouseDoorHeight = 1.8f;
+
+Mesh GroundStoreyWalls()
+{
+    const float h = kHouseHalf;
+    const float t = kHouseWall;
+    const float y = kGroundStoreyHeight;
+    return Box(-h, h, 0, y, -h, -h + t) + Box(-h, -h + t, 0, y, -h + t, h - t) + Box(h - t, h, 0, y, -h + t, h - t) +
+           Box(-h, -kHouseDoorHalf, 0, y, h - t, h) + Box(kHouseDoorHalf, h, 0, y, h - t, h) +
+           Box(-kHouseDoorHalf, kHouseDoorHalf, kHouseDoorHeight, y, h - t, h);
+}
+
+Mesh UpperStoreyWalls()
+{
+    const float h = kHouseHalf;
+    const float t = kHouseWall;
+    const float y0 = kGroundStoreyHeight + kUpperFloor;
+    const float y1 = y0 + kUpperWallHeight;
+    // Two windows in the front wall.
+    return Box(-h, h, y0, y1, -h, -h + t) + Box(-h, -h + t, y0, y1, -h + t, h - t) +
+           Box(h - t, h, y0, y1, -h + t, h - t) + Box(-h, -1.4f, y0, y1, h - t, h) + Box(-0.6f, 0.6f, y0, y1, h - t, h) +
+           Box(1.4f, h, y0, y1, h - t, h) + Box(-1.4f, -0.6f, y0, y0 + 0.5f, h - t, h) +
+           Box(0.6f, 1.4f, y0, y0 + 0.5f, h - t, h) + Box(-1.4f, -0.6f, y1 - 0.3f, y1, h - t, h) +
+           Box(0.6f, 1.4f, y1 - 0.3f, y1, h - t, h);
+}
+
+// The roof: two slopes meeting over the middle along x, overhanging the
+// walls, and a gable at each end.
+Mesh Roof()
+{
+    const float h = kHouseHalf + 0.25f;
+    const float y0 = kGroundStoreyHeight + kUpperFloor + kUpperWallHeight;
+    const float y1 = y0 + kRoofRise;
+    const Point centre = {0, y0 + kRoofRise / 3, 0};
+    const Mesh slopes = Quad({-h, y0, h}, {h, y0, h}, {h, y1, 0}, {-h, y1, 0}) +
+                        Quad({-h, y0, -h}, {h, y0, -h}, {h, y1, 0}, {-h, y1, 0});
+    const float g = kHouseHalf;
+    const Mesh gables = Triangle3({-g, y0, g}, {-g, y0, -g}, {-g, y1, 0}) + Triangle3({g, y0, g}, {g, y0, -g}, {g, y1, 0});
+    return FacingAwayFrom(slopes, centre) + FacingAwayFrom(gables, centre);
+}
+
+// A wooden frame round the house's door, drawn after what is behind it.
+Mesh DoorFrame()
+{
+    const float z0 = kHouseHalf - 0.02f;
+    const float z1 = kHouseHalf + 0.08f;
+    const float d = kHouseDoorHalf;
+    return Box(-d - 0.14f, -d, 0, kHouseDoorHeight + 0.14f, z0, z1) + Box(d, d + 0.14f, 0, kHouseDoorHeight + 0.14f, z0, z1) +
+           Box(-d, d, kHouseDoorHeight, kHouseDoorHeight + 0.14f, z0, z1);
+}
+
 // The leaves: file name, texture (empty: none), solid, visible, triangles.
 std::vector<LeafSpec> Leaves()
 {
@@ -203,6 +332,38 @@ std::vector<LeafSpec> Leaves()
         {"arrow.leaf", "arrow.bmp", false, true,
          Tiled(Prism(4, 0, 0.28f, 0, 0.35f) + Prism(4, 0.09f, 0.09f, 0.35f, 0.85f), 0.5f)},
         {"pet-flower.leaf", "flower.bmp", false, true, Flower()},
+        // The blocks the keeper builds with, each filling its grid cell.
+        {"block-crate.leaf", "wood.bmp", true, true, Tiled(Box(-kCell, kCell, 0, 1, -kCell, kCell), 1)},
+        {"block-stone.leaf", "stone.bmp", true, true, Tiled(Box(-kCell, kCell, 0, 1, -kCell, kCell), 1)},
+        {"ramp.leaf", "stone.bmp", true, true, Tiled(Wedge(), 1)},
+        {"rock.leaf", "stone.bmp", true, true,
+         Tiled(FacingAwayFrom(Moved(Sphere(1, 0.46f, 0.38f, 0.44f), 0, 0.38f, 0), {0, 0.38f, 0}), 1)},
+        {"fence.leaf", "wood.bmp", true, true, Tiled(FencePanel(), 0.5f)},
+        {"gate-posts.leaf", "wood.bmp", false, true, Tiled(GatePosts(), 0.5f)},
+        {"gate-door.leaf", "wood.bmp", true, true, Tiled(GateDoor(), 0.5f)},
+        {"gate-lock.leaf", "camera.bmp", false, true, Fit(GateLock(), kCameraMetal)},
+        // The pet house's two storeys, the boxes of their insides (solid, so
+        // that they have extents; never drawn, never met: nothing holds
+        // them but the level worker that measures them) and its door frame.
+        {"house-walls.leaf", "wall.bmp", true, true, Tiled(GroundStoreyWalls(), 2)},
+        {"house-floor.leaf", "wood.bmp", false, true,
+         Tiled(Rect(-kHouseHalf + kHouseWall, kHouseHalf - kHouseWall, -kHouseHalf + kHouseWall,
+                    kHouseHalf - kHouseWall, 0.02f),
+               1)},
+        {"house-upper-floor.leaf", "wood.bmp", true, true,
+         Tiled(Box(-kHouseHalf, kHouseHalf, kGroundStoreyHeight, kGroundStoreyHeight + kUpperFloor, -kHouseHalf,
+                   kHouseHalf),
+               1)},
+        {"house-upper-walls.leaf", "wallpaper.bmp", true, true, Tiled(UpperStoreyWalls(), 2)},
+        {"house-roof.leaf", "roof.bmp", true, true, Tiled(Roof(), 2)},
+        {"house-inside-ground.leaf", "", true, false,
+         Box(-kHouseHalf + kHouseWall, kHouseHalf - kHouseWall, 0, kGroundStoreyHeight, -kHouseHalf + kHouseWall,
+             kHouseHalf - kHouseWall)},
+        {"house-inside-upper.leaf", "", true, false,
+         Box(-kHouseHalf + kHouseWall, kHouseHalf - kHouseWall, kGroundStoreyHeight + kUpperFloor,
+             kGroundStoreyHeight + kUpperFloor + kUpperWallHeight + kRoofRise, -kHouseHalf + kHouseWall,
+             kHouseHalf - kHouseWall)},
+        {"doorway.leaf", "wood.bmp", false, true, Tiled(DoorFrame(), 0.5f)},
         // The pencil: a wooden hexagonal shaft and its sharpened point.
         {"pencil.leaf", "wood.bmp", false, true,
          Tiled(Prism(6, 0.05f, 0.05f, 0, 0.7f) + Prism(6, 0.05f, 0, 0.7f, 0.85f), 0.5f)},
@@ -345,6 +506,21 @@ std::vector<CompositeSpec> Composites()
         {"grave1.comp", {At("grave1.leaf")}},
         {"grave2.comp", {At("grave2.leaf")}},
         {"cam.comp", {At("cam.leaf")}},
+        {"block-crate.comp", {At("block-crate.leaf")}},
+        {"block-stone.comp", {At("block-stone.leaf")}},
+        {"ramp.comp", {At("ramp.leaf")}},
+        {"rock.comp", {At("rock.leaf")}},
+        {"fence.comp", {At("fence.leaf")}},
+        // The gate: its first child holds the door as its own first child,
+        // hung at the hinge, so that the door's turn swings it.
+        {"gate.comp", {At("gate-swing.comp", kGateHinge), At("gate-posts.leaf")}},
+        {"gate-swing.comp", {At("gate-door.leaf")}},
+        {"gate-lock.comp", {At("gate-lock.leaf")}},
+        {"house-ground.comp", {At("house-walls.leaf"), At("house-floor.leaf")}},
+        {"house-upper.comp", {At("house-upper-floor.leaf"), At("house-upper-walls.leaf"), At("house-roof.leaf")}},
+        {"house-inside-ground.comp", {At("house-inside-ground.leaf")}},
+        {"house-inside-upper.comp", {At("house-inside-upper.leaf")}},
+        {"doorway.comp", {At("doorway.leaf")}},
         {"shop-in.comp",
          {At("shop-floor.leaf", 0, -1.5f, 0), At("shop-walls.leaf", 0, -1.5f, 0),
           At("shop-counter.leaf", 0, -1.5f, 0), At("shop-shelf.leaf", -3.5f, -1.5f, 0),

@@ -254,6 +254,25 @@ Rgb Wood(int x, int y, int w, int)
     return Shade(Rgb{168, 112, 62}, (0.8 + 0.3 * Hash(board, 3)) * (0.85 + 0.2 * grain));
 }
 
+Rgb Stripes(int x, int y, int, int)
+{
+    // Black and white stripes at 45 degrees, 16 pixels a pair: the landing
+    // marker of a carried block, repeating without a seam.
+    return (x + y) % 16 < 8 ? Rgb{20, 20, 20} : Rgb{245, 245, 245};
+}
+
+Rgb RoofTiles(int x, int y, int w, int)
+{
+    // Rows of red clay tiles, each row shifted by half a tile, darker at
+    // the lower edge of each tile.
+    const int row = y / 16;
+    const int column = (x + (row % 2) * 8) / 16;
+    const double edge = (y % 16) < 3 ? 0.65 : 1.0;
+    const double joint = ((x + (row % 2) * 8) % 16) == 0 ? 0.7 : 1.0;
+    const double n = 0.85 + 0.25 * Hash(column, row) + 0.1 * ValueNoise(double(x) * 8 / w, double(y) * 8 / w, 8);
+    return Shade(Rgb{176, 74, 48}, n * edge * joint);
+}
+
 Rgb Wallpaper(int x, int, int, int)
 {
     // Cream and soft green stripes, 8 pixels each.
@@ -629,6 +648,8 @@ const TextureRecipe kTextures[] = {
     {"pet-floater.bmp", 16, 16, FloaterColour},
     {"pet-floater_a.bmp", 16, 16, FloaterAlpha},
     {"wallpaper.bmp", 64, 64, Wallpaper},
+    {"diag.bmp", 64, 64, Stripes},
+    {"roof.bmp", 128, 128, RoofTiles},
     {"flower.bmp", 64, 64, Flower},
     {"arrow.bmp", 16, 16, Arrow},
     // The GUI button and its alpha image.

@@ -16,6 +16,8 @@ public:
     ~PositionCommand() override;
 
     bool Do() override;
+    // The block; null once it has left the game.
+    PetTakeable* GetBlock() const { return m_block.Get(); }
 
 private:
     InGameRef<PetTakeable> m_block;

@@ -18,6 +18,8 @@ public:
     ~ReadGraveCommand() override;
 
     bool Do() override;
+    // The grave; null once it has left the game.
+    PetTakeable* GetGrave() const { return m_grave.Get(); }
 
 private:
     InGameRef<PetTakeable> m_grave;

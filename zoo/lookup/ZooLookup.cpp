@@ -6,9 +6,16 @@
 #include "world/cameras/Camera.h"
 #include "world/running/EsSplitScreen.h"
 #include "world/running/PlayerScreen.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/levels/Room.h"
+#include "world/objects/VisibleGameObject.h"
+#include "zoo/blocks/BoxMap.h"
+#include "zoo/blocks/PetBlock.h"
 #include "zoo/progress/PetPlayerInfo.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace Tovu {
 
@@ -18,6 +25,9 @@ SingleEngine* Engine()
 {
     return Singleton<SingleEngine>::Instance();
 }
+
+// The trees' type name: their trunks stand in the way of blocks.
+constexpr const char* kTreeTypeName = "pet-tree";
 
 bool IsCurrentState(const char* name)
 {
@@ -78,8 +88,29 @@ void IncPlayerStat(int index)
 
 void BuildBoxMaps()
 {
-    // STAND-IN until the blocks and their box map are built, which replace
-    // this body: no room has a box map yet, so there is nothing to build.
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    if (!level)
+        return;
+    for (int i = 0; i < level->GetNumRooms(); ++i) {
+        Room* room = level->GetRoom(i);
+        if (!room)
+            continue;
+        SharedPtr<BoxMap> map(new BoxMap);
+        for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), room->GetId())) {
+            VisibleGameObject* object = dynamic_cast<VisibleGameObject*>(entry.second.GetPtr());
+            if (!object || object->GetState() != 0 || !object->GetCollisionVolume())
+                continue;
+            if (PetBlock* block = dynamic_cast<PetBlock*>(object)) {
+                map->AddBox(block->GetMapBox(), block->GetId());
+            } else if (std::strcmp(object->GetTypeName(), kTreeTypeName) == 0) {
+                // The trunk: 2 by 11 by 2, its base a unit below the tree.
+                const VertexBase at = object->GetPosition();
+                map->AddBox(BoundingBox(at.x - 1, at.x + 1, at.y - 1, at.y + 10, at.z - 1, at.z + 1),
+                            BoxMap::kTreeKey);
+            }
+        }
+        room->SetCollisionMap(SharedPtr<CollisionMap>(map));
+    }
 }
 
 }

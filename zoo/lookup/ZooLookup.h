@@ -34,7 +34,10 @@ Camera* GetPlayerCamera(int index);
 bool IsDemoMode();
 // True while the current engine state is the shop.
 bool IsShopMode();
-// Rebuilds the box map of every room of the current level.
+// Rebuilds the box map of every room of the current level from the
+// objects there in state 0 that have a collision volume: each block's map
+// box under its id, and the trunk of each tree ("pet-tree") under the trees'
+// key. Each room's new map replaces its old one.
 void BuildBoxMaps();
 
 // Player statistics counters the zoo counts into.

@@ -10,6 +10,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
+#include "zoo/blocks/PetBlock.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/lookup/ZooLookup.h"
@@ -68,12 +69,12 @@ void LeaveCameraFirstPerson()
         camera->SetFirstPerson(false);
 }
 
-// STAND-IN until blocks are built: a block notes every frame in which it
-// is positioned (fences, gates and rocks count it in the player's
-// statistics). Nothing to note on the stand-in objects.
+// A block notes every frame in which it is positioned (fences, gates and
+// rocks count it in the player's statistics).
 void NoteBlockMoved(VisibleGameObject* object)
 {
-    (void)object;
+    if (PetBlock* block = dynamic_cast<PetBlock*>(object))
+        block->SetMoved();
 }
 
 // The height of the box around the object's collision volume; 0 for an

@@ -5,6 +5,12 @@
 #include "gui/elements/SingleGuiFactory.h"
 #include "world/levels/SingleLevelWorkerFactory.h"
 #include "world/objects/Portal.h"
+#include "zoo/blocks/BlockKinds.h"
+#include "zoo/blocks/Grave.h"
+#include "zoo/blocks/PetBlock.h"
+#include "zoo/blocks/PetGate.h"
+#include "zoo/houses/PetHouse.h"
+#include "zoo/pencil/Pencil.h"
 #include "zoo/workers/LevelWorkerAddPetHouse.h"
 #include "zoo/workers/LevelWorkerAddPetPlayer.h"
 #include "zoo/workers/LevelWorkerAddTask.h"
@@ -61,9 +67,8 @@ Entry Element(const char* name, ElementCreator creator)
 }
 
 // In registration order. The null entries wait for their classes: the
-// pet and food workers and the fruit tree (the pets' work), the pencil,
-// blocks, fences, gates, rocks, graves, doorways and ramps (the blocks'
-// work), and the game-flow types whose creators are not installed yet.
+// pet and food workers and the fruit tree (the pets' work), and the
+// game-flow types whose creators are not installed yet.
 std::vector<Entry> Table()
 {
     const GameFlowTypeCreators& flow = GameFlowCreators();
@@ -74,20 +79,20 @@ std::vector<Entry> Table()
         Worker(LevelWorkerAddPetHouse::kTypeName, &MakeWorker<LevelWorkerAddPetHouse>),
         Worker("pet-food", nullptr),
         Object("task", flow.task),
-        Object("pencil", nullptr),
+        Object(Pencil::kTypeName, &MakeObject<Pencil>),
         Object("organ", flow.organ),
         Object("camera", flow.camera),
-        Object("pet-block", nullptr),
-        Object("pet-fence", nullptr),
-        Object("pet-gate", nullptr),
+        Object(PetBlock::kTypeName, &MakeObject<PetBlock>),
+        Object(PetFence::kTypeName, &MakeObject<PetFence>),
+        Object(PetGate::kTypeName, &MakeObject<PetGate>),
         Object("pet-tree", nullptr),
-        Object("pet-rock", nullptr),
+        Object(PetRock::kTypeName, &MakeObject<PetRock>),
         Object("pet-shop-door", flow.shopDoor),
-        Object("grave", nullptr),
+        Object(Grave::kTypeName, &MakeObject<Grave>),
         Object("portal", &MakeObject<Portal>),
         Object("portaldest", &MakeObject<PortalDestination>),
-        Object("pet-doorway", nullptr),
-        Object("ramp", nullptr),
+        Object(PetDoorway::kTypeName, &MakeObject<PetDoorway>),
+        Object(Ramp::kTypeName, &MakeObject<Ramp>),
         Element("organ-key", flow.organKey),
     };
 }

@@ -5,7 +5,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "scene/solids/SolidExtents.h"
 #include "world/levels/Level.h"
-#include "zoo/workers/StandInPetHouse.h"
+#include "zoo/houses/PetHouse.h"
 
 #include <cstdio>
 
@@ -74,7 +74,7 @@ bool LevelWorkerAddPetHouse::AddToLevel(Level* level, PlacementList*)
     }
     solid->SetOrientation(m_storeyOrientation);
 
-    SharedPtr<StandInPetHouse> house(new StandInPetHouse);
+    SharedPtr<PetHouse> house(new PetHouse);
     house->SetLevel(level);
     house->SetId(m_storeyId);
     house->SetNextStoreyId(m_nextStoreyId);

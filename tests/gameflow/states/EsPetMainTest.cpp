@@ -28,7 +28,7 @@
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/sky/PetDayNightSky.h"
 #include "zoo/takeables/PetTakeable.h"
-#include "zoo/workers/StandInPetHouse.h"
+#include "zoo/houses/PetHouse.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
@@ -507,7 +507,7 @@ TEST_F(EsPetMainTest, ThePickTakesTheNearestCentreOfTheSpheresThatHoldThePoint)
     probe(202, -10, 5, "pet-tree");
     probe(203, -10, 5)->hasSphere = false;
     // A house storey and a dying pet, whose collision volume is gone.
-    StandInPetHouse* house = new StandInPetHouse;
+    PetHouse* house = new PetHouse;
     house->SetId(204);
     house->SetSolid(SolidComponent::LoadSolid("coll_hex.leaf"));
     Orientation at;

@@ -143,7 +143,6 @@ protected:
         Singleton<Hud>::Destroy();
         Singleton<Tutorial>::Destroy();
         Singleton<SingleSoundFxManager>::Destroy();
-        GetGraveNotes().clear();
         Pet::ResetCounters();
         PetTakeable::ClearActivatedTypes();
     }

@@ -487,11 +487,12 @@ TEST_F(PetTest, AnEatenPetLeavesAGraveTheKeepersHandsAndSitsInItsEatersMouth)
     EXPECT_FALSE(m_world.GetHud()->IsShown(0));
     EXPECT_EQ(m_world.Played(), (std::vector<std::string>{"crunch.wav", "lusk-churchbell1.wav"}));
     EXPECT_EQ(dino->GetPetsEaten(), 1);
-    ASSERT_EQ(GetGraveNotes().size(), 1u);
-    EXPECT_FLOAT_EQ(GetGraveNotes()[0].x, 4);
-    EXPECT_FLOAT_EQ(GetGraveNotes()[0].z, -2);
-    EXPECT_FLOAT_EQ(GetGraveNotes()[0].yRotation, 0);
-    EXPECT_NE(GetGraveNotes()[0].text.find("rabbit - "), std::string::npos) << GetGraveNotes()[0].text;
+    Grave* grave = dynamic_cast<Grave*>(m_world.Engine()->GetGameObject(8000).GetPtr());
+    ASSERT_NE(grave, nullptr);
+    EXPECT_FLOAT_EQ(grave->GetOrientation()->GetX(), 4);
+    EXPECT_FLOAT_EQ(grave->GetOrientation()->GetZ(), -2);
+    EXPECT_FLOAT_EQ(grave->GetOrientation()->GetYRot(), 0);
+    EXPECT_NE(grave->GetText().find("rabbit - "), std::string::npos) << grave->GetText();
     // Gone at once ("pet-eaten-time" is 0), and it no longer holds its eater.
     EXPECT_EQ(prey->GetState(), GameObject::kStateHidden);
     EXPECT_EQ(prey->GetEatenBy().GetPtr(), dino);

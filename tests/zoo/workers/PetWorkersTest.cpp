@@ -2,7 +2,7 @@
 #include "zoo/workers/LevelWorkerAddPetHouse.h"
 #include "zoo/workers/LevelWorkerAddPetPlayer.h"
 #include "zoo/workers/LevelWorkerAddTask.h"
-#include "zoo/workers/StandInPetHouse.h"
+#include "zoo/houses/PetHouse.h"
 #include "zoo/player/PetPlayer.h"
 
 #include "engine/objects/SingleGameObjectFactory.h"
@@ -318,7 +318,7 @@ TEST_F(PetWorkersTest, AHouseStoreyReadsBackToTheSameBytesAndStandsWhereItsRecor
     EXPECT_EQ(worker.GetName(), "house");
 
     ASSERT_TRUE(worker.AddToLevel(m_level.GetPtr(), nullptr));
-    StandInPetHouse* house = dynamic_cast<StandInPetHouse*>(m_files.Engine()->GetGameObject(30).GetPtr());
+    PetHouse* house = dynamic_cast<PetHouse*>(m_files.Engine()->GetGameObject(30).GetPtr());
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->GetRoomId(), 1);
     EXPECT_EQ(house->GetNextStoreyId(), 31);

@@ -1,0 +1,480 @@
+// Blocks and a gate drawn for real on a hidden window, in the first level
+// of the shipped data with its solids and textures: the keeper (moved by
+// the test, as the zoo-play state would move him) carries a crate whose
+// striped landing mark shows on the ground, dimmed over a taken cell; the
+// crate lands on the grid and stands in his way; and a gate in a fence run
+// swings open as he walks through it and closes behind him. The frames go
+// into the build folder.
+#include "zoo/blocks/PetBlock.h"
+
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplGlue.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/math/Frustum.h"
+#include "foundation/render/Image.h"
+#include "foundation/render/TovuGL.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "scene/lighting/Lighting.h"
+#include "engine/core/DayNightSkyBase.h"
+#include "scene/shadows/BasicShadow.h"
+#include "world/cameras/SimpleCamera.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/objects/Controller.h"
+#include "world/objects/Portal.h"
+#include "world/running/EngineRunningBase.h"
+#include "world/running/PlayerScreen.h"
+#include "zoo/blocks/BlockKinds.h"
+#include "zoo/blocks/PetGate.h"
+#include "zoo/houses/PetHouse.h"
+#include "scene/solids/SolidExtents.h"
+#include "world/levels/LevelWorkers.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/registration/PetGameTypes.h"
+#include "tests/support/DemoDataSupport.h"
+#include "tests/support/LevelTestFiles.h"
+#include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestGLContext.h"
+#include "tests/zoo/ZooTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+constexpr double kFrameSeconds = 1.0 / 32;
+
+// The running zoo for the test: one screen over the whole window through a
+// camera the test points; the scenery, the early pass (blocks), the rest,
+// the shadows (the landing stripes among them) and the last pass, as the
+// zoo-play state draws.
+class BlockViewState : public EngineRunningBase {
+public:
+    void OnNewGame() override
+    {
+        ClearPlayers();
+        SharedPtr<PlayerScreen> screen(new PlayerScreen);
+        screen->SetRect(0, 0, 1, 1);
+        camera = new SimpleCamera;
+        screen->SetCamera(camera);
+        AddPlayerScreen(screen);
+    }
+    void OnNewLevel() override
+    {
+        if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
+            level->SetRoom(0);
+    }
+    void DrawPlayerScene() override
+    {
+        Level* level = GetLevel();
+        if (!level)
+            return;
+        PrepareScene();
+        Singleton<Frustum>::Instance()->Update();
+        level->DrawRoom();
+        DrawObjects(false, true);
+        DrawObjects(false, false);
+        DrawShadows();
+        DrawObjects(true, false);
+        DrawObjects(true, true);
+    }
+
+    SimpleCamera* camera = nullptr;
+};
+
+// Plain daylight over the outdoor rooms.
+class DaylightSky : public DayNightSkyBase {
+public:
+    bool Load() { return m_light.Load("Normal.lite"); }
+    void SetLighting() override { m_light.Draw(); }
+
+private:
+    Lighting m_light;
+};
+
+// Pixels of the frame near black (a dark stripe) and near white (a light
+// one; nothing else in this view is as bright in all three channels).
+struct StripeCount {
+    int dark = 0;
+    int light = 0;
+};
+
+StripeCount CountStripes(const std::vector<unsigned char>& pixels)
+{
+    StripeCount count;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        const int r = pixels[i];
+        const int g = pixels[i + 1];
+        const int b = pixels[i + 2];
+        if (r < 40 && g < 40 && b < 40)
+            ++count.dark;
+        if (r > 165 && g > 165 && b > 165)
+            ++count.light;
+    }
+    return count;
+}
+
+class BlocksDrawn : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_context.IsReady());
+        ASSERT_FALSE(DemoBuildDir().empty());
+        Singleton<LevelServeOnFly>::Destroy();
+        ClearSceneCaches();
+        SetGameConfigDefaults();
+        Controller::LoadSettings();
+        m_oldGravity = FreeMovingGameObject::GetDefaultGravity();
+        FreeMovingGameObject::SetDefaultGravity(Engine()->GetConfigFloat("gravity"));
+        m_oldShadowMaxHeight = GetShadowMaxHeight();
+        LoadShadowMaxHeight();
+        m_isSetUp = true;
+        File::SetRoot(DemoBuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        m_context.StartDrawing();
+        Engine()->InitRenderer();
+        Engine()->SetViewport(kWidth, kHeight);
+        Engine()->SetSoundPlayer(m_sounds);
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        // The shadows' own texture, as the start-up loading loads it.
+        ASSERT_TRUE(BasicShadow::Init());
+        SharedPtr<DaylightSky> sky(new DaylightSky);
+        ASSERT_TRUE(sky->Load());
+        Engine()->SetSky(sky);
+        Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
+        RegisterPortal();
+        RegisterPortalDestination();
+        LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+        int result = 2;
+        Printed([&] {
+            for (int call = 0; result == 2 && call < 10000; ++call)
+                result = server->Load("level0.tovu2", false, 0, false);
+        });
+        ASSERT_EQ(result, 1);
+        Engine()->RegisterEngineState(kZooPlayStateName, m_state = new BlockViewState);
+        Engine()->ChangeState(kZooPlayStateName, 1);
+        Engine()->StartGame(false);
+        m_level = server->GetLevel();
+        ASSERT_TRUE(m_level);
+
+        // The keeper of the level's characters worker gives way to the
+        // zookeeper, as round as the zoo's (a radius of 0.4).
+        Engine()->EraseGameObject(PetPlayer::kPlayerId);
+        m_keeper = new PetPlayer;
+        SharedPtr<Character> mesh = Singleton<SingleCharacterManager>::Instance()->GetCharacter("keeper");
+        ASSERT_TRUE(mesh);
+        mesh->SetName("keeper");
+        m_keeper->AddCharacter(mesh);
+        m_keeper->SetSpheres(0.4f, 0, 0.9f, 0);
+        m_keeper->SetRoomId(0);
+        PlaceKeeper(VertexBase(0, 0, 6));
+        m_level->AddGameObject(SharedPtr<GameObject>(m_keeper));
+        Engine()->GetGameState()->AddPlayer(m_info = new PetPlayerInfo(0, "Ann", false, false));
+        for (const char* type : {"block-crate.comp", "block-stone.comp", "gate.comp", "pet-fence"})
+            PetTakeable::ActivateType(type);
+    }
+
+    void TearDown() override
+    {
+        Engine()->SetSky(SharedPtr<DayNightSkyBase>());
+        Engine()->ClearGameObjects();
+        m_level = SharedPtr<Level>();
+        Singleton<LevelServeOnFly>::Destroy();
+        Singleton<SingleGameObjectFactory>::Instance()->Add("portal", nullptr);
+        Singleton<SingleGameObjectFactory>::Instance()->Add("portaldest", nullptr);
+        ForgetShadowTextures();
+        ClearSceneCaches();
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        if (m_isSetUp) {
+            FreeMovingGameObject::SetDefaultGravity(m_oldGravity);
+            Engine()->SetConfigValue("shadow_max_height", std::to_string(m_oldShadowMaxHeight).c_str());
+            LoadShadowMaxHeight();
+        }
+        Singleton<Hud>::Destroy();
+        Singleton<Tutorial>::Destroy();
+        Singleton<SingleSoundFxManager>::Destroy();
+        PetTakeable::ClearActivatedTypes();
+    }
+
+    SingleEngine* Engine() const { return Singleton<SingleEngine>::Instance(); }
+
+    void PlaceKeeper(const VertexBase& at, float yRotation = 0)
+    {
+        Orientation o;
+        o.SetVertex(at);
+        o.SetYRot(yRotation);
+        m_keeper->SetOrientation(o);
+    }
+
+    void Look(const VertexBase& eye, const VertexBase& at)
+    {
+        Orientation o;
+        o.SetVertex(eye);
+        m_state->camera->SetOrientation(o);
+        m_state->camera->SetLookAt(at);
+    }
+
+    // An object of the kind loaded from its record and put in room 0.
+    template <class T>
+    T* Add(int id, const std::string& record)
+    {
+        T* object = new T;
+        SharedPtr<GameObject> held(object);
+        object->SetId(id);
+        object->SetRoomId(0);
+        SharedPtr<File> file = MemoryFile(FactoryText(record));
+        const bool isLoaded = object->Load(file.GetPtr());
+        EXPECT_TRUE(isLoaded) << record;
+        if (!isLoaded)
+            return nullptr;
+        m_level->AddGameObject(held);
+        return object;
+    }
+
+    static std::string Record(float x, float z, float yRotation, const std::string& solid)
+    {
+        auto number = [](float value) { return std::to_string(value) + "\n"; };
+        return "// Translation x, y, z\n" + number(x) + "0\n" + number(z) + "// Rotation x, y, z\n0\n" +
+               number(yRotation) + "0\n// Solid name\n" + solid + "\n";
+    }
+
+    void RunFrames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame) {
+            m_time += kFrameSeconds;
+            Engine()->SetTime(m_time);
+            Engine()->Draw();
+            Engine()->Update();
+        }
+    }
+
+    std::vector<unsigned char> DrawFrame(const std::string& pictureName = "")
+    {
+        Engine()->Draw();
+        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
+        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
+        if (!pictureName.empty())
+            SavePng(kWidth, kHeight, pixels.data(), (DemoBuildDir() + "/" + pictureName).c_str());
+        return pixels;
+    }
+
+    // The stripes the frame shows against the same frame without the
+    // carried block.
+    StripeCount StripesOf(PetBlock* carried, const std::string& pictureName)
+    {
+        const StripeCount with = CountStripes(DrawFrame(pictureName));
+        carried->SetState(GameObject::kStateHidden);
+        const StripeCount without = CountStripes(DrawFrame());
+        carried->SetState(PetTakeable::kStateCarried);
+        return StripeCount{with.dark - without.dark, with.light - without.light};
+    }
+
+    int Creaks() const
+    {
+        return static_cast<int>(std::count(m_sounds->played.begin(), m_sounds->played.end(), "doorcreak.wav"));
+    }
+
+    TestGLContext m_context{kWidth, kHeight};
+    FreshEngine m_engine;
+    SharedPtr<RecordingSounds> m_sounds{new RecordingSounds};
+    BlockViewState* m_state = nullptr;
+    SharedPtr<Level> m_level;
+    PetPlayer* m_keeper = nullptr;
+    PetPlayerInfo* m_info = nullptr;
+    double m_time = 0;
+    float m_oldGravity = 0;
+    float m_oldShadowMaxHeight = 1;
+    bool m_isSetUp = false;
+};
+
+TEST_F(BlocksDrawn, ACarriedCrateShowsWhereItLandsOnTheGridAndThenStandsInTheKeepersWay)
+{
+    Look(VertexBase(0.5f, 6.5f, 7), VertexBase(0.5f, 0, -0.5f));
+    PetBlock* stone = Add<PetBlock>(7001, Record(2, -2, 0, "block-stone.comp"));
+    PetBlock* crate = Add<PetBlock>(7002, Record(12, 10, 0, "block-crate.comp"));
+    ASSERT_TRUE(stone && crate);
+    RunFrames(16);
+    BuildBoxMaps();
+
+    // Carried over free ground: the cell under the keeper is striped.
+    PlaceKeeper(VertexBase(-1.2f, 0, -0.35f), 30);
+    m_keeper->SetCarried(crate);
+    RunFrames(4);
+    ASSERT_EQ(crate->GetState(), PetTakeable::kStateCarried);
+    EXPECT_NEAR(crate->GetOrientation()->GetY(), 2, 1e-3);
+    const StripeCount free = StripesOf(crate, "zoo-block-carried.png");
+    EXPECT_EQ(crate->GetStripesBrightness(), 1.0f);
+    // The cell covers some two thousand pixels from here, the keeper's feet
+    // a few of them; about half the stripes are dark and half light.
+    EXPECT_GT(free.dark, 300);
+    EXPECT_GT(free.light, 300);
+
+    // Standing on the stone, the crate will not go down into it (its
+    // stripes, dimmed, lie inside the stone).
+    PlaceKeeper(VertexBase(2.2f, 1, -1.9f), 30);
+    RunFrames(2);
+    DrawFrame("zoo-block-taken.png");
+    EXPECT_EQ(crate->GetStripesBrightness(), 0.5f);
+    m_keeper->DoAction();
+    EXPECT_EQ(m_keeper->GetCarried(), crate);
+
+    // Back on free ground it goes down onto the grid.
+    PlaceKeeper(VertexBase(-1.2f, 0, -0.35f), 30);
+    RunFrames(2);
+    m_keeper->DoAction();
+    EXPECT_EQ(m_keeper->GetCarried(), nullptr);
+    RunFrames(96);
+    EXPECT_FALSE(crate->IsFalling());
+    EXPECT_FLOAT_EQ(crate->GetOrientation()->GetX(), -1);
+    EXPECT_FLOAT_EQ(crate->GetOrientation()->GetY(), 0);
+    EXPECT_FLOAT_EQ(crate->GetOrientation()->GetZ(), 0);
+    EXPECT_FLOAT_EQ(crate->GetOrientation()->GetYRot(), 0);
+    EXPECT_EQ(crate->GetState(), 0);
+
+    // The keeper walks at it from the front and is stopped at its face.
+    PlaceKeeper(VertexBase(-1, 0, 2.5f), 180);
+    m_keeper->SetHeading(180);
+    m_keeper->SetForwardVel(2);
+    RunFrames(64);
+    DrawFrame("zoo-block-landed.png");
+    EXPECT_GT(m_keeper->GetOrientation()->GetZ(), 0.6f);
+    EXPECT_LT(m_keeper->GetOrientation()->GetY(), 0.5f);
+}
+
+TEST_F(BlocksDrawn, AGateInAFenceRunSwingsOpenAsTheKeeperWalksThroughAndClosesBehindHim)
+{
+    Look(VertexBase(-1, 5, 3), VertexBase(-5, 0, -3));
+    const std::string lock = "// Lock solid name\ngate-lock.comp\n// Locked flag\n0\n";
+    PetGate* gate = Add<PetGate>(7010, Record(-5, -3, 0, "gate.comp") + lock);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(gate->GetDoor(), nullptr);
+    int id = 7011;
+    for (float x : {-8.0f, -7.0f, -6.0f, -4.0f, -3.0f, -2.0f})
+        ASSERT_NE(Add<PetFence>(id++, Record(x, -3, 0, "fence.comp")), nullptr);
+    RunFrames(16);
+    EXPECT_EQ(gate->GetSwingState(), PetGate::kClosed);
+
+    PlaceKeeper(VertexBase(-5, 0, -0.5f), 180);
+    m_keeper->SetHeading(180);
+    m_keeper->SetForwardVel(1);
+    int framesToOpen = 0;
+    for (; framesToOpen < 96 && gate->GetSwingState() != PetGate::kOpen; ++framesToOpen)
+        RunFrames(1);
+    EXPECT_EQ(gate->GetSwingState(), PetGate::kOpen);
+    EXPECT_EQ(Creaks(), 1);
+    EXPECT_FLOAT_EQ(std::fabs(gate->GetDoor()->GetOrientation().GetYRot()), 90);
+    // Through the opening, the door still open beside him.
+    for (int frame = 0; frame < 64 && m_keeper->GetOrientation()->GetZ() > -3.5f; ++frame)
+        RunFrames(1);
+    EXPECT_LT(m_keeper->GetOrientation()->GetZ(), -3.4f);
+    EXPECT_EQ(gate->GetSwingState(), PetGate::kOpen);
+    DrawFrame("zoo-gate-open.png");
+    // He goes on through and away; the gate closes behind him.
+    RunFrames(160);
+    EXPECT_LT(m_keeper->GetOrientation()->GetZ(), -4.5f);
+    EXPECT_EQ(gate->GetSwingState(), PetGate::kClosed);
+    EXPECT_EQ(gate->GetDoor()->GetOrientation().GetYRot(), 0);
+    EXPECT_EQ(Creaks(), 2);
+    m_keeper->SetForwardVel(0);
+    DrawFrame("zoo-gate-closed.png");
+}
+
+// The zoo's furniture as the first level places it: the records of its
+// "game_objects" workers, and the house's two storeys as its "pet-house"
+// workers make them.
+const char* const kFurniture =
+    "201\npet-block\n0\n// Translation x, y, z\n-4\n0\n-4\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "block-crate.comp\nend\n"
+    "202\npet-block\n0\n// Translation x, y, z\n-5\n0\n-4\n// Rotation x, y, z\n0\n90\n0\n// Solid name\n"
+    "block-crate.comp\nend\n"
+    "203\npet-block\n0\n// Translation x, y, z\n-4\n0\n-5\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "block-stone.comp\nend\n"
+    "204\nramp\n0\n// Translation x, y, z\n-4\n0\n-3\n// Rotation x, y, z\n0\n180\n0\n// Solid name\n"
+    "ramp.comp\nend\n"
+    "211\npet-fence\n0\n// Translation x, y, z\n3\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "212\npet-fence\n0\n// Translation x, y, z\n4\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "213\npet-fence\n0\n// Translation x, y, z\n5\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "214\npet-gate\n0\n// Translation x, y, z\n6\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "gate.comp\n// Lock solid name\ngate-lock.comp\n// Locked flag\n0\nend\n"
+    "215\npet-fence\n0\n// Translation x, y, z\n7\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "216\npet-fence\n0\n// Translation x, y, z\n8\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "217\npet-fence\n0\n// Translation x, y, z\n9\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "fence.comp\nend\n"
+    "221\npet-rock\n0\n// Translation x, y, z\n-8\n0\n3\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
+    "rock.comp\nend\n"
+    "231\npencil\n0\n// Translation x, y, z\n2\n0\n3\n// Rotation x, y, z\n0\n0\n0\nend\n"
+    "241\npet-doorway\n0\n// Solid name\ndoorway.comp\n// Orientation\n// Translation x, y, z\n7\n0\n8\n"
+    "// Rotation x, y, z\n0\n0\n0\nend\n";
+
+TEST_F(BlocksDrawn, TheFirstLevelsFurnitureStandsInTheZoo)
+{
+    RegisterPetGameTypes();
+    // Each record read and run as its worker reads and runs it.
+    SharedPtr<File> records = MemoryFile(FactoryText(kFurniture));
+    int count = 0;
+    for (; count < 20; ++count) {
+        SharedPtr<LevelWorkerGameObjects> worker(new LevelWorkerGameObjects);
+        if (!worker->Load(records.GetPtr()))
+            break;
+        ASSERT_TRUE(worker->AddToLevel(m_level.GetPtr(), nullptr));
+    }
+    EXPECT_EQ(count, 14);
+    // The two storeys at (7, 0, 8), the lower one's box its inside.
+    for (int storey = 0; storey < 2; ++storey) {
+        PetHouse* house = new PetHouse;
+        SharedPtr<GameObject> held(house);
+        house->SetId(251 + storey);
+        house->SetRoomId(0);
+        house->SetNextStoreyId(storey == 0 ? 252 : PetHouse::kNoStorey);
+        SharedPtr<SolidComponent> inside =
+            SolidComponent::LoadSolid(storey == 0 ? "house-inside-ground.comp" : "house-inside-upper.comp");
+        ASSERT_TRUE(inside);
+        BoundingBox box;
+        ExtendBySolid(box, inside.GetPtr());
+        box.Translate(7, 0, 8);
+        house->SetBox(box);
+        house->SetSolid(SolidComponent::LoadSolid(storey == 0 ? "house-ground.comp" : "house-upper.comp"));
+        Orientation at;
+        at.SetVertex(VertexBase(7, 0, 8));
+        house->SetOrientation(at);
+        m_level->AddGameObject(held);
+    }
+    RunFrames(32);
+    BuildBoxMaps();
+    PetGate* gate = dynamic_cast<PetGate*>(Engine()->GetGameObject(214).GetPtr());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate->GetDoor(), nullptr);
+    Look(VertexBase(0, 14, 18), VertexBase(1, 0, -1));
+    PlaceKeeper(VertexBase(1, 0, 1));
+    RunFrames(2);
+    DrawFrame("zoo-furniture.png");
+
+    // Inside the house the storey above fades and the keeper shows.
+    PetHouse* upper = dynamic_cast<PetHouse*>(Engine()->GetGameObject(252).GetPtr());
+    ASSERT_NE(upper, nullptr);
+    PlaceKeeper(VertexBase(7, 0, 8));
+    for (int frame = 0; frame < 40; ++frame) {
+        Occluder::SetAllOpaque();
+        Engine()->GetGameObject(251)->OnPlayerCollision(m_keeper);
+        RunFrames(1);
+    }
+    EXPECT_NEAR(upper->GetAlpha(), 0.1f, 1e-4);
+    Look(VertexBase(7, 12, 16), VertexBase(7, 0, 8));
+    DrawFrame("zoo-house-inside.png");
+}
+
+}
+}
