@@ -11,6 +11,7 @@
 #include "world/objects/CharacterGameObject.h"
 #include "world/running/MouseWorldPosition.h"
 #include "world/running/PlayerScreen.h"
+#include "gameflow/progression/GameProgression.h"
 #include "gameflow/states/StandInKeyboardStyle.h"
 #include "scene/lighting/Lighting.h"
 
@@ -145,8 +146,13 @@ void EsPetMain::OnNewRoom()
 
 void EsPetMain::Update()
 {
+    // The room's objects in id order: the pets (5000 to 5999) before the
+    // tasks (level tasks from 29000, pet tasks from 30000), so that a task
+    // watching a pet sees what the pet did in this frame.
     EngineRunningBase::Update();
     TellWhatThePlayerTouches();
+    if (GetLevel())
+        Singleton<GameProgression>::Instance()->Update();
 }
 
 void EsPetMain::TellWhatThePlayerTouches()

@@ -48,7 +48,8 @@ public:
     // Moves the player into the level's current room, then the running
     // base's, then the player is handed to the keyboard style.
     void OnNewRoom() override;
-    // The running base's, then the objects the player touches are told so.
+    // The running base's, then the objects the player touches are told so,
+    // then the game progression's step.
     void Update() override;
     void DrawPlayerScene() override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;

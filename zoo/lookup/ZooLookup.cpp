@@ -19,6 +19,8 @@ SingleEngine* Engine()
     return Singleton<SingleEngine>::Instance();
 }
 
+PetCountSource s_petCountSource = nullptr;
+
 bool IsCurrentState(const char* name)
 {
     const SharedPtr<EngineState> current = Engine()->GetCurrentState();
@@ -68,6 +70,16 @@ bool IsDemoMode()
 bool IsShopMode()
 {
     return IsCurrentState(kShopStateName);
+}
+
+void SetProgressionPetCountSource(PetCountSource source)
+{
+    s_petCountSource = source;
+}
+
+int GetProgressionPetCount()
+{
+    return s_petCountSource ? s_petCountSource() : 0;
 }
 
 void IncPlayerStat(int index)
