@@ -79,7 +79,7 @@ SharedPtr<GameObject> MakePetTask(Pet* pet)
         Localise("You must take good care of your pets!*@When a pet is hungry, she will ask for food. Can you feed "
                  "your new pet ?*"),
         kHungryPetTutorialFlag);
-    Singleton<SingleSoundFxManager>::Instance()->PlayWav("rubber_ducky.wav", 1.0f);
+    SingleSoundFxManager::Instance()->PlayWav("rubber_ducky.wav", 1.0f);
     return task;
 }
 

@@ -213,8 +213,9 @@ void TaskSpeechBubble::Show()
     const BoundingSphere* targetSphere = target ? target->GetBoundingSphere() : nullptr;
     if (!targetSphere || !(targetSphere->GetRadius() > 0) || !takeable->GetOrientation())
         return;
-    static const float s_scale = Engine()->GetConfigFloat("speech-bubble-scale");
-    const float factor = s_scale / targetSphere->GetRadius();
+    if (m_scale < 0)
+        m_scale = Engine()->GetConfigFloat("speech-bubble-scale");
+    const float factor = m_scale / targetSphere->GetRadius();
     Orientation above = *takeable->GetOrientation();
     above.SetVertex(above.GetVertex() + VertexBase(0, kRaise, 0));
     TovuGL::PushMatrix();

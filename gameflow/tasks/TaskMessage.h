@@ -70,7 +70,9 @@ private:
 //
 // Nothing is drawn without a setter that is a takeable, while it is gone,
 // dying or carried, while player 0's camera looks down from above, or when
-// the thing found has left the game or has no size to scale by.
+// the thing found has left the game or has no size to scale by. The model
+// is scaled so that its bounding sphere's radius becomes
+// "speech-bubble-scale".
 class TaskSpeechBubble : public TaskMessage {
 public:
     static constexpr int kType = 1;
@@ -98,6 +100,8 @@ private:
     int m_finder = 0;
     std::vector<std::string> m_arguments;
     float m_spinAngle = 0;
+    // "speech-bubble-scale", read at the first drawing; -1 before.
+    float m_scale = -1;
 };
 
 // Type 2, no record: a burst of hearts made at the first Show, 2.0 above

@@ -19,6 +19,7 @@
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/render/TovuGL.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "gameflow/progression/GameProgression.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
@@ -120,6 +121,8 @@ protected:
     void TearDown() override
     {
         Singleton<LevelServeOnFly>::Destroy();
+        // The state's frames count the pets.
+        Singleton<GameProgression>::Destroy();
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");

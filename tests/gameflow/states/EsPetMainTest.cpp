@@ -10,6 +10,7 @@
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "gameflow/progression/GameProgression.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
@@ -60,6 +61,8 @@ protected:
     void TearDown() override
     {
         Singleton<LevelServeOnFly>::Destroy();
+        // The state's frames count the pets.
+        Singleton<GameProgression>::Destroy();
         ClearSceneCaches();
         // An archive that does not open puts File back on plain files.
         FileImplGlue::OpenGlueFile("no-such-archive.glue");

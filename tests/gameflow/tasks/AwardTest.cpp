@@ -82,6 +82,20 @@ TEST_F(AwardTest, NegativeHeartsTakeHeartsAway)
     EXPECT_EQ(m_world.info->TakePendingHearts(100), -7);
 }
 
+// The numbers come from data files: however large, the pending hearts
+// stop at the ends of int rather than wrap round.
+TEST_F(AwardTest, HugeHeartsStopAtTheEndsOfInt)
+{
+    Complete(2, "hearts\n2147483647\nhearts\n5\n");
+    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), 2147483647);
+    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), 0);
+    m_world.Engine()->ClearGameObjects();
+    m_world.keeper = m_world.Add(new PetPlayer);
+    Complete(2, "hearts\n-2147483648\nhearts\n-5\n");
+    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), -2147483647);
+    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), -1);
+}
+
 TEST_F(AwardTest, SetActivatedLetsTheKeeperUseTheType)
 {
     EXPECT_FALSE(PetTakeable::IsTypeActivated("pet-fence"));
