@@ -17,10 +17,8 @@
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/objects/Controller.h"
-#include "world/objects/Portal.h"
 #include "world/running/EngineRunningBase.h"
 #include "world/running/PlayerScreen.h"
-#include "engine/objects/SingleGameObjectFactory.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/tasks/PetTaskMaker.h"
 #include "zoo/tasks/TaskList.h"
@@ -117,8 +115,6 @@ protected:
         Engine()->InitRenderer();
         Engine()->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
-        RegisterPortal();
-        RegisterPortalDestination();
         LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
         int result = 2;
         Printed([&] {
@@ -147,8 +143,6 @@ protected:
         m_level = SharedPtr<Level>();
         Singleton<LevelServeOnFly>::Destroy();
         Singleton<GameProgression>::Destroy();
-        Singleton<SingleGameObjectFactory>::Instance()->Add("portal", nullptr);
-        Singleton<SingleGameObjectFactory>::Instance()->Add("portaldest", nullptr);
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
