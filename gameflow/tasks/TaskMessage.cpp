@@ -25,6 +25,11 @@ namespace Tovu {
 namespace {
 
 TopViewQuery s_topViewQuery = nullptr;
+// Set while a bubble's model draws itself. A task file may name a task as
+// the thing shown (its own, or one whose bubble shows this one's task),
+// which would draw bubbles inside bubbles without end; inside a model no
+// bubble is drawn.
+bool s_isDrawingModel = false;
 
 SingleEngine* Engine()
 {
@@ -194,7 +199,7 @@ int TaskSpeechBubble::FindTarget(GameObject* setter) const
 void TaskSpeechBubble::Show()
 {
     const int setterId = GetSetterId(*this);
-    if (setterId == -1 || !m_bubble)
+    if (setterId == -1 || !m_bubble || s_isDrawingModel)
         return;
     const SharedPtr<GameObject> setter = Engine()->GetGameObject(setterId);
     PetTakeable* takeable = dynamic_cast<PetTakeable*>(setter.GetPtr());
@@ -228,7 +233,9 @@ void TaskSpeechBubble::Show()
     TovuGL::Translate(-position.x * factor, -position.y * factor, -position.z * factor);
     TovuGL::Scale(factor, factor, factor);
     TovuGL::Translate(0, -factor, 0);
+    s_isDrawingModel = true;
     target->Draw();
+    s_isDrawingModel = false;
     TovuGL::Enable(TovuGL::DepthTest);
     TovuGL::PopMatrix();
 }

@@ -250,3 +250,29 @@ TEST_F(TaskMessageTest, TypeNumbersOutsideZeroToThreeMakeNoMessage)
 
 }
 }
+
+namespace Tovu {
+namespace {
+
+// A bubble told to show its own task (finder 0 naming the task's id), or
+// two tasks' bubbles showing each other, would draw itself inside itself
+// for ever: a bubble is not drawn inside another bubble's model.
+TEST_F(TaskMessageTest, ABubbleShowingItsOwnTaskOrAnotherBubbleDrawsOnce)
+{
+    Task* task = AddBubbleTask("1\nbubble.bill\n0\n1\n30000\n");
+    EXPECT_TRUE(DrawsBubble(task));
+    EXPECT_EQ(m_world.CallsOf("DrawQuad").size(), 1u);
+    m_world.Engine()->EraseGameObject(30000);
+
+    Task* first = AddBubbleTask("1\nbubble.bill\n0\n1\n30001\n");
+    Task* second = m_world.AddTask(TaskLines("always\n", "1\nbubble.bill\n0\n1\n30000\n", "3\n", "hearts\n1000\n"),
+                                   30001, 5000);
+    m_world.Step(0.1f, {second});
+    ASSERT_EQ(second->GetState(), '.');
+    m_world.gl->ClearCalls();
+    m_world.Frame(0.1f, {first, second});
+    EXPECT_EQ(m_world.CallsOf("DrawQuad").size(), 2u);
+}
+
+}
+}
