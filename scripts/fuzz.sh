@@ -11,7 +11,7 @@ build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
-    player_progress_fuzz zoo_record_fuzz)
+    player_progress_fuzz zoo_record_fuzz task_file_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -187,6 +187,22 @@ printf '\x00// File version\n11\n\n9\nadd_room\n1\nr.room\ngame_objects\n7001\np
 printf '\x00// File version\n11\n\n3\nadd_room\n1\nr.room\ngame_objects\n7005\npet-gate\n0\n5\n0\n2\n0\n0\n0\nt.leaf\nc.comp\n0\nend\ngame_objects\n7007\npet-gate\n0\n5\n0\n2\n0\n0\n0\ng.comp\nc.comp\n' \
     > "$seed_zoo/gates.txt"
 printf '\x02// Pet stats\n1\n2\n' > "$seed_zoo/cut-stats.txt"
+
+# Task files (the first byte: odd for a task a pet set): the core loop of a
+# hungry pet's bubble, hearts and award; every other trigger with a text, a
+# bubble finding a pet and no message; an objective with level-worker,
+# message and activation awards; a file cut inside its awards.
+seed_task="$build/corpus/task_file_fuzz"
+mkdir -p "$seed_task"
+printf '\x01// File version\n11\n\n0\n0\n0\n100\nhungry\n1\nb.bill\n1\n1\nc.comp\n2\neats\n// num awards\n1\n// award \nhearts\n5\n' \
+    > "$seed_task/core-loop.txt"
+printf '\x00// File version\n11\n\n0\n0\n0\n100\ntime\n-1\n-1\n12\n-1\n24\n-1\n-1\n0\n0\nHello $$$14\n3\nplayer-moved\n0\n' \
+    > "$seed_task/time-text.txt"
+printf '\x01// File version\n11\n\n1\n2\n3\n4\nplayer-pickup\n1\n1\nb.bill\n2\n1\nrabbit\n1\nb.bill\n0\n1\n6000\npickup-type\npet-food\n2\nhearts\n-3\nhearts\n2147483647\n' \
+    > "$seed_task/pickup-bubbles.txt"
+printf '\x01// File version\n11\n\n0\n0\n0\n100\nobjective\nand\n2\n-1\n0\n1\n0\n2\n3\nalways\n3\naward-lw\ngame_objects\n77\npet\n0\n0\n0\n0\n0\n0\n0\nend\nmessage\nopen\n0.5\n5000\n49\naward-set-activated\npet-fence\n' \
+    > "$seed_task/objective-awards.txt"
+printf '\x00// File version\n11\n\n0\n0\n0\n100\nhearts\n10\n3\n4\nalways\n2\naward-lw\nadd_room\n' > "$seed_task/cut.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

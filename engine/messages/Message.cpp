@@ -83,8 +83,11 @@ void Message::SetDeliveryTime(double now)
     // late in a run, or a negative one from a data file). The message must
     // still wait until a later engine time, or a recipient that answers each
     // delivery with another such message would keep the queue busy for ever.
+    // A due time at or before now starts from now itself: stepping up one
+    // float at a time from far below (a delay of -1000) would take billions
+    // of steps.
     float due = static_cast<float>(now + m_delay);
-    if (std::isnan(due))
+    if (std::isnan(due) || static_cast<double>(due) <= now)
         due = static_cast<float>(now);
     while (static_cast<double>(due) <= now)
         due = std::nextafter(due, std::numeric_limits<float>::infinity());

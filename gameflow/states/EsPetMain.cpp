@@ -30,7 +30,9 @@
 #include "zoo/registration/PetGameTypes.h"
 #include "zoo/sky/PetDayNightSky.h"
 #include "zoo/takeables/PetTakeable.h"
+#include "zoo/houses/Occluder.h"
 #include "zoo/houses/PetHouse.h"
+#include "gameflow/progression/GameProgression.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -279,13 +281,10 @@ bool EsPetMain::StartStandInGame()
     SetUpNewGamePlayers(1);
     PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
     const bool hasSave = info && info->LoadProgress();
-    if (!hasSave) {
-        // STAND-IN for the tasks' awards, which activate the pets and the
-        // fruit in a new zoo once there are tasks.
+    // A new zoo starts with nothing activated: its tasks' awards activate
+    // the pets, the fruit and the blocks in turn.
+    if (!hasSave)
         PetTakeable::ClearActivatedTypes();
-        PetTakeable::ActivateType("pet");
-        PetTakeable::ActivateType("pet-food");
-    }
     const std::string zoo = hasSave ? info->GetZooFileName() : std::string(kNewZooName);
     if (!LoadLevelWhole(zoo, hasSave)) {
         Engine()->ReportError("Failed to load level.");
@@ -317,13 +316,18 @@ void EsPetMain::Update()
     SetCurrentPlayer(0);
     if (PetCamera* zooCamera = AsZooCamera(GetPlayerCamera()))
         zooCamera->SetTopView(false);
-    // STAND-IN: every occluder heads back towards opaque here once the
-    // occluders are built (Occluder::SetAllOpaque).
+    // Every occluder starts the frame fading back to opaque; the keeper's
+    // collisions make the ones in the way translucent again.
+    Occluder::SetAllOpaque();
     EngineRunningBase::Update();
     if (!GetLevel())
         return;
     CheckCollisions();
     UpdateHook();
+    // The zoo's pet and herbivore counts and the progression tasks they
+    // give; not while the attract mode plays its own zoo.
+    if (!IsDemoMode())
+        Singleton<GameProgression>::Instance()->Update();
     GetTutorial()->Update();
     if (PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0)))
         info->Update();

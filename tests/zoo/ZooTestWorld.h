@@ -194,7 +194,6 @@ private:
     {
         Singleton<SingleSoundFxManager>::Destroy();
         ReleaseZooGui();
-        GetGraveNotes().clear();
         Pet::ResetCounters();
         PetTakeable::ClearActivatedTypes();
     }

@@ -570,6 +570,9 @@ const BillSpec kBills[] = {
     // The particles of the pets' star burst and of the hearts a fed pet gives.
     {"pet-star.bill", "shstar.bmp", "shstar_a.bmp", 0.12f, false},
     {"pet-heart.bill", "pet-heart.bmp", "pet-heart_a.bmp", 0.15f, false},
+    // The speech bubble a pet shows over its head when it asks for
+    // something; the model of the thing turns inside it.
+    {"speech-bubble.bill", "speech-bubble.bmp", "speech-bubble_a.bmp", 0.6f, false},
 };
 
 // Moving props: the pencil turns slowly where it stands; the arrow over the

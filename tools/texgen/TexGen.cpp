@@ -614,6 +614,45 @@ Rgb PetCountIconAlpha(int x, int y, int w, int h)
     return Grey(Coverage(x, y, w, h, [](double u, double v) { return RoundedSquareDistance(u, v, 0.02, 0.28) <= 0; }));
 }
 
+// How far inside the speech bubble's outline the point (u, v) of the
+// centred square lies, roughly in those units: positive inside, negative
+// outside. The bubble is an oval over the middle with a tail running down to
+// a point at the lower left, towards whoever speaks.
+double BubbleInside(double u, double v)
+{
+    const double eu = u / 0.9;
+    const double ev = (v - 0.12) / 0.72;
+    double inside = 0.72 * (1 - std::sqrt(eu * eu + ev * ev));
+    if (v > -0.96 && v < -0.3) {
+        const double t = (v + 0.96) / 0.66;
+        const double centre = -0.62 + 0.34 * t;
+        const double half = 0.22 * t;
+        inside = std::max(inside, std::min(half - std::fabs(u - centre), v + 0.96));
+    }
+    return inside;
+}
+
+Rgb BubbleColour(int x, int y, int w, int h)
+{
+    // Cream inside, a little warmer towards the bottom, with an ink-blue
+    // outline that runs on past the edge, so that filtering at the border
+    // mixes in no light fringe.
+    const Centred c = AtCentre(x, y, w, h);
+    const double inside = BubbleInside(c.u, c.v);
+    const double ink = 1 - SmoothStep(0.05, 0.08, inside);
+    const double shade = 0.5 + 0.5 * std::min(1.0, std::max(-1.0, c.v));
+    const double r = 255, g = 250 - 8 * (1 - shade), b = 236 - 16 * (1 - shade);
+    const Rgb edge{48, 60, 104};
+    return Rgb{ToByte(r + (edge.r - r) * ink), ToByte(g + (edge.g - g) * ink), ToByte(b + (edge.b - b) * ink)};
+}
+
+Rgb BubbleAlpha(int x, int y, int w, int h)
+{
+    // Opaque inside the outline, smoothed over about a pixel.
+    const Centred c = AtCentre(x, y, w, h);
+    return Grey(SmoothStep(-0.02, 0.02, BubbleInside(c.u, c.v)));
+}
+
 const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
@@ -647,6 +686,9 @@ const TextureRecipe kTextures[] = {
     {"pet-trail_a.bmp", 16, 16, TrailAlpha},
     {"pet-floater.bmp", 16, 16, FloaterColour},
     {"pet-floater_a.bmp", 16, 16, FloaterAlpha},
+    // The speech bubble over a pet that asks for something.
+    {"speech-bubble.bmp", 64, 64, BubbleColour},
+    {"speech-bubble_a.bmp", 64, 64, BubbleAlpha},
     {"wallpaper.bmp", 64, 64, Wallpaper},
     {"diag.bmp", 64, 64, Stripes},
     {"roof.bmp", 128, 128, RoofTiles},

@@ -28,6 +28,7 @@ SingleEngine* Engine()
 
 // The trees' type name: their trunks stand in the way of blocks.
 constexpr const char* kTreeTypeName = "pet-tree";
+PetCountSource s_petCountSource = nullptr;
 
 bool IsCurrentState(const char* name)
 {
@@ -78,6 +79,16 @@ bool IsDemoMode()
 bool IsShopMode()
 {
     return IsCurrentState(kShopStateName);
+}
+
+void SetProgressionPetCountSource(PetCountSource source)
+{
+    s_petCountSource = source;
+}
+
+int GetProgressionPetCount()
+{
+    return s_petCountSource ? s_petCountSource() : 0;
 }
 
 void IncPlayerStat(int index)

@@ -40,6 +40,13 @@ bool IsShopMode();
 // key. Each room's new map replaces its old one.
 void BuildBoxMaps();
 
+// The number of pets the game progression counted last in the room being
+// played, which the lay-egg decision compares with "max-num-pets". The
+// game-flow layer counts and plugs its count in; 0 until it has.
+using PetCountSource = int (*)();
+void SetProgressionPetCountSource(PetCountSource source);
+int GetProgressionPetCount();
+
 // Player statistics counters the zoo counts into.
 constexpr int kStatPetsEaten = 0;
 constexpr int kStatEggsHatched = 1;

@@ -10,10 +10,12 @@
 #include "foundation/files/FileSystem.h"
 #include "foundation/files/Localise.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +109,13 @@ PetPlayerInfo::PetPlayerInfo(int playerNumber, const std::string& name, bool fir
 PetPlayerInfo* CreatePetPlayerInfo(int playerNumber, const std::string& name, bool firstFlag, bool secondFlag)
 {
     return new PetPlayerInfo(playerNumber, name, firstFlag, secondFlag);
+}
+
+void PetPlayerInfo::AddHearts(int n)
+{
+    const long long sum = static_cast<long long>(m_pendingHearts) + n;
+    m_pendingHearts = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max()));
 }
 
 int PetPlayerInfo::TakePendingHearts(int n)

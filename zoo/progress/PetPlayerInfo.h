@@ -34,8 +34,9 @@ public:
     int GetHearts() const { return m_hearts; }
     void AddToHeartScore(int n) { m_hearts += n; }
     // Earned (n > 0) or spent (n < 0) hearts, counted into the heart score
-    // bit by bit by the hearts display.
-    void AddHearts(int n) { m_pendingHearts += n; }
+    // bit by bit by the hearts display. The sum stops at the ends of int:
+    // the numbers come from data files (a task's award).
+    void AddHearts(int n);
     // Takes at most n hearts from the pending ones towards 0 and answers
     // them: negative while hearts spent are still pending.
     int TakePendingHearts(int n);

@@ -7,6 +7,7 @@ namespace Tovu {
 namespace {
 
 PetTaskMaker s_maker = nullptr;
+TaskSetterHook s_setterHook = nullptr;
 
 }
 
@@ -20,6 +21,16 @@ SharedPtr<GameObject> CreatePetTask(Pet* pet)
     if (!s_maker || !pet)
         return SharedPtr<GameObject>();
     return s_maker(pet);
+}
+
+void SetTaskSetterHook(TaskSetterHook hook)
+{
+    s_setterHook = hook;
+}
+
+bool SetTaskSetterId(GameObject* task, int setterId)
+{
+    return s_setterHook && task && s_setterHook(task, setterId);
 }
 
 }

@@ -7,6 +7,7 @@
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
 #include "world/levels/Level.h"
+#include "zoo/tasks/PetTaskMaker.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,12 +18,6 @@ namespace {
 
 constexpr const char* kTaskTypeName = "task";
 
-LevelWorkerAddTask::SetterHook& Hook()
-{
-    static LevelWorkerAddTask::SetterHook s_hook = nullptr;
-    return s_hook;
-}
-
 bool ReadInteger(File* file, int& value, const char* message)
 {
     if (file->GetInteger(value))
@@ -31,11 +26,6 @@ bool ReadInteger(File* file, int& value, const char* message)
     return false;
 }
 
-}
-
-void LevelWorkerAddTask::SetSetterHook(SetterHook hook)
-{
-    Hook() = hook;
 }
 
 bool LevelWorkerAddTask::Load(File* file)
@@ -97,8 +87,7 @@ bool LevelWorkerAddTask::AddToLevel(Level* level, PlacementList*)
     }
     task->SetState(m_taskState);
     if (m_setterId != -1) {
-        if (Hook())
-            Hook()(task.GetPtr(), m_setterId);
+        SetTaskSetterId(task.GetPtr(), m_setterId);
         if (const SharedPtr<GameObject> setter = Singleton<SingleEngine>::Instance()->GetGameObject(m_setterId))
             task->SetRoomId(setter->GetRoomId());
     }

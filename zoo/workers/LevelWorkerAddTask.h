@@ -41,11 +41,6 @@ public:
     int GetSetterId() const { return m_setterId; }
     void SetSetterId(int id) { m_setterId = id; }
 
-    // Gives a task the id of the object that set it; the task layer
-    // installs it. Without one the setter's room is still taken.
-    using SetterHook = void (*)(GameObject* task, int setterId);
-    static void SetSetterHook(SetterHook hook);
-
 private:
     int m_taskId = 0;
     std::string m_taskFileName;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -115,6 +116,26 @@ TEST(Message, DeliveryTimeIsNowPlusDelayHeldAsAFloat)
         Message message("m", c.delay, 0, 1, 1);
         message.SetDeliveryTime(c.now);
         EXPECT_EQ(message.GetDeliveryTime(), c.due);
+    }
+}
+
+// Delays come from data files: however far below now a negative one puts
+// the delivery, it is due at the first float after now, worked out at once.
+TEST(Message, ANegativeDelayIsDueJustAfterNowAtOnce)
+{
+    const struct { double now; float delay; float due; } kCases[] = {
+        {10.0, -0.5f, 10.00000095367431640625f},
+        {3.0, -1000.0f, 3.0000002384185791015625f},
+        {2.0, -3.4e38f, 2.0000002384185791015625f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.delay);
+        Message message("m", c.delay, 0, 1, 1);
+        const auto start = std::chrono::steady_clock::now();
+        message.SetDeliveryTime(c.now);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(message.GetDeliveryTime(), c.due);
+        EXPECT_LT(spent.count(), 1.0);
     }
 }
 

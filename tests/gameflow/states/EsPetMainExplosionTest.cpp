@@ -21,6 +21,7 @@
 #include "foundation/render/TovuGL.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/text/FontManager.h"
+#include "gameflow/progression/GameProgression.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/RecordingState.h"
@@ -148,6 +149,8 @@ protected:
         m_engine->SetSky(SharedPtr<DayNightSkyBase>());
         Singleton<Floaters>::Destroy();
         Singleton<Flowers>::Destroy();
+        // The state's frames count the pets.
+        Singleton<GameProgression>::Destroy();
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");

@@ -30,6 +30,7 @@
 #include "zoo/takeables/PetTakeable.h"
 #include "zoo/houses/PetHouse.h"
 #include "tests/support/DemoDataSupport.h"
+#include "gameflow/progression/GameProgression.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
@@ -98,6 +99,8 @@ protected:
         m_engine->ClearGameObjects();
         ResetZoo();
         ReleaseZooOverlay();
+        // The state's frames count the pets.
+        Singleton<GameProgression>::Destroy();
         // An archive that does not open puts File back on plain files.
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");

@@ -18,10 +18,11 @@ namespace Tovu {
 namespace {
 
 // The billboards the game names: the sky's four and the ambience's two,
-// and the particles of the two explosion effects.
+// the particles of the two explosion effects, and the speech bubble the
+// pet task files name.
 const char* const kShippedBills[] = {"sun.bill",    "moon.bill",      "sunsparkle.bill",
                                      "shstar.bill", "pet-trail.bill", "pet-floater.bill",
-                                     "pet-star.bill", "pet-heart.bill"};
+                                     "pet-star.bill", "pet-heart.bill", "speech-bubble.bill"};
 
 // The billboards of the build's data.glue, loaded and drawn for real on a
 // hidden window whose frame is cleared to magenta, a colour none of the
@@ -104,7 +105,7 @@ TEST_F(DemoBillboards, EveryShippedBillboardLoadsWithAnAlphaTexture)
         EXPECT_NE(std::find(std::begin(kShippedBills), std::end(kShippedBills), member), std::end(kShippedBills))
             << member;
     }
-    EXPECT_EQ(bills, 8);
+    EXPECT_EQ(bills, 9);
 }
 
 TEST_F(DemoBillboards, SpritesShowTheirShapesThroughTheirAlpha)
@@ -132,6 +133,11 @@ TEST_F(DemoBillboards, SpritesShowTheirShapesThroughTheirAlpha)
         {"pet-trail.bill", 0.95f, 0.95f, false},
         {"pet-floater.bill", 0, 0, true},
         {"pet-floater.bill", -0.95f, 0.95f, false},
+        // The oval, and its tail down to the lower left.
+        {"speech-bubble.bill", 0, 0.1f, true},
+        {"speech-bubble.bill", 0.9f, -0.9f, false},
+        {"speech-bubble.bill", -0.4f, -0.55f, true},
+        {"speech-bubble.bill", 0.2f, -0.8f, false},
     };
     for (const auto& p : kPoints) {
         SCOPED_TRACE(std::string(p.name) + " at " + std::to_string(p.u) + ", " + std::to_string(p.v));

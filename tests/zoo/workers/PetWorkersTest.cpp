@@ -4,6 +4,7 @@
 #include "zoo/workers/LevelWorkerAddTask.h"
 #include "zoo/houses/PetHouse.h"
 #include "zoo/player/PetPlayer.h"
+#include "zoo/tasks/PetTaskMaker.h"
 
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/math/BoundingBox.h"
@@ -184,9 +185,10 @@ protected:
     {
         PetWorkersTest::SetUp();
         Singleton<SingleGameObjectFactory>::Instance()->Add("task", []() -> GameObject* { return new TestTask; });
-        LevelWorkerAddTask::SetSetterHook([](GameObject* task, int setterId) {
+        SetTaskSetterHook([](GameObject* task, int setterId) {
             s_lastSetterTaskId = task->GetId();
             s_lastSetterId = setterId;
+            return true;
         });
         s_lastSetterTaskId = s_lastSetterId = 0;
         m_files.Write("welcome.txt", "// File version\n11\n\n42\n");
@@ -194,7 +196,7 @@ protected:
     }
     void TearDown() override
     {
-        LevelWorkerAddTask::SetSetterHook(nullptr);
+        SetTaskSetterHook(nullptr);
         Singleton<SingleGameObjectFactory>::Instance()->Add("task", nullptr);
         PetWorkersTest::TearDown();
     }
