@@ -28,7 +28,10 @@ void AvoidBehaviourBase::CheckForWalls()
     const BoundingSphere start(p.x, y, p.z, m_probeRadius);
     const BoundingSphere end(p.x + d * hx, y, p.z + d * hz, m_probeRadius);
 
-    WallPolys walls;
+    // The list keeps its room from check to check, so that a steady walk
+    // allocates nothing.
+    WallPolys& walls = m_wallsHit;
+    walls.clear();
     m_npc->GetHeights()->GetWallsHit(start, end, walls);
     if (walls.empty()) {
         if (m_isAvoiding)

@@ -15,10 +15,14 @@
 #include "world/objects/Portal.h"
 #include "zoo/behaviours/PetAi.h"
 #include "zoo/behaviours/PetAiDecide.h"
+#include "zoo/behaviours/PetAiGoTo.h"
 #include "zoo/blocks/Grave.h"
+#include "zoo/food/PetFood.h"
+#include "zoo/food/PetTree.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/PetRoomIndex.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/tasks/PetTaskMaker.h"
@@ -66,12 +70,13 @@ VertexBase CentreOf(GameObject* object)
 // The kinds of object a pet takes notice of.
 bool IsNoticeable(GameObject* object)
 {
-    if (dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object))
+    if (dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object) || dynamic_cast<PetFood*>(object) ||
+        dynamic_cast<PetTree*>(object))
         return true;
-    // STAND-IN for the tests of the trees, houses, blocks and food, until
-    // those classes are built: their type names.
-    static const char* const kTypes[] = {"pet-tree", "pet-house", "pet-block", "pet-fence", "pet-gate",
-                                         "pet-rock", "ramp", "grave", "pet-food"};
+    // STAND-IN for the tests of the houses and blocks, until those classes
+    // are built: their type names.
+    static const char* const kTypes[] = {"pet-house", "pet-block", "pet-fence", "pet-gate", "pet-rock", "ramp",
+                                         "grave"};
     const std::string type = object->GetTypeName();
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
@@ -124,6 +129,10 @@ Pet::Pet()
     m_behaviours["gotosleep"] = SharedPtr<Behaviour>(new PetAiGoToSleep);
     m_behaviours["wakeup"] = SharedPtr<Behaviour>(new PetAiWakeUp);
     m_behaviours["turn"] = SharedPtr<Behaviour>(new PetAiTurn);
+    m_behaviours["ai-follow2"] = SharedPtr<Behaviour>(new PetAiFollow2);
+    m_behaviours["ai-flee2"] = SharedPtr<Behaviour>(new PetAiFlee2);
+    m_behaviours["ai-forage2"] = SharedPtr<Behaviour>(new PetAiForage2);
+    m_behaviours["dino-follow"] = SharedPtr<Behaviour>(new PetAiDinoFollow);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
@@ -137,6 +146,7 @@ Pet::~Pet()
 {
     // The behaviours go with the map; none must be left attached.
     SetBehaviour(nullptr);
+    PetRoomIndex::OnPetGone(this);
 }
 
 void Pet::ReDecide(float delay)
@@ -241,14 +251,19 @@ void Pet::OnObjectCollision(GameObject* other)
         other->OnObjectCollision(this);
         return;
     }
-    // STAND-IN for the fruit's class until it is built: fruit by type name.
-    if (std::string(other->GetTypeName()) == "pet-food" && other->GetState() != kStateFrozen)
+    if (dynamic_cast<PetFood*>(other) && other->GetState() != kStateFrozen)
         ReDecide(0.1f);
 }
 
 void Pet::SetOrientation(const Orientation& orientation)
 {
     CharacterGameObject::SetOrientation(orientation);
+}
+
+void Pet::RecalcTransform(const Matrix& parent)
+{
+    PetTakeableMesh::RecalcTransform(parent);
+    PetRoomIndex::OnPetMoved(this);
 }
 
 void Pet::SetState(int state)
@@ -282,17 +297,18 @@ void Pet::RefreshHeights()
     const BoundingSphere* mine = GetCollisionSphere();
     if (!mine)
         return;
-    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId())) {
-        GameObject* object = entry.second.GetPtr();
+    // Only the objects whose spheres meet the pet's, from the room index, in
+    // the id order of the room: in a crowded room a walk over all of them
+    // for every pet would cost more than the rest of the frame.
+    for (GameObject* object : PetRoomIndex::FindObjectsMeeting(level->GetId(), GetRoomId(), *mine)) {
         if (object == this || !object->IsVisible() || object->GetState() == kStateHidden)
             continue;
         // A carnivore walks into its prey.
-        Pet* pet = dynamic_cast<Pet*>(object);
-        if (m_isCarnivore && pet && !pet->IsCarnivore())
-            continue;
-        const BoundingSphere* theirs = object->GetBoundingSphere();
-        if (!theirs || !mine->Intersects(*theirs))
-            continue;
+        if (m_isCarnivore) {
+            Pet* pet = dynamic_cast<Pet*>(object);
+            if (pet && !pet->IsCarnivore())
+                continue;
+        }
         if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
             m_allHeights.Add(*volume);
     }
@@ -534,7 +550,7 @@ void Pet::Follow(GameObject* object)
 {
     if (!object)
         return;
-    m_nearby.insert(object->GetId());
+    AddNearby(object->GetId());
     SwitchBehaviour(m_isCarnivore ? "dino-follow" : "ai-follow2", object);
 }
 
@@ -545,27 +561,54 @@ void Pet::UpdateNearby(GameObject* object)
     const int state = object->GetState();
     const float distance = (CentreOf(object) - CentreOf(this)).Length();
     if (state != kStateHidden && state != kStateDying && distance <= m_noticeDistance) {
-        const bool isNew = m_nearby.insert(object->GetId()).second;
+        const bool isNew = AddNearby(object->GetId());
         if (isNew && !m_isEating && !m_isAsleep)
             ReDecide(0);
         return;
     }
-    m_nearby.erase(object->GetId());
+    RemoveNearby(object->GetId());
 }
 
 std::vector<SharedPtr<GameObject>> Pet::GetNearby()
 {
     std::vector<SharedPtr<GameObject>> live;
-    for (auto it = m_nearby.begin(); it != m_nearby.end();) {
-        SharedPtr<GameObject> object = Engine()->GetGameObject(*it);
-        if (!object) {
-            it = m_nearby.erase(it);
-            continue;
-        }
-        live.push_back(object);
-        ++it;
-    }
+    GetNearby(live);
     return live;
+}
+
+void Pet::GetNearby(std::vector<SharedPtr<GameObject>>& out)
+{
+    out.clear();
+    auto kept = m_nearby.begin();
+    for (const int id : m_nearby) {
+        SharedPtr<GameObject> object = Engine()->GetGameObject(id);
+        if (!object)
+            continue;
+        *kept++ = id;
+        out.push_back(object);
+    }
+    m_nearby.erase(kept, m_nearby.end());
+}
+
+bool Pet::IsNearby(int id) const
+{
+    return std::binary_search(m_nearby.begin(), m_nearby.end(), id);
+}
+
+bool Pet::AddNearby(int id)
+{
+    const auto at = std::lower_bound(m_nearby.begin(), m_nearby.end(), id);
+    if (at != m_nearby.end() && *at == id)
+        return false;
+    m_nearby.insert(at, id);
+    return true;
+}
+
+void Pet::RemoveNearby(int id)
+{
+    const auto at = std::lower_bound(m_nearby.begin(), m_nearby.end(), id);
+    if (at != m_nearby.end() && *at == id)
+        m_nearby.erase(at);
 }
 
 void Pet::PlayAnim(const std::string& name)
@@ -741,8 +784,12 @@ std::string Pet::GetGraveText()
 
 std::string Pet::GetDebugName()
 {
-    const std::string mesh = m_meshes.empty() ? "<pet with no mesh>" : m_meshes.front()->GetName();
-    return "Pet " + std::to_string(GetId()) + " " + mesh;
+    return "Pet " + std::to_string(GetId()) + " " + GetFirstMeshName();
+}
+
+const char* Pet::GetFirstMeshName() const
+{
+    return m_meshes.empty() ? "<pet with no mesh>" : m_meshes.front()->GetName().c_str();
 }
 
 void Pet::MakeHerbivoresFlee(GameObject* object)
@@ -778,6 +825,38 @@ void Dino::ReDecide(float delay)
 void Dino::Decide()
 {
     Pet::Decide();
+}
+
+namespace {
+
+// A dinosaur's prey: a hatched herbivore, neither dying nor gone, in the
+// dinosaur's sight.
+bool IsVisiblePrey(Pet* pet, void* context)
+{
+    Dino* dino = static_cast<Dino*>(context);
+    if (!dynamic_cast<Veg*>(pet) || pet->IsEgg())
+        return false;
+    const int state = pet->GetState();
+    if (state == Pet::kStateBeingEaten || state == GameObject::kStateHidden)
+        return false;
+    static const float s_radius = Config("ai-los-radius");
+    return HasLineOfSightFrom(dino, pet->GetPosition(), s_radius);
+}
+
+}
+
+void Dino::HuntPrey()
+{
+    m_preySearchTimer += Engine()->GetDeltaTime();
+    if (m_preySearchTimer < 1.0f)
+        return;
+    m_preySearchTimer = 0;
+    Level* level = GetLevel();
+    if (!level)
+        return;
+    Pet* prey = PetRoomIndex::FindNearestPet(level->GetId(), level->GetRoomId(), GetPosition(), &IsVisiblePrey, this);
+    if (prey)
+        Follow(prey);
 }
 
 InfoCommand::InfoCommand(Pet* pet) : m_petId(pet ? pet->GetId() : 0) {}
