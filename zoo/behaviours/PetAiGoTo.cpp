@@ -45,6 +45,13 @@ VertexBase CentreOf(GameObject* object)
     return sphere ? sphere->GetCentre() : object->GetPosition();
 }
 
+float GroundDistance(const VertexBase& a, const VertexBase& b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
 float YRotation(Pet* pet)
 {
     return pet->GetOrientation()->GetYRot();
@@ -278,8 +285,11 @@ bool PetAiFollow2::UpdateFollowing(bool isChase)
     }
     pet->SetForwardVel(m_speed);
     PetAi::Update();
+    // Measured in the ground plane: the pet's sphere sits 1.0 above its
+    // feet, a fruit's on the ground, and a distance through the air would
+    // never let a pet arrive at its food.
     const VertexBase centre = CentreOf(pet);
-    const float d = (centre - m_goal).Length();
+    const float d = GroundDistance(centre, m_goal);
     if (d < kArriveShare * m_arriveDistance) {
         if (!isChase) {
             pet->ReDecide(0);

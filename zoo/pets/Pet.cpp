@@ -251,7 +251,10 @@ void Pet::OnObjectCollision(GameObject* other)
         other->OnObjectCollision(this);
         return;
     }
-    if (dynamic_cast<PetFood*>(other) && other->GetState() != kStateFrozen)
+    // A pet about to lay its egg stays at it: the touch of a fruit comes
+    // with every collision pass, and deciding again (for the egg, once
+    // more) would start the wait anew each time.
+    if (dynamic_cast<PetFood*>(other) && other->GetState() != kStateFrozen && !IsLayingEgg())
         ReDecide(0.1f);
 }
 
@@ -562,7 +565,7 @@ void Pet::UpdateNearby(GameObject* object)
     const float distance = (CentreOf(object) - CentreOf(this)).Length();
     if (state != kStateHidden && state != kStateDying && distance <= m_noticeDistance) {
         const bool isNew = AddNearby(object->GetId());
-        if (isNew && !m_isEating && !m_isAsleep)
+        if (isNew && !m_isEating && !m_isAsleep && !IsLayingEgg())
             ReDecide(0);
         return;
     }
@@ -588,6 +591,11 @@ void Pet::GetNearby(std::vector<SharedPtr<GameObject>>& out)
         out.push_back(object);
     }
     m_nearby.erase(kept, m_nearby.end());
+}
+
+bool Pet::IsLayingEgg()
+{
+    return dynamic_cast<PetAiLayEgg*>(GetBehaviour()) != nullptr;
 }
 
 bool Pet::IsNearby(int id) const

@@ -85,6 +85,9 @@ public:
     bool IsAsleep() const { return m_isAsleep; }
     void SetAsleep(bool isAsleep) { m_isAsleep = isAsleep; }
     bool IsEating() const { return m_isEating; }
+    // Whether the current behaviour is laying an egg; neither a new object
+    // noticed nor a fruit touched then makes the pet decide again.
+    bool IsLayingEgg();
     bool IsTired() const { return false; }
     SharedPtr<PetStats> GetStats() const { return m_stats; }
     void SetStats(SharedPtr<PetStats> stats) { m_stats = stats; }

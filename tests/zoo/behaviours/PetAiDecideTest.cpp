@@ -391,5 +391,27 @@ TEST_F(PetAiDecideTest, ACarnivoreTracesItsCandidates)
     EXPECT_EQ(m_printed, "");
 }
 
+// The touch of a fruit (at every collision pass) and each newcomer noticed
+// made the pet decide again, which started the egg's wait anew: a pet
+// standing at food never laid its egg.
+TEST_F(PetAiDecideTest, APetAboutToLayAnEggIsNotStoppedByFoodOrNewcomers)
+{
+    Pet* pet = AddHatched(kPetId, 5, 0);
+    pet->GetStats()->foodCount = 10;
+    PetFood* food = AddFood(kFoodId, "fruit1.comp", 5, 0.5f);
+    Printed([&] { pet->SwitchBehaviour("pet-ai-lay-egg", nullptr); });
+    ASSERT_TRUE(pet->IsLayingEgg());
+    for (int frame = 0; frame < 165 && !m_world.Engine()->GetGameObject(kPetId + 1); ++frame) {
+        pet->OnObjectCollision(food);
+        if (frame == 40)
+            pet->UpdateNearby(AddHatched(kPetId + 2, 7, 0));
+        Run(pet, kFrame);
+    }
+    Pet* egg = dynamic_cast<Pet*>(m_world.Engine()->GetGameObject(kPetId + 1).GetPtr());
+    ASSERT_NE(egg, nullptr);
+    EXPECT_TRUE(egg->IsEgg());
+    EXPECT_FLOAT_EQ(pet->GetStats()->foodCount, 0);
+}
+
 }
 }

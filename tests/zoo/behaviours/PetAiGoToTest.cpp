@@ -206,11 +206,16 @@ TEST_F(PetAiGoToTest, AFollowerThatArrivesDecidesAtOnce)
     EXPECT_FLOAT_EQ(decide->GetDelay(), 0);
 }
 
-TEST_F(PetAiGoToTest, APetThatReachesItsFoodEatsIt)
+// Arrival was measured between the sphere centres: the pet's sits 1.0 above
+// its feet, a fruit's on the ground, and the two never came within 0.6, so
+// that a pet following its food circled it until its time ran out.
+TEST_F(PetAiGoToTest, APetFollowingFoodOnTheGroundArrivesAndEatsIt)
 {
     m_world.Write("fruit.leaf", LeafLines("4\n", 2, FloorSquare(), false, 1, 1));
-    m_world.Write("fruit1.comp", DataFile("1\nfruit.leaf\n-0.5\n0.9\n-0.5\n0\n0\n0\n"));
+    m_world.Write("fruit1.comp", DataFile("1\nfruit.leaf\n-0.5\n0\n-0.5\n0\n0\n0\n"));
     Pet* pet = AddHatched(kPetId, 0, 0);
+    // As the pet worker makes it.
+    pet->SetSpheres(0.8f * 0.6f, 0, 1.0f, 0);
     pet->SetWanted("fruit1.comp");
     PetFood* food = new PetFood;
     food->SetId(6000);
@@ -222,11 +227,13 @@ TEST_F(PetAiGoToTest, APetThatReachesItsFoodEatsIt)
     Orientation at;
     at.SetVertex(VertexBase(0, 0, 2));
     food->SetOrientation(at);
+    ASSERT_LT(food->GetBoundingSphere()->GetCentre().y, 0.1f);
     m_printed += Printed([&] { pet->Follow(food); });
     PetAiFollow2* follow = dynamic_cast<PetAiFollow2*>(pet->GetBehaviour());
     ASSERT_NE(follow, nullptr);
     EXPECT_FLOAT_EQ(follow->GetArriveDistance(), 0.75f);
-    for (int frame = 0; frame < 200 && !pet->IsEating(); ++frame)
+    // Two seconds: long before the follow's five run out.
+    for (int frame = 0; frame < 64 && !pet->IsEating(); ++frame)
         Step(pet);
     ASSERT_TRUE(pet->IsEating());
     EXPECT_EQ(food->GetState(), PetFood::kStateEaten);

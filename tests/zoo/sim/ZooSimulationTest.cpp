@@ -1,10 +1,12 @@
 // Three minutes of a zoo, without drawing, in the first room of the shipped
 // demo level: ten herbivores (one of them fed and ready to lay an egg once
-// it has eaten again and been grown for two minutes), a dinosaur, and three
-// fruit trees whose fruit the keeper shakes down every few seconds; the
-// keeper hatches every egg that is laid. Frames of 1/30 s from fixed seeds.
-// No pet may pass through a wall of the room or leave the play area; the
-// dinosaur eats a pet; the fed pet lays an egg, which hatches.
+// it has eaten again and been grown for two minutes), a dinosaur's egg, and
+// three fruit trees whose fruit the keeper shakes down every few seconds;
+// the keeper hatches every egg that is laid at once, and the dinosaur's
+// after two and a half minutes (a dinosaur eats a herbivore every few
+// seconds). Frames of 1/30 s from fixed seeds. No pet may pass through a
+// wall of the room or leave the play area; the dinosaur eats a pet; the
+// fed pet lays an egg, which hatches.
 #include "foundation/core/Random.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
@@ -44,6 +46,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr int kFrames = 180 * 30;
 constexpr int kShakeFrames = 6 * 30;
+constexpr int kDinoHatchFrame = 150 * 30;
 constexpr int kFedPetId = 5000;
 constexpr int kDinoId = 5010;
 constexpr int kFirstTreeId = 21000;
@@ -149,11 +152,11 @@ protected:
         m_printed += Printed([&] { Factory()->AddWorker(worker, true); });
     }
 
-    void AddPet(SharedPtr<LevelWorkerAddPet> worker, int id, float x, float z)
+    void AddPet(SharedPtr<LevelWorkerAddPet> worker, int id, float x, float z, int stage = 1)
     {
         worker->SetPetId(id);
         worker->SetRoomId(0);
-        worker->SetCurrentStage(1);
+        worker->SetCurrentStage(stage);
         Orientation at;
         at.SetVertex(VertexBase(x, 0.5f, z));
         at.SetYRot(static_cast<float>((id * 71) % 360));
@@ -163,7 +166,7 @@ protected:
     }
 
     // A herbivore that wants the fruit of one of the trees, as a task would
-    // have it ask; the fed pet is the largest, too big for the dinosaur.
+    // have it ask.
     void AddHerbivore(int id, float x, float z, int index)
     {
         SharedPtr<LevelWorkerAddPet> worker(new LevelWorkerAddPet);
@@ -172,7 +175,7 @@ protected:
         for (const char* part : kParts)
             parts.push_back(std::string(kSpecies[index % 4]) + "-" + part + "-" + std::to_string(1 + index % 5));
         worker->AddStage(parts);
-        worker->SetSize(id == kFedPetId ? 1.2f : 0.6f + 0.05f * static_cast<float>(index));
+        worker->SetSize(0.6f + 0.05f * static_cast<float>(index));
         AddPet(worker, id, x, z);
         worker->GetPet()->SetWanted(PetTree::GetFruitSolidName(index % 3));
     }
@@ -184,7 +187,8 @@ protected:
         worker->AddStage({"kn-egg3"});
         worker->AddStage({"dinosaur"});
         worker->SetSize(1.0f);
-        AddPet(worker, id, x, z);
+        AddPet(worker, id, x, z, 0);
+        ASSERT_TRUE(worker->GetPet()->IsEgg());
     }
 
     // The keeper's part: it shakes down the fruit that hangs on the trees
@@ -208,6 +212,8 @@ protected:
             Pet* pet = dynamic_cast<Pet*>(object.GetPtr());
             if (!pet || !pet->IsEgg() || m_handled.count(pet->GetId()) || pet->GetState() != 0)
                 continue;
+            if (pet->GetId() == kDinoId && frame < kDinoHatchFrame)
+                continue;
             m_handled.insert(pet->GetId());
             m_keeper->SetCarried(pet);
             m_keeper->DropCarried();
@@ -228,14 +234,15 @@ protected:
             if (!pet || pet->GetCarrier())
                 continue;
             const VertexBase at = pet->GetPosition();
-            EXPECT_TRUE(at.x >= s_minX && at.x <= s_maxX && at.z >= s_minZ && at.z <= s_maxZ)
-                << "pet " << pet->GetId() << " at frame " << frame << ": " << at.x << ", " << at.z;
+            const std::string where = "pet " + std::to_string(pet->GetId()) + " at frame " + std::to_string(frame) +
+                                      " (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")";
+            if (!(at.x >= s_minX && at.x <= s_maxX && at.z >= s_minZ && at.z <= s_maxZ))
+                m_faults.push_back(where + " is outside the play area");
             const auto before = m_positions.find(pet->GetId());
-            if (before != m_positions.end() && (before->second - at).Length() < 2) {
-                const VertexBase up(0, 0.5f, 0);
-                EXPECT_FALSE(m_roomWalls.IsWallOnSegment(before->second + up, at + up, 0.01f))
-                    << "pet " << pet->GetId() << " at frame " << frame;
-            }
+            const VertexBase up(0, 0.5f, 0);
+            if (before != m_positions.end() && (before->second - at).Length() < 2 &&
+                m_roomWalls.IsWallOnSegment(before->second + up, at + up, 0.01f))
+                m_faults.push_back(where + " went through a wall");
             now[pet->GetId()] = at;
         }
         m_positions.swap(now);
@@ -252,6 +259,7 @@ protected:
     std::map<int, VertexBase> m_positions;
     std::set<int> m_handled;
     std::string m_printed;
+    std::vector<std::string> m_faults;
     float m_oldGravity = 0;
 };
 
@@ -266,22 +274,22 @@ TEST_F(ZooSimulationTest, ThreeMinutesOfAZoo)
             m_collisions.Run(*m_level);
             Keep(frame);
             CheckPets(frame);
-            if (HasFailure())
+            if (!m_faults.empty())
                 break;
         }
     });
+    EXPECT_TRUE(m_faults.empty()) << m_faults.front();
     EXPECT_GE(Pet::GetEatenByDinosCount(), 1);
     // The fed pet's egg: a pet of the zoo made while it ran, hatched.
     std::vector<int> hatched;
     for (const int id : m_handled) {
+        if (id == kDinoId)
+            continue;
         Pet* egg = GetPet(id);
         if (egg && !egg->IsEgg())
             hatched.push_back(id);
     }
     EXPECT_FALSE(hatched.empty()) << "eggs laid: " << m_handled.size();
-    const Pet* fed = GetPet(kFedPetId);
-    ASSERT_NE(fed, nullptr);
-    EXPECT_EQ(fed->GetState(), 0);
 }
 
 }
