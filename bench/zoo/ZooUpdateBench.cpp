@@ -5,11 +5,13 @@
 // its controller) and one collision pass (player 0 and one other object
 // looking at the whole room).
 //
-// Usage: zoo_update_bench LEVEL N FRAMES [DATA]
+// Usage: zoo_update_bench LEVEL N FRAMES [DATA] [--trace-allocations]
 //   LEVEL is a level-factory file of the data ("level0.tovu2"), N the
 //   number of pets added (1 to 5000), FRAMES the number measured (1 to
 //   100000). DATA is a data.glue archive or a folder of the plain data
 //   files; without it the archive beside the build's bench folder.
+//   --trace-allocations prints a backtrace of every heap allocation of the
+//   first frame measured that makes any (on standard error).
 //
 // One pet in ten is a dinosaur (size 1); the others are herbivores of the
 // four species, sizes 0.5 to 1.2, each wanting one of the four fruits, so
@@ -23,6 +25,7 @@
 #include "foundation/core/Random.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
+#include "foundation/files/GlueFile.h"
 #include "foundation/render/TovuGL.h"
 #include "foundation/render/TovuGLImpl.h"
 #include "scene/characters/SingleCharacterManager.h"
@@ -252,7 +255,7 @@ std::string DefaultData(const char* program)
     return folder + "/../data.glue";
 }
 
-int Run(const std::string& data, const std::string& levelName, int count, int frames)
+int Run(const std::string& data, const std::string& levelName, int count, int frames, bool isTracing)
 {
     SetGameConfigDefaults();
     TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new NullGL));
@@ -295,7 +298,20 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
         QuietOutput quiet;
         for (int i = 0; i < kSettlingFrames; ++i)
             RunFrame(zoo);
+        bool isTraced = false;
         for (int i = 0; i < frames; ++i) {
+            if (isTracing && !isTraced) {
+                // Frames run untimed until one allocates, traced.
+                const long untraced = GetAllocationCount();
+                RunFrame(zoo);
+                if (GetAllocationCount() != untraced) {
+                    std::fprintf(stderr, "traced frame:\n");
+                    SetAllocationTracing(true);
+                    RunFrame(zoo);
+                    SetAllocationTracing(false);
+                    isTraced = true;
+                }
+            }
             const long before = GetAllocationCount();
             const auto start = std::chrono::steady_clock::now();
             RunFrame(zoo);
@@ -319,8 +335,13 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
 int main(int argc, char** argv)
 {
     using namespace Tovu;
+    bool isTracing = false;
+    if (argc > 4 && std::string(argv[argc - 1]) == "--trace-allocations") {
+        isTracing = true;
+        --argc;
+    }
     if (argc < 4 || argc > 5) {
-        std::printf("usage: %s LEVEL N FRAMES [DATA]\n", kProgram);
+        std::printf("usage: %s LEVEL N FRAMES [DATA] [--trace-allocations]\n", kProgram);
         return 2;
     }
     const int count = Number(argv[2], 1, 5000);
@@ -330,7 +351,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string data = argc == 5 ? argv[4] : DefaultData(argv[0]);
-    const int status = Run(data, argv[1], count, frames);
+    const int status = Run(data, argv[1], count, frames, isTracing);
     Singleton<SingleEngine>::Instance()->ClearGameObjects();
     Singleton<LevelServeOnFly>::Destroy();
     Singleton<SingleCharacterManager>::Instance()->Clear();

@@ -28,9 +28,11 @@ void AvoidBehaviourBase::CheckForWalls()
     const BoundingSphere start(p.x, y, p.z, m_probeRadius);
     const BoundingSphere end(p.x + d * hx, y, p.z + d * hz, m_probeRadius);
 
-    // The list keeps its room from check to check, so that a steady walk
-    // allocates nothing.
-    WallPolys& walls = m_wallsHit;
+    // One list for every check, keeping its room from check to check, so
+    // that a steady walk allocates nothing. It is done with before the
+    // hooks run, which may check again.
+    static WallPolys s_walls;
+    WallPolys& walls = s_walls;
     walls.clear();
     m_npc->GetHeights()->GetWallsHit(start, end, walls);
     if (walls.empty()) {

@@ -58,9 +58,6 @@ protected:
     WallPoly m_wall;
     float m_avoidTime = 0;
     float m_checkInterval = kDefaultCheckInterval;
-
-private:
-    WallPolys m_wallsHit;
 };
 
 // Ranks wall a before wall b when a's centroid lies farther from the position

@@ -29,6 +29,23 @@ constexpr float kLoveLimit = 0.5f;
 
 PetCountSource s_petCountSource = nullptr;
 
+// The lists of the decision being made; one decision never runs inside
+// another, so all pets share them, and they keep their room.
+struct DecideLists {
+    std::vector<DecideCandidate> candidates;
+    // The order in which each candidate was added, beside it.
+    std::vector<int> order;
+    std::vector<DecideCandidate> sorted;
+    // What the pet has noticed, held while the decision runs.
+    std::vector<SharedPtr<GameObject>> nearby;
+};
+
+DecideLists& Lists()
+{
+    static DecideLists s_lists;
+    return s_lists;
+}
+
 SingleEngine* Engine()
 {
     return Singleton<SingleEngine>::Instance();
@@ -122,42 +139,62 @@ void PetAiDecide::OnActivated()
     Decide(pet);
 }
 
+const std::vector<DecideCandidate>& PetAiDecide::GetCandidates()
+{
+    return Lists().candidates;
+}
+
 void PetAiDecide::Decide(Pet* pet)
 {
-    m_candidates.clear();
+    DecideLists& lists = Lists();
+    std::vector<DecideCandidate>& candidates = lists.candidates;
+    candidates.clear();
     AddTaskCandidate(pet);
     AddSleepCandidate(pet);
     AddLayEggCandidate(pet);
     // Held while the candidates point at them.
-    pet->GetNearby(m_nearby);
-    for (const SharedPtr<GameObject>& object : m_nearby)
+    pet->GetNearby(lists.nearby);
+    for (const SharedPtr<GameObject>& object : lists.nearby)
         AddObjectCandidates(pet, object.GetPtr());
     AddForageCandidate(pet);
-    std::stable_sort(m_candidates.begin(), m_candidates.end());
+    // Highest rank first, equal ranks in the order they were added: a
+    // stable sort, without the buffer std::stable_sort would allocate.
+    std::vector<int>& order = lists.order;
+    order.resize(candidates.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&candidates](int a, int b) {
+        return candidates[a] < candidates[b] || (!(candidates[b] < candidates[a]) && a < b);
+    });
+    lists.sorted.clear();
+    for (const int i : order)
+        lists.sorted.push_back(candidates[i]);
+    candidates.swap(lists.sorted);
     if (pet->IsCarnivore())
         Trace(pet);
-    if (m_candidates.empty()) {
+    if (candidates.empty()) {
         m_chosenName = nullptr;
         m_chosenTarget = SharedPtr<GameObject>();
         m_chosenPet = nullptr;
         m_chosenRank = 0;
     } else {
-        const DecideCandidate& best = m_candidates.front();
+        const DecideCandidate& best = candidates.front();
         m_chosenName = best.behaviourName;
         m_chosenTarget = SharedPtr<GameObject>(best.target);
         m_chosenPet = best.pet;
         m_chosenRank = best.rank;
     }
-    m_nearby.clear();
+    lists.nearby.clear();
 }
 
 void PetAiDecide::Trace(Pet* pet) const
 {
+    const std::vector<DecideCandidate>& candidates = Lists().candidates;
     std::printf("DECIDE: Pet %d: Pet %d %s list of candidates.. size: %d\n", pet->GetId(), pet->GetId(),
-                pet->GetFirstMeshName(), static_cast<int>(m_candidates.size()));
+                pet->GetFirstMeshName(), static_cast<int>(candidates.size()));
     char line[512];
-    for (size_t i = 0; i < m_candidates.size(); ++i) {
-        m_candidates[i].Format(line, sizeof line);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        candidates[i].Format(line, sizeof line);
         std::printf("%s%s\n", line, i == 0 ? " <-BEST!" : "");
     }
 }
@@ -195,7 +232,7 @@ void PetAiDecide::AddCandidate(const char* name, GameObject* target, Pet* pet, f
     candidate.target = target;
     candidate.pet = pet;
     candidate.rank = rank;
-    m_candidates.push_back(candidate);
+    Lists().candidates.push_back(candidate);
 }
 
 void PetAiDecide::AddTaskCandidate(Pet* pet)
@@ -280,7 +317,7 @@ void PetAiDecide::AddFollowCandidate(Pet* pet, GameObject* object, float rank)
 
 void PetAiDecide::AddForageCandidate(Pet* pet)
 {
-    if (m_settings.isForageOn && m_candidates.empty())
+    if (m_settings.isForageOn && Lists().candidates.empty())
         AddCandidate(kForageName, nullptr, pet, m_settings.forageRank);
 }
 

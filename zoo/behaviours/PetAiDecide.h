@@ -76,8 +76,9 @@ public:
     const char* GetChosenName() const { return m_chosenName; }
     GameObject* GetChosenTarget() const { return m_chosenTarget.GetPtr(); }
     float GetChosenRank() const { return m_chosenRank; }
-    // The sorted candidates of the last decision.
-    const std::vector<DecideCandidate>& GetCandidates() const { return m_candidates; }
+    // The sorted candidates of the last decision any pet made: decisions
+    // share one list, so that a steady zoo allocates none.
+    static const std::vector<DecideCandidate>& GetCandidates();
 
     // The sources; each adds at most one candidate.
     void AddTaskCandidate(Pet* pet);
@@ -124,9 +125,6 @@ private:
     void Trace(Pet* pet) const;
 
     Settings m_settings;
-    std::vector<DecideCandidate> m_candidates;
-    // What the pet has noticed, held while a decision runs.
-    std::vector<SharedPtr<GameObject>> m_nearby;
     const char* m_chosenName = nullptr;
     SharedPtr<GameObject> m_chosenTarget;
     Pet* m_chosenPet = nullptr;

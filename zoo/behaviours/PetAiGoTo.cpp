@@ -201,8 +201,10 @@ bool PetAiGoTo::IsBlockedAt(float heading)
     const BoundingSphere start(p.x, y, p.z, kProbeRadius);
     const BoundingSphere end(p.x + d * static_cast<float>(std::sin(radians)), y,
                              p.z + d * static_cast<float>(std::cos(radians)), kProbeRadius);
-    m_probeWalls.clear();
-    return pet->GetHeights()->GetWallsHit(start, end, m_probeWalls);
+    // One list for every probe, keeping its room.
+    static WallPolys s_walls;
+    s_walls.clear();
+    return pet->GetHeights()->GetWallsHit(start, end, s_walls);
 }
 
 void PetAiForage2::OnActivated()

@@ -60,9 +60,6 @@ protected:
     VertexBase m_goal;
     float m_speed = 0;
     float m_avoidSide = 1.0f;
-
-private:
-    WallPolys m_probeWalls;
 };
 
 // Wandering ("ai-forage2"): up to 20 random headings for a point

@@ -44,6 +44,7 @@ constexpr float kLayEggStageTime = 120;
 constexpr int kEatTutorialFlag = 4;
 constexpr int kEggTutorialFlag = 8;
 constexpr int kInfoTutorialFlag = 9;
+constexpr size_t kNearbyRoom = 64;
 
 SingleEngine* Engine()
 {
@@ -65,6 +66,13 @@ VertexBase CentreOf(GameObject* object)
 {
     const BoundingSphere* sphere = object->GetBoundingSphere();
     return sphere ? sphere->GetCentre() : object->GetPosition();
+}
+
+// Exactly the same placement.
+bool IsSamePlace(const Orientation& a, const Orientation& b)
+{
+    return a.GetX() == b.GetX() && a.GetY() == b.GetY() && a.GetZ() == b.GetZ() && a.GetXRot() == b.GetXRot() &&
+           a.GetYRot() == b.GetYRot() && a.GetZRot() == b.GetZRot();
 }
 
 // The kinds of object a pet takes notice of.
@@ -133,6 +141,9 @@ Pet::Pet()
     m_behaviours["ai-flee2"] = SharedPtr<Behaviour>(new PetAiFlee2);
     m_behaviours["ai-forage2"] = SharedPtr<Behaviour>(new PetAiForage2);
     m_behaviours["dino-follow"] = SharedPtr<Behaviour>(new PetAiDinoFollow);
+    // Room for what a pet notices in a lively zoo, so that noticing does
+    // not allocate as the pet walks about.
+    m_nearby.reserve(kNearbyRoom);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
@@ -284,6 +295,18 @@ void Pet::CullAndDraw(Frustum* frustum)
     PetTakeableMesh::CullAndDraw(frustum);
     m_stars.Draw();
     TovuGL::PopMatrix();
+}
+
+void Pet::RecalcCollisionVolume()
+{
+    // Where the pet has not moved, its volume is the one worked out last
+    // (unless carrying emptied it, or the solid changed).
+    const bool isUnmoved = m_volumeSolid == m_collisionSolid.GetPtr() && IsSamePlace(m_volumeOrientation, m_orientation);
+    if (isUnmoved && (m_collisionVolume.GetNumWallPolys() > 0 || m_collisionVolume.GetNumHeightPolys() > 0))
+        return;
+    PetTakeableMesh::RecalcCollisionVolume();
+    m_volumeSolid = m_collisionSolid.GetPtr();
+    m_volumeOrientation = m_orientation;
 }
 
 void Pet::RefreshHeights()

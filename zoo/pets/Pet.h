@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "foundation/core/Time.h"
+#include "foundation/math/Orientation.h"
 #include "world/behaviours/HeadingInterpolator.h"
 #include "world/effects/ExplosionEffect.h"
 #include "zoo/commands/PetCommand.h"
@@ -16,6 +17,7 @@
 namespace Tovu {
 
 class Behaviour;
+class SolidComponent;
 
 // The zoo animal: a takeable drawn as the meshes of its current growth
 // stage. It starts as an egg (stage 0), hatches when the keeper drops it,
@@ -61,6 +63,8 @@ public:
     void SetState(int state) override;
     // The culled draw, then the hatching stars.
     void CullAndDraw(Frustum* frustum) override;
+    // Worked out again only once the pet has moved.
+    void RecalcCollisionVolume() override;
     void RefreshHeights() override;
     void OnHitGround() override;
     // Aims the current behaviour.
@@ -192,6 +196,9 @@ private:
     void RemoveNearby(int id);
 
     PetRoomIndex::Entry m_indexEntry;
+    // The solid and placement of the collision volume worked out last.
+    const SolidComponent* m_volumeSolid = nullptr;
+    Orientation m_volumeOrientation;
 
     static int s_herbivores;
     static int s_carnivores;

@@ -16,11 +16,13 @@ namespace {
 
 // The grid covers 128 by 128 units around the origin, more than any room's
 // play area; whatever lies outside is kept in the border cells, which every
-// search reaching the border looks at too.
-constexpr float kCellSize = 4.0f;
-constexpr int kCellsPerSide = 32;
+// search reaching the border looks at too. A cell is about as wide as the
+// largest pet.
+constexpr float kCellSize = 2.0f;
+constexpr int kCellsPerSide = 64;
 constexpr float kGridMin = -kCellSize * kCellsPerSide / 2;
 constexpr float kFarAway = 1e9f;
+constexpr size_t kCellRoom = 8;
 
 // Counts the builds of all rooms, so that an entry of a pet never matches
 // a later build of any room.
@@ -33,7 +35,7 @@ struct RoomGrid {
     unsigned build = 0;
     // The room's objects that are not pets, in ascending id order.
     std::vector<GameObject*> others;
-    std::vector<std::vector<Pet*>> cells = std::vector<std::vector<Pet*>>(kCellsPerSide * kCellsPerSide);
+    std::vector<std::vector<Pet*>> cells;
     // The largest bounding-sphere radius of the pets, and the largest
     // distance in the ground plane between a pet's sphere centre (its key
     // in the grid) and its position, since the build.
@@ -142,6 +144,11 @@ RoomGrid& GridFor(IndexData& data, int levelId, int roomId)
         ++slot;
     if (slot == count) {
         data.rooms.emplace_back(new RoomGrid);
+        // Room for a crowd in every cell, so that pets walking from cell to
+        // cell do not allocate.
+        data.rooms.back()->cells.resize(kCellsPerSide * kCellsPerSide);
+        for (std::vector<Pet*>& cell : data.rooms.back()->cells)
+            cell.reserve(kCellRoom);
         data.rooms.back()->levelId = levelId;
         data.rooms.back()->roomId = roomId;
     }
