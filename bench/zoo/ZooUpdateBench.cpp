@@ -18,10 +18,14 @@
 // that they go for the fruit of the level's trees. All are hatched and
 // spread over the room on a grid. The level's portals are taken out, so
 // that every pet stays in the room measured. The pets' traces go to
-// /dev/null while the frames run. After 60 frames of settling it prints
+// /dev/null while the frames run. After 150 frames (5 s) of settling it
+// prints
 //   "<N> pets, <F> frames, <t> ms/frame, <a> allocations/frame"
-// and a second line with the frames that allocated at all and the pets
-// still alive.
+// and a second line with the steady frames (those in which nothing was
+// eaten, laid or hatched: no object joined or left the registry and no pet
+// ate), the allocations made in them, and the pets still alive. What
+// happens in the other frames (a grave, the messages of a meal, the
+// tutorial's texts) allocates by its nature.
 #include "foundation/core/Random.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
@@ -40,6 +44,7 @@
 #include "world/running/EngineRunningBase.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
+#include "zoo/pets/PetStats.h"
 #include "zoo/registration/ZooGameTypes.h"
 #include "zoo/workers/LevelWorkerAddPet.h"
 #include "bench/support/BenchData.h"
@@ -59,7 +64,7 @@ namespace {
 
 constexpr const char* kProgram = "zoo_update_bench";
 constexpr double kFrameSeconds = 1.0 / 30;
-constexpr int kSettlingFrames = 60;
+constexpr int kSettlingFrames = 150;
 constexpr int kFirstPetId = 5000;
 
 const char* const kSpecies[] = {"rabbit", "cat", "dog", "sqirrel"};
@@ -227,6 +232,33 @@ void RunFrame(Zoo& zoo)
         zoo.collisions.Run(*level);
 }
 
+// What changes when something is eaten, laid or hatched: the registry's
+// version, and the meals of all pets.
+struct ZooEvents {
+    unsigned registryVersion = 0;
+    float meals = 0;
+    int eatenByDinos = 0;
+    bool operator==(const ZooEvents& other) const
+    {
+        return registryVersion == other.registryVersion && meals == other.meals &&
+               eatenByDinos == other.eatenByDinos;
+    }
+};
+
+ZooEvents CurrentEvents()
+{
+    ZooEvents events;
+    events.registryVersion = SingleEngine::GetRegistryVersion();
+    events.eatenByDinos = Pet::GetEatenByDinosCount();
+    for (const auto& entry : Singleton<SingleEngine>::Instance()->GetGameObjects()) {
+        if (Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr())) {
+            if (pet->GetStats())
+                events.meals += pet->GetStats()->foodCount;
+        }
+    }
+    return events;
+}
+
 int LivePets()
 {
     int count = 0;
@@ -293,7 +325,8 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
 
     double seconds = 0;
     long allocations = 0;
-    int allocatingFrames = 0;
+    int steadyFrames = 0;
+    long steadyAllocations = 0;
     {
         QuietOutput quiet;
         for (int i = 0; i < kSettlingFrames; ++i)
@@ -312,20 +345,23 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
                     isTraced = true;
                 }
             }
+            const ZooEvents eventsBefore = CurrentEvents();
             const long before = GetAllocationCount();
             const auto start = std::chrono::steady_clock::now();
             RunFrame(zoo);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const long made = GetAllocationCount() - before;
             allocations += made;
-            if (made > 0)
-                ++allocatingFrames;
+            if (CurrentEvents() == eventsBefore) {
+                ++steadyFrames;
+                steadyAllocations += made;
+            }
         }
     }
     std::printf("%d pets, %d frames, %.4f ms/frame, %.2f allocations/frame\n", count, frames,
                 seconds * 1000 / frames, static_cast<double>(allocations) / frames);
-    std::printf("  frames that allocated: %d of %d; pets alive at the end: %d\n", allocatingFrames, frames,
-                LivePets());
+    std::printf("  steady frames: %d of %d, %ld allocations in them; pets alive at the end: %d\n", steadyFrames,
+                frames, steadyAllocations, LivePets());
     return 0;
 }
 
