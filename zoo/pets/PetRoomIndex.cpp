@@ -192,6 +192,11 @@ const std::vector<GameObject*>& PetRoomIndex::FindObjectsMeeting(int levelId, in
 
 Pet* PetRoomIndex::FindNearestPet(int levelId, int roomId, const VertexBase& point, PetTest test, void* context)
 {
+    // No pet is within any distance of a point that is nowhere (a placement
+    // read as "nan" or "inf"), and the rings around it would never reach the
+    // grid's edges.
+    if (!std::isfinite(point.x) || !std::isfinite(point.z))
+        return nullptr;
     IndexData& data = *Singleton<IndexData>::Instance();
     RoomGrid& grid = GridFor(data, levelId, roomId);
     std::vector<RingCandidate>& ring = data.ring;

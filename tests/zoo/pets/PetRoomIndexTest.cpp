@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -155,6 +157,22 @@ TEST_F(PetRoomIndexTest, APetThatGoesLeavesNothingBehindInTheIndex)
     const std::vector<GameObject*>& found = PetRoomIndex::FindObjectsMeeting(0, kRoom, everywhere);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1], other);
+}
+
+TEST_F(PetRoomIndexTest, ANearestSearchFromNoPlaceFindsNothing)
+{
+    // A placement read from a damaged record may hold "nan": no pet is at
+    // any distance from such a point, as a walk over the room finds, and
+    // the search must end.
+    for (int id = 5000; id < 5010; ++id)
+        AddPet(id);
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    const VertexBase points[] = {{nan, 0, 0}, {0, 0, nan}, {nan, nan, nan}, {inf, 0, 0}, {0, 0, -inf}};
+    for (const VertexBase& point : points) {
+        EXPECT_EQ(WalkNearest(point), nullptr);
+        EXPECT_EQ(PetRoomIndex::FindNearestPet(0, kRoom, point, &IsHatchedVeg, nullptr), nullptr);
+    }
 }
 
 }
