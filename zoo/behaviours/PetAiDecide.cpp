@@ -283,7 +283,10 @@ bool PetAiDecide::AddFoodCandidate(Pet* pet, GameObject* object)
     PetFood* food = dynamic_cast<PetFood*>(object);
     if (!food)
         return false;
-    if (food->GetFoodType() == pet->GetWanted())
+    // A pet that wants nothing never chooses food, not even a fruit whose
+    // solid did not load (its type is empty too).
+    const std::string& wanted = pet->GetWanted();
+    if (!wanted.empty() && food->GetFoodType() == wanted)
         AddEatOrFollowCandidate(pet, object, m_settings.foodEatDistance);
     return true;
 }

@@ -174,6 +174,14 @@ TEST_F(PetAiDecideTest, TheCandidatesOfEachSource)
              return t.Decide(pet, {t.AddFood(kFoodId, "fruit1.comp", 0.5f, 0)});
          },
          {"ai-forage2 - 1"}},
+        {"a pet that wants nothing ignores food whose solid did not load",
+         [](PetAiDecideTest& t) {
+             Pet* pet = t.AddHatched(kPetId, 0, 0);
+             PetFood* food = t.AddFood(kFoodId, "fruit1.comp", 0.5f, 0);
+             food->SetSolid(SharedPtr<SolidComponent>());
+             return t.Decide(pet, {food});
+         },
+         {"ai-forage2 - 1"}},
         {"a carnivore ignores eggs, carnivores and larger pets",
          [](PetAiDecideTest& t) {
              Pet* dino = t.AddHatched(kPetId, 0, 0, true, 0.6f);
