@@ -19,7 +19,7 @@
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/progress/PetPlayerInfo.h"
-#include "zoo/registration/ZooGameTypes.h"
+#include "zoo/registration/PetGameTypes.h"
 #include "zoo/takeables/PetTakeableComp.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "gameflow/tasks/Task.h"
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::WriteData("b.bill", "// File version\n11\n\nt.bmp\n1\nt.bmp\n0.5\n2\n");
     fuzz::WriteData("heartexplode.txt", "t.leaf\n4\n0.2\n6\n");
     SetGameConfigDefaults();
-    RegisterZooGameTypes();
+    RegisterPetGameTypes();
     RegisterTaskTypes();
     Singleton<SingleEngine>::Instance()->GetGameState()->AddPlayer(new PetPlayerInfo(0, "fuzz", false, false));
     return 0;

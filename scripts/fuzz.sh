@@ -187,6 +187,12 @@ printf '\x00// File version\n11\n\n9\nadd_room\n1\nr.room\ngame_objects\n7001\np
 printf '\x00// File version\n11\n\n3\nadd_room\n1\nr.room\ngame_objects\n7005\npet-gate\n0\n5\n0\n2\n0\n0\n0\nt.leaf\nc.comp\n0\nend\ngame_objects\n7007\npet-gate\n0\n5\n0\n2\n0\n0\n0\ng.comp\nc.comp\n' \
     > "$seed_zoo/gates.txt"
 printf '\x02// Pet stats\n1\n2\n' > "$seed_zoo/cut-stats.txt"
+# The pet, food and tree records: a rabbit and a dinosaur from their level
+# worker, a fruit lying in the zoo and a tree that grows two.
+pet_or='1\n// Translation x, y, z\n1\n0\n2\n// Rotation x, y, z\n0\n90\n0\n'
+pet_end='// Pet stats\n1\n2\n3\n9\n1\npet\n0.75\n1\n5001\n-2\n0\n-1\n'"$pet_or"'1\nBun\n1\npet-task-pet2.txt\n0\n0\n'
+printf '\x00// File version\n11\n\n5\nadd_room\n1\nr.room\nadd-pet\n0\n2\n1\nkn-egg2\n6\nrabbit-arms-1\nrabbit-body-2\nrabbit-ears-3\nrabbit-head-4\nrabbit-legs-5\nrabbit-tail-1\n1\n0\n0.6\n'"$pet_end"'add-pet\n0\n2\n1\nkn-egg3\n1\ndinosaur\n0\n1\n1\n'"$pet_end"'pet-food\n0\nfruit2.comp\n3\n0\n-1\n0\n45\n0\ngame_objects\n21000\npet-tree\n0\n-4\n0\n3\n0\n0\n0\n2\nend\n' \
+    > "$seed_zoo/pets-food-tree.txt"
 
 # Task files (the first byte: odd for a task a pet set): the core loop of a
 # hungry pet's bubble, hearts and award; every other trigger with a text, a

@@ -9,6 +9,7 @@ void SingleEngine::AddGameObject(int levelId, int roomId, SharedPtr<GameObject> 
 {
     if (!object)
         return;
+    ++s_registryVersion;
     const int id = object->GetId();
     auto old = m_gameObjects.find(id);
     if (old != m_gameObjects.end()) {
@@ -49,6 +50,7 @@ void SingleEngine::EraseFromRoom(int id)
 
 void SingleEngine::EraseGameObject(int id)
 {
+    ++s_registryVersion;
     // Keep the object alive until both maps have let go of it.
     SharedPtr<GameObject> object = GetGameObject(id);
     if (!object)
@@ -59,6 +61,7 @@ void SingleEngine::EraseGameObject(int id)
 
 void SingleEngine::SetGameObjectRoom(int id, int roomId)
 {
+    ++s_registryVersion;
     SharedPtr<GameObject> object = GetGameObject(id);
     if (!object)
         return;
@@ -72,6 +75,7 @@ void SingleEngine::SetGameObjectRoom(int id, int roomId)
 
 void SingleEngine::ClearGameObjects()
 {
+    ++s_registryVersion;
     m_gameObjects.clear();
     // The room maps are emptied in place: references handed out by
     // GetGameObjectsInRoom stay valid.

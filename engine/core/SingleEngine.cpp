@@ -65,7 +65,11 @@ SingleEngine::SingleEngine()
         hooks[i](*this);
 }
 
-SingleEngine::~SingleEngine() = default;
+SingleEngine::~SingleEngine()
+{
+    // The registry's objects go with the engine.
+    ++s_registryVersion;
+}
 
 void SingleEngine::SetPaused(bool paused)
 {

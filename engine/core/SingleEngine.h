@@ -186,6 +186,11 @@ public:
     void EraseGameObject(int id);
     void SetGameObjectRoom(int id, int roomId);
     void ClearGameObjects();
+    // Grows by one with every call that may change which objects the
+    // registry holds or which room holds them, so that an index built over
+    // a room's objects can tell that it has to be built again. It counts on
+    // across engines: a new engine never repeats an old engine's value.
+    static unsigned GetRegistryVersion() { return s_registryVersion; }
 
     // A message with a delay waits in the queue until the engine time is
     // strictly later than now + delay; one with delay 0 is delivered inside
@@ -266,6 +271,7 @@ private:
     GameObjectMap m_gameObjects;
     // The (level id, room id) each registered object was entered under.
     std::map<int, std::pair<int, int>> m_objectRooms;
+    static inline unsigned s_registryVersion = 0;
 
     // Start-up loading: the step (-1 after a failure; never reset, so the
     // loading runs once), and in the state step the last state loaded.

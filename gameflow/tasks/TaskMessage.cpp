@@ -12,6 +12,7 @@
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/camera/PetCamera.h"
+#include "zoo/food/PetFood.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
@@ -51,15 +52,14 @@ int GetSetterId(const TaskMessage& message)
     return message.GetTask() ? message.GetTask()->GetSetterId() : -1;
 }
 
-// STAND-IN for the fruit's food type until the fruit class is built: fruit
-// is an object of type "pet-food" drawn as one solid, and its food type is
-// the name of that solid's file ("fruit1.comp" to "fruit4.comp").
+// The food type of a fruit: the name of its solid ("fruit1.comp" to
+// "fruit4.comp"); false for anything else and for a fruit without one.
 bool GetFoodType(GameObject* object, std::string& foodType)
 {
-    PetTakeableComp* food = dynamic_cast<PetTakeableComp*>(object);
-    if (!food || std::string(food->GetTypeName()) != "pet-food" || !food->GetSolid())
+    const PetFood* food = dynamic_cast<PetFood*>(object);
+    if (!food || food->GetFoodType().empty())
         return false;
-    foodType = food->GetSolid()->GetName();
+    foodType = food->GetFoodType();
     return true;
 }
 

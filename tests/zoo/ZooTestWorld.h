@@ -7,6 +7,8 @@
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServeOnFly.h"
 #include "zoo/blocks/Grave.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
@@ -74,8 +76,9 @@ inline std::vector<LeafVertex> CubeLeaf()
 }
 
 // A zoo for the tests of takeables and pets: a fresh engine with the
-// built-in configuration and a sound recorder, a level (id 0, no rooms)
-// whose room 0 holds the keeper (id 1, at the origin) and player 0's zoo
+// built-in configuration and a sound recorder, a level (id 0, no rooms;
+// the level of the level server's current factory, so that workers added
+// while playing run in it) whose room 0 holds the keeper (id 1, at the origin) and player 0's zoo
 // record, the HUD, tutorial box, grave notes, pet counters and activated
 // types all new, and a temporary folder that is File's root, holding the
 // keeper's two solids and the two grave stones ("grave1.comp",
@@ -91,7 +94,10 @@ public:
         WriteZooGuiFiles(m_dir);
         EXPECT_TRUE(LoadZooGui());
         m_engine->SetSoundPlayer(m_sounds);
-        level = SharedPtr<Level>(new Level);
+        LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+        server->NewFactory();
+        server->GetLevelFactory()->CreateLevel(0);
+        level = server->GetLevelFactory()->GetLevel();
         WriteKeeperSolids();
         keeper = new PetPlayer;
         keeper->SetRoomId(0);
@@ -106,6 +112,7 @@ public:
     {
         m_engine->ClearGameObjects();
         level = SharedPtr<Level>();
+        Singleton<LevelServeOnFly>::Destroy();
         ResetZoo();
     }
     ZooTestWorld(const ZooTestWorld&) = delete;

@@ -78,12 +78,6 @@ std::vector<WorkerSpec> operator+(std::vector<WorkerSpec> a, const std::vector<W
     return a;
 }
 
-// STAND-IN switch until the pets' level worker ("add-pet") and the fruit
-// tree ("pet-tree") are registered by the game: their records are written
-// only when it is on, so that the levels load meanwhile. Turn it on with
-// those types.
-constexpr bool kWithPetsAndTrees = false;
-
 // The body-part meshes of a grown pet of the species, in the pet's skin.
 std::vector<std::string> Grown(const std::string& species, int skin)
 {
@@ -110,11 +104,10 @@ WorkerSpec Dinosaur(int id, int roomId, int stage, float x, float z)
     return AddPet({roomId, {{"kn-egg3"}, {"dinosaur"}}, stage, true, 1.0f, id, x, z, 0});
 }
 
-// The eggs, pets and fruit trees of a level (the trees last): nothing
-// while the switch above is off.
+// The eggs, pets and fruit trees of a level (the trees last).
 std::vector<WorkerSpec> Living(const std::vector<WorkerSpec>& workers)
 {
-    return kWithPetsAndTrees ? workers : std::vector<WorkerSpec>{};
+    return workers;
 }
 
 // The first zoo's furniture in room 0: crates, a stone block and a ramp

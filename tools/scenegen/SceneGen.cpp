@@ -276,10 +276,12 @@ std::vector<LeafSpec> Leaves()
         // Trees and fruit.
         {"kn-tree-trunk.leaf", "bark.bmp", true, true, Tiled(Prism(7, 0.25f, 0.16f, 0, 2.4f), 1)},
         {"kn-tree-canopy.leaf", "foliage.bmp", false, true, Tiled(Sphere(1, 1.7f, 1.25f, 1.7f), 1.5f)},
-        {"fruit1.leaf", "fruit.bmp", true, true, Fruit(0.24f, 0.22f, kFruitRed, 0.1f)},
-        {"fruit2.leaf", "fruit.bmp", true, true, Fruit(0.17f, 0.3f, kFruitYellow, 0.08f)},
-        {"fruit3.leaf", "fruit.bmp", true, true, Fruit(0.26f, 0.25f, kFruitOrange, 0.05f)},
-        {"fruit4.leaf", "fruit.bmp", true, true, Fruit(0.2f, 0.21f, kFruitPurple, 0.12f)},
+        // Fruit is drawn but not met: a pet walks right up to a fruit to
+        // eat it, however big the pet.
+        {"fruit1.leaf", "fruit.bmp", false, true, Fruit(0.24f, 0.22f, kFruitRed, 0.1f)},
+        {"fruit2.leaf", "fruit.bmp", false, true, Fruit(0.17f, 0.3f, kFruitYellow, 0.08f)},
+        {"fruit3.leaf", "fruit.bmp", false, true, Fruit(0.26f, 0.25f, kFruitOrange, 0.05f)},
+        {"fruit4.leaf", "fruit.bmp", false, true, Fruit(0.2f, 0.21f, kFruitPurple, 0.12f)},
 
         // The day and night skies.
         {"skybox.leaf", "sky-day.bmp", false, true,

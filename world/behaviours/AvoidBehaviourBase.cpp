@@ -28,7 +28,12 @@ void AvoidBehaviourBase::CheckForWalls()
     const BoundingSphere start(p.x, y, p.z, m_probeRadius);
     const BoundingSphere end(p.x + d * hx, y, p.z + d * hz, m_probeRadius);
 
-    WallPolys walls;
+    // One list for every check, keeping its room from check to check, so
+    // that a steady walk allocates nothing. It is done with before the
+    // hooks run, which may check again.
+    static WallPolys s_walls;
+    WallPolys& walls = s_walls;
+    walls.clear();
     m_npc->GetHeights()->GetWallsHit(start, end, walls);
     if (walls.empty()) {
         if (m_isAvoiding)

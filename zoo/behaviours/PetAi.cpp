@@ -125,15 +125,19 @@ bool PetAi::IsBetterTarget(GameObject*)
     return false;
 }
 
-bool PetAi::HasLineOfSight(const VertexBase& point, float radius)
+bool HasLineOfSightFrom(Pet* pet, const VertexBase& point, float radius)
 {
-    Pet* pet = GetPet();
     if (!pet)
         return false;
     const VertexBase from = pet->GetPosition();
     const BoundingSphere start(from.x, from.y, from.z, radius);
     const BoundingSphere end(point.x, point.y, point.z, radius);
     return pet->GetHeights()->GetWallHit(start, end) == nullptr;
+}
+
+bool PetAi::HasLineOfSight(const VertexBase& point, float radius)
+{
+    return HasLineOfSightFrom(GetPet(), point, radius);
 }
 
 bool PetAi::HasLineOfSight(GameObject* object, float radius)

@@ -55,6 +55,10 @@ protected:
 // The heading in degrees from point a to point b.
 float HeadingBetween(const VertexBase& a, const VertexBase& b);
 
+// Whether a sphere of the radius moving from the pet's position to the point
+// meets no wall of the pet's floor-and-wall set.
+bool HasLineOfSightFrom(Pet* pet, const VertexBase& point, float radius);
+
 // An egg: it only counts its time; it hatches when it is dropped.
 class PetAiEgg : public PetAi {
 public:

@@ -15,10 +15,16 @@
 #include "world/objects/Portal.h"
 #include "zoo/behaviours/PetAi.h"
 #include "zoo/behaviours/PetAiDecide.h"
+#include "zoo/behaviours/PetAiGoTo.h"
 #include "zoo/blocks/Grave.h"
+#include "zoo/food/PetFood.h"
+#include "zoo/blocks/PetBlock.h"
+#include "zoo/food/PetTree.h"
+#include "zoo/houses/PetHouse.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/PetRoomIndex.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/tasks/PetTaskMaker.h"
@@ -40,6 +46,7 @@ constexpr float kLayEggStageTime = 120;
 constexpr int kEatTutorialFlag = 4;
 constexpr int kEggTutorialFlag = 8;
 constexpr int kInfoTutorialFlag = 9;
+constexpr size_t kNearbyRoom = 64;
 
 SingleEngine* Engine()
 {
@@ -63,17 +70,18 @@ VertexBase CentreOf(GameObject* object)
     return sphere ? sphere->GetCentre() : object->GetPosition();
 }
 
+// Exactly the same placement.
+bool IsSamePlace(const Orientation& a, const Orientation& b)
+{
+    return a.GetX() == b.GetX() && a.GetY() == b.GetY() && a.GetZ() == b.GetZ() && a.GetXRot() == b.GetXRot() &&
+           a.GetYRot() == b.GetYRot() && a.GetZRot() == b.GetZRot();
+}
+
 // The kinds of object a pet takes notice of.
 bool IsNoticeable(GameObject* object)
 {
-    if (dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object))
-        return true;
-    // STAND-IN for the tests of the trees, houses, blocks and food, until
-    // those classes are built: their type names.
-    static const char* const kTypes[] = {"pet-tree", "pet-house", "pet-block", "pet-fence", "pet-gate",
-                                         "pet-rock", "ramp", "grave", "pet-food"};
-    const std::string type = object->GetTypeName();
-    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+    return dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object) || dynamic_cast<PetFood*>(object) ||
+           dynamic_cast<PetTree*>(object) || dynamic_cast<PetHouse*>(object) || dynamic_cast<PetBlock*>(object);
 }
 
 // What the tutorial box says when a pet has been eaten, by the herbivores
@@ -124,6 +132,13 @@ Pet::Pet()
     m_behaviours["gotosleep"] = SharedPtr<Behaviour>(new PetAiGoToSleep);
     m_behaviours["wakeup"] = SharedPtr<Behaviour>(new PetAiWakeUp);
     m_behaviours["turn"] = SharedPtr<Behaviour>(new PetAiTurn);
+    m_behaviours["ai-follow2"] = SharedPtr<Behaviour>(new PetAiFollow2);
+    m_behaviours["ai-flee2"] = SharedPtr<Behaviour>(new PetAiFlee2);
+    m_behaviours["ai-forage2"] = SharedPtr<Behaviour>(new PetAiForage2);
+    m_behaviours["dino-follow"] = SharedPtr<Behaviour>(new PetAiDinoFollow);
+    // Room for what a pet notices in a lively zoo, so that noticing does
+    // not allocate as the pet walks about.
+    m_nearby.reserve(kNearbyRoom);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
@@ -137,6 +152,7 @@ Pet::~Pet()
 {
     // The behaviours go with the map; none must be left attached.
     SetBehaviour(nullptr);
+    PetRoomIndex::OnPetGone(this);
 }
 
 void Pet::ReDecide(float delay)
@@ -241,14 +257,22 @@ void Pet::OnObjectCollision(GameObject* other)
         other->OnObjectCollision(this);
         return;
     }
-    // STAND-IN for the fruit's class until it is built: fruit by type name.
-    if (std::string(other->GetTypeName()) == "pet-food" && other->GetState() != kStateFrozen)
+    // A pet about to lay its egg stays at it: the touch of a fruit comes
+    // with every collision pass, and deciding again (for the egg, once
+    // more) would start the wait anew each time.
+    if (dynamic_cast<PetFood*>(other) && other->GetState() != kStateFrozen && !IsLayingEgg())
         ReDecide(0.1f);
 }
 
 void Pet::SetOrientation(const Orientation& orientation)
 {
     CharacterGameObject::SetOrientation(orientation);
+}
+
+void Pet::RecalcTransform(const Matrix& parent)
+{
+    PetTakeableMesh::RecalcTransform(parent);
+    PetRoomIndex::OnPetMoved(this);
 }
 
 void Pet::SetState(int state)
@@ -268,6 +292,18 @@ void Pet::CullAndDraw(Frustum* frustum)
     TovuGL::PopMatrix();
 }
 
+void Pet::RecalcCollisionVolume()
+{
+    // Where the pet has not moved, its volume is the one worked out last
+    // (unless carrying emptied it, or the solid changed).
+    const bool isUnmoved = m_volumeSolid == m_collisionSolid.GetPtr() && IsSamePlace(m_volumeOrientation, m_orientation);
+    if (isUnmoved && (m_collisionVolume.GetNumWallPolys() > 0 || m_collisionVolume.GetNumHeightPolys() > 0))
+        return;
+    PetTakeableMesh::RecalcCollisionVolume();
+    m_volumeSolid = m_collisionSolid.GetPtr();
+    m_volumeOrientation = m_orientation;
+}
+
 void Pet::RefreshHeights()
 {
     Level* level = GetLevel();
@@ -282,17 +318,18 @@ void Pet::RefreshHeights()
     const BoundingSphere* mine = GetCollisionSphere();
     if (!mine)
         return;
-    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId())) {
-        GameObject* object = entry.second.GetPtr();
+    // Only the objects whose spheres meet the pet's, from the room index, in
+    // the id order of the room: in a crowded room a walk over all of them
+    // for every pet would cost more than the rest of the frame.
+    for (GameObject* object : PetRoomIndex::FindObjectsMeeting(level->GetId(), GetRoomId(), *mine)) {
         if (object == this || !object->IsVisible() || object->GetState() == kStateHidden)
             continue;
         // A carnivore walks into its prey.
-        Pet* pet = dynamic_cast<Pet*>(object);
-        if (m_isCarnivore && pet && !pet->IsCarnivore())
-            continue;
-        const BoundingSphere* theirs = object->GetBoundingSphere();
-        if (!theirs || !mine->Intersects(*theirs))
-            continue;
+        if (m_isCarnivore) {
+            Pet* pet = dynamic_cast<Pet*>(object);
+            if (pet && !pet->IsCarnivore())
+                continue;
+        }
         if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
             m_allHeights.Add(*volume);
     }
@@ -534,7 +571,7 @@ void Pet::Follow(GameObject* object)
 {
     if (!object)
         return;
-    m_nearby.insert(object->GetId());
+    AddNearby(object->GetId());
     SwitchBehaviour(m_isCarnivore ? "dino-follow" : "ai-follow2", object);
 }
 
@@ -545,27 +582,59 @@ void Pet::UpdateNearby(GameObject* object)
     const int state = object->GetState();
     const float distance = (CentreOf(object) - CentreOf(this)).Length();
     if (state != kStateHidden && state != kStateDying && distance <= m_noticeDistance) {
-        const bool isNew = m_nearby.insert(object->GetId()).second;
-        if (isNew && !m_isEating && !m_isAsleep)
+        const bool isNew = AddNearby(object->GetId());
+        if (isNew && !m_isEating && !m_isAsleep && !IsLayingEgg())
             ReDecide(0);
         return;
     }
-    m_nearby.erase(object->GetId());
+    RemoveNearby(object->GetId());
 }
 
 std::vector<SharedPtr<GameObject>> Pet::GetNearby()
 {
     std::vector<SharedPtr<GameObject>> live;
-    for (auto it = m_nearby.begin(); it != m_nearby.end();) {
-        SharedPtr<GameObject> object = Engine()->GetGameObject(*it);
-        if (!object) {
-            it = m_nearby.erase(it);
-            continue;
-        }
-        live.push_back(object);
-        ++it;
-    }
+    GetNearby(live);
     return live;
+}
+
+void Pet::GetNearby(std::vector<SharedPtr<GameObject>>& out)
+{
+    out.clear();
+    auto kept = m_nearby.begin();
+    for (const int id : m_nearby) {
+        SharedPtr<GameObject> object = Engine()->GetGameObject(id);
+        if (!object)
+            continue;
+        *kept++ = id;
+        out.push_back(object);
+    }
+    m_nearby.erase(kept, m_nearby.end());
+}
+
+bool Pet::IsLayingEgg()
+{
+    return dynamic_cast<PetAiLayEgg*>(GetBehaviour()) != nullptr;
+}
+
+bool Pet::IsNearby(int id) const
+{
+    return std::binary_search(m_nearby.begin(), m_nearby.end(), id);
+}
+
+bool Pet::AddNearby(int id)
+{
+    const auto at = std::lower_bound(m_nearby.begin(), m_nearby.end(), id);
+    if (at != m_nearby.end() && *at == id)
+        return false;
+    m_nearby.insert(at, id);
+    return true;
+}
+
+void Pet::RemoveNearby(int id)
+{
+    const auto at = std::lower_bound(m_nearby.begin(), m_nearby.end(), id);
+    if (at != m_nearby.end() && *at == id)
+        m_nearby.erase(at);
 }
 
 void Pet::PlayAnim(const std::string& name)
@@ -741,8 +810,12 @@ std::string Pet::GetGraveText()
 
 std::string Pet::GetDebugName()
 {
-    const std::string mesh = m_meshes.empty() ? "<pet with no mesh>" : m_meshes.front()->GetName();
-    return "Pet " + std::to_string(GetId()) + " " + mesh;
+    return "Pet " + std::to_string(GetId()) + " " + GetFirstMeshName();
+}
+
+const char* Pet::GetFirstMeshName() const
+{
+    return m_meshes.empty() ? "<pet with no mesh>" : m_meshes.front()->GetName().c_str();
 }
 
 void Pet::MakeHerbivoresFlee(GameObject* object)
@@ -778,6 +851,38 @@ void Dino::ReDecide(float delay)
 void Dino::Decide()
 {
     Pet::Decide();
+}
+
+namespace {
+
+// A dinosaur's prey: a hatched herbivore, neither dying nor gone, in the
+// dinosaur's sight.
+bool IsVisiblePrey(Pet* pet, void* context)
+{
+    Dino* dino = static_cast<Dino*>(context);
+    if (!dynamic_cast<Veg*>(pet) || pet->IsEgg())
+        return false;
+    const int state = pet->GetState();
+    if (state == Pet::kStateBeingEaten || state == GameObject::kStateHidden)
+        return false;
+    static const float s_radius = Config("ai-los-radius");
+    return HasLineOfSightFrom(dino, pet->GetPosition(), s_radius);
+}
+
+}
+
+void Dino::HuntPrey()
+{
+    m_preySearchTimer += Engine()->GetDeltaTime();
+    if (m_preySearchTimer < 1.0f)
+        return;
+    m_preySearchTimer = 0;
+    Level* level = GetLevel();
+    if (!level)
+        return;
+    Pet* prey = PetRoomIndex::FindNearestPet(level->GetId(), level->GetRoomId(), GetPosition(), &IsVisiblePrey, this);
+    if (prey)
+        Follow(prey);
 }
 
 InfoCommand::InfoCommand(Pet* pet) : m_petId(pet ? pet->GetId() : 0) {}

@@ -1,21 +1,23 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "foundation/core/Time.h"
+#include "foundation/math/Orientation.h"
 #include "world/behaviours/HeadingInterpolator.h"
 #include "world/effects/ExplosionEffect.h"
 #include "zoo/commands/PetCommand.h"
+#include "zoo/pets/PetRoomIndex.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/takeables/PetTakeableComp.h"
 #include "zoo/tasks/PetTaskMaker.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace Tovu {
 
 class Behaviour;
+class SolidComponent;
 
 // The zoo animal: a takeable drawn as the meshes of its current growth
 // stage. It starts as an egg (stage 0), hatches when the keeper drops it,
@@ -53,11 +55,16 @@ public:
     void OnPlayerCollision(CharacterGameObject* player) override;
     void OnObjectCollision(GameObject* other) override;
     void SetOrientation(const Orientation& orientation) override;
+    // The character's placement of the bounding sphere, which the pet
+    // reports to the room index.
+    void RecalcTransform(const Matrix& parent) override;
     // A pet that is gone (state 2) lets go of the targets of its
     // behaviours, so that it keeps no other pet alive.
     void SetState(int state) override;
     // The culled draw, then the hatching stars.
     void CullAndDraw(Frustum* frustum) override;
+    // Worked out again only once the pet has moved.
+    void RecalcCollisionVolume() override;
     void RefreshHeights() override;
     void OnHitGround() override;
     // Aims the current behaviour.
@@ -82,6 +89,9 @@ public:
     bool IsAsleep() const { return m_isAsleep; }
     void SetAsleep(bool isAsleep) { m_isAsleep = isAsleep; }
     bool IsEating() const { return m_isEating; }
+    // Whether the current behaviour is laying an egg; neither a new object
+    // noticed nor a fruit touched then makes the pet decide again.
+    bool IsLayingEgg();
     bool IsTired() const { return false; }
     SharedPtr<PetStats> GetStats() const { return m_stats; }
     void SetStats(SharedPtr<PetStats> stats) { m_stats = stats; }
@@ -127,9 +137,13 @@ public:
     // What the pet notices of one other object of its room.
     void UpdateNearby(GameObject* object);
     // The noticed objects still in the game, in id order; ids of objects
-    // that have left it are forgotten.
+    // that have left it are forgotten. The second form fills the list given
+    // (emptied first), so that a caller can keep its room.
     std::vector<SharedPtr<GameObject>> GetNearby();
-    bool IsNearby(int id) const { return m_nearby.count(id) != 0; }
+    void GetNearby(std::vector<SharedPtr<GameObject>>& out);
+    bool IsNearby(int id) const;
+    // The pet's place in the room index; only the index uses it.
+    PetRoomIndex::Entry& GetIndexEntry() { return m_indexEntry; }
     void PlayAnim(const std::string& name);
     bool CanLayEgg() const;
     void ResetLayingState();
@@ -145,6 +159,9 @@ public:
     std::string GetInfoText();
     std::string GetGraveText();
     std::string GetDebugName();
+    // The name of the first mesh ("<pet with no mesh>" without one), as the
+    // debug name ends; for traces that must not allocate.
+    const char* GetFirstMeshName() const;
     void MakeHerbivoresFlee(GameObject* object);
 
 protected:
@@ -154,7 +171,9 @@ protected:
     std::map<std::string, SharedPtr<Behaviour>> m_behaviours;
     bool m_isDecisionPending = false;
     HeadingInterpolator m_headingInterpolator;
-    std::set<int> m_nearby;
+    // Ids of the objects noticed, ascending; a vector, so that noticing
+    // and forgetting reuse its room.
+    std::vector<int> m_nearby;
     float m_noticeDistance = 10;
     bool m_isCarnivore = false;
     float m_size = 1;
@@ -172,24 +191,39 @@ protected:
     int m_petsEaten = 0;
 
 private:
+    // Adds the id; false when it was there already.
+    bool AddNearby(int id);
+    void RemoveNearby(int id);
+
+    PetRoomIndex::Entry m_indexEntry;
+    // The solid and placement of the collision volume worked out last.
+    const SolidComponent* m_volumeSolid = nullptr;
+    Orientation m_volumeOrientation;
+
     static int s_herbivores;
     static int s_carnivores;
     static int s_eatenByDinos;
 };
 
-// A herbivore.
+// A herbivore, the dinosaurs' prey.
 class Veg : public Pet {
 public:
     Veg();
 };
 
-// A carnivore's body; it hunts the herbivores.
+// A carnivore: it decides as a herbivore does, but every pet it notices is
+// prey or nothing to it, and while it forages or chases it looks for the
+// nearest herbivore it can see, once a second.
 class Dino : public Pet {
 public:
     Dino();
     void ReDecide(float delay) override;
     void Decide() override;
 
+    // Counts the frame time; once a second has passed, follows the nearest
+    // hatched herbivore of the level's current room that is neither dying
+    // nor gone and that it can see, when there is one.
+    void HuntPrey();
     float GetPreySearchTimer() const { return m_preySearchTimer; }
 
 private:

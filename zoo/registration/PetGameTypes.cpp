@@ -10,7 +10,13 @@
 #include "zoo/blocks/PetBlock.h"
 #include "zoo/blocks/PetGate.h"
 #include "zoo/houses/PetHouse.h"
+#include "zoo/food/PetTree.h"
 #include "zoo/pencil/Pencil.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/tasks/TaskList.h"
+#include "zoo/workers/LevelWorkerAddPet.h"
+#include "zoo/workers/LevelWorkerAddPetFood.h"
 #include "zoo/workers/LevelWorkerAddPetHouse.h"
 #include "zoo/workers/LevelWorkerAddPetPlayer.h"
 #include "zoo/workers/LevelWorkerAddTask.h"
@@ -66,18 +72,17 @@ Entry Element(const char* name, ElementCreator creator)
     return {PetTypeFactory::kGuiElement, name, nullptr, nullptr, creator};
 }
 
-// In registration order. The null entries wait for their classes: the
-// pet and food workers and the fruit tree (the pets' work), and the
-// game-flow types whose creators are not installed yet.
+// In registration order. The null entries are the game-flow types whose
+// creators are not installed yet.
 std::vector<Entry> Table()
 {
     const GameFlowTypeCreators& flow = GameFlowCreators();
     return {
-        Worker("add-pet", nullptr),
+        Worker(LevelWorkerAddPet::kTypeName, &MakeWorker<LevelWorkerAddPet>),
         Worker(LevelWorkerAddPetPlayer::kTypeName, &MakeWorker<LevelWorkerAddPetPlayer>),
         Worker(LevelWorkerAddTask::kTypeName, &MakeWorker<LevelWorkerAddTask>),
         Worker(LevelWorkerAddPetHouse::kTypeName, &MakeWorker<LevelWorkerAddPetHouse>),
-        Worker("pet-food", nullptr),
+        Worker(LevelWorkerAddPetFood::kTypeName, &MakeWorker<LevelWorkerAddPetFood>),
         Object("task", flow.task),
         Object(Pencil::kTypeName, &MakeObject<Pencil>),
         Object("organ", flow.organ),
@@ -85,7 +90,7 @@ std::vector<Entry> Table()
         Object(PetBlock::kTypeName, &MakeObject<PetBlock>),
         Object(PetFence::kTypeName, &MakeObject<PetFence>),
         Object(PetGate::kTypeName, &MakeObject<PetGate>),
-        Object("pet-tree", nullptr),
+        Object(PetTree::kTypeName, &MakeObject<PetTree>),
         Object(PetRock::kTypeName, &MakeObject<PetRock>),
         Object("pet-shop-door", flow.shopDoor),
         Object(Grave::kTypeName, &MakeObject<Grave>),

@@ -1,0 +1,395 @@
+// The zoo's update without drawing: a shipped level with a crowd of pets
+// living in its first room, run for a number of frames of 1/30 s. Each frame
+// is what the zoo-play state does besides drawing: the engine's messages,
+// the room's objects (floors and walls gathered near each, its behaviour,
+// its controller) and one collision pass (player 0 and one other object
+// looking at the whole room).
+//
+// Usage: zoo_update_bench LEVEL N FRAMES [DATA] [--trace-allocations]
+//   LEVEL is a level-factory file of the data ("level0.tovu2"), N the
+//   number of pets added (1 to 5000), FRAMES the number measured (1 to
+//   100000). DATA is a data.glue archive or a folder of the plain data
+//   files; without it the archive beside the build's bench folder.
+//   --trace-allocations prints a backtrace of every heap allocation of the
+//   first frame measured that makes any (on standard error).
+//
+// One pet in ten is a dinosaur (size 1); the others are herbivores of the
+// four species, sizes 0.5 to 1.2, each wanting one of the four fruits, so
+// that they go for the fruit of the level's trees. All are hatched and
+// spread over the room on a grid. The level's portals are taken out, so
+// that every pet stays in the room measured. The pets' traces go to
+// /dev/null while the frames run. After 150 frames (5 s) of settling it
+// prints
+//   "<N> pets, <F> frames, <t> ms/frame, <a> allocations/frame"
+// and a second line with the steady frames (those in which nothing was
+// eaten, laid or hatched: no object joined or left the registry and no pet
+// ate), the allocations made in them, and the pets still alive. What
+// happens in the other frames (a grave, the messages of a meal, the
+// tutorial's texts) allocates by its nature.
+#include "foundation/core/Random.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/files/File.h"
+#include "foundation/files/GlueFile.h"
+#include "foundation/render/TovuGL.h"
+#include "foundation/render/TovuGLImpl.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "engine/core/GameConfig.h"
+#include "engine/core/SingleEngine.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/objects/Controller.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "world/objects/Portal.h"
+#include "world/running/EngineRunningBase.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/registration/PetGameTypes.h"
+#include "zoo/workers/LevelWorkerAddPet.h"
+#include "bench/support/BenchData.h"
+#include "bench/support/CountingAllocator.h"
+#include "tests/zoo/ZooCollisionPass.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+constexpr const char* kProgram = "zoo_update_bench";
+constexpr double kFrameSeconds = 1.0 / 30;
+constexpr int kSettlingFrames = 150;
+constexpr int kFirstPetId = 5000;
+
+const char* const kSpecies[] = {"rabbit", "cat", "dog", "sqirrel"};
+const char* const kParts[] = {"arms", "body", "ears", "head", "legs", "tail"};
+const char* const kFruits[] = {"fruit1.comp", "fruit2.comp", "fruit3.comp", "fruit4.comp"};
+
+// Draws nothing; the characters' skins are "uploaded" to it.
+class NullGL : public TovuGLImpl {
+public:
+    void Viewport(int, int, int, int) override {}
+    void Init() override {}
+    void InitFrame(float, float, float) override {}
+    void SetPerspectiveProjection(float, float) override {}
+    void LookAt(float, float, float, float, float, float, float, float, float) override {}
+    void SetColour(float, float, float, float) override {}
+    void DrawLine(const VertexBase&, const VertexBase&) override {}
+    void DrawQuad(const TovuGL::Vert*) override {}
+    void DrawTriList(const std::vector<TovuGL::Tri>&) override {}
+    void SetMatrixMode(int) override {}
+    void SetIdentity() override {}
+    void PushMatrix() override {}
+    void PopMatrix() override {}
+    void Translate(float, float, float) override {}
+    void Scale(float, float, float) override {}
+    void RotateX(float) override {}
+    void RotateY(float) override {}
+    void RotateZ(float) override {}
+    void GetMatrix(int, float* m) override
+    {
+        for (int i = 0; i < 16; ++i)
+            m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    }
+    void PushAttrib(unsigned) override {}
+    void PopAttrib() override {}
+    void Enable(unsigned) override {}
+    void Disable(unsigned) override {}
+    void SetAlphaBlend() override {}
+    void SetDepthMask(bool) override {}
+    void DestroyTexture(const unsigned*) override {}
+    void CreateTexture(unsigned* id, bool, bool, int, int, const unsigned char*) override { *id = 1; }
+    void UseTexture(unsigned) override {}
+    void SetTextureMode(int) override {}
+    VertexBase MouseToWorld(int, int) override { return VertexBase(); }
+    void GetScreenshot(unsigned char*, int, int) override {}
+    void DrawLighting(const VertexBase&, const VertexBase&, const VertexBase&, const VertexBase&,
+                      const VertexBase&) override
+    {
+    }
+};
+
+// The running zoo without its screens: the level's current room updated.
+class UpdateOnlyState : public EngineRunningBase {
+public:
+    void DrawPlayerScene() override {}
+};
+
+// Sends standard output to /dev/null for as long as it lives.
+class QuietOutput {
+public:
+    QuietOutput()
+    {
+        std::fflush(stdout);
+        m_saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            close(null);
+        }
+    }
+    ~QuietOutput()
+    {
+        std::fflush(stdout);
+        if (m_saved >= 0) {
+            dup2(m_saved, 1);
+            close(m_saved);
+        }
+    }
+    QuietOutput(const QuietOutput&) = delete;
+    QuietOutput& operator=(const QuietOutput&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+SharedPtr<Level> LoadLevel(const std::string& name)
+{
+    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+    int result = 2;
+    for (int calls = 0; result == 2 && calls < 100000; ++calls)
+        result = server->Load(name, false, 0, false);
+    if (result != 1) {
+        std::printf("%s: the level %s does not load\n", kProgram, name.c_str());
+        return SharedPtr<Level>();
+    }
+    return server->GetLevel();
+}
+
+// The pets, through the pet level worker, on a grid over the play area.
+bool AddPets(Level& level, int count)
+{
+    const SharedPtr<LevelFactorySimple> factory = Singleton<LevelServeOnFly>::Instance()->GetLevelFactory();
+    const int columns = 40;
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        const bool isDino = i % 10 == 9;
+        SharedPtr<LevelWorkerAddPet> worker(new LevelWorkerAddPet);
+        worker->SetPetId(kFirstPetId + i);
+        worker->SetRoomId(level.GetRoomId());
+        worker->SetCarnivore(isDino);
+        worker->AddStage({"kn-egg" + std::to_string(1 + i % 3)});
+        if (isDino) {
+            worker->AddStage({"dinosaur"});
+            worker->SetSize(1.0f);
+        } else {
+            const std::string species = kSpecies[i % 4];
+            std::vector<std::string> parts;
+            for (const char* part : kParts)
+                parts.push_back(species + "-" + part + "-" + std::to_string(1 + (i / 4) % 5));
+            worker->AddStage(parts);
+            worker->SetSize(0.5f + 0.7f * static_cast<float>((i * 37) % 100) / 100);
+        }
+        worker->SetCurrentStage(1);
+        Orientation at;
+        at.SetVertex(VertexBase(-17 + 34.0f * (static_cast<float>(i % columns) + 0.5f) / columns, 0.5f,
+                                -17 + 28.0f * (static_cast<float>(i / columns) + 0.5f) / rows));
+        at.SetYRot(static_cast<float>((i * 137) % 360));
+        worker->SetOrientation(at);
+        factory->AddWorker(worker, true);
+        const SharedPtr<Pet> pet = worker->GetPet();
+        if (!pet) {
+            std::printf("%s: pet %d was not made\n", kProgram, i);
+            return false;
+        }
+        if (!isDino)
+            pet->SetWanted(kFruits[i % 4]);
+    }
+    return true;
+}
+
+void RemovePortals(Level& level)
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    std::vector<int> portals;
+    for (const auto& entry : engine->GetGameObjectsInRoom(level.GetId(), level.GetRoomId())) {
+        if (dynamic_cast<Portal*>(entry.second.GetPtr()))
+            portals.push_back(entry.first);
+    }
+    for (const int id : portals)
+        engine->EraseGameObject(id);
+}
+
+struct Zoo {
+    SharedPtr<UpdateOnlyState> state;
+    ZooCollisionPass collisions;
+    double time = 0;
+};
+
+void RunFrame(Zoo& zoo)
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    zoo.time += kFrameSeconds;
+    engine->SetTime(zoo.time);
+    engine->Update();
+    if (Level* level = zoo.state->GetLevel())
+        zoo.collisions.Run(*level);
+}
+
+// What changes when something is eaten, laid or hatched: the registry's
+// version, and the meals of all pets.
+struct ZooEvents {
+    unsigned registryVersion = 0;
+    float meals = 0;
+    int eatenByDinos = 0;
+    bool operator==(const ZooEvents& other) const
+    {
+        return registryVersion == other.registryVersion && meals == other.meals &&
+               eatenByDinos == other.eatenByDinos;
+    }
+};
+
+ZooEvents CurrentEvents()
+{
+    ZooEvents events;
+    events.registryVersion = SingleEngine::GetRegistryVersion();
+    events.eatenByDinos = Pet::GetEatenByDinosCount();
+    for (const auto& entry : Singleton<SingleEngine>::Instance()->GetGameObjects()) {
+        if (Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr())) {
+            if (pet->GetStats())
+                events.meals += pet->GetStats()->foodCount;
+        }
+    }
+    return events;
+}
+
+int LivePets()
+{
+    int count = 0;
+    for (const auto& entry : Singleton<SingleEngine>::Instance()->GetGameObjects()) {
+        const int state = entry.second->GetState();
+        if (dynamic_cast<Pet*>(entry.second.GetPtr()) && state != GameObject::kStateHidden &&
+            state != Pet::kStateBeingEaten)
+            ++count;
+    }
+    return count;
+}
+
+// A whole number within [low, high]; -1 for anything else.
+int Number(const char* text, int low, int high)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && end != text && *end == '\0' && value >= low && value <= high ? static_cast<int>(value) : -1;
+}
+
+std::string DefaultData(const char* program)
+{
+    const std::string path = program;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    return folder + "/../data.glue";
+}
+
+int Run(const std::string& data, const std::string& levelName, int count, int frames, bool isTracing)
+{
+    SetGameConfigDefaults();
+    TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new NullGL));
+    Controller::LoadSettings();
+    FreeMovingGameObject::SetDefaultGravity(Singleton<SingleEngine>::Instance()->GetConfigFloat("gravity"));
+    MtSeed(1);
+    std::srand(1);
+    if (!OpenBenchData(data, kProgram))
+        return 1;
+    if (!Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt")) {
+        std::printf("%s: the character list does not load\n", kProgram);
+        return 1;
+    }
+    RegisterPortal();
+    RegisterPortalDestination();
+    RegisterPetGameTypes();
+    SharedPtr<Level> level = LoadLevel(levelName);
+    if (!level || level->GetNumRooms() == 0)
+        return 1;
+    level->SetRoom(0);
+    RemovePortals(*level);
+    if (!AddPets(*level, count))
+        return 1;
+
+    Zoo zoo;
+    zoo.state = SharedPtr<UpdateOnlyState>(new UpdateOnlyState);
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    engine->RegisterEngineState(kZooPlayStateName, zoo.state.GetPtr());
+    engine->ChangeState(kZooPlayStateName, 1);
+    zoo.state->OnNewRoom();
+    if (!zoo.state->GetLevel()) {
+        std::printf("%s: the running state took no level\n", kProgram);
+        return 1;
+    }
+
+    double seconds = 0;
+    long allocations = 0;
+    int steadyFrames = 0;
+    long steadyAllocations = 0;
+    {
+        QuietOutput quiet;
+        for (int i = 0; i < kSettlingFrames; ++i)
+            RunFrame(zoo);
+        bool isTraced = false;
+        for (int i = 0; i < frames; ++i) {
+            if (isTracing && !isTraced) {
+                // Frames run untimed until one allocates, traced.
+                const long untraced = GetAllocationCount();
+                RunFrame(zoo);
+                if (GetAllocationCount() != untraced) {
+                    std::fprintf(stderr, "traced frame:\n");
+                    SetAllocationTracing(true);
+                    RunFrame(zoo);
+                    SetAllocationTracing(false);
+                    isTraced = true;
+                }
+            }
+            const ZooEvents eventsBefore = CurrentEvents();
+            const long before = GetAllocationCount();
+            const auto start = std::chrono::steady_clock::now();
+            RunFrame(zoo);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const long made = GetAllocationCount() - before;
+            allocations += made;
+            if (CurrentEvents() == eventsBefore) {
+                ++steadyFrames;
+                steadyAllocations += made;
+            }
+        }
+    }
+    std::printf("%d pets, %d frames, %.4f ms/frame, %.2f allocations/frame\n", count, frames,
+                seconds * 1000 / frames, static_cast<double>(allocations) / frames);
+    std::printf("  steady frames: %d of %d, %ld allocations in them; pets alive at the end: %d\n", steadyFrames,
+                frames, steadyAllocations, LivePets());
+    return 0;
+}
+
+}
+}
+
+int main(int argc, char** argv)
+{
+    using namespace Tovu;
+    bool isTracing = false;
+    if (argc > 4 && std::string(argv[argc - 1]) == "--trace-allocations") {
+        isTracing = true;
+        --argc;
+    }
+    if (argc < 4 || argc > 5) {
+        std::printf("usage: %s LEVEL N FRAMES [DATA] [--trace-allocations]\n", kProgram);
+        return 2;
+    }
+    const int count = Number(argv[2], 1, 5000);
+    const int frames = Number(argv[3], 1, 100000);
+    if (count < 0 || frames < 0) {
+        std::printf("%s: N must be a number from 1 to 5000 and FRAMES from 1 to 100000\n", kProgram);
+        return 2;
+    }
+    const std::string data = argc == 5 ? argv[4] : DefaultData(argv[0]);
+    const int status = Run(data, argv[1], count, frames, isTracing);
+    Singleton<SingleEngine>::Instance()->ClearGameObjects();
+    Singleton<LevelServeOnFly>::Destroy();
+    Singleton<SingleCharacterManager>::Instance()->Clear();
+    return status;
+}

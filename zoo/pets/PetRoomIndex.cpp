@@ -1,0 +1,263 @@
+#include "zoo/pets/PetRoomIndex.h"
+
+#include "foundation/core/Singleton.h"
+#include "foundation/math/BoundingSphere.h"
+#include "foundation/math/VertexBase.h"
+#include "engine/core/SingleEngine.h"
+#include "zoo/pets/Pet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Tovu {
+
+namespace {
+
+// The grid covers 128 by 128 units around the origin, more than any room's
+// play area; whatever lies outside is kept in the border cells, which every
+// search reaching the border looks at too. A cell is about as wide as the
+// largest pet.
+constexpr float kCellSize = 2.0f;
+constexpr int kCellsPerSide = 64;
+constexpr float kGridMin = -kCellSize * kCellsPerSide / 2;
+constexpr float kFarAway = 1e9f;
+constexpr size_t kCellRoom = 8;
+
+// Counts the builds of all rooms, so that an entry of a pet never matches
+// a later build of any room.
+unsigned s_builds = 0;
+
+struct RoomGrid {
+    int levelId = 0;
+    int roomId = 0;
+    unsigned registryVersion = 0;
+    unsigned build = 0;
+    // The room's objects that are not pets, in ascending id order.
+    std::vector<GameObject*> others;
+    std::vector<std::vector<Pet*>> cells;
+    // The largest bounding-sphere radius of the pets, and the largest
+    // distance in the ground plane between a pet's sphere centre (its key
+    // in the grid) and its position, since the build.
+    float maxRadius = 0;
+    float maxOffset = 0;
+};
+
+struct RingCandidate {
+    float distance;
+    int id;
+    Pet* pet;
+    bool operator<(const RingCandidate& other) const
+    {
+        return distance < other.distance || (distance == other.distance && id < other.id);
+    }
+};
+
+struct IndexData {
+    std::vector<std::unique_ptr<RoomGrid>> rooms;
+    std::vector<GameObject*> found;
+    std::vector<RingCandidate> ring;
+};
+
+int CellCoordinate(float value)
+{
+    const float cell = std::floor((value - kGridMin) / kCellSize);
+    // Also catches a coordinate that is not a number.
+    if (!(cell >= 0))
+        return 0;
+    return cell >= kCellsPerSide ? kCellsPerSide - 1 : static_cast<int>(cell);
+}
+
+int CellOf(const VertexBase& point)
+{
+    return CellCoordinate(point.z) * kCellsPerSide + CellCoordinate(point.x);
+}
+
+float GroundDistance(const VertexBase& a, const VertexBase& b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+RoomGrid* ValidGrid(IndexData& data, const PetRoomIndex::Entry& entry)
+{
+    if (entry.slot < 0 || entry.slot >= static_cast<int>(data.rooms.size()))
+        return nullptr;
+    RoomGrid* grid = data.rooms[entry.slot].get();
+    return grid->build == entry.build ? grid : nullptr;
+}
+
+void RemoveFromCell(RoomGrid& grid, int cell, Pet* pet)
+{
+    if (cell < 0 || cell >= static_cast<int>(grid.cells.size()))
+        return;
+    std::vector<Pet*>& pets = grid.cells[cell];
+    const auto found = std::find(pets.begin(), pets.end(), pet);
+    if (found == pets.end())
+        return;
+    // The order inside a cell does not matter: every search sorts.
+    *found = pets.back();
+    pets.pop_back();
+}
+
+// Notes the pet's sphere in the grid's bounds and answers its cell.
+int Place(RoomGrid& grid, Pet* pet)
+{
+    const BoundingSphere* sphere = pet->GetBoundingSphere();
+    const VertexBase centre = sphere ? sphere->GetCentre() : pet->GetPosition();
+    if (sphere)
+        grid.maxRadius = std::max(grid.maxRadius, std::fabs(sphere->GetRadius()));
+    grid.maxOffset = std::max(grid.maxOffset, GroundDistance(centre, pet->GetPosition()));
+    return CellOf(centre);
+}
+
+void Build(RoomGrid& grid, int slot)
+{
+    for (std::vector<Pet*>& cell : grid.cells)
+        cell.clear();
+    grid.others.clear();
+    grid.maxRadius = 0;
+    grid.maxOffset = 0;
+    grid.build = ++s_builds;
+    grid.registryVersion = SingleEngine::GetRegistryVersion();
+    for (const auto& entry : Singleton<SingleEngine>::Instance()->GetGameObjectsInRoom(grid.levelId, grid.roomId)) {
+        Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr());
+        if (!pet) {
+            grid.others.push_back(entry.second.GetPtr());
+            continue;
+        }
+        PetRoomIndex::Entry& place = pet->GetIndexEntry();
+        place.slot = slot;
+        place.build = grid.build;
+        place.cell = Place(grid, pet);
+        grid.cells[place.cell].push_back(pet);
+    }
+}
+
+// The room's grid, built afresh when the registry has changed since.
+RoomGrid& GridFor(IndexData& data, int levelId, int roomId)
+{
+    int slot = 0;
+    const int count = static_cast<int>(data.rooms.size());
+    while (slot < count && (data.rooms[slot]->levelId != levelId || data.rooms[slot]->roomId != roomId))
+        ++slot;
+    if (slot == count) {
+        data.rooms.emplace_back(new RoomGrid);
+        // Room for a crowd in every cell, so that pets walking from cell to
+        // cell do not allocate.
+        data.rooms.back()->cells.resize(kCellsPerSide * kCellsPerSide);
+        for (std::vector<Pet*>& cell : data.rooms.back()->cells)
+            cell.reserve(kCellRoom);
+        data.rooms.back()->levelId = levelId;
+        data.rooms.back()->roomId = roomId;
+    }
+    RoomGrid& grid = *data.rooms[slot];
+    if (grid.build == 0 || grid.registryVersion != SingleEngine::GetRegistryVersion())
+        Build(grid, slot);
+    return grid;
+}
+
+}
+
+const std::vector<GameObject*>& PetRoomIndex::FindObjectsMeeting(int levelId, int roomId, const BoundingSphere& sphere)
+{
+    IndexData& data = *Singleton<IndexData>::Instance();
+    RoomGrid& grid = GridFor(data, levelId, roomId);
+    std::vector<GameObject*>& found = data.found;
+    found.clear();
+    for (GameObject* object : grid.others) {
+        const BoundingSphere* theirs = object->GetBoundingSphere();
+        if (theirs && sphere.Intersects(*theirs))
+            found.push_back(object);
+    }
+    const VertexBase& centre = sphere.GetCentre();
+    const float reach = std::fabs(sphere.GetRadius()) + grid.maxRadius;
+    const int x0 = CellCoordinate(centre.x - reach);
+    const int x1 = CellCoordinate(centre.x + reach);
+    const int z0 = CellCoordinate(centre.z - reach);
+    const int z1 = CellCoordinate(centre.z + reach);
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            for (Pet* pet : grid.cells[z * kCellsPerSide + x]) {
+                const BoundingSphere* theirs = pet->GetBoundingSphere();
+                if (theirs && sphere.Intersects(*theirs))
+                    found.push_back(pet);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](GameObject* a, GameObject* b) { return a->GetId() < b->GetId(); });
+    return found;
+}
+
+Pet* PetRoomIndex::FindNearestPet(int levelId, int roomId, const VertexBase& point, PetTest test, void* context)
+{
+    // No pet is within any distance of a point that is nowhere (a placement
+    // read as "nan" or "inf"), and the rings around it would never reach the
+    // grid's edges.
+    if (!std::isfinite(point.x) || !std::isfinite(point.z))
+        return nullptr;
+    IndexData& data = *Singleton<IndexData>::Instance();
+    RoomGrid& grid = GridFor(data, levelId, roomId);
+    std::vector<RingCandidate>& ring = data.ring;
+    // Rings of growing radius: each looks at the pets from the last ring's
+    // radius up to its own, nearest first, so that the first pet the test
+    // accepts is the nearest it would accept of all.
+    float inner = 0;
+    float outer = kCellSize;
+    for (;;) {
+        const float reach = outer + grid.maxOffset;
+        const int x0 = CellCoordinate(point.x - reach);
+        const int x1 = CellCoordinate(point.x + reach);
+        const int z0 = CellCoordinate(point.z - reach);
+        const int z1 = CellCoordinate(point.z + reach);
+        const bool isLast = x0 == 0 && z0 == 0 && x1 == kCellsPerSide - 1 && z1 == kCellsPerSide - 1;
+        ring.clear();
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                for (Pet* pet : grid.cells[z * kCellsPerSide + x]) {
+                    const float distance = (pet->GetPosition() - point).Length();
+                    if (distance >= inner && (isLast || distance < outer) && distance < kFarAway)
+                        ring.push_back({distance, pet->GetId(), pet});
+                }
+            }
+        }
+        std::sort(ring.begin(), ring.end());
+        for (const RingCandidate& candidate : ring) {
+            if (test(candidate.pet, context))
+                return candidate.pet;
+        }
+        if (isLast)
+            return nullptr;
+        inner = outer;
+        outer *= 2;
+    }
+}
+
+void PetRoomIndex::OnPetMoved(Pet* pet)
+{
+    if (!pet || !Singleton<IndexData>::Exists())
+        return;
+    Entry& entry = pet->GetIndexEntry();
+    RoomGrid* grid = ValidGrid(*Singleton<IndexData>::Instance(), entry);
+    if (!grid)
+        return;
+    const int cell = Place(*grid, pet);
+    if (cell == entry.cell)
+        return;
+    RemoveFromCell(*grid, entry.cell, pet);
+    entry.cell = cell;
+    grid->cells[cell].push_back(pet);
+}
+
+void PetRoomIndex::OnPetGone(Pet* pet)
+{
+    if (!pet || !Singleton<IndexData>::Exists())
+        return;
+    Entry& entry = pet->GetIndexEntry();
+    if (RoomGrid* grid = ValidGrid(*Singleton<IndexData>::Instance(), entry))
+        RemoveFromCell(*grid, entry.cell, pet);
+    entry = Entry();
+}
+
+}
