@@ -78,6 +78,10 @@ bool FileImplGlue::Fetch()
     if (!m_isOpen || m_fetched >= m_end)
         return false;
     m_block.resize(std::min<uint32_t>(kBlockSize, m_end - m_fetched));
+    // The archive's read position is shared by every file open in it: a
+    // file read meanwhile (a level worker loading a task file or a solid)
+    // may have left it anywhere, so each block is read from its own place.
+    m_archive->SetSeekPos(m_fetched);
     const int32_t count = m_archive->GetBinary(static_cast<int32_t>(m_block.size()), m_block.data());
     m_block.resize(count > 0 ? static_cast<size_t>(count) : 0);
     m_fetched += static_cast<uint32_t>(m_block.size());

@@ -3,6 +3,7 @@
 // every zoo type registered, hold the rooms, keeper and gateways the game
 // counts on, and are written back by the game word for word.
 #include "zoo/registration/PetGameTypes.h"
+#include "gameflow/tasks/PetTaskMaking.h"
 
 #include "engine/core/GameConfig.h"
 #include "foundation/files/File.h"
@@ -42,6 +43,8 @@ protected:
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         RegisterPetGameTypes();
+        // The first zoo's tasks.
+        RegisterTaskTypes();
     }
     void TearDown() override
     {
