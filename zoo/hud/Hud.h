@@ -15,6 +15,8 @@ public:
     static constexpr int kNumButtons = 4;
 
     void HideAll();
+    // The number of buttons the bar has.
+    int GetNumButtons() const { return kNumButtons; }
     // Shows button index with the label and command; an index outside the
     // bar is ignored.
     void SetButton(int index, const std::string& text, SharedPtr<PetCommand> command);
