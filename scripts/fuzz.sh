@@ -12,6 +12,7 @@ seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz)
+    player_progress_fuzz zoo_record_fuzz controls_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -209,6 +210,18 @@ printf '\x01// File version\n11\n\n1\n2\n3\n4\nplayer-pickup\n1\n1\nb.bill\n2\n1
 printf '\x01// File version\n11\n\n0\n0\n0\n100\nobjective\nand\n2\n-1\n0\n1\n0\n2\n3\nalways\n3\naward-lw\ngame_objects\n77\npet\n0\n0\n0\n0\n0\n0\n0\nend\nmessage\nopen\n0.5\n5000\n49\naward-set-activated\npet-fence\n' \
     > "$seed_task/objective-awards.txt"
 printf '\x00// File version\n11\n\n0\n0\n0\n100\nhearts\n10\n3\n4\nalways\n2\naward-lw\nadd_room\n' > "$seed_task/cut.txt"
+
+# Controls (the first byte: even a demo script, odd a key file): a script of
+# two key frames, one cut inside its position, one of a count past its end;
+# a key file binding letters, a code and the space character, and one with
+# values out of range.
+seed_controls="$build/corpus/controls_fuzz"
+mkdir -p "$seed_controls"
+printf '\x00// File version\n11\n\n2\n// Keyframe time\n1.0\n// Rel pos\n3\n0\n-1.5\n// Button\n-1\n// Keyframe time\n0.5\n// Rel pos\n3\n0\n-1.5\n// Button\n1\n' > "$seed_controls/script.txt"
+printf '\x00// File version\n11\n\n3\n1.0\n2\n0\n' > "$seed_controls/cut.txt"
+printf '\x00// File version\n11\n\n2147483647\n0\n0\n0\n0\n7\n' > "$seed_controls/count.txt"
+printf '\x01// File version\n11\n\n0 w\n1 S\n4\n5 98\n6 007\n11 x\n' > "$seed_controls/keys.cfg"
+printf '\x01// File version\n11\n\n5 256\n6 -3\n8 q\n7:z\n' > "$seed_controls/odd.cfg"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

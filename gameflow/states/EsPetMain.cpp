@@ -19,6 +19,10 @@
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
+#include "zoo/controls/ControlStylePetMouse.h"
+#include "zoo/controls/PlayerKeymap.h"
+#include "zoo/controls/RoadAction.h"
+#include "zoo/controls/RoadScreen.h"
 #include "zoo/hud/HeartsDisplay.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
@@ -178,7 +182,7 @@ void EsPetMain::OnNewGame()
 
 SharedPtr<ControlStyle> EsPetMain::CreateControlStyle()
 {
-    return SharedPtr<ControlStyle>(new ZooMouseStyle);
+    return SharedPtr<ControlStyle>(new ControlStylePetMouse);
 }
 
 bool EsPetMain::AddPlayerScreen(int player, float x0, float x1, float y0, float y1, SharedPtr<ControlStyle> style)
@@ -190,9 +194,7 @@ bool EsPetMain::AddPlayerScreen(int player, float x0, float x1, float y0, float 
     if (!object || !level || !style)
         return false;
 
-    // STAND-IN: the zoo's player screen (RoadScreen) adds nothing to the
-    // engine's.
-    SharedPtr<PlayerScreen> screen(new PlayerScreen);
+    SharedPtr<PlayerScreen> screen(new RoadScreen);
     screen->SetRect(y0, x0, y1, x1);
 
     PetCamera* camera = new PetCamera;
@@ -215,10 +217,12 @@ bool EsPetMain::AddPlayerScreen(int player, float x0, float x1, float y0, float 
 
     style->SetPlayer(object);
     style->SetCamera(camera);
-    ZooAction* action = new ZooAction;
+    RoadAction* action = new RoadAction;
     action->SetPlayer(object);
     style->SetAction(action);
     AddControlStyle(style);
+    // The player's own keys for the style's buttons (the action key).
+    AddKeymap(LoadPlayerKeymap(player, style.GetPtr()));
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "foundation/math/VertexBase.h"
-#include "gameflow/states/ZooPlayStandIns.h"
 #include "world/running/EngineRunningBase.h"
 
 #include <string>
@@ -9,11 +8,6 @@ namespace Tovu {
 
 class GuiElement;
 class PetDayNightSky;
-
-// The pieces of the running zoo that other work builds, by the names the
-// state uses; each STAND-IN alias names the class that replaces it.
-using ZooMouseStyle = StandInPetMouseStyle; // STAND-IN: ControlStylePetMouse
-using ZooAction = StandInRoadAction;      // STAND-IN: RoadAction
 
 // The escape button's action: the pause menu ("pet-paused"), at once.
 void PauseGame();

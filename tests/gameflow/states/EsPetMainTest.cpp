@@ -21,6 +21,7 @@
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
+#include "zoo/controls/ControlStylePetMouse.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/pets/Pet.h"
@@ -329,7 +330,7 @@ TEST_F(EsPetMainTest, ScreensFollowNumPlayersForThePlayersThatExist)
         for (int i = 0; i < m_state->GetNumPlayerScreens(); ++i) {
             EXPECT_EQ(ViewportOf(i), c.viewports[i]) << i;
             const SharedPtr<ControlStyle> style = m_state->GetControlStyle(i);
-            EXPECT_EQ(dynamic_cast<ZooMouseStyle*>(style.GetPtr()) != nullptr, c.isMouseStyle[i]) << i;
+            EXPECT_EQ(dynamic_cast<ControlStylePetMouse*>(style.GetPtr()) != nullptr, c.isMouseStyle[i]) << i;
             EXPECT_EQ(dynamic_cast<ControlStyleJoystick*>(style.GetPtr()) != nullptr, !c.isMouseStyle[i]) << i;
             ASSERT_TRUE(style->GetPlayer());
             EXPECT_EQ(style->GetPlayer()->GetId(), c.players[i]) << i;
