@@ -428,7 +428,9 @@ void PetPlayer::ForgetObject(GameObject* object)
     bool wasHeld = false;
     if (m_atHand.Is(object)) {
         m_atHand.Clear();
-        wasHeld = true;
+        // While something is carried the HUD shows the carried object's
+        // buttons, which stay.
+        wasHeld = !m_carried;
     }
     if (m_used.Is(object))
         m_used.Clear();
@@ -461,7 +463,8 @@ void PetPlayer::ForgetGoneObjects()
     m_isCarriedLost = false;
     if (m_atHand.IsSet() && !m_atHand.Get()) {
         m_atHand.Clear();
-        wasHeldGone = true;
+        // The carried object's buttons, if any, stay.
+        wasHeldGone = wasHeldGone || !m_carried;
     }
     if (m_used.IsSet() && !m_used.Get())
         m_used.Clear();

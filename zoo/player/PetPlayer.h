@@ -123,8 +123,9 @@ public:
     const PlayerTrail& GetTrail() const { return m_trail; }
 
     // Takes the object out of every slot it is in; the HUD is hidden when
-    // it was at hand or carried. For what eats an object or otherwise takes
-    // it out of the keeper's reach.
+    // it was carried, or at hand with nothing carried (whose buttons the
+    // HUD shows). For what eats an object or otherwise takes it out of the
+    // keeper's reach.
     void ForgetObject(GameObject* object);
     // The carried object is being let go of by its own doing (another
     // carrier, its destruction): the carried slot forgets it at once, and
@@ -133,7 +134,8 @@ public:
 
 private:
     // Slots whose object has left the game are emptied; the HUD is hidden
-    // when the object at hand or the carried one went.
+    // when the carried object went, or the object at hand with nothing
+    // carried.
     void ForgetGoneObjects();
 
     InGameRef<PetTakeable> m_atHand;

@@ -70,8 +70,7 @@ PetTakeable::~PetTakeable()
 void PetTakeable::BeEaten(GameObject*)
 {
     SetState(kStateHidden);
-    // Whatever the keeper was about to pick up or was carrying is gone. Last:
-    // the keeper's reference may be the one that keeps the object.
+    // Whatever the keeper was about to pick up or was carrying is gone.
     if (PetPlayer* player = GetPetPlayer())
         player->ForgetObject(this);
 }

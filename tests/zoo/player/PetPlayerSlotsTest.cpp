@@ -180,3 +180,34 @@ TEST(PetPlayerSlots, AnObjectTakenByAnotherCarrierLeavesTheFirstCarryingNothing)
 
 }
 }
+
+namespace Tovu {
+namespace {
+
+// While the keeper carries one object (handed over as a bought one is) the
+// HUD shows that object's "drop"; the object still at hand from before goes
+// (eaten, or dying by its own rule) and the carried object's button stays.
+TEST(PetPlayerSlots, AnObjectAtHandThatGoesWhileAnotherIsCarriedLeavesTheCarriedMenu)
+{
+    for (bool isEatenByItsOwnRule : {false, true}) {
+        SCOPED_TRACE(isEatenByItsOwnRule ? "eaten by its own rule" : "eaten");
+        KeeperWorld zoo;
+        TestTakeable* atHand = zoo.AddTakeable(20, 0.3f, 0, 0);
+        TestTakeable* bought = zoo.AddTakeable(21, -0.3f, 0, 0);
+        atHand->OnPlayerCollision(zoo.keeper);
+        ASSERT_EQ(zoo.keeper->GetObjectAtHand(), atHand);
+        zoo.keeper->SetCarried(bought);
+        ASSERT_EQ(zoo.world.GetHud()->GetText(0), "drop");
+        if (isEatenByItsOwnRule)
+            atHand->SetState(GameObject::kStateDying);
+        else
+            atHand->BeEaten(nullptr);
+        zoo.Frame();
+        EXPECT_EQ(zoo.keeper->GetObjectAtHand(), nullptr);
+        EXPECT_EQ(zoo.keeper->GetCarried(), bought);
+        EXPECT_EQ(zoo.world.GetHud()->GetText(0), "drop");
+    }
+}
+
+}
+}
