@@ -1,14 +1,15 @@
 #include "zoo/sky/PetDayNightSky.h"
 
 #include "foundation/core/Singleton.h"
-#include "foundation/core/TimePeriod.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/lookup/ZooLookup.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace Tovu {
 
@@ -28,14 +29,22 @@ Time LocalNow()
     return Time::Now();
 }
 
-// Today at the local time of day given.
+// Today at the local time of day given. Built from the calendar fields, so
+// that on a day the clocks change the hour is still the one given (a count
+// of seconds from midnight would be an hour out on one side of the change).
 Time TodayAt(int hour, int minute)
 {
-    Time now = Time::Now();
-    const int secondsIntoDay = now.GetHour() * 3600 + now.GetMinute() * 60 + now.GetSecond();
-    now -= TimePeriod(static_cast<uint32_t>(secondsIntoDay));
-    now += TimePeriod(static_cast<uint32_t>(hour * 3600 + minute * 60));
-    return now;
+    const std::time_t now = std::time(nullptr);
+    std::tm fields = {};
+    localtime_r(&now, &fields);
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = 0;
+    fields.tm_isdst = -1;
+    const std::time_t at = std::mktime(&fields);
+    if (at == static_cast<std::time_t>(-1) || at < 0 || at > static_cast<std::time_t>(0xfffffffeu))
+        return Time::Now();
+    return Time(static_cast<uint32_t>(at));
 }
 
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,76 @@ TEST_F(PetDayNightSkyTest, TheUsersTimeOfDayFixesTheClock)
     std::string printed = Printed([] { PetDayNightSky sky; });
     EXPECT_EQ(printed,
               "TOVU_SKY_TIME should be a time of day from 00:00 to 23:59, not \"25:00\"; the sky follows the clock.\n");
+}
+
+}
+}
+
+namespace Tovu {
+namespace {
+
+// Sets the time zone for the life of the object and puts it back after.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const std::string& zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_hadValue = old != nullptr;
+        if (old)
+            m_old = old;
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_hadValue)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_old;
+    bool m_hadValue = false;
+};
+
+// On a day the clocks go forward, the time of day the user fixes is that
+// time on the clock whether the change came before now or comes later in
+// the day. The zone is made up so that today is such a day: standard time
+// is universal time, summer time one hour ahead, and the clocks go forward
+// at a whole hour between now and the fixed time.
+TEST(PetDayNightSkyTimeZone, TheUsersTimeOfDayHoldsOnADayTheClocksChange)
+{
+    SolidFiles files;
+    SetGameConfigDefaults();
+    const std::time_t now = std::time(nullptr);
+    std::tm utc = {};
+    gmtime_r(&now, &utc);
+    // Summer time from the change today (a zero-based day of the year,
+    // leap days counted) to the end of tomorrow.
+    const int today = utc.tm_yday;
+    const int tomorrow = (today + 1) % 365;
+    int changeHour = 1;
+    const char* fixedTime = "00:30";
+    float fixedHour = 0.5f;
+    if (utc.tm_hour < 12) {
+        // Before noon: the change comes later, the fixed time after it.
+        changeHour = utc.tm_hour + (utc.tm_min < 55 ? 1 : 2);
+        fixedTime = "23:30";
+        fixedHour = 23.5f;
+    }
+    ScopedTimeZone zone("XST0XDT-1," + std::to_string(today) + "/" + std::to_string(changeHour) + "," +
+                        std::to_string(tomorrow) + "/23");
+    ScopedEnv fixed("TOVU_SKY_TIME", fixedTime);
+    PetCamera::ResetSharedSettings();
+    SharedPtr<PetCamera> camera(new PetCamera);
+    camera->SetLookUp(20);
+    files.Engine()->RegisterEngineState(kZooPlayStateName, new ScreensState(camera.GetPtr()));
+    PetDayNightSky sky;
+    sky.Draw();
+    EXPECT_FLOAT_EQ(sky.GetHour(), fixedHour);
+    PetCamera::ResetSharedSettings();
 }
 
 }
