@@ -1,5 +1,6 @@
 #include "gameflow/states/EsPetMain.h"
 
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
@@ -39,8 +40,8 @@
 #include "gameflow/progression/GameProgression.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace Tovu {
 
@@ -164,7 +165,7 @@ void EsPetMain::OnNewGame()
     m_isGameStarted = true;
     GetTutorial()->Clear();
     ClearPlayers();
-    const int numPlayers = static_cast<int>(std::atof(Engine()->GetConfigValue("num_players").c_str()));
+    const int numPlayers = TruncateToInt(Engine()->GetConfigFloat("num_players"));
     if (numPlayers == 1) {
         AddPlayerScreen(0, 0, 1, 0, 1, CreateControlStyle());
     } else if (numPlayers == 2) {
@@ -348,7 +349,10 @@ void EsPetMain::CheckCollisions()
     if (!level)
         return;
     GameObjectMap& objects = Engine()->GetGameObjectsInRoom(level->GetId(), level->GetRoomId());
-    GameObjectMap::iterator next = objects.lower_bound(m_collisionCursor);
+    // One past the largest id there is lies past every id.
+    GameObjectMap::iterator next = m_collisionCursor > std::numeric_limits<int>::max()
+                                       ? objects.end()
+                                       : objects.lower_bound(static_cast<int>(m_collisionCursor));
     if (next == objects.end()) {
         m_collisionCursor = 0;
         next = objects.begin();
@@ -357,7 +361,7 @@ void EsPetMain::CheckCollisions()
         return;
     // Held: the checks may take it out of the room.
     const SharedPtr<GameObject> object = next->second;
-    m_collisionCursor = next->first + 1;
+    m_collisionCursor = int64_t{next->first} + 1;
     CheckObject(object.GetPtr());
 }
 

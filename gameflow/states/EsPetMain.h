@@ -2,6 +2,7 @@
 #include "foundation/math/VertexBase.h"
 #include "world/running/EngineRunningBase.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Tovu {
@@ -128,7 +129,9 @@ public:
     // The brightness for an hour of the day (0 to 24).
     static float NightBrightnessAt(float hour);
     float GetNightBrightness() const { return m_nightBrightness; }
-    int GetCollisionCursor() const { return m_collisionCursor; }
+    // One past the id of the object checked last (an id may be the largest
+    // int).
+    int64_t GetCollisionCursor() const { return m_collisionCursor; }
     // Null until Load made them.
     SharedPtr<GuiElement> GetEscapeButton() const;
     PetDayNightSky* GetSky() const { return m_sky; }
@@ -143,7 +146,7 @@ private:
     bool StartStandInGame();
 
     float m_nightBrightness = 1.0f;
-    int m_collisionCursor = 0;
+    int64_t m_collisionCursor = 0;
     SharedPtr<GuiElement> m_escButton;
     // The engine holds the sky.
     PetDayNightSky* m_sky = nullptr;

@@ -353,6 +353,21 @@ TEST_F(EsPetMainTest, ScreensFollowNumPlayersForThePlayersThatExist)
     }
 }
 
+TEST_F(EsPetMainTest, ANumPlayersBeyondTheIntegersGivesTheFourQuarterScreens)
+{
+    LoadAndActivate();
+    // The configuration file is the player's to edit.
+    for (const char* value : {"1e12", "-1e12", "nan", "inf"}) {
+        SCOPED_TRACE(value);
+        m_engine->SetConfigValue("num_players", value);
+        m_state->OnNewGame();
+        // Player 1 has no object: three of the four quarters.
+        ASSERT_EQ(m_state->GetNumPlayerScreens(), 3);
+        EXPECT_EQ(ViewportOf(0), "Viewport(0,0,313,235)");
+        EXPECT_TRUE(dynamic_cast<ControlStyleJoystick*>(m_state->GetControlStyle(0).GetPtr()));
+    }
+}
+
 // A herbivore that lists the objects it is told it meets.
 class MeetingPet : public Veg {
 public:
@@ -430,6 +445,29 @@ TEST_F(EsPetMainTest, EachFrameChecksThePlayerAndOneMoreObjectInIdOrder)
     }
     EXPECT_EQ(meetings, (std::vector<std::string>{"-", "-", "-", "-", "5000 meets 5001", "5001 meets 5000", "-", "-",
                                                   "-", "-", "5000 meets 5001", "5001 meets 5000"}));
+}
+
+TEST_F(EsPetMainTest, TheCollisionPassGoesRoundPastTheLargestId)
+{
+    LoadAndActivate();
+    // A zoo from elsewhere may number an object with the largest id there
+    // is; after it the pass starts again at the room's first object.
+    ContactCounter* last = new ContactCounter(2147483647);
+    last->sphere = BoundingSphere(-20, 0, -20, 0.5f);
+    AddToRoom(last);
+    std::vector<int> ids;
+    for (const auto& entry : m_engine->GetGameObjectsInRoom(GetLevel()->GetId(), 0))
+        ids.push_back(entry.first);
+    ASSERT_EQ(ids.back(), 2147483647);
+    std::vector<int> checked;
+    for (size_t frame = 0; frame < ids.size() + 2; ++frame) {
+        m_state->CheckCollisions();
+        checked.push_back(static_cast<int>(m_state->GetCollisionCursor() - 1));
+    }
+    std::vector<int> expected = ids;
+    expected.push_back(ids[0]);
+    expected.push_back(ids[1]);
+    EXPECT_EQ(checked, expected);
 }
 
 TEST_F(EsPetMainTest, ACollisionThatTakesObjectsOutOfTheRoomLeavesTheWalkSound)
