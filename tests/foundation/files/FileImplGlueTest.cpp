@@ -162,6 +162,42 @@ TEST(FileImplGlue, LongMemberReadsOnCorrectlyAroundInnerFiles)
     }
 }
 
+// Two long members open at once and read in turns, as a level file is read
+// while each of its workers opens and keeps files of its own: each reads on
+// from where it stopped, not from where the other left the archive.
+TEST(FileImplGlue, TwoFilesOpenAtOnceReadInTurnsEachReadOnFromItsOwnPlace)
+{
+    std::string firstText;
+    std::string secondText;
+    std::vector<std::string> firstExpected;
+    std::vector<std::string> secondExpected;
+    for (int i = 0; i < 2000; ++i) {
+        firstExpected.push_back("first " + std::to_string(i));
+        secondExpected.push_back("second " + std::to_string(i));
+        firstText += firstExpected.back() + "\n";
+        secondText += secondExpected.back() + "\n";
+    }
+    for (bool inMemory : kKinds) {
+        SCOPED_TRACE(inMemory);
+        GlueFixture glue({{"first.txt", firstText}, {"second.txt", secondText}}, inMemory);
+        File first(false, File::kImplGlue);
+        ASSERT_TRUE(first.OpenRead("first.txt"));
+        File second(false, File::kImplGlue);
+        ASSERT_TRUE(second.OpenRead("second.txt"));
+        std::vector<std::string> firstLines;
+        std::vector<std::string> secondLines;
+        std::string line;
+        for (int i = 0; i < 2000; ++i) {
+            if (first.GetString(line))
+                firstLines.push_back(line);
+            if (second.GetString(line))
+                secondLines.push_back(line);
+        }
+        EXPECT_EQ(firstLines, firstExpected);
+        EXPECT_EQ(secondLines, secondExpected);
+    }
+}
+
 TEST(FileImplGlue, SeekCountsFromTheMemberStart)
 {
     for (bool inMemory : kKinds) {
