@@ -351,6 +351,14 @@ int TextPixels(const SmokeDisplay::Picture& picture)
     return CountPixels(picture, kBoxLeft + 20, kBoxTop + 4, kTextRight, kBoxBottom - 20, IsWhite);
 }
 
+// The box is a little see-through: the zoo's floaters, small bright sparks,
+// drift behind it and add a few white pixels of their own to its text.
+// Two counts of the same text differ by no more than those.
+bool IsSameText(int a, int b)
+{
+    return a > 0 && b > 0 && std::abs(a - b) <= std::max(12, std::max(a, b) / 40);
+}
+
 bool IsBoxShown(const SmokeDisplay::Picture& picture)
 {
     return CountPixels(picture, kBoxLeft + 20, kBoxTop + 10, kBoxRight - 20, kBoxBottom - 10, IsBoxBlue) > 5000;
@@ -373,7 +381,7 @@ bool Smoke::CloseTutorial(int pages)
             if (picture.width != 640 || !IsBoxShown(picture))
                 return picture.width == 640;
             const int text = TextPixels(picture);
-            if (text > 0 && text == last)
+            if (IsSameText(text, last))
                 break;
             last = text;
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -614,7 +622,7 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
     // The welcome's tutorial box stands over the ground.
-    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+    ASSERT_TRUE(CloseTutorial(4)) << m_game->Output();
     const SmokeDisplay::Picture picture = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, 480);
@@ -634,13 +642,13 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
     EXPECT_GT(keeper.count, 20);
     EXPECT_NEAR(keeper.x, 320, 8);
     EXPECT_NEAR(keeper.y, 240, 20);
-    // Grass fills the lower right of the view: green over red over blue,
-    // in many shades of the texture's noise, but for the flowers and
+    // Grass fills the view to the right of the keeper: green over red over
+    // blue, in many shades of the texture's noise, but for the flowers and
     // floaters in it.
     std::set<std::array<int, 3>> greens;
     int pixels = 0;
-    for (int y = 380; y < 440; ++y) {
-        for (int x = 420; x < 560; ++x) {
+    for (int y = 205; y < 245; ++y) {
+        for (int x = 345; x < 415; ++x) {
             const std::array<int, 3> c = pixel(x, y);
             ++pixels;
             if (c[1] > c[0] && c[0] > c[2])
@@ -648,30 +656,28 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
         }
     }
     int grass = 0;
-    for (int y = 380; y < 440; ++y)
-        for (int x = 420; x < 560; ++x)
+    for (int y = 205; y < 245; ++y)
+        for (int x = 345; x < 415; ++x)
             grass += greens.count(pixel(x, y)) ? 1 : 0;
     EXPECT_GT(grass, pixels * 9 / 10);
     EXPECT_GT(greens.size(), 50u);
 
-    // From the eye at (0, 8, 11.5) through (0, 1, 0) the middle of the
-    // window meets the path (height 0.02) at z = 11.5 - 11.5 x 7.98 / 7 =
-    // -1.61. A point on the grass lies on the flat ground (height 0) inside
-    // the zoo's fences.
-    const struct { int x, y; float expected[3]; float tolerance; } kPoints[] = {
-        {320, 240, {0, 0.02f, -1.61f}, 0.15f},
-        {500, 420, {0, 0, 0}, -1},
-    };
+    // The camera follows the keeper from behind (from +z), looking down at
+    // him where he stands at his start place (5, 0, 10): the middle of the
+    // window meets the ground just beyond him, on the same x, at most six
+    // units further along -z. A point to the lower right lies on the flat
+    // ground (height 0, or the paths' 0.02) inside the zoo's fences.
+    const struct { int x, y; bool isMiddle; } kPoints[] = {{320, 240, true}, {500, 330, false}};
     for (const auto& point : kPoints) {
         SCOPED_TRACE(point.x);
         float found[3] = {};
         ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, point.x, point.y, found)) << m_game->Output();
-        if (point.tolerance > 0) {
-            for (int i = 0; i < 3; ++i)
-                EXPECT_NEAR(found[i], point.expected[i], point.tolerance) << i;
+        EXPECT_NEAR(found[1], 0, 0.05f);
+        if (point.isMiddle) {
+            EXPECT_NEAR(found[0], 5, 1.0f);
+            EXPECT_TRUE(found[2] > 4 && found[2] < 10) << found[2];
         } else {
-            EXPECT_NEAR(found[1], 0, 0.1f);
-            EXPECT_TRUE(found[0] > -24 && found[0] < 24 && found[2] > -24 && found[2] < 16)
+            EXPECT_TRUE(found[0] > 5 && found[0] < 24 && found[2] > -24 && found[2] < 16)
                 << found[0] << " " << found[2];
         }
     }
@@ -684,7 +690,9 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
 
 // A new game greets the player in the tutorial box: the welcome types
 // itself in letter by letter, the box's close button turns to the second
-// page and then closes the box. The hearts display stands in the top right
+// page, and three more clicks close the box: the welcome's third page and
+// the two pages of the building note that follows it (each page would also
+// turn by itself five seconds after it is whole). The hearts display stands in the top right
 // corner meanwhile: a red heart over rows 0.3 to 1.7 and a teal pet plate
 // over rows 1.7 to 3.7, columns 21 to 23 (x 541 to 593). The screenshots
 // stay beside the test program as "pet-main-welcome-typing.png",
@@ -703,7 +711,7 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
         picture = m_display.Capture(m_window);
         ASSERT_EQ(picture.width, 640);
         const int text = TextPixels(picture);
-        if (!counts.empty() && text < counts.back())
+        if (!counts.empty() && text < counts.back() && !IsSameText(text, counts.back()))
             ADD_FAILURE() << "the text shrank from " << counts.back() << " to " << text;
         counts.push_back(text);
         if (text > 0 && !isTypingSaved) {
@@ -711,7 +719,7 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
             isTypingSaved = true;
         }
         // Whole once it stands still for a second.
-        if (counts.size() > 10 && text > 0 && counts[counts.size() - 11] == text)
+        if (counts.size() > 10 && IsSameText(counts[counts.size() - 11], text))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -746,11 +754,12 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
     picture = m_display.Capture(m_window);
     EXPECT_TRUE(IsBoxShown(picture));
     EXPECT_LT(TextPixels(picture), whole / 2);
-    // And then closes the box.
-    ASSERT_TRUE(CloseTutorial(1)) << m_game->Output();
+    // The welcome's last page and the building note's two close it.
+    ASSERT_TRUE(CloseTutorial(3)) << m_game->Output();
     picture = m_display.Capture(m_window);
     EXPECT_TRUE(WritePng(dir + "pet-main-welcome-closed.png", picture));
-    EXPECT_EQ(TextPixels(picture), 0);
+    // Only the odd floater's spark is left where the letters were.
+    EXPECT_LT(TextPixels(picture), 20);
     EXPECT_LT(CountPixels(picture, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, IsBoxBlue), 200);
 
     m_display.SendClose(m_window);
@@ -759,18 +768,15 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
-// The keeper walks with the arrow keys and the zoo camera follows him:
-// holding the up arrow walks him forward (along +z, towards the camera),
-// and he stays near the middle of the window while the ground moves under
-// him; once he stops the camera comes to rest behind him again, the point
-// of the ground in the middle of the window that much further along. The
-// screenshots stay beside the test program as "keeper.png" (standing),
-// "keeper-walking.png" (with the key held) and "keeper-walked.png" (after
-// the walk).
-TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeysFollowedByTheCamera)
+// The keeper walks where the player clicks, not with the arrow keys:
+// holding the up arrow for a second and a half leaves him standing where he
+// landed, seen as before. The screenshots stay beside the test program as
+// "keeper.png" (standing) and "keeper-arrows.png" (after the key).
+TEST_F(Smoke, RunningZooKeeperStandsStillWhileTheArrowKeysAreHeld)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    ASSERT_TRUE(CloseTutorial(4)) << m_game->Output();
     const SmokeDisplay::Picture standing = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(standing.width, 640);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper.png", standing));
@@ -778,37 +784,22 @@ TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeysFollowedByTheCamer
     EXPECT_GT(before.count, 20) << "no keeper in the picture";
     EXPECT_NEAR(before.x, 320, 8);
     EXPECT_NEAR(before.y, 240, 20);
-    float groundBefore[3] = {};
-    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 320, 240, groundBefore)) << m_game->Output();
 
     const std::string id = std::to_string(m_window);
     EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
     EXPECT_EQ(0, Shell("xdotool keydown Up >/dev/null 2>&1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // Under way, in its moving pose, still in the middle.
-    const SmokeDisplay::Picture walking = m_display.Capture(m_window);
-    ASSERT_EQ(walking.width, 640);
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walking.png", walking));
-    const KeeperSpot under = FindKeeper(walking);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(0, Shell("xdotool keyup Up >/dev/null 2>&1"));
-    EXPECT_GT(under.count, 20);
-    EXPECT_NEAR(under.x, 320, 10);
-    EXPECT_NEAR(under.y, before.y, 30);
 
-    const SmokeDisplay::Picture walked = WaitForSettledKeeper(m_display, *m_game, m_window);
-    ASSERT_EQ(walked.width, 640);
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-walked.png", walked));
-    const KeeperSpot after = FindKeeper(walked);
-    // Seen as before: the camera is where it was, relative to him.
-    EXPECT_NEAR(after.x, before.x, 3);
-    EXPECT_NEAR(after.y, before.y, 3);
-    EXPECT_NEAR(after.count, before.count, before.count / 10 + 2);
-    float groundAfter[3] = {};
-    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 320, 240, groundAfter)) << m_game->Output();
-    // He went straight along +z, a few units in a second and a half.
-    EXPECT_GT(groundAfter[2], groundBefore[2] + 2) << groundBefore[2] << " to " << groundAfter[2];
-    EXPECT_NEAR(groundAfter[0], groundBefore[0], 0.5f);
+    const SmokeDisplay::Picture after = WaitForSettledKeeper(m_display, *m_game, m_window);
+    ASSERT_EQ(after.width, 640);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-arrows.png", after));
+    const KeeperSpot still = FindKeeper(after);
+    EXPECT_NEAR(still.x, before.x, 3);
+    EXPECT_NEAR(still.y, before.y, 3);
+    EXPECT_NEAR(still.count, before.count, before.count / 10 + 2);
+    // Nothing walked him: no click was made.
+    EXPECT_EQ(m_game->Output().find("Mouse on the ground at"), std::string::npos);
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
@@ -817,7 +808,8 @@ TEST_F(Smoke, RunningZooShowsTheKeeperWhoWalksWithTheArrowKeysFollowedByTheCamer
 }
 
 // The mean colour of the top quarter of the picture, and how many of its
-// pixels are bright (every channel above 170): the stars.
+// pixels are bright (their channels adding up to more than 400): the stars,
+// which the night's blue tint of the scene turns pale blue.
 struct SkyBand {
     float r = 0, g = 0, b = 0;
     int bright = 0;
@@ -833,7 +825,7 @@ SkyBand TopBand(const SmokeDisplay::Picture& picture)
             const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
             for (int i = 0; i < 3; ++i)
                 sums[i] += p[i];
-            band.bright += p[0] > 170 && p[1] > 170 && p[2] > 170 ? 1 : 0;
+            band.bright += p[0] + p[1] + p[2] > 400 ? 1 : 0;
         }
     }
     const double n = double(rows) * picture.width;
@@ -860,7 +852,9 @@ TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
     for (const auto& t : kTimes) {
         SCOPED_TRACE(t.time);
         ASSERT_NO_FATAL_FAILURE(StartGame({std::string("TOVU_SKY_TIME=") + t.time}));
-        ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+        // The first run plays the new zoo and saves it at the end; the
+        // second plays the saved one.
+        ASSERT_TRUE(m_game->WaitForOutput("Playing ", 90)) << m_game->Output();
         // The first pictures after the start; the loading screen may still
         // show in the very first.
         SmokeDisplay::Picture sky;
@@ -887,7 +881,7 @@ TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
     }
 }
 
-// The landed keeper, sent by a click on the grass to the lower right of him,
+// The landed keeper, sent by a click on the ground to the upper right of him,
 // walks there with the camera following: under way he stays near the middle
 // of the window while the ground moves under him, and once the camera has
 // come to rest behind him again the ground under his feet is the point
@@ -902,6 +896,8 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     const int kShirtToFeet = 22;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    // The welcome's tutorial box takes the clicks while it shows.
+    ASSERT_TRUE(CloseTutorial(4)) << m_game->Output();
     const KeeperSpot before = FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window));
     ASSERT_GT(before.count, 20) << "no keeper in the picture";
     float feetBefore[3] = {};
@@ -911,7 +907,9 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
 
     // A quick click, pressed and released before the game's next frame.
     float target[3] = {};
-    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 450, 330, target)) << m_game->Output();
+    // Up and to the right, on the path east of him, away from the eggs
+    // (whose hint would stop him there).
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 500, 200, target)) << m_game->Output();
     EXPECT_GT(std::hypot(target[0] - feetBefore[0], target[2] - feetBefore[2]), 2.0f);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
