@@ -120,15 +120,14 @@ void PetPlayerInfo::AddHearts(int n)
 
 int PetPlayerInfo::TakePendingHearts(int n)
 {
-    // Hearts spent are counted down one by one as hearts earned are counted
-    // up, so that a purchase is paid in the same steps.
-    int taken = 0;
-    if (m_pendingHearts >= 0)
-        taken = m_pendingHearts < n ? m_pendingHearts : n;
-    else
-        taken = m_pendingHearts > -n ? m_pendingHearts : -n;
-    m_pendingHearts -= taken;
-    return taken;
+    // Hearts spent (pending below 0) are taken all at once.
+    if (m_pendingHearts < n) {
+        const int taken = m_pendingHearts;
+        m_pendingHearts = 0;
+        return taken;
+    }
+    m_pendingHearts -= n;
+    return n;
 }
 
 bool PetPlayerInfo::GetTutorialFlag(int i) const

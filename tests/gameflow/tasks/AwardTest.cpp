@@ -92,8 +92,8 @@ TEST_F(AwardTest, HugeHeartsStopAtTheEndsOfInt)
     m_world.Engine()->ClearGameObjects();
     m_world.keeper = m_world.Add(new PetPlayer);
     Complete(2, "hearts\n-2147483648\nhearts\n-5\n");
-    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), -2147483647);
-    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), -1);
+    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), -2147483647 - 1);
+    EXPECT_EQ(m_world.info->TakePendingHearts(2147483647), 0);
 }
 
 TEST_F(AwardTest, SetActivatedLetsTheKeeperUseTheType)

@@ -83,13 +83,13 @@ TEST_F(HeartsDisplayTest, PendingHeartsArriveOneByOneAtMostTenASecondEachWithThe
     EXPECT_EQ(m_world.GetTutorial()->GetShownTexts(), Texts{kHeartsHint});
     EXPECT_TRUE(m_world.info->GetTutorialFlag(kHintFirstHearts));
 
-    // Hearts spent are counted out the same way.
+    // Hearts spent go out of the score at once, with one sound.
     m_world.info->AddHearts(-3);
     m_world.ClearPlayed();
     for (int frame = 0; frame < 20; ++frame)
         Frame(1.0f / 32);
     EXPECT_EQ(m_world.info->GetHearts(), 7);
-    EXPECT_EQ(m_world.Played(), Texts(3, "lusk14-bonus.wav"));
+    EXPECT_EQ(m_world.Played(), Texts(1, "lusk14-bonus.wav"));
 }
 
 TEST_F(HeartsDisplayTest, TheCountersShowTheScoreAndThePetsWithPetForOneAndPetsOtherwise)

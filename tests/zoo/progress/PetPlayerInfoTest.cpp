@@ -46,15 +46,14 @@ bool LoadText(PetPlayerInfo& player, const std::string& text)
     return player.Load(file.GetPtr());
 }
 
-TEST(PetPlayerInfo, TakePendingHeartsCountsTowardsZero)
+TEST(PetPlayerInfo, TakePendingHeartsTakesAtMostNOrAllThatIsSpent)
 {
     const struct {
         int pending;
         int n;
         std::vector<int> taken;
     } kCases[] = {
-        {3, 1, {1, 1, 1, 0}}, {0, 1, {0}},       {-5, 1, {-1, -1, -1, -1, -1, 0}},
-        {-5, 4, {-4, -1, 0}}, {7, 5, {5, 2, 0}},
+        {3, 1, {1, 1, 1, 0}}, {0, 1, {0}}, {-5, 1, {-5, 0}}, {-5, 4, {-5, 0}}, {7, 5, {5, 2, 0}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pending);
