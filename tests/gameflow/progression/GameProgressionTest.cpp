@@ -151,6 +151,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(DemoBuildDir().empty());
+        ReleaseZooOverlay();
         ResetZoo();
         SetGameConfigDefaults();
         File::SetRoot(DemoBuildDir() + "/", "/");
@@ -167,8 +168,8 @@ protected:
     void TearDown() override
     {
         m_engine->ClearGameObjects();
-        ResetZoo();
         ReleaseZooOverlay();
+        ResetZoo();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
     }
