@@ -6,12 +6,21 @@
 #include "foundation/files/GlueFile.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
+#include "gui/players/PlayerNames.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/text/FontManager.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "zoo/ambience/Floaters.h"
+#include "zoo/ambience/Flowers.h"
+#include "zoo/camera/PetCamera.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
+#include "zoo/takeables/PetTakeable.h"
 #include "gameflow/states/EsPetMain.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/gameflow/tasks/TaskTestWorld.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
@@ -133,50 +142,85 @@ TEST_F(GameProgressionTest, MorePetsThanTheMinimumWithAHerbivoreGetNoEgg)
     EXPECT_EQ(progression()->GetNumPets(), 2);
 }
 
+// The running zoo with the build's data archive: fonts and characters
+// loaded as the start-up leaves them, the zoo-play state registered as
+// "pet-main", its zoo's singletons and the activated types made new before
+// and after.
+class GameProgressionInPlay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(DemoBuildDir().empty());
+        ReleaseZooOverlay();
+        ResetZoo();
+        SetGameConfigDefaults();
+        File::SetRoot(DemoBuildDir() + "/", "/");
+        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
+        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
+        m_engine->SetViewport(640, 480);
+        s_eggs.clear();
+        s_world = nullptr;
+        s_isEggLaid = false;
+        Singleton<GameProgression>::Instance()->SetEggMaker(&LayEgg);
+        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
+    }
+    void TearDown() override
+    {
+        m_engine->ClearGameObjects();
+        ReleaseZooOverlay();
+        ResetZoo();
+        FileImplGlue::OpenGlueFile("no-such-archive.glue");
+        File::SetRoot("", "/");
+    }
+    // The sky, floaters and flowers point into the scene caches.
+    static void ResetZoo()
+    {
+        Singleton<LevelServeOnFly>::Destroy();
+        Singleton<GameProgression>::Destroy();
+        Singleton<SingleEngine>::Instance()->SetSky(SharedPtr<DayNightSkyBase>());
+        Singleton<Floaters>::Destroy();
+        Singleton<Flowers>::Destroy();
+        ClearSceneCaches();
+        PetCamera::ResetSharedSettings();
+        Singleton<Hud>::Destroy();
+        Singleton<Tutorial>::Destroy();
+        Singleton<PlayerNames>::Destroy();
+        PetTakeable::ClearActivatedTypes();
+        Pet::ResetCounters();
+    }
+
+    FreshEngine m_engine;
+    EsPetMain* m_state = nullptr;
+};
+
 // The zoo-play state counts once a frame of play: its first update counts
-// the pets of the room being played.
-TEST(GameProgressionInPlay, TheZooPlayStateUpdatesItEveryFrame)
+// the pets of the room being played. The first zoo's room 0 holds four
+// eggs (5000 to 5003, the last a dinosaur's); with a rabbit added there are
+// five pets, one of them a carnivore, so no egg is asked for.
+TEST_F(GameProgressionInPlay, TheZooPlayStateUpdatesItEveryFrame)
 {
-    ASSERT_FALSE(DemoBuildDir().empty());
-    FreshEngine engine;
-    Singleton<LevelServeOnFly>::Destroy();
-    Singleton<GameProgression>::Destroy();
-    ClearSceneCaches();
-    SetGameConfigDefaults();
-    File::SetRoot(DemoBuildDir() + "/", "/");
-    ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-    ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
-    s_eggs.clear();
-    s_world = nullptr;
-    s_isEggLaid = false;
-    Singleton<GameProgression>::Instance()->SetEggMaker(&LayEgg);
-    EsPetMain* state = new EsPetMain;
-    engine->RegisterEngineState("pet-main", state);
+    bool isLoaded = false;
     Printed([&] {
-        ASSERT_TRUE(state->Load());
-        engine->ChangeState("pet-main", 1);
+        isLoaded = m_state->Load();
+        m_engine->ChangeState("pet-main", 1);
     });
+    ASSERT_TRUE(isLoaded);
     const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
     ASSERT_TRUE(level);
-    const int before = static_cast<int>(engine->GetGameObjectsInRoom(level->GetId(), level->GetRoomId()).size());
+    ASSERT_EQ(level->GetRoomId(), 0);
     Pet* pet = new Veg;
     pet->SetId(5999);
-    pet->SetRoomId(level->GetRoomId());
+    pet->SetRoomId(0);
     level->AddGameObject(SharedPtr<GameObject>(pet));
     EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumPets(), 0);
     Printed([&] {
-        engine->SetTime(0.03);
-        engine->Update();
+        m_engine->SetTime(0.03);
+        m_engine->Update();
     });
-    EXPECT_GE(Singleton<GameProgression>::Instance()->GetNumPets(), 1);
-    EXPECT_LE(Singleton<GameProgression>::Instance()->GetNumPets(), before + 1);
-
-    engine->ClearGameObjects();
-    Singleton<LevelServeOnFly>::Destroy();
-    Singleton<GameProgression>::Destroy();
-    ClearSceneCaches();
-    FileImplGlue::OpenGlueFile("no-such-archive.glue");
-    File::SetRoot("", "/");
+    EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumPets(), 5);
+    EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumCarnivores(), 1);
+    EXPECT_TRUE(s_eggs.empty());
 }
 
 }

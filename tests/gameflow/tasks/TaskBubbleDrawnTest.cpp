@@ -19,6 +19,7 @@
 #include "world/objects/Controller.h"
 #include "world/running/EngineRunningBase.h"
 #include "world/running/PlayerScreen.h"
+#include "zoo/food/PetFood.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/tasks/PetTaskMaker.h"
 #include "zoo/tasks/TaskList.h"
@@ -79,12 +80,16 @@ public:
 };
 
 // A herbivore that eats the food it is given within its own update, as the
-// pets' eat behaviour does.
+// pets' eat behaviour does. It keeps the place and heading it was given:
+// left to itself it forages, and its random walk would carry the bubble
+// anywhere in the picture.
 class Eater : public Veg {
 public:
     void Update() override
     {
+        const Orientation placed = *GetOrientation();
         Veg::Update();
+        SetOrientation(placed);
         if (food) {
             Eat(food);
             food = nullptr;
@@ -166,8 +171,7 @@ protected:
         return mesh;
     }
 
-    // A grown rabbit at the middle of the ground, facing the camera (the hop
-    // of its growing up brings it a little forward).
+    // A grown rabbit at the middle of the ground, facing the camera.
     Eater* AddRabbit()
     {
         Eater* pet = nullptr;
@@ -246,7 +250,7 @@ TEST_F(TaskBubbleDrawn, AHungryPetAsksForAFruitAndHeartsBurstOnceItHasEaten)
     SharedPtr<TaskList> list(new TaskList);
     list->Add("pet-task-pet2.txt");
     rabbit->SetTaskList(list);
-    TestFruit* pear = new TestFruit;
+    PetFood* pear = new PetFood;
     pear->SetId(6000);
     pear->SetRoomId(0);
     pear->SetSolid(SolidComponent::LoadSolid("fruit2.comp"));

@@ -8,10 +8,16 @@
 #include "scene/solids/SolidComponent.h"
 #include "world/effects/ExplosionEffect.h"
 #include "world/running/EngineRunningBase.h"
+#include "zoo/blocks/BlockKinds.h"
+#include "zoo/blocks/PetBlock.h"
+#include "zoo/blocks/PetGate.h"
+#include "zoo/food/PetFood.h"
+#include "zoo/pencil/Pencil.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/takeables/PetTakeable.h"
+#include "zoo/takeables/PetTakeableComp.h"
 #include "zoo/tasks/PetTaskMaker.h"
 #include "zoo/tasks/TaskList.h"
 #include "gameflow/tasks/Award.h"
@@ -132,7 +138,7 @@ TEST_F(TaskDataTest, APetTaskRunsTheCoreLoopInTheRunningState)
     list->Add("pet-task-pet2.txt");
     pet->SetTaskList(list);
     m_world.Add(pet);
-    TestFruit* fruit = new TestFruit;
+    PetFood* fruit = new PetFood;
     fruit->SetId(6000);
     fruit->SetSolid(SolidComponent::LoadSolid("fruit2.comp"));
     m_world.Add(fruit);
@@ -194,8 +200,56 @@ TEST_F(TaskDataTest, TheLevelsTasksWelcomeThePlayerAndActivateWhatTheZooHolds)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Welcome to your very own zoo!", 0), 0u) << shown[0];
     EXPECT_EQ(shown[1].rfind("You can build your zoo as you like!", 0), 0u) << shown[1];
-    for (const char* type : {"pet", "pet-food", "pet-fence", "pencil"})
-        EXPECT_TRUE(PetTakeable::IsTypeActivated(type)) << type;
+    EXPECT_EQ(PetTakeable::GetActivatedTypes(),
+              (std::set<std::string>{"block-crate.comp", "block-stone.comp", "gate.comp", "pencil", "pet",
+                                     "pet-fence", "pet-food", "ramp.comp", "rock.comp"}));
+}
+
+// Every kind of takeable the first zoo holds, drawn with the solid the
+// level gives it, may be moved once the level's two tasks are done, and
+// none before: the awards name what the real classes answer.
+TEST_F(TaskDataTest, TheLevelsTasksActivateEveryTakeableOfTheFirstZoo)
+{
+    const struct {
+        const char* what;
+        PetTakeable* object;
+        const char* solid;
+    } kKinds[] = {
+        {"crate", new PetBlock, "block-crate.comp"},
+        {"stone block", new PetBlock, "block-stone.comp"},
+        {"ramp", new Ramp, "ramp.comp"},
+        {"fence", new PetFence, "fence.comp"},
+        {"gate", new PetGate, "gate.comp"},
+        {"rock", new PetRock, "rock.comp"},
+        {"pencil", new Pencil, ""},
+        {"fruit", new PetFood, "fruit2.comp"},
+        {"pet", new Veg, ""},
+    };
+    int id = 200;
+    for (const auto& k : kKinds) {
+        k.object->SetId(++id);
+        if (*k.solid) {
+            auto* comp = dynamic_cast<PetTakeableComp*>(k.object);
+            ASSERT_NE(comp, nullptr) << k.what;
+            comp->SetSolid(SolidComponent::LoadSolid(k.solid));
+            ASSERT_TRUE(comp->GetSolid()) << k.what;
+        }
+        m_world.Add(k.object);
+        EXPECT_FALSE(PetTakeable::IsTypeActivated(k.object->GetActivationType())) << k.what;
+    }
+    std::vector<GameObject*> tasks;
+    for (const char* file : {"level0-welcome-task.txt", "level0-build-task.txt"}) {
+        const SharedPtr<Task> task = ReadData(file);
+        ASSERT_TRUE(task) << file;
+        task->SetId(29001 + static_cast<int>(tasks.size()));
+        task->SetState(Task::kStateWaiting);
+        tasks.push_back(m_world.Add(task.GetPtr()));
+    }
+    for (int i = 0; i < 4; ++i)
+        m_world.Frame(0.1f, tasks);
+    for (const auto& k : kKinds)
+        EXPECT_TRUE(PetTakeable::IsTypeActivated(k.object->GetActivationType()))
+            << k.what << " answers " << k.object->GetActivationType();
 }
 
 }

@@ -104,12 +104,12 @@ TEST_F(TaskTest, NeverStartsWhileTheKeeperIsOutsideItsSphere)
         m_world.Frame(0.5f, {task});
     EXPECT_EQ(task->GetState(), '/');
     EXPECT_EQ(pet->GetWanted(), "fruit1.comp");
-    // The keeper's sphere (radius 0.8) and the task's (radius 2) meet once
-    // their centres are less than 2.8 apart.
-    MoveKeeper(37.15f, 0, 0);
+    // The keeper's sphere (radius 0.4, its centre 0.9 above his feet) and
+    // the task's (radius 2) meet once their centres are less than 2.4 apart.
+    MoveKeeper(37.55f, 0, 0);
     m_world.Frame(0.5f, {task});
     EXPECT_EQ(task->GetState(), '/');
-    MoveKeeper(37.3f, 0, 0);
+    MoveKeeper(37.65f, 0, 0);
     m_world.Frame(0.5f, {task});
     EXPECT_EQ(task->GetState(), '.');
     EXPECT_EQ(pet->GetWanted(), "");

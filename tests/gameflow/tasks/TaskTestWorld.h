@@ -4,7 +4,7 @@
 #include "foundation/render/TovuGL.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
-#include "zoo/takeables/PetTakeableComp.h"
+#include "zoo/food/PetFood.h"
 #include "gameflow/progression/GameProgression.h"
 #include "gameflow/tasks/Task.h"
 #include "gameflow/tasks/TaskMessage.h"
@@ -21,14 +21,6 @@
 #include <vector>
 
 namespace Tovu {
-
-// A fruit as the tasks see it until the fruit's own class exists: a
-// takeable of type "pet-food" drawn as one solid, whose food type is the
-// solid's file name.
-class TestFruit : public PetTakeableComp {
-public:
-    const char* GetTypeName() override { return "pet-food"; }
-};
 
 // The zoo of the task tests: the zoo test world (keeper id 1 at the origin
 // in room 0, player 0's record "Ann"), served by the level server as a level
@@ -97,10 +89,10 @@ public:
         return Add(task.GetPtr());
     }
 
-    // A fruit of "fruit1.comp" at the place given, in room 0.
-    TestFruit* AddFruit(int id, float x = 0, float y = 0, float z = 0)
+    // A fruit of "fruit1.comp" off its tree at the place given, in room 0.
+    PetFood* AddFruit(int id, float x = 0, float y = 0, float z = 0)
     {
-        TestFruit* fruit = new TestFruit;
+        PetFood* fruit = new PetFood;
         fruit->SetId(id);
         fruit->SetSolid(SolidComponent::LoadSolid("fruit1.comp"));
         Orientation at;

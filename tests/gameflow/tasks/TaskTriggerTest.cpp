@@ -1,6 +1,7 @@
 #include "gameflow/tasks/TaskTrigger.h"
 
 #include "foundation/core/Time.h"
+#include "zoo/food/PetFood.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/progress/PetPlayerInfo.h"
@@ -170,7 +171,7 @@ TEST_F(TaskTriggerTest, PickupTriggersLookAtWhatTheKeeperCarries)
     const SharedPtr<TaskTrigger> fruit = Read("pickup-type", "pet-food\n");
     const SharedPtr<TaskTrigger> capital = Read("pickup-type", "Pet-food\n");
     ASSERT_TRUE(carrying && emptyHanded && fruit && capital);
-    TestFruit* held = m_world.AddFruit(6000);
+    PetFood* held = m_world.AddFruit(6000);
     const struct {
         const char* what;
         bool isCarried;
