@@ -49,6 +49,7 @@
 #include "zoo/workers/LevelWorkerAddPet.h"
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
+#include "tests/zoo/InertTasks.h"
 #include "tests/zoo/ZooCollisionPass.h"
 
 #include <chrono>
@@ -65,7 +66,8 @@ namespace {
 constexpr const char* kProgram = "zoo_update_bench";
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr int kSettlingFrames = 150;
-constexpr int kFirstPetId = 5000;
+// Clear of the ids of the shipped first level's own pets, 5000 to 5003.
+constexpr int kFirstPetId = 5100;
 
 const char* const kSpecies[] = {"rabbit", "cat", "dog", "sqirrel"};
 const char* const kParts[] = {"arms", "body", "ears", "head", "legs", "tail"};
@@ -304,6 +306,8 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
     RegisterPortal();
     RegisterPortalDestination();
     RegisterPetGameTypes();
+    // The level's tasks belong to the game flow; here they stand idle.
+    InertTasks tasks;
     SharedPtr<Level> level = LoadLevel(levelName);
     if (!level || level->GetNumRooms() == 0)
         return 1;

@@ -2,8 +2,9 @@
 // of the shipped data with its solids and textures: the keeper (moved by
 // the test, as the zoo-play state would move him) carries a crate whose
 // striped landing mark shows on the ground, dimmed over a taken cell; the
-// crate lands on the grid and stands in his way; and a gate in a fence run
-// swings open as he walks through it and closes behind him. The frames go
+// crate lands on the grid and stands in his way; the level's gate in its
+// fence run swings open as he walks through it and closes behind him; and
+// the level's furniture stands where the level places it. The frames go
 // into the build folder.
 #include "zoo/blocks/PetBlock.h"
 
@@ -27,14 +28,13 @@
 #include "zoo/blocks/BlockKinds.h"
 #include "zoo/blocks/PetGate.h"
 #include "zoo/houses/PetHouse.h"
-#include "scene/solids/SolidExtents.h"
-#include "world/levels/LevelWorkers.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/registration/PetGameTypes.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
+#include "tests/zoo/InertTasks.h"
 #include "tests/zoo/ZooTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +150,8 @@ protected:
         Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
         RegisterPortal();
         RegisterPortalDestination();
+        // The zoo's types the level holds.
+        RegisterPetGameTypes();
         LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
         int result = 2;
         Printed([&] {
@@ -284,6 +286,7 @@ protected:
 
     TestGLContext m_context{kWidth, kHeight};
     FreshEngine m_engine;
+    InertTasks m_tasks;
     SharedPtr<RecordingSounds> m_sounds{new RecordingSounds};
     BlockViewState* m_state = nullptr;
     SharedPtr<Level> m_level;
@@ -351,18 +354,22 @@ TEST_F(BlocksDrawn, ACarriedCrateShowsWhereItLandsOnTheGridAndThenStandsInTheKee
 
 TEST_F(BlocksDrawn, AGateInAFenceRunSwingsOpenAsTheKeeperWalksThroughAndClosesBehindHim)
 {
-    Look(VertexBase(-1, 5, 3), VertexBase(-5, 0, -3));
-    const std::string lock = "// Lock solid name\ngate-lock.comp\n// Locked flag\n0\n";
-    PetGate* gate = Add<PetGate>(7010, Record(-5, -3, 0, "gate.comp") + lock);
+    // The first level's own gate (214, at (6, 0, -6)) in its fence run
+    // along z -6, from x 3 to 9.
+    Look(VertexBase(10, 5, 0), VertexBase(6, 0, -6));
+    PetGate* gate = dynamic_cast<PetGate*>(Engine()->GetGameObject(214).GetPtr());
     ASSERT_NE(gate, nullptr);
     ASSERT_NE(gate->GetDoor(), nullptr);
-    int id = 7011;
-    for (float x : {-8.0f, -7.0f, -6.0f, -4.0f, -3.0f, -2.0f})
-        ASSERT_NE(Add<PetFence>(id++, Record(x, -3, 0, "fence.comp")), nullptr);
+    EXPECT_FALSE(gate->IsLocked());
+    for (int id = 211; id <= 217; ++id) {
+        if (id != 214) {
+            EXPECT_NE(dynamic_cast<PetFence*>(Engine()->GetGameObject(id).GetPtr()), nullptr) << id;
+        }
+    }
     RunFrames(16);
     EXPECT_EQ(gate->GetSwingState(), PetGate::kClosed);
 
-    PlaceKeeper(VertexBase(-5, 0, -0.5f), 180);
+    PlaceKeeper(VertexBase(6, 0, -3.5f), 180);
     m_keeper->SetHeading(180);
     m_keeper->SetForwardVel(1);
     int framesToOpen = 0;
@@ -372,14 +379,14 @@ TEST_F(BlocksDrawn, AGateInAFenceRunSwingsOpenAsTheKeeperWalksThroughAndClosesBe
     EXPECT_EQ(Creaks(), 1);
     EXPECT_FLOAT_EQ(std::fabs(gate->GetDoor()->GetOrientation().GetYRot()), 90);
     // Through the opening, the door still open beside him.
-    for (int frame = 0; frame < 64 && m_keeper->GetOrientation()->GetZ() > -3.5f; ++frame)
+    for (int frame = 0; frame < 64 && m_keeper->GetOrientation()->GetZ() > -6.5f; ++frame)
         RunFrames(1);
-    EXPECT_LT(m_keeper->GetOrientation()->GetZ(), -3.4f);
+    EXPECT_LT(m_keeper->GetOrientation()->GetZ(), -6.4f);
     EXPECT_EQ(gate->GetSwingState(), PetGate::kOpen);
     DrawFrame("zoo-gate-open.png");
     // He goes on through and away; the gate closes behind him.
     RunFrames(160);
-    EXPECT_LT(m_keeper->GetOrientation()->GetZ(), -4.5f);
+    EXPECT_LT(m_keeper->GetOrientation()->GetZ(), -7.5f);
     EXPECT_EQ(gate->GetSwingState(), PetGate::kClosed);
     EXPECT_EQ(gate->GetDoor()->GetOrientation().GetYRot(), 0);
     EXPECT_EQ(Creaks(), 2);
@@ -387,71 +394,47 @@ TEST_F(BlocksDrawn, AGateInAFenceRunSwingsOpenAsTheKeeperWalksThroughAndClosesBe
     DrawFrame("zoo-gate-closed.png");
 }
 
-// The zoo's furniture as the first level places it: the records of its
-// "game_objects" workers, and the house's two storeys as its "pet-house"
-// workers make them.
-const char* const kFurniture =
-    "201\npet-block\n0\n// Translation x, y, z\n-4\n0\n-4\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "block-crate.comp\nend\n"
-    "202\npet-block\n0\n// Translation x, y, z\n-5\n0\n-4\n// Rotation x, y, z\n0\n90\n0\n// Solid name\n"
-    "block-crate.comp\nend\n"
-    "203\npet-block\n0\n// Translation x, y, z\n-4\n0\n-5\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "block-stone.comp\nend\n"
-    "204\nramp\n0\n// Translation x, y, z\n-4\n0\n-3\n// Rotation x, y, z\n0\n180\n0\n// Solid name\n"
-    "ramp.comp\nend\n"
-    "211\npet-fence\n0\n// Translation x, y, z\n3\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "fence.comp\nend\n"
-    "212\npet-fence\n0\n// Translation x, y, z\n4\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "fence.comp\nend\n"
-    "213\npet-fence\n0\n// Translation x, y, z\n5\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "fence.comp\nend\n"
-    "214\npet-gate\n0\n// Translation x, y, z\n6\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "gate.comp\n// Lock solid name\ngate-lock.comp\n// Locked flag\n0\nend\n"
-    "215\npet-fence\n0\n// Translation x, y, z\n7\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "fence.comp\nend\n"
-    "216\npet-fence\n0\n// Translation x, y, z\n8\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "fence.comp\nend\n"
-    "217\npet-fence\n0\n// Translation x, y, z\n9\n0\n-6\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "fence.comp\nend\n"
-    "221\npet-rock\n0\n// Translation x, y, z\n-8\n0\n3\n// Rotation x, y, z\n0\n0\n0\n// Solid name\n"
-    "rock.comp\nend\n"
-    "231\npencil\n0\n// Translation x, y, z\n2\n0\n3\n// Rotation x, y, z\n0\n0\n0\nend\n"
-    "241\npet-doorway\n0\n// Solid name\ndoorway.comp\n// Orientation\n// Translation x, y, z\n7\n0\n8\n"
-    "// Rotation x, y, z\n0\n0\n0\nend\n";
+// The zoo's furniture as the first level places it in room 0: each
+// object's id, type, place on the ground and turn.
+struct FurnitureCase {
+    int id;
+    const char* type;
+    float x, z, yRotation;
+};
+const FurnitureCase kFurniture[] = {
+    {201, "pet-block", -4, -4, 0}, {202, "pet-block", -5, -4, 90}, {203, "pet-block", -4, -5, 0},
+    {204, "ramp", -4, -3, 180},    {211, "pet-fence", 3, -6, 0},   {212, "pet-fence", 4, -6, 0},
+    {213, "pet-fence", 5, -6, 0},  {214, "pet-gate", 6, -6, 0},    {215, "pet-fence", 7, -6, 0},
+    {216, "pet-fence", 8, -6, 0},  {217, "pet-fence", 9, -6, 0},   {221, "pet-rock", -8, 3, 0},
+    {231, "pencil", 2, 3, 0},      {241, "pet-doorway", -8, 10, 0}, {251, "pet-house", -8, 10, 0},
+    {252, "pet-house", -8, 10, 0},
+};
 
 TEST_F(BlocksDrawn, TheFirstLevelsFurnitureStandsInTheZoo)
 {
-    RegisterPetGameTypes();
-    // Each record read and run as its worker reads and runs it.
-    SharedPtr<File> records = MemoryFile(FactoryText(kFurniture));
-    int count = 0;
-    for (; count < 20; ++count) {
-        SharedPtr<LevelWorkerGameObjects> worker(new LevelWorkerGameObjects);
-        if (!worker->Load(records.GetPtr()))
-            break;
-        ASSERT_TRUE(worker->AddToLevel(m_level.GetPtr(), nullptr));
+    for (const FurnitureCase& c : kFurniture) {
+        SCOPED_TRACE(c.id);
+        const SharedPtr<GameObject> object = Engine()->GetGameObject(c.id);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(std::string(object->GetTypeName()), c.type);
+        EXPECT_EQ(object->GetRoomId(), 0);
+        const VertexBase at = object->GetPosition();
+        EXPECT_FLOAT_EQ(at.x, c.x);
+        EXPECT_FLOAT_EQ(at.y, 0);
+        EXPECT_FLOAT_EQ(at.z, c.z);
+        if (const Orientation* o = object->GetOrientation()) {
+            EXPECT_FLOAT_EQ(o->GetYRot(), c.yRotation);
+        }
     }
-    EXPECT_EQ(count, 14);
-    // The two storeys at (7, 0, 8), the lower one's box its inside.
-    for (int storey = 0; storey < 2; ++storey) {
-        PetHouse* house = new PetHouse;
-        SharedPtr<GameObject> held(house);
-        house->SetId(251 + storey);
-        house->SetRoomId(0);
-        house->SetNextStoreyId(storey == 0 ? 252 : PetHouse::kNoStorey);
-        SharedPtr<SolidComponent> inside =
-            SolidComponent::LoadSolid(storey == 0 ? "house-inside-ground.comp" : "house-inside-upper.comp");
-        ASSERT_TRUE(inside);
-        BoundingBox box;
-        ExtendBySolid(box, inside.GetPtr());
-        box.Translate(7, 0, 8);
-        house->SetBox(box);
-        house->SetSolid(SolidComponent::LoadSolid(storey == 0 ? "house-ground.comp" : "house-upper.comp"));
-        Orientation at;
-        at.SetVertex(VertexBase(7, 0, 8));
-        house->SetOrientation(at);
-        m_level->AddGameObject(held);
-    }
+    // The lower storey's box is its inside, around the house's place.
+    PetHouse* lower = dynamic_cast<PetHouse*>(Engine()->GetGameObject(251).GetPtr());
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(lower->GetNextStoreyId(), 252);
+    const BoundingBox& inside = lower->GetBox();
+    EXPECT_LT(inside.GetXMin(), -8);
+    EXPECT_GT(inside.GetXMax(), -8);
+    EXPECT_LT(inside.GetZMin(), 10);
+    EXPECT_GT(inside.GetZMax(), 10);
     RunFrames(32);
     BuildBoxMaps();
     PetGate* gate = dynamic_cast<PetGate*>(Engine()->GetGameObject(214).GetPtr());
@@ -465,14 +448,14 @@ TEST_F(BlocksDrawn, TheFirstLevelsFurnitureStandsInTheZoo)
     // Inside the house the storey above fades and the keeper shows.
     PetHouse* upper = dynamic_cast<PetHouse*>(Engine()->GetGameObject(252).GetPtr());
     ASSERT_NE(upper, nullptr);
-    PlaceKeeper(VertexBase(7, 0, 8));
+    PlaceKeeper(VertexBase(-8, 0, 10));
     for (int frame = 0; frame < 40; ++frame) {
         Occluder::SetAllOpaque();
         Engine()->GetGameObject(251)->OnPlayerCollision(m_keeper);
         RunFrames(1);
     }
     EXPECT_NEAR(upper->GetAlpha(), 0.1f, 1e-4);
-    Look(VertexBase(7, 12, 16), VertexBase(7, 0, 8));
+    Look(VertexBase(-8, 12, 18), VertexBase(-8, 0, 10));
     DrawFrame("zoo-house-inside.png");
 }
 

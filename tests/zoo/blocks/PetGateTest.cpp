@@ -54,6 +54,10 @@ std::string GateRecord(const std::string& solid, int locked, float yRotation = 0
            std::to_string(locked) + "\n";
 }
 
+// The keeper's sphere (radius 0.4, 0.9 above his feet) meets the shut
+// door's (radius about 0.67 around (0, 0.5, 0)) while he stands less than
+// 1 from the door's middle in the ground plane; the door swung open
+// has moved its sphere half a unit to the side he is not on.
 class PetGateTest : public testing::Test {
 protected:
     PetGate* AddGate(int locked = 0, const std::string& solid = "gate.comp", float yRotation = 0)
@@ -96,7 +100,9 @@ TEST_F(PetGateTest, TheDoorSwingsAwayFromTheKeeperPastItsEndAndSettlesExactlyOnI
 {
     PetGate* gate = AddGate();
     ASSERT_NE(gate, nullptr);
-    m_zoo.PlaceKeeper(0.2f, 0, 0.6f);
+    // In the gate: his sphere meets the door's both shut and swung open
+    // (the open door's sphere is centred near (-0.45, 0.5, -0.45)).
+    m_zoo.PlaceKeeper(-0.1f, 0, 0.3f);
     m_zoo.Frame({gate});
     EXPECT_EQ(gate->GetSwingState(), PetGate::kOpening);
     EXPECT_EQ(gate->GetOpenAngle(), 90);
@@ -127,8 +133,9 @@ TEST_F(PetGateTest, TheDoorSwingsAwayFromTheKeeperPastItsEndAndSettlesExactlyOnI
     EXPECT_EQ(DoorAngle(gate), 0);
 
     // From the other side the door swings the other way.
-    m_zoo.PlaceKeeper(-0.1f, 0, -1);
+    m_zoo.PlaceKeeper(-0.1f, 0, -0.6f);
     m_zoo.Frame({gate});
+    EXPECT_EQ(gate->GetSwingState(), PetGate::kOpening);
     EXPECT_EQ(gate->GetOpenAngle(), -90);
 }
 
@@ -213,7 +220,7 @@ TEST_F(PetGateTest, ACarriedOrPositionedGateClosesAndDoesNotOpen)
 {
     PetGate* gate = AddGate();
     ASSERT_NE(gate, nullptr);
-    m_zoo.PlaceKeeper(0, 0, 1);
+    m_zoo.PlaceKeeper(0, 0, 0.6f);
     for (int frame = 0; frame < 10; ++frame)
         m_zoo.Frame({gate});
     ASSERT_EQ(gate->GetSwingState(), PetGate::kOpening);
@@ -236,7 +243,7 @@ TEST_F(PetGateTest, WithoutAKeeperAnOpenGateCloses)
 {
     PetGate* gate = AddGate();
     ASSERT_NE(gate, nullptr);
-    m_zoo.PlaceKeeper(0, 0, 0.6f);
+    m_zoo.PlaceKeeper(0, 0, 0.3f);
     for (int frame = 0; frame < 48; ++frame)
         m_zoo.Frame({gate});
     ASSERT_EQ(gate->GetSwingState(), PetGate::kOpen);

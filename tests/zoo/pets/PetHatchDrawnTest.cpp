@@ -26,6 +26,7 @@
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
+#include "tests/zoo/InertTasks.h"
 #include "tests/zoo/ZooTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 constexpr double kFrameSeconds = 1.0 / 32;
-constexpr int kEggId = 5000;
+// Clear of the ids of the level's own pets, 5000 to 5003.
+constexpr int kEggId = 5010;
 // Off the camera's view, where the keeper stands while the pet is counted.
 const VertexBase kKeeperAway(20, 0, -20);
 
@@ -223,6 +225,7 @@ protected:
 
     TestGLContext m_context{kWidth, kHeight};
     FreshEngine m_engine;
+    InertTasks m_tasks;
     PetViewState* m_state = nullptr;
     SharedPtr<Level> m_level;
     PetPlayer* m_keeper = nullptr;

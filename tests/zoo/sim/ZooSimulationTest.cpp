@@ -1,10 +1,11 @@
 // Three minutes of a zoo, without drawing, in the first room of the shipped
-// demo level: ten herbivores (one of them fed and ready to lay an egg once
-// it has eaten again and been grown for two minutes), a dinosaur's egg, and
-// three fruit trees whose fruit the keeper shakes down every few seconds;
-// the keeper hatches every egg that is laid at once, and the dinosaur's
-// after two and a half minutes (a dinosaur eats a herbivore every few
-// seconds). Frames of 1/30 s from fixed seeds. No pet may pass through a
+// demo level, among the pets and trees the level keeps there: ten more
+// herbivores (one of them fed and ready to lay an egg once it has eaten
+// again and been grown for two minutes), a dinosaur's egg, and two more
+// fruit trees; the keeper shakes down the trees' fruit every few seconds,
+// hatches every egg that is laid (or lies in the room) at once, and the
+// dinosaur's after two and a half minutes (a dinosaur eats a herbivore every
+// few seconds). Frames of 1/30 s from fixed seeds. No pet may pass through a
 // wall of the room or leave the play area; the dinosaur eats a pet; the
 // fed pet lays an egg, which hatches.
 #include "foundation/core/Random.h"
@@ -47,8 +48,9 @@ constexpr double kFrameSeconds = 1.0 / 30;
 constexpr int kFrames = 180 * 30;
 constexpr int kShakeFrames = 6 * 30;
 constexpr int kDinoHatchFrame = 150 * 30;
-constexpr int kFedPetId = 5000;
-constexpr int kDinoId = 5010;
+// Clear of the level's own pets, 5000 to 5007.
+constexpr int kFedPetId = 5100;
+constexpr int kDinoId = 5110;
 constexpr int kFirstTreeId = 21000;
 const char* const kSpecies[] = {"rabbit", "cat", "dog", "sqirrel"};
 const char* const kParts[] = {"arms", "body", "ears", "head", "legs", "tail"};
@@ -92,15 +94,23 @@ protected:
         Place(m_keeper, VertexBase(0, 0.5f, 9));
         m_level->AddGameObject(SharedPtr<GameObject>(m_keeper));
 
-        AddTree(kFirstTreeId, -6, -4, 0);
-        AddTree(kFirstTreeId + 1, 6, -6, 1);
-        AddTree(kFirstTreeId + 2, 3, 6, 2);
+        // Beside the level's trees of the first two fruits, at (-6, -4) and
+        // (8, -5).
+        AddTree(kFirstTreeId, 6, -6, 1);
+        AddTree(kFirstTreeId + 1, 3, 6, 2);
         for (int i = 0; i < 10; ++i) {
             const float x = -14 + 3.0f * static_cast<float>(i);
             const float z = i % 2 ? -12 : 2;
             AddHerbivore(kFedPetId + i, x, z, i);
         }
         AddDinosaur(kDinoId, 14, 9);
+        if (HasFatalFailure())
+            return;
+        // The level's own pets, which lay no egg in this test's count.
+        for (const auto& entry : Engine()->GetGameObjects()) {
+            if (dynamic_cast<Pet*>(entry.second.GetPtr()))
+                m_startPets.insert(entry.first);
+        }
         Pet* fed = GetPet(kFedPetId);
         ASSERT_NE(fed, nullptr);
         fed->GetStats()->foodCount = 9;
@@ -176,6 +186,8 @@ protected:
         worker->AddStage(parts);
         worker->SetSize(0.6f + 0.05f * static_cast<float>(index));
         AddPet(worker, id, x, z);
+        if (!worker->GetPet())
+            return;
         worker->GetPet()->SetWanted(PetTree::GetFruitSolidName(index % 3));
     }
 
@@ -187,7 +199,9 @@ protected:
         worker->AddStage({"dinosaur"});
         worker->SetSize(1.0f);
         AddPet(worker, id, x, z, 0);
-        ASSERT_TRUE(worker->GetPet()->IsEgg());
+        if (worker->GetPet()) {
+            EXPECT_TRUE(worker->GetPet()->IsEgg());
+        }
     }
 
     // The keeper's part: it shakes down the fruit that hangs on the trees
@@ -257,6 +271,7 @@ protected:
     BoundingSphere m_everywhere{0, 0, 0, 1000};
     std::map<int, VertexBase> m_positions;
     std::set<int> m_handled;
+    std::set<int> m_startPets;
     std::string m_printed;
     std::vector<std::string> m_faults;
     float m_oldGravity = 0;
@@ -282,7 +297,7 @@ TEST_F(ZooSimulationTest, ThreeMinutesOfAZoo)
     // The fed pet's egg: a pet of the zoo made while it ran, hatched.
     std::vector<int> hatched;
     for (const int id : m_handled) {
-        if (id == kDinoId)
+        if (m_startPets.count(id))
             continue;
         Pet* egg = GetPet(id);
         if (egg && !egg->IsEgg())
