@@ -39,6 +39,7 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,9 @@ protected:
     {
         m_engine->ClearGameObjects();
         ForgetShadowTextures();
+        // The overlay's pictures before the textures they point to.
+        ReleaseZooOverlay();
         ResetZoo();
-        Singleton<FontManager>::Destroy();
         FreeMovingGameObject::SetDefaultGravity(m_oldGravity);
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
