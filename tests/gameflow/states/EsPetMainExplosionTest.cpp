@@ -31,6 +31,7 @@
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
+#include "zoo/hud/Tutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ constexpr double kFrameSeconds = 1.0 / 32;
 constexpr int kLandingFrames = 320;
 constexpr int kBurstId = 50;
 constexpr int kKeeperId = 1;
+constexpr int kPencilId = 231;
 
 // Level ground east of the keeper (who stands at the origin), in front of
 // the zoo camera settled behind him at (0, 8, 11.5) looking at (0, 1, 0):
@@ -138,6 +140,13 @@ protected:
         Floaters* floaters = Singleton<Floaters>::Instance();
         for (int i = 0; i < Floaters::kNumFloaters; ++i)
             floaters->GetFloater(i).SetAlpha(0);
+        // So does the level's pencil, which turns all the time: it leaves
+        // the zoo.
+        ASSERT_TRUE(m_engine->GetGameObject(kPencilId));
+        m_engine->EraseGameObject(kPencilId);
+        // The mouse rests in the middle of the window, off the escape
+        // button, which grows under the mouse once the welcome is put away.
+        m_engine->OnMousePos(kWidth / 2, kHeight / 2);
         m_engine->SetTime(0.0);
     }
     void TearDown() override
@@ -202,9 +211,14 @@ TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)
     Printed([&] { ASSERT_TRUE(burst->effect.Load("pet-stars-explode.txt")); });
     m_engine->AddGameObject(level->GetId(), level->GetRoomId(), SharedPtr<GameObject>(burst));
 
-    // The keeper lands; then the picture is still.
+    // The keeper lands; the new zoo's welcome (and the note on building
+    // behind it), typing itself into the tutorial box, is put away; then
+    // the picture is still.
     for (int frame = 0; frame < kLandingFrames; ++frame)
         RunFrame();
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_TRUE(tutorial->IsVisible());
+    tutorial->Clear();
     FreeMovingGameObject* keeper =
         dynamic_cast<FreeMovingGameObject*>(m_engine->GetGameObject(kKeeperId).GetPtr());
     ASSERT_NE(keeper, nullptr);

@@ -32,6 +32,7 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -146,14 +147,13 @@ protected:
         m_engine->SetSky(SharedPtr<DayNightSkyBase>());
         Singleton<Floaters>::Destroy();
         Singleton<Flowers>::Destroy();
-        Singleton<FontManager>::Destroy();
+        // The overlay's pictures before the textures they point to.
+        ReleaseZooOverlay();
         ClearSceneCaches();
         PetCamera::ResetSharedSettings();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
         TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
-        Singleton<Hud>::Destroy();
-        Singleton<Tutorial>::Destroy();
         PetTakeable::ClearActivatedTypes();
     }
 
@@ -261,6 +261,13 @@ TEST_F(EsPetMainKeeperDrawn, AClickOnTheGroundWalksTheKeeperThereAndTheEggItReac
     ASSERT_NE(m_keeper, nullptr) << "the level's keeper is the zookeeper";
     RunFrames(kLandingFrames);
     ASSERT_FALSE(m_keeper->IsFalling());
+    // A new zoo's welcome (and the note on building behind it) shows in
+    // the tutorial box, where a press turns the page and walks nobody: it
+    // is put away. The mouse rests in the middle of the window, off the
+    // escape button, which grows under the mouse.
+    ASSERT_TRUE(Singleton<Tutorial>::Instance()->IsVisible());
+    Singleton<Tutorial>::Instance()->Clear();
+    m_engine->OnMousePos(kWidth / 2, kHeight / 2);
     const VertexBase start = m_keeper->GetPosition();
     EXPECT_NEAR(start.x, 5, 1e-3);
     EXPECT_NEAR(start.z, 10, 1e-3);

@@ -1,4 +1,4 @@
-// The running stand-in ("pet-main") drawn for real on a hidden 640 by 480
+// The running zoo ("pet-main") drawn for real on a hidden 640 by 480
 // window, its overlay driven through the engine's mouse entry points (as
 // the window's mouse events reach it): the welcome text types itself into
 // the tutorial box and the box's close button turns and closes it; with an
@@ -20,6 +20,7 @@
 #include "foundation/render/TovuGL.h"
 #include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/shadows/BasicShadow.h"
 #include "zoo/hud/HeartsDisplay.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
@@ -46,7 +47,8 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 32;
-constexpr int kEggId = 5000;
+// Past the level's own eggs (5000 to 5003).
+constexpr int kEggId = 5100;
 
 struct Rgb {
     int r, g, b;
@@ -147,6 +149,8 @@ protected:
         m_engine->SetViewport(kWidth, kHeight);
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         ASSERT_TRUE(LoadDataFonts());
+        // The shadows' texture, as the start-up loading makes it.
+        ASSERT_TRUE(BasicShadow::Init());
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
         const std::string printed = Printed([&] {
             ASSERT_TRUE(m_state->Load());
@@ -163,6 +167,8 @@ protected:
         MoveMouse(-1000, -1000);
         PetTakeable::ClearActivatedTypes();
         Pet::ResetCounters();
+        m_engine->ClearGameObjects();
+        ForgetShadowTextures();
         ReleaseZooOverlay();
         Singleton<LevelServeOnFly>::Destroy();
         ClearSceneCaches();
@@ -235,10 +241,20 @@ protected:
 
 TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClosesIt)
 {
+    // The level's welcome task starts on the first frame and shows its
+    // note, three pages, on the second.
     Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_FALSE(tutorial->IsVisible());
+    RunFrames(2);
     ASSERT_TRUE(tutorial->IsVisible());
-    ASSERT_EQ(tutorial->GetPages().size(), 2u);
-    // One letter a frame at this rate: more and more of the page shows.
+    ASSERT_EQ(tutorial->GetPages().size(), 3u);
+    // The first page, "Welcome to your very own zoo!", is typed in within
+    // a second and a half; the close button turns it.
+    ClickCloseButton(RunFrames(48));
+    EXPECT_EQ(tutorial->GetPageIndex(), 1);
+
+    // The second, some 70 letters, one a frame at this rate: more and more
+    // of the page shows.
     std::vector<int> shown;
     Picture picture;
     for (int step = 0; step < 6; ++step) {
@@ -250,32 +266,46 @@ TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClo
     for (size_t i = 1; i < shown.size(); ++i)
         EXPECT_GT(shown[i], shown[i - 1]) << i;
     EXPECT_LT(shown[0] * 3, shown.back());
-    picture = RunFrames(100);
+    // Typed whole well before the page would turn by itself (after 5
+    // seconds).
+    picture = RunFrames(40);
     picture.Save("zoo-tutorial-typed.png");
     const int typed = TextPixels(picture);
     EXPECT_GT(typed, shown.back());
     // The text is still: the page is whole.
     EXPECT_EQ(TextPixels(RunFrames(20)), typed);
 
-    // The close button turns to the second page, which types itself anew,
-    // and then closes the box.
+    // The close button turns to the third page, which types itself anew;
+    // after it the box shows the note that waited behind the welcome, the
+    // build task's two pages, and then closes.
     ClickCloseButton(picture);
-    EXPECT_EQ(tutorial->GetPageIndex(), 1);
+    EXPECT_EQ(tutorial->GetPageIndex(), 2);
     EXPECT_LT(TextPixels(RunFrame()), typed / 4);
+    TurnPage();
+    ASSERT_TRUE(tutorial->IsVisible());
+    EXPECT_EQ(tutorial->GetShowingText().rfind("You can build your zoo as you like!*@", 0), 0u)
+        << tutorial->GetShowingText();
+    EXPECT_EQ(tutorial->GetPageIndex(), 0);
+    TurnPage();
     TurnPage();
     EXPECT_FALSE(tutorial->IsVisible());
     picture = RunFrames(4);
     picture.Save("zoo-tutorial-closed.png");
-    EXPECT_EQ(TextPixels(picture), 0);
+    // None of its letters: what near-white the region holds is the zoo's
+    // own (the eggs' shells and the floaters behind the box), a few dozen
+    // pixels where the typed page had well over a thousand.
+    EXPECT_LT(TextPixels(picture), typed / 20) << typed;
     // Nor its blue.
     EXPECT_EQ(picture.Count(DrawnX(5), DrawnY(11.5f), DrawnX(20), DrawnY(14.5f), IsFaceBlue), 0);
 }
 
 TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPicksTheEggUp)
 {
-    // The welcome is closed first.
-    TurnPage();
-    TurnPage();
+    // The welcome (three pages) and the note on building behind it (two)
+    // are closed first.
+    RunFrames(2);
+    for (int page = 0; page < 5; ++page)
+        TurnPage();
     ASSERT_FALSE(Singleton<Tutorial>::Instance()->IsVisible());
 
     // The zookeeper takes the place of the level's keeper, in the middle of

@@ -153,6 +153,20 @@ protected:
     }
 
     Level* GetLevel() const { return m_state->GetLevel(); }
+    // Takes the level's furniture, tasks, eggs, trees and fruit out of
+    // room 0, leaving the keeper (1) and the east gateway's portal (101)
+    // and landing place (102): the room of a test that counts the room's
+    // objects one by one.
+    void KeepOnlyTheKeeperAndTheGateway()
+    {
+        std::vector<int> others;
+        for (const auto& entry : m_engine->GetGameObjectsInRoom(GetLevel()->GetId(), 0)) {
+            if (entry.first != 1 && entry.first != 101 && entry.first != 102)
+                others.push_back(entry.first);
+        }
+        for (int id : others)
+            m_engine->EraseGameObject(id);
+    }
     void AddToRoom(GameObject* object, int room = 0)
     {
         object->SetRoomId(room);
@@ -260,9 +274,9 @@ TEST_F(EsPetMainTest, TheNewZooStartsInRoomZeroWithTheKeeperAtTheStartPlace)
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(keeper->GetRoomId(), 0);
     EXPECT_EQ(keeper->GetPosition(), VertexBase(5, 2, 10));
-    // A new zoo: the pets and the fruit may be picked up.
-    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet"));
-    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet-food"));
+    // A new zoo: nothing may be picked up yet.
+    EXPECT_FALSE(PetTakeable::IsTypeActivated("pet"));
+    EXPECT_FALSE(PetTakeable::IsTypeActivated("pet-food"));
     EXPECT_TRUE(dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0)));
     // The keeper's trail has its billboards.
     EXPECT_NE(keeper->GetTrail().GetElement(99).GetBillBoard().GetTexture(), nullptr);
@@ -284,6 +298,20 @@ TEST_F(EsPetMainTest, TheNewZooStartsInRoomZeroWithTheKeeperAtTheStartPlace)
     EXPECT_FLOAT_EQ(eye->GetZ(), 20);
     EXPECT_FLOAT_EQ(eye->GetYRot(), 180);
     EXPECT_EQ(m_state->GetControlStyle(0)->GetCamera().GetPtr(), camera);
+
+    // The first frame starts the level's welcome task, the next shows its
+    // note in the tutorial box and completes it: from then on the pets and
+    // the fruit may be picked up.
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    Frame(1.0 / 32);
+    EXPECT_FALSE(tutorial->IsVisible());
+    EXPECT_FALSE(PetTakeable::IsTypeActivated("pet"));
+    Frame(1.0 / 32);
+    EXPECT_TRUE(tutorial->IsVisible());
+    EXPECT_EQ(tutorial->GetShowingText().rfind("Welcome to your very own zoo!*@", 0), 0u)
+        << tutorial->GetShowingText();
+    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet"));
+    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet-food"));
 
     // Leaving and coming back goes on with the same game.
     m_engine->ChangeState("other", 1);
@@ -407,6 +435,7 @@ struct ContactCounter : TestGameObject {
 TEST_F(EsPetMainTest, EachFrameChecksThePlayerAndOneMoreObjectInIdOrder)
 {
     LoadAndActivate();
+    KeepOnlyTheKeeperAndTheGateway();
     // Two pets of room 0 whose spheres meet, far from the keeper, and an
     // object the keeper stands in.
     MeetingPet* a = new MeetingPet(5000, -10, &m_log);
@@ -473,6 +502,7 @@ TEST_F(EsPetMainTest, TheCollisionPassGoesRoundPastTheLargestId)
 TEST_F(EsPetMainTest, ACollisionThatTakesObjectsOutOfTheRoomLeavesTheWalkSound)
 {
     LoadAndActivate();
+    KeepOnlyTheKeeperAndTheGateway();
     MeetingPet* a = new MeetingPet(5000, -10, &m_log);
     a->sphere = BoundingSphere(-10, 0, -10, 3);
     AddToRoom(a);
@@ -496,6 +526,7 @@ TEST_F(EsPetMainTest, ACollisionThatTakesObjectsOutOfTheRoomLeavesTheWalkSound)
 TEST_F(EsPetMainTest, OnlyPetsAndTheKeeperAreChecked)
 {
     LoadAndActivate();
+    KeepOnlyTheKeeperAndTheGateway();
     MeetingPet* a = new MeetingPet(5000, -10, &m_log);
     MeetingPet* b = new MeetingPet(5001, -10, &m_log);
     AddToRoom(a);

@@ -1,15 +1,13 @@
 // A play-through of the running zoo drawn for real on a hidden window, as
 // the program's frames run it (the engine's draw, then its update): from a
-// new game in "level0.tovu2" the keeper picks up an egg and drops it, and
-// it hatches; he shakes a fruit tree, carries a fruit to the pet, and the
+// new game in "level0.tovu2" the welcome is closed, the keeper picks up an
+// egg of the level and drops it, and it hatches; the pet asks for a fruit,
+// the keeper shakes it down from its tree, carries it to the pet, and the
 // pet eats it and grows; then the game is quit, and a restarted game holds
 // the grown pet. The keeper is put beside what he goes to (the walk to a
-// click is the keeper's own) and acts with the action button. A picture of
-// each step goes into the build folder as "playthrough-N-step.png".
-//
-// The steps need the level's eggs and trees; a level without them plays
-// the steps it can (the new game, the quit and the restart) and the test
-// is reported skipped, naming what it left out.
+// click is the keeper test's) and acts with the action key, which also
+// turns the tutorial box's pages. A picture of each step goes into the
+// build folder as "playthrough-N-step.png".
 #include "gameflow/states/EsPetMain.h"
 
 #include "engine/core/GameConfig.h"
@@ -29,6 +27,7 @@
 #include "world/levels/LevelServeOnFly.h"
 #include "world/objects/Controller.h"
 #include "world/objects/FreeMovingGameObject.h"
+#include "zoo/food/PetFood.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/pets/Pet.h"
@@ -39,10 +38,10 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGLContext.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -81,8 +80,9 @@ protected:
     {
         m_engine->ClearGameObjects();
         ForgetShadowTextures();
+        // The overlay's pictures before the textures they point to.
+        ReleaseZooOverlay();
         ResetZoo();
-        Singleton<FontManager>::Destroy();
         FreeMovingGameObject::SetDefaultGravity(m_oldGravity);
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
@@ -148,6 +148,29 @@ protected:
         GetPetPlayer()->SetOrientation(at);
     }
 
+    // Beside the fruit hanging on its tree, on the ground below it.
+    void PutKeeperUnder(GameObject* fruit)
+    {
+        Orientation at;
+        const VertexBase above = fruit->GetPosition();
+        at.SetVertex(VertexBase(above.x + 0.5f, 0.5f, above.z + 0.5f));
+        GetPetPlayer()->SetOrientation(at);
+    }
+
+    // The action key while the tutorial box shows turns its pages, as a
+    // player waiting for each page to type itself in does, until the box
+    // (and whatever waited behind its message) is closed; whether it is.
+    bool CloseTutorialBox()
+    {
+        Tutorial* tutorial = Singleton<Tutorial>::Instance();
+        for (int press = 0; press < 40 && tutorial->IsVisible(); ++press) {
+            m_engine->OnButton1(true);
+            m_engine->OnButton1(false);
+            RunFrames(16);
+        }
+        return !tutorial->IsVisible();
+    }
+
     void PressAction()
     {
         m_engine->OnButton1(true);
@@ -178,63 +201,80 @@ protected:
 
 TEST_F(ZooPlayThrough, FromANewZooToAGrownPetThatIsStillThereAfterARestart)
 {
-    std::vector<std::string> leftOut;
     EXPECT_NE(StartProgram().find("Playing level0.tovu2.\n"), std::string::npos);
-    ASSERT_NE(GetPetPlayer(), nullptr);
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
     RunFrames(60);
+    // The welcome shows; once it is closed the eggs and the fruit may be
+    // picked up.
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_TRUE(tutorial->IsVisible());
     Picture("new-zoo");
+    ASSERT_TRUE(CloseTutorialBox());
+    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet"));
+    EXPECT_TRUE(PetTakeable::IsTypeActivated("pet-food"));
 
-    int petId = 0;
-    float grownSize = 0;
+    // An egg of the level (not the dinosaur's), picked up and dropped,
+    // hatches.
     Pet* egg = Find<Pet>([](Pet& pet) { return pet.IsEgg() && !pet.IsCarnivore(); });
-    if (!egg) {
-        leftOut.push_back("the egg (the level holds none)");
-    } else {
-        petId = egg->GetId();
-        PutKeeperBeside(egg);
-        ASSERT_TRUE(RunFramesUntil(60, [&] { return GetPetPlayer()->GetObjectAtHand() == egg; }));
-        PressAction();
-        EXPECT_EQ(GetPetPlayer()->GetCarried(), egg);
-        Picture("carrying-egg");
-        PressAction();
-        EXPECT_EQ(GetPetPlayer()->GetCarried(), nullptr);
-        EXPECT_TRUE(RunFramesUntil(300, [&] { return !egg->IsEgg(); }));
-        Picture("hatched");
-    }
+    ASSERT_NE(egg, nullptr);
+    const int petId = egg->GetId();
+    PutKeeperBeside(egg);
+    ASSERT_TRUE(RunFramesUntil(60, [&] { return keeper->GetObjectAtHand() == egg; }));
+    // The hint about eggs comes first.
+    ASSERT_TRUE(CloseTutorialBox());
+    PressAction();
+    ASSERT_EQ(keeper->GetCarried(), egg);
+    Picture("carrying-egg");
+    PressAction();
+    EXPECT_EQ(keeper->GetCarried(), nullptr);
+    ASSERT_TRUE(RunFramesUntil(300, [&] { return !egg->IsEgg(); }));
+    Picture("hatched");
+    ASSERT_TRUE(CloseTutorialBox());
 
-    GameObject* tree = Find<GameObject>([](GameObject& object) { return std::strcmp(object.GetTypeName(), "pet-tree") == 0; });
-    if (!tree || !petId) {
-        leftOut.push_back("the tree and the fruit (the level holds no tree or no pet)");
-    } else {
-        Pet* pet = dynamic_cast<Pet*>(m_engine->GetGameObject(petId).GetPtr());
-        ASSERT_NE(pet, nullptr);
-        const float sizeBefore = pet->GetSize();
-        PutKeeperBeside(tree);
-        RunFrames(5);
-        PressAction();
-        // The fruit falls a moment after the shake.
-        PetTakeable* fruit = nullptr;
-        EXPECT_TRUE(RunFramesUntil(90, [&] {
-            fruit = Find<PetTakeable>([](PetTakeable& food) {
-                return food.GetActivationType() == "pet-food" && food.GetState() == 0;
-            });
-            return fruit != nullptr;
-        }));
-        Picture("tree-shaken");
-        if (fruit) {
-            PutKeeperBeside(fruit);
-            ASSERT_TRUE(RunFramesUntil(60, [&] { return GetPetPlayer()->GetObjectAtHand() == fruit; }));
-            PressAction();
-            EXPECT_EQ(GetPetPlayer()->GetCarried(), fruit);
-            PutKeeperBeside(pet);
-            RunFrames(5);
-            PressAction();
-            Picture("fruit-for-the-pet");
-            EXPECT_TRUE(RunFramesUntil(900, [&] { return pet->GetSize() > sizeBefore; }));
-            grownSize = pet->GetSize();
-            Picture("pet-grown");
-        }
+    // Ten seconds after hatching, with the keeper near, the pet sets a task:
+    // it asks for a kind of fruit. The keeper stays beside it meanwhile.
+    Pet* pet = dynamic_cast<Pet*>(m_engine->GetGameObject(petId).GetPtr());
+    ASSERT_EQ(pet, egg);
+    const float sizeBefore = pet->GetSize();
+    for (int second = 0; second < 30 && pet->GetWanted().empty(); ++second) {
+        PutKeeperBeside(pet);
+        RunFramesUntil(30, [&] { return !pet->GetWanted().empty(); });
     }
+    const std::string wanted = pet->GetWanted();
+    ASSERT_FALSE(wanted.empty());
+    Picture("pet-asks");
+    ASSERT_TRUE(CloseTutorialBox());
+
+    // The keeper's action at a fruit of that kind on its tree shakes it
+    // down: it falls a moment later.
+    PetFood* fruit = Find<PetFood>([&](PetFood& food) {
+        return food.GetState() == PetFood::kStateOnTree && food.GetFoodType() == wanted;
+    });
+    ASSERT_NE(fruit, nullptr) << wanted;
+    PutKeeperUnder(fruit);
+    ASSERT_TRUE(RunFramesUntil(60, [&] { return keeper->GetObjectAtHand() == fruit; }));
+    ASSERT_TRUE(CloseTutorialBox());
+    PressAction();
+    EXPECT_TRUE(RunFramesUntil(90, [&] { return fruit->GetState() == 0 && !fruit->IsFalling(); }));
+    Picture("tree-shaken");
+
+    // Carried to the pet and put down there, the fruit is eaten, and the
+    // pet grows.
+    PutKeeperBeside(fruit);
+    ASSERT_TRUE(RunFramesUntil(60, [&] { return keeper->GetObjectAtHand() == fruit; }));
+    ASSERT_TRUE(CloseTutorialBox());
+    PressAction();
+    ASSERT_EQ(keeper->GetCarried(), fruit);
+    PutKeeperBeside(pet);
+    RunFrames(5);
+    ASSERT_TRUE(CloseTutorialBox());
+    PressAction();
+    EXPECT_EQ(keeper->GetCarried(), nullptr);
+    Picture("fruit-for-the-pet");
+    ASSERT_TRUE(RunFramesUntil(900, [&] { return pet->GetSize() > sizeBefore; }));
+    const float grownSize = pet->GetSize();
+    Picture("pet-grown");
 
     // Quit, and the next start plays the saved zoo on.
     PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
@@ -249,21 +289,10 @@ TEST_F(ZooPlayThrough, FromANewZooToAGrownPetThatIsStillThereAfterARestart)
     EXPECT_NE(StartProgram().find("Playing " + zoo + ".\n"), std::string::npos);
     RunFrames(30);
     Picture("restarted");
-    if (petId) {
-        Pet* pet = dynamic_cast<Pet*>(m_engine->GetGameObject(petId).GetPtr());
-        ASSERT_NE(pet, nullptr);
-        EXPECT_FALSE(pet->IsEgg());
-        if (grownSize > 0) {
-            EXPECT_FLOAT_EQ(pet->GetSize(), grownSize);
-        }
-    }
-
-    if (!leftOut.empty()) {
-        std::string steps;
-        for (const std::string& step : leftOut)
-            steps += (steps.empty() ? "" : "; ") + step;
-        GTEST_SKIP() << "left out: " << steps;
-    }
+    Pet* again = dynamic_cast<Pet*>(m_engine->GetGameObject(petId).GetPtr());
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsEgg());
+    EXPECT_FLOAT_EQ(again->GetSize(), grownSize);
 }
 
 }
