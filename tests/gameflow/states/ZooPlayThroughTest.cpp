@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -141,11 +142,26 @@ protected:
         EXPECT_TRUE(SavePng(kWidth, kHeight, pixels.data(), path.c_str())) << path;
     }
 
-    void PutKeeperBeside(GameObject* object)
+    // A little above the ground, the given distance from the object on
+    // the side of the middle of the zoo: never in the walls round it.
+    void PutKeeperBeside(GameObject* object, float offset = 1.1f)
     {
+        const VertexBase from = object->GetPosition();
+        const float away = std::hypot(from.x, from.z);
+        VertexBase step(offset, 0.5f, 0);
+        if (away > 0.01f)
+            step = VertexBase(-from.x / away * offset, 0.5f, -from.z / away * offset);
         Orientation at;
-        at.SetVertex(object->GetPosition() + VertexBase(0.8f, 0.5f, 0.8f));
+        at.SetVertex(from + step);
         GetPetPlayer()->SetOrientation(at);
+        Land();
+    }
+    // A frame for the keeper to start falling and what he carries to follow
+    // him, then frames until he stands: nothing is let go in mid-air.
+    void Land()
+    {
+        RunFrames(1);
+        EXPECT_TRUE(RunFramesUntil(60, [&] { return !GetPetPlayer()->IsFalling(); }));
     }
 
     // Beside the fruit hanging on its tree, on the ground below it.
@@ -155,6 +171,7 @@ protected:
         const VertexBase above = fruit->GetPosition();
         at.SetVertex(VertexBase(above.x + 0.5f, 0.5f, above.z + 0.5f));
         GetPetPlayer()->SetOrientation(at);
+        Land();
     }
 
     // The action key while the tutorial box shows turns its pages, as a
@@ -266,8 +283,8 @@ TEST_F(ZooPlayThrough, FromANewZooToAGrownPetThatIsStillThereAfterARestart)
     ASSERT_TRUE(CloseTutorialBox());
     PressAction();
     ASSERT_EQ(keeper->GetCarried(), fruit);
-    PutKeeperBeside(pet);
-    RunFrames(5);
+    // Put down a step away, so that it lands on the grass, not on the pet.
+    PutKeeperBeside(pet, 2.0f);
     ASSERT_TRUE(CloseTutorialBox());
     PressAction();
     EXPECT_EQ(keeper->GetCarried(), nullptr);
