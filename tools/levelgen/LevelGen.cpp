@@ -112,8 +112,9 @@ std::vector<WorkerSpec> Living(const std::vector<WorkerSpec>& workers)
 
 // The first zoo's furniture in room 0: crates, a stone block and a ramp
 // west of the paths, a fence with a gate in it to the north, a rock, the
-// pencil, and the two-storey pet house with its doorway in the south-west,
-// on flat ground east of the south-west hill (whose foot is at x -7.5).
+// pencil, and the two-storey pet house east of the paths, its doorway
+// facing the east-west path, on flat ground clear of the hills and of the
+// keeper's way to the eggs.
 std::vector<WorkerSpec> Furniture()
 {
     const std::vector<Value> unlockedGate = {Comment("Lock solid name"), Text("gate-lock.comp"),
@@ -131,9 +132,9 @@ std::vector<WorkerSpec> Furniture()
         furniture.push_back(AddSolidObject(215 + i, "pet-fence", 0, 7.0f + i, -6, 0, "fence.comp"));
     furniture.push_back(AddSolidObject(221, "pet-rock", 0, -8, 3, 0, "rock.comp"));
     furniture.push_back(AddPencil(231, 0, 2, 3));
-    furniture.push_back(AddDoorway(241, 0, -5, 11, "doorway.comp"));
-    furniture.push_back(AddHouseStorey(0, -5, 0, 11, 251, 252, "house-inside-ground.comp", {"house-ground.comp"}));
-    furniture.push_back(AddHouseStorey(0, -5, 0, 11, 252, -1, "house-inside-upper.comp", {"house-upper.comp"}));
+    furniture.push_back(AddDoorway(241, 0, 12, -1, "doorway.comp"));
+    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 251, 252, "house-inside-ground.comp", {"house-ground.comp"}));
+    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 252, -1, "house-inside-upper.comp", {"house-upper.comp"}));
     return furniture;
 }
 

@@ -406,8 +406,8 @@ const FurnitureCase kFurniture[] = {
     {204, "ramp", -4, -3, 180},    {211, "pet-fence", 3, -6, 0},   {212, "pet-fence", 4, -6, 0},
     {213, "pet-fence", 5, -6, 0},  {214, "pet-gate", 6, -6, 0},    {215, "pet-fence", 7, -6, 0},
     {216, "pet-fence", 8, -6, 0},  {217, "pet-fence", 9, -6, 0},   {221, "pet-rock", -8, 3, 0},
-    {231, "pencil", 2, 3, 0},      {241, "pet-doorway", -8, 10, 0}, {251, "pet-house", -8, 10, 0},
-    {252, "pet-house", -8, 10, 0},
+    {231, "pencil", 2, 3, 0},      {241, "pet-doorway", 12, -1, 0}, {251, "pet-house", 12, -1, 0},
+    {252, "pet-house", 12, -1, 0},
 };
 
 TEST_F(BlocksDrawn, TheFirstLevelsFurnitureStandsInTheZoo)
@@ -431,10 +431,10 @@ TEST_F(BlocksDrawn, TheFirstLevelsFurnitureStandsInTheZoo)
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(lower->GetNextStoreyId(), 252);
     const BoundingBox& inside = lower->GetBox();
-    EXPECT_LT(inside.GetXMin(), -8);
-    EXPECT_GT(inside.GetXMax(), -8);
-    EXPECT_LT(inside.GetZMin(), 10);
-    EXPECT_GT(inside.GetZMax(), 10);
+    EXPECT_LT(inside.GetXMin(), 12);
+    EXPECT_GT(inside.GetXMax(), 12);
+    EXPECT_LT(inside.GetZMin(), -1);
+    EXPECT_GT(inside.GetZMax(), -1);
     RunFrames(32);
     BuildBoxMaps();
     PetGate* gate = dynamic_cast<PetGate*>(Engine()->GetGameObject(214).GetPtr());
@@ -448,14 +448,14 @@ TEST_F(BlocksDrawn, TheFirstLevelsFurnitureStandsInTheZoo)
     // Inside the house the storey above fades and the keeper shows.
     PetHouse* upper = dynamic_cast<PetHouse*>(Engine()->GetGameObject(252).GetPtr());
     ASSERT_NE(upper, nullptr);
-    PlaceKeeper(VertexBase(-8, 0, 10));
+    PlaceKeeper(VertexBase(12, 0, -1));
     for (int frame = 0; frame < 40; ++frame) {
         Occluder::SetAllOpaque();
         Engine()->GetGameObject(251)->OnPlayerCollision(m_keeper);
         RunFrames(1);
     }
     EXPECT_NEAR(upper->GetAlpha(), 0.1f, 1e-4);
-    Look(VertexBase(-8, 12, 18), VertexBase(-8, 0, 10));
+    Look(VertexBase(12, 12, 7), VertexBase(12, 0, -1));
     DrawFrame("zoo-house-inside.png");
 }
 
