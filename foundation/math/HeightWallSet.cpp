@@ -91,6 +91,17 @@ void HeightWallSet::Truncate(int numFloors, int numWalls, const BoundingBox& box
     m_box = box;
 }
 
+void HeightWallSetJoin::ClearParts()
+{
+    // Room for a crowd from the first join on, so that one more neighbour
+    // seldom allocates.
+    if (m_parts.capacity() == 0) {
+        m_parts.reserve(8);
+        m_joined.reserve(8);
+    }
+    m_parts.clear();
+}
+
 void HeightWallSetJoin::JoinInto(HeightWallSet& set)
 {
     // What the set held after the parts that are unchanged (all of them

@@ -104,7 +104,7 @@ public:
 
     explicit HeightWallSetJoin(Start start = kFirstCopied) : m_start(start) {}
 
-    void ClearParts() { m_parts.clear(); }
+    void ClearParts();
     void AddPart(const HeightWallSet& part) { m_parts.push_back(&part); }
     Parts& GetParts() { return m_parts; }
     void JoinInto(HeightWallSet& set);

@@ -33,6 +33,9 @@ Texture* s_blockShadowTexture = nullptr;
 // the floors under the square, and the outlines being clipped.
 struct ShadowScratch {
     std::vector<BasicShadow::Polygon> sparePolygons;
+    // The number of pieces made the next time none is spare: it doubles,
+    // so that shadows spreading over more floors seldom allocate.
+    size_t refill = 8;
     HeightWallSet::HeightPolyPtrs floorsNear;
     ClipContour quad;
     ClipContour triangle;
@@ -167,18 +170,20 @@ void BasicShadow::AddPiece(const HeightPoly& floor, float centreX, float centreZ
     if (SignedArea(outline) > 0)
         std::reverse(outline.begin(), outline.end());
 
-    Polygon piece;
-    if (!scratch.sparePolygons.empty()) {
-        piece = std::move(scratch.sparePolygons.back());
-        scratch.sparePolygons.pop_back();
-        piece.verts.clear();
-        piece.tris.clear();
-    } else {
+    if (scratch.sparePolygons.empty()) {
         // A square cut to a triangle has at most 4 + 3 corners, a fan of
         // them 5 triangles: room for any piece from the start.
-        piece.verts.reserve(7);
-        piece.tris.reserve(5);
+        scratch.sparePolygons.resize(scratch.refill);
+        for (Polygon& spare : scratch.sparePolygons) {
+            spare.verts.reserve(7);
+            spare.tris.reserve(5);
+        }
+        scratch.refill = std::min<size_t>(scratch.refill * 2, 1024);
     }
+    Polygon piece = std::move(scratch.sparePolygons.back());
+    scratch.sparePolygons.pop_back();
+    piece.verts.clear();
+    piece.tris.clear();
     for (const ClipPoint& p : outline) {
         const float px = static_cast<float>(p.x);
         const float pz = static_cast<float>(p.z);
