@@ -32,11 +32,6 @@ float HeightPoly::GetY(float x, float z) const
     return -(m_a * x + m_c * z + m_d) / m_b;
 }
 
-bool HeightPoly::IsInExtents(float x, float z) const
-{
-    return m_xMin <= x && x <= m_xMax && m_zMin <= z && z <= m_zMax;
-}
-
 bool HeightPoly::ContainsPoint(float x, float z) const
 {
     return IsInExtents(x, z) && PointInPolygon(m_outlineCount, m_outline, Vec2(x, z));

@@ -21,7 +21,7 @@ public:
     // The height of the plane above (x, z).
     float GetY(float x, float z) const;
     // Inclusive test against the ground-plane extent.
-    bool IsInExtents(float x, float z) const;
+    bool IsInExtents(float x, float z) const { return m_xMin <= x && x <= m_xMax && m_zMin <= z && z <= m_zMax; }
     // (x, z) lies inside the triangle's outline (even-odd rule).
     bool ContainsPoint(float x, float z) const;
     // The extents overlap by more than 5e-5 on both axes.

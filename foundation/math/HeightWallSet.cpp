@@ -4,6 +4,7 @@
 #include "foundation/math/Geometry.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Tovu {
 
@@ -11,10 +12,39 @@ namespace {
 
 constexpr float kNoHeight = -1000;
 
+std::atomic<std::uint64_t> s_lastStamp{0};
+
+}
+
+HeightWallSet::HeightWallSet(HeightWallSet&& other) noexcept
+    : m_floors(std::move(other.m_floors)), m_walls(std::move(other.m_walls)), m_box(other.m_box),
+      m_stamp(other.m_stamp)
+{
+    other.Clear();
+}
+
+HeightWallSet& HeightWallSet::operator=(HeightWallSet&& other) noexcept
+{
+    if (&other == this)
+        return *this;
+    m_floors = std::move(other.m_floors);
+    m_walls = std::move(other.m_walls);
+    m_box = other.m_box;
+    m_stamp = other.m_stamp;
+    other.Clear();
+    return *this;
+}
+
+std::uint64_t HeightWallSet::GetStamp() const
+{
+    if (m_stamp == 0)
+        m_stamp = ++s_lastStamp;
+    return m_stamp;
 }
 
 void HeightWallSet::Clear()
 {
+    m_stamp = 0;
     m_floors.clear();
     m_walls.clear();
     m_box = BoundingBox();
@@ -22,6 +52,7 @@ void HeightWallSet::Clear()
 
 void HeightWallSet::AddPoly(const WallPoly& poly)
 {
+    m_stamp = 0;
     if (poly.IsFloor()) {
         m_floors.emplace_back(poly);
         m_floors.back().Setup();
@@ -41,6 +72,7 @@ void HeightWallSet::Add(const HeightWallSet& other)
         Add(copy);
         return;
     }
+    m_stamp = 0;
     m_floors.insert(m_floors.end(), other.m_floors.begin(), other.m_floors.end());
     m_walls.insert(m_walls.end(), other.m_walls.begin(), other.m_walls.end());
     const BoundingBox& b = other.m_box;
@@ -49,12 +81,64 @@ void HeightWallSet::Add(const HeightWallSet& other)
                         std::min(m_box.GetZMin(), b.GetZMin()), std::max(m_box.GetZMax(), b.GetZMax()));
 }
 
+void HeightWallSet::Truncate(int numFloors, int numWalls, const BoundingBox& box)
+{
+    m_stamp = 0;
+    if (numFloors >= 0 && numFloors < GetNumHeightPolys())
+        m_floors.erase(m_floors.begin() + numFloors, m_floors.end());
+    if (numWalls >= 0 && numWalls < GetNumWallPolys())
+        m_walls.erase(m_walls.begin() + numWalls, m_walls.end());
+    m_box = box;
+}
+
+void HeightWallSetJoin::ClearParts()
+{
+    // Room for a crowd from the first join on, so that one more neighbour
+    // seldom allocates.
+    if (m_parts.capacity() == 0) {
+        m_parts.reserve(8);
+        m_joined.reserve(8);
+    }
+    m_parts.clear();
+}
+
+void HeightWallSetJoin::JoinInto(HeightWallSet& set)
+{
+    // What the set held after the parts that are unchanged (all of them
+    // when the set itself has not been changed since) is still right.
+    size_t kept = 0;
+    if (m_result != 0 && set.GetStamp() == m_result) {
+        while (kept < m_parts.size() && kept < m_joined.size() && m_joined[kept].stamp == m_parts[kept]->GetStamp())
+            ++kept;
+        if (kept == m_parts.size() && kept == m_joined.size())
+            return;
+    } else {
+        m_joined.clear();
+    }
+    m_joined.resize(kept);
+    if (kept > 0) {
+        const Joined& last = m_joined.back();
+        set.Truncate(last.numFloors, last.numWalls, last.box);
+    } else if (m_start == kEmpty || m_parts.empty()) {
+        set.Clear();
+    }
+    for (size_t i = kept; i < m_parts.size(); ++i) {
+        const HeightWallSet& part = *m_parts[i];
+        if (i == 0 && m_start == kFirstCopied)
+            set = part;
+        else
+            set.Add(part);
+        m_joined.push_back({part.GetStamp(), set.GetNumHeightPolys(), set.GetNumWallPolys(), set.GetBox()});
+    }
+    m_result = set.GetStamp();
+}
+
 bool HeightWallSet::GetMaxHeight(float x, float z, float& height) const
 {
     bool found = false;
     float best = kNoHeight;
     for (const HeightPoly& floor : m_floors) {
-        if (!floor.ContainsPoint(x, z))
+        if (!floor.IsInExtents(x, z) || !floor.ContainsPoint(x, z))
             continue;
         found = true;
         float y = floor.GetY(x, z);
@@ -71,7 +155,7 @@ const HeightPoly* HeightWallSet::GetHeightPolyBetween(float x, float yTop, float
     const HeightPoly* best = nullptr;
     float bestY = kNoHeight;
     for (const HeightPoly& floor : m_floors) {
-        if (!floor.ContainsPoint(x, z))
+        if (!floor.IsInExtents(x, z) || !floor.ContainsPoint(x, z))
             continue;
         float y = floor.GetY(x, z);
         if (y > bestY && yBottom <= y && y <= yTop) {
@@ -92,7 +176,7 @@ void HeightWallSet::GetHeightPolysAscending(float x, float yTop, float yBottom, 
 {
     float last = kNoHeight;
     for (const HeightPoly& floor : m_floors) {
-        if (!floor.ContainsPoint(x, z))
+        if (!floor.IsInExtents(x, z) || !floor.ContainsPoint(x, z))
             continue;
         float h = floor.GetY(x, z);
         if (h >= last && yBottom <= h && h <= yTop) {

@@ -3,6 +3,7 @@
 #include "foundation/math/HeightPoly.h"
 #include "foundation/math/WallPoly.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Tovu {
@@ -22,6 +23,11 @@ public:
 
     HeightWallSet() = default;
     ~HeightWallSet() = default;
+    HeightWallSet(const HeightWallSet&) = default;
+    HeightWallSet& operator=(const HeightWallSet&) = default;
+    // The set moved from is left empty, with a stamp of its own.
+    HeightWallSet(HeightWallSet&& other) noexcept;
+    HeightWallSet& operator=(HeightWallSet&& other) noexcept;
 
     void Clear();
     // Files the triangle as a floor when it faces up (WallPoly::IsFloor),
@@ -30,6 +36,14 @@ public:
     // Appends copies of the other set's floors and walls and widens the box
     // to the union of both.
     void Add(const HeightWallSet& other);
+    // Drops the floors and walls past the first numFloors and numWalls and
+    // sets the box: undoes the additions made after the set held that many
+    // with that box.
+    void Truncate(int numFloors, int numWalls, const BoundingBox& box);
+
+    // A number that changes with every change of the set and that a copy
+    // shares: two sets of one stamp hold the same floors, walls and box.
+    std::uint64_t GetStamp() const;
 
     int GetNumHeightPolys() const { return static_cast<int>(m_floors.size()); }
     int GetNumWallPolys() const { return static_cast<int>(m_walls.size()); }
@@ -73,6 +87,41 @@ private:
     HeightPolys m_floors;
     WallPolys m_walls;
     BoundingBox m_box;
+    // Zero until asked for after a change.
+    mutable std::uint64_t m_stamp = 0;
+};
+
+// Keeps a set equal to a list of parts joined in order (the first copied,
+// the others added), as it was made from them last time: only the parts
+// from the first one that has changed since are joined again. The parts
+// are given anew before every join; none of them is the set itself.
+class HeightWallSetJoin {
+public:
+    using Parts = std::vector<const HeightWallSet*>;
+    // The set starts as a copy of the first part, or empty (cleared, every
+    // part added to it).
+    enum Start { kFirstCopied, kEmpty };
+
+    explicit HeightWallSetJoin(Start start = kFirstCopied) : m_start(start) {}
+
+    void ClearParts();
+    void AddPart(const HeightWallSet& part) { m_parts.push_back(&part); }
+    Parts& GetParts() { return m_parts; }
+    void JoinInto(HeightWallSet& set);
+
+private:
+    // A part joined last time, and the set's size and box just after it.
+    struct Joined {
+        std::uint64_t stamp;
+        int numFloors;
+        int numWalls;
+        BoundingBox box;
+    };
+    Start m_start;
+    Parts m_parts;
+    std::vector<Joined> m_joined;
+    // The set's stamp after the last join; 0 before the first.
+    std::uint64_t m_result = 0;
 };
 
 }

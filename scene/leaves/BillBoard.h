@@ -31,6 +31,7 @@ public:
     int GetNumberOfPolygons() const override { return 2; }
     void CreateCollisionPolys(const Matrix&) override {}
     void GetCollisionPolys(HeightWallSet&, const BoundingSphere&) const override {}
+    bool GetCollisionParts(std::vector<const HeightWallSet*>&, const BoundingSphere&) const override { return true; }
     void CreateBoundingSphere(const Matrix& m) override;
     void DrawBoundingSphere() override {}
     bool IntersectsLineSeg(const LineSegment&, float) const override { return false; }

@@ -55,6 +55,13 @@ void SolidLeaf::GetCollisionPolys(HeightWallSet& set, const BoundingSphere& sphe
         set.Add(m_collisionPolys);
 }
 
+bool SolidLeaf::GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const
+{
+    if (IsSolid() && m_boundingSphere.Intersects(sphere))
+        parts.push_back(&m_collisionPolys);
+    return true;
+}
+
 void SolidLeaf::CreateBoundingSphere(const Matrix& m)
 {
     if (m_leafData)

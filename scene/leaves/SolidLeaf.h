@@ -32,6 +32,7 @@ public:
     int GetNumberOfPolygons() const override { return 0; }
     void CreateCollisionPolys(const Matrix& m) override;
     void GetCollisionPolys(HeightWallSet& set, const BoundingSphere& sphere) const override;
+    bool GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const override;
     // The sphere around every vertex under m, whatever the flags.
     void CreateBoundingSphere(const Matrix& m) override;
     bool IsLeaf() const override { return true; }

@@ -86,6 +86,12 @@ void SolidLeafCharacterMesh::GetCollisionPolys(HeightWallSet& set, const Boundin
         m_simpleSolid->GetCollisionPolys(set, sphere);
 }
 
+bool SolidLeafCharacterMesh::GetCollisionParts(std::vector<const HeightWallSet*>& parts,
+                                               const BoundingSphere& sphere) const
+{
+    return !m_simpleSolid || m_simpleSolid->GetCollisionParts(parts, sphere);
+}
+
 void SolidLeafCharacterMesh::StoreTransform(const Matrix& m)
 {
     if (m_simpleSolid)

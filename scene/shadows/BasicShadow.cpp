@@ -26,6 +26,29 @@ float s_maxHeight = 1;
 Texture* s_shadowTexture = nullptr;
 Texture* s_blockShadowTexture = nullptr;
 
+// Working lists of the recalculations, shared by every shadow and kept
+// with their storage, so that moving casters allocate nothing once shadows
+// have been cut a few times: the pieces of earlier cuts waiting to be
+// filled again (a shadow cut to fewer pieces leaves them to the others),
+// the floors under the square, and the outlines being clipped.
+struct ShadowScratch {
+    std::vector<BasicShadow::Polygon> sparePolygons;
+    // The number of pieces made the next time none is spare: it doubles,
+    // so that shadows spreading over more floors seldom allocate.
+    size_t refill = 8;
+    HeightWallSet::HeightPolyPtrs floorsNear;
+    ClipContour quad;
+    ClipContour triangle;
+    ClipContour outline;
+    ClipContour clipScratch;
+};
+
+ShadowScratch& Scratch()
+{
+    static ShadowScratch s_scratch;
+    return s_scratch;
+}
+
 // The texture server's texture for the files the two configuration values
 // name, uploaded; null when there is none.
 Texture* LoadShadowTexture(const std::string& fileKey, const std::string& alphaKey)
@@ -105,8 +128,9 @@ void BasicShadow::DrawPolygons(float, float, float, float, const HeightWallSet&)
 void BasicShadow::Recalculate(float x, float y, float z, float size, const HeightWallSet& ground)
 {
     // The old pieces keep their storage for the new ones.
+    ShadowScratch& scratch = Scratch();
     for (Polygon& piece : m_polygons)
-        m_sparePolygons.push_back(std::move(piece));
+        scratch.sparePolygons.push_back(std::move(piece));
     m_polygons.clear();
     const HeightPoly* below = ground.GetHeightPolyBelow(x, y + kFloorReach, z);
     if (!below)
@@ -122,41 +146,44 @@ void BasicShadow::Recalculate(float x, float y, float z, float size, const Heigh
 
     // The floors are gathered over the full size, whatever the factor makes
     // of the square.
-    m_floorsNear.clear();
+    scratch.floorsNear.clear();
     ground.GetHeightPolysInBox(x - size, x + size, y + m_gatherAbove, y - m_gatherBelow, z - size, z + size,
-                               m_floorsNear);
-    for (const HeightPoly* floor : m_floorsNear)
+                               scratch.floorsNear);
+    for (const HeightPoly* floor : scratch.floorsNear)
         AddPiece(*floor, x, z, size);
 }
 
 void BasicShadow::AddPiece(const HeightPoly& floor, float centreX, float centreZ, float size)
 {
-    m_quad.clear();
+    ShadowScratch& scratch = Scratch();
+    scratch.quad.clear();
     for (const auto& corner : m_quadCorners)
-        m_quad.emplace_back(corner.first, corner.second);
-    m_triangle.clear();
+        scratch.quad.emplace_back(corner.first, corner.second);
+    scratch.triangle.clear();
     for (int i = 0; i < 3; ++i)
-        m_triangle.emplace_back(floor.GetVertex(i).x, floor.GetVertex(i).z);
-    ClipContour& outline = m_outline;
-    if (!ClipConvex(m_quad, m_triangle, outline, m_clipScratch))
+        scratch.triangle.emplace_back(floor.GetVertex(i).x, floor.GetVertex(i).z);
+    ClipContour& outline = scratch.outline;
+    if (!ClipConvex(scratch.quad, scratch.triangle, outline, scratch.clipScratch))
         return;
     // Seen from above, the fan must run counter-clockwise to face up, which
     // is a negative area over (x, z).
     if (SignedArea(outline) > 0)
         std::reverse(outline.begin(), outline.end());
 
-    Polygon piece;
-    if (!m_sparePolygons.empty()) {
-        piece = std::move(m_sparePolygons.back());
-        m_sparePolygons.pop_back();
-        piece.verts.clear();
-        piece.tris.clear();
-    } else {
+    if (scratch.sparePolygons.empty()) {
         // A square cut to a triangle has at most 4 + 3 corners, a fan of
         // them 5 triangles: room for any piece from the start.
-        piece.verts.reserve(7);
-        piece.tris.reserve(5);
+        scratch.sparePolygons.resize(scratch.refill);
+        for (Polygon& spare : scratch.sparePolygons) {
+            spare.verts.reserve(7);
+            spare.tris.reserve(5);
+        }
+        scratch.refill = std::min<size_t>(scratch.refill * 2, 1024);
     }
+    Polygon piece = std::move(scratch.sparePolygons.back());
+    scratch.sparePolygons.pop_back();
+    piece.verts.clear();
+    piece.tris.clear();
     for (const ClipPoint& p : outline) {
         const float px = static_cast<float>(p.x);
         const float pz = static_cast<float>(p.z);

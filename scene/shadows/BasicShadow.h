@@ -79,16 +79,6 @@ private:
     // and size give the texture coordinates.
     void AddPiece(const HeightPoly& floor, float centreX, float centreZ, float size);
 
-    // Working lists of a recalculation, kept with their storage so that a
-    // moving caster's shadow allocates nothing once it has been cut a few
-    // times: the pieces of earlier cuts waiting to be filled again, the
-    // floors under the square, and the outlines being clipped.
-    std::vector<Polygon> m_sparePolygons;
-    HeightWallSet::HeightPolyPtrs m_floorsNear;
-    ClipContour m_quad;
-    ClipContour m_triangle;
-    ClipContour m_outline;
-    ClipContour m_clipScratch;
 };
 
 // The texture that carried blocks show on the ground, loaded at start-up

@@ -128,6 +128,11 @@ void MovingSolid::GetCollisionPolys(HeightWallSet& set, const BoundingSphere& sp
         m_solid->GetCollisionPolys(set, sphere);
 }
 
+bool MovingSolid::GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const
+{
+    return !m_solid || m_solid->GetCollisionParts(parts, sphere);
+}
+
 void MovingSolid::StoreTransform(const Matrix& m)
 {
     if (m_solid)

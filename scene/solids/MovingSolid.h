@@ -31,6 +31,7 @@ public:
     void Update() override;
     void CreateCollisionPolys(const Matrix& m) override;
     void GetCollisionPolys(HeightWallSet& set, const BoundingSphere& sphere) const override;
+    bool GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const override;
     void StoreTransform(const Matrix& m) override;
     void CreateBoundingSphere(const Matrix& m) override;
     // The child's sphere; the node's own is not used.

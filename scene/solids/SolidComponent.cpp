@@ -64,6 +64,11 @@ void SolidComponent::GetCollisionPolys(HeightWallSet&, const BoundingSphere&) co
 {
 }
 
+bool SolidComponent::GetCollisionParts(std::vector<const HeightWallSet*>&, const BoundingSphere&) const
+{
+    return false;
+}
+
 void SolidComponent::StoreTransform(const Matrix&)
 {
 }

@@ -5,6 +5,7 @@
 #include "foundation/math/Orientation.h"
 
 #include <string>
+#include <vector>
 
 namespace Tovu {
 
@@ -59,6 +60,10 @@ public:
     virtual void CreateCollisionPolys(const Matrix& m);
     // Appends the node's collision polygons that the sphere may touch.
     virtual void GetCollisionPolys(HeightWallSet& set, const BoundingSphere& sphere) const;
+    // Appends the sets whose polygons GetCollisionPolys would add, in its
+    // order, so that a caller can tell when they are the same as before.
+    // False when the node cannot tell: GetCollisionPolys gathers then.
+    virtual bool GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const;
     // Lets nodes that need their world position record it.
     virtual void StoreTransform(const Matrix& m);
     // Recomputes the bounding sphere in the coordinates of m.

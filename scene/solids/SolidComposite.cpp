@@ -160,6 +160,17 @@ void SolidComposite::GetCollisionPolys(HeightWallSet& set, const BoundingSphere&
     }
 }
 
+bool SolidComposite::GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const
+{
+    if (!m_boundingSphere.Intersects(sphere))
+        return true;
+    for (const SharedPtr<SolidComponent>& child : m_children) {
+        if (child && !child->GetCollisionParts(parts, sphere))
+            return false;
+    }
+    return true;
+}
+
 void SolidComposite::StoreTransform(const Matrix& m)
 {
     for (const SharedPtr<SolidComponent>& child : m_children) {

@@ -80,6 +80,11 @@ void Level::AddRoomHeights(HeightWallSet* set, const BoundingSphere* sphere)
         m_currentRoom->GetCollisionPolys(set, sphere);
 }
 
+bool Level::GetRoomHeightParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const
+{
+    return !m_currentRoom || m_currentRoom->GetCollisionParts(parts, sphere);
+}
+
 void Level::ApplyRoomLighting()
 {
     if (m_currentRoom)

@@ -41,6 +41,9 @@ public:
     // The number of polygons drawn.
     int DrawRoom();
     void AddRoomHeights(HeightWallSet* set, const BoundingSphere* sphere);
+    // The sets AddRoomHeights would add, in order; false when the room
+    // cannot tell.
+    bool GetRoomHeightParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const;
     void ApplyRoomLighting();
     SharedPtr<SolidComponent> GetScene() const;
 

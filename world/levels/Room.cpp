@@ -76,6 +76,11 @@ void Room::GetCollisionPolys(HeightWallSet* set, const BoundingSphere* sphere)
         m_scenery->GetCollisionPolys(*set, *sphere);
 }
 
+bool Room::GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const
+{
+    return !m_scenery || m_scenery->GetCollisionParts(parts, sphere);
+}
+
 void Room::ApplyLighting()
 {
     if (m_isIndoors)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace Tovu {
@@ -38,6 +39,9 @@ public:
     int Draw();
     // Adds the scenery's floors and walls whose leaves meet the sphere.
     void GetCollisionPolys(HeightWallSet* set, const BoundingSphere* sphere);
+    // The sets GetCollisionPolys would add, in order; false when the
+    // scenery cannot tell.
+    bool GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const;
     // Hands the room's light set to the renderer; outdoors nothing.
     void ApplyLighting();
 

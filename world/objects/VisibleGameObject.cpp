@@ -78,6 +78,13 @@ void VisibleGameObject::RefreshHeights()
     m_lastGatherX = centre.x;
     m_lastGatherY = centre.y;
     m_lastGatherZ = centre.z;
+    // Where the same floors and walls of the room meet the sphere, the set
+    // already holds them.
+    m_roomHeightsJoin.ClearParts();
+    if (level->GetRoomHeightParts(m_roomHeightsJoin.GetParts(), *sphere)) {
+        m_roomHeightsJoin.JoinInto(m_heights);
+        return;
+    }
     m_heights.Clear();
     level->AddRoomHeights(&m_heights, sphere);
 }

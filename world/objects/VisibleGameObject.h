@@ -69,6 +69,8 @@ public:
 protected:
     SharedPtr<Shadow> m_shadow;
     HeightWallSet m_heights;
+    // The room's parts of m_heights, as gathered last.
+    HeightWallSetJoin m_roomHeightsJoin{HeightWallSetJoin::kEmpty};
     float m_lastGatherX = -1000;
     float m_lastGatherY = -1000;
     float m_lastGatherZ = -1000;

@@ -123,14 +123,20 @@ void EngineRunningBase::Update()
 void EngineRunningBase::UpdateObjects()
 {
     const RoomSnapshot objects(*this);
+    // The snapshot's objects stay what they are: a room without platforms
+    // need not be asked again.
+    bool hasPlatforms = false;
     for (const SharedPtr<GameObject>& entry : objects) {
         GameObject& object = *entry;
-        if (dynamic_cast<Platform*>(&object) && !IsHidden(object))
+        if (!dynamic_cast<Platform*>(&object))
+            continue;
+        hasPlatforms = true;
+        if (!IsHidden(object))
             object.Update();
     }
     for (const SharedPtr<GameObject>& entry : objects) {
         GameObject& object = *entry;
-        if (dynamic_cast<Platform*>(&object))
+        if (hasPlatforms && dynamic_cast<Platform*>(&object))
             continue;
         if (!object.IsVisible()) {
             object.Update();

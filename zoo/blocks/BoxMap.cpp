@@ -4,6 +4,8 @@
 #include "world/levels/Level.h"
 #include "world/levels/Room.h"
 
+#include <iterator>
+
 namespace Tovu {
 
 namespace {
@@ -36,6 +38,17 @@ void BoxMap::AddBox(const BoundingBox& box, int key)
 void BoxMap::RemoveBox(int key)
 {
     m_boxes.erase(key);
+}
+
+void BoxMap::SetBox(const BoundingBox& box, int key)
+{
+    const auto range = m_boxes.equal_range(key);
+    if (range.first != range.second && std::next(range.first) == range.second) {
+        range.first->second.box = box;
+        return;
+    }
+    m_boxes.erase(range.first, range.second);
+    AddBox(box, key);
 }
 
 bool BoxMap::Intersects(const BoundingBox& box) const

@@ -29,6 +29,9 @@ public:
     void AddBox(const BoundingBox& box, int key);
     // Every entry of the key; nothing when it has none.
     void RemoveBox(int key);
+    // The key's entries become the one box, as RemoveBox and then AddBox
+    // leave them; a key of one entry keeps its entry, changed in place.
+    void SetBox(const BoundingBox& box, int key);
     // The box overlaps the box of some entry by more than 5e-5 on every
     // axis; an empty box meets nothing.
     bool Intersects(const BoundingBox& box) const;

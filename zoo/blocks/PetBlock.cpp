@@ -149,12 +149,11 @@ void PetBlock::RecalcCollisionVolume()
         PetTakeableComp::RecalcCollisionVolume();
         return;
     }
+    // The box is changed in place: a resting block recalculates every frame.
     BoxMap* map = GetOrCreateRoomBoxMap(GetLevel(), GetRoomId());
-    if (map)
-        map->RemoveBox(GetId());
     PetTakeableComp::RecalcCollisionVolume();
     if (map)
-        map->AddBox(GetMapBox(), GetId());
+        map->SetBox(GetMapBox(), GetId());
 }
 
 void PetBlock::DrawShadow()

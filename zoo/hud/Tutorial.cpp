@@ -261,8 +261,11 @@ void Tutorial::Draw()
             for (int i = 0; i < n && drawn < m_revealed; ++i) {
                 const std::string& line = lines[i];
                 const size_t shown = static_cast<size_t>(m_revealed - drawn);
-                const std::string text = line.size() > shown ? line.substr(0, shown) : line;
-                font->Print(m_left + 1.0f, firstRow + kLineSpacing * i, text);
+                // A line being revealed is cut in a kept buffer, so that a
+                // frame of the box allocates nothing.
+                if (line.size() > shown)
+                    m_lineShown.assign(line, 0, shown);
+                font->Print(m_left + 1.0f, firstRow + kLineSpacing * i, line.size() > shown ? m_lineShown : line);
                 drawn += static_cast<int>(line.size());
             }
         }

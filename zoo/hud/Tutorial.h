@@ -137,6 +137,8 @@ private:
     float m_bottom = 0.0f;
     float m_right = 0.0f;
     std::string m_showingText;
+    // The part of a line shown while it is revealed.
+    std::string m_lineShown;
     std::vector<std::string> m_shownTexts;
 };
 

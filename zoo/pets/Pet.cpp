@@ -314,10 +314,15 @@ void Pet::RefreshHeights()
     // moved), then the volumes of what it touches. A pet is not set falling
     // by a change in the room: its controller steps it down.
     VisibleGameObject::RefreshHeights();
-    m_allHeights = m_heights;
+    // Joined as the room's part and then each volume in turn: a pet that
+    // stands among pets that stand keeps what it had.
+    m_heightsJoin.ClearParts();
+    m_heightsJoin.AddPart(m_heights);
     const BoundingSphere* mine = GetCollisionSphere();
-    if (!mine)
+    if (!mine) {
+        m_heightsJoin.JoinInto(m_allHeights);
         return;
+    }
     // Only the objects whose spheres meet the pet's, from the room index, in
     // the id order of the room: in a crowded room a walk over all of them
     // for every pet would cost more than the rest of the frame.
@@ -331,8 +336,9 @@ void Pet::RefreshHeights()
                 continue;
         }
         if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
-            m_allHeights.Add(*volume);
+            m_heightsJoin.AddPart(*volume);
     }
+    m_heightsJoin.JoinInto(m_allHeights);
 }
 
 void Pet::OnHitGround()

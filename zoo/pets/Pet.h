@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "foundation/core/Time.h"
+#include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
 #include "world/behaviours/HeadingInterpolator.h"
 #include "world/effects/ExplosionEffect.h"
@@ -199,6 +200,9 @@ private:
     // The solid and placement of the collision volume worked out last.
     const SolidComponent* m_volumeSolid = nullptr;
     Orientation m_volumeOrientation;
+    // The room's floors and walls near the pet and the volumes it touches,
+    // joined into the heights it moves on.
+    HeightWallSetJoin m_heightsJoin;
 
     static int s_herbivores;
     static int s_carnivores;

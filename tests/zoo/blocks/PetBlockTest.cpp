@@ -38,6 +38,27 @@ TEST(BoxMapTest, RemovingAKeyTakesAllItsBoxesAndAnAbsentKeyNothing)
     EXPECT_TRUE(map.Intersects(BoundingBox(6.5f, 7.5f, 0, 1, 0, 1)));
 }
 
+TEST(BoxMapTest, SettingAKeysBoxLeavesThatOneBoxUnderTheKey)
+{
+    BoxMap map;
+    map.AddBox(BoundingBox(0, 1, 0, 1, 0, 1), 5);
+    map.AddBox(BoundingBox(3, 4, 0, 1, 0, 1), 5);
+    map.AddBox(BoundingBox(6, 7, 0, 1, 0, 1), 9);
+    const BoundingBox moved(10, 11, 0, 1, 0, 1);
+    const BoundingBox again(20, 21, 0, 1, 0, 1);
+    // Two boxes become one, one is changed, an absent key gets its first.
+    map.SetBox(moved, 5);
+    map.SetBox(again, 9);
+    map.SetBox(moved, 12);
+    EXPECT_EQ(map.GetNumBoxes(), 3);
+    EXPECT_EQ(map.GetNumBoxes(5), 1);
+    EXPECT_FALSE(map.Intersects(BoundingBox(0.5f, 1.5f, 0, 1, 0, 1)));
+    EXPECT_FALSE(map.Intersects(BoundingBox(6.5f, 7.5f, 0, 1, 0, 1)));
+    EXPECT_TRUE(map.IntersectsOtherThan(BoundingBox(10.5f, 11.5f, 0, 1, 0, 1), 5));
+    EXPECT_FALSE(map.IntersectsOtherThan(BoundingBox(20.5f, 21.5f, 0, 1, 0, 1), 9));
+    EXPECT_EQ(map.GetBoxes().find(9)->second.key, 9);
+}
+
 TEST(BoxMapTest, BoxesMeetOnlyWhenTheyOverlapOnEveryAxis)
 {
     BoxMap map;
