@@ -705,6 +705,7 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
 
     // The letters grow in number until the page is whole.
     std::vector<int> counts;
+    std::vector<double> times;
     SmokeDisplay::Picture picture;
     bool isTypingSaved = false;
     for (double end = Now() + 40; Now() < end && m_game->IsRunning();) {
@@ -718,8 +719,14 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
             EXPECT_TRUE(WritePng(dir + "pet-main-welcome-typing.png", picture));
             isTypingSaved = true;
         }
-        // Whole once it stands still for a second.
-        if (counts.size() > 10 && IsSameText(counts[counts.size() - 11], text))
+        // Whole once it has stood still for a second (timed, not counted:
+        // a busy machine takes its pictures slowly, and the page turns by
+        // itself five seconds after it is whole).
+        times.push_back(Now());
+        size_t since = counts.size() - 1;
+        while (since > 0 && IsSameText(counts[since - 1], text))
+            --since;
+        if (text > 0 && times.back() - times[since] >= 1.0)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -758,8 +765,9 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
     ASSERT_TRUE(CloseTutorial(3)) << m_game->Output();
     picture = m_display.Capture(m_window);
     EXPECT_TRUE(WritePng(dir + "pet-main-welcome-closed.png", picture));
-    // Only the odd floater's spark is left where the letters were.
-    EXPECT_LT(TextPixels(picture), 20);
+    // Only the odd floater's spark and the white of an egg shell behind
+    // the box are left where the letters were, a small share of the text.
+    EXPECT_LT(TextPixels(picture), whole / 20);
     EXPECT_LT(CountPixels(picture, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, IsBoxBlue), 200);
 
     m_display.SendClose(m_window);
