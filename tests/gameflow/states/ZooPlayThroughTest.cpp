@@ -1,14 +1,16 @@
 // A play-through of the running zoo drawn for real on a hidden window, as
 // the program's frames run it (the engine's draw, then its update): from a
 // new game in "level0.tovu2" the welcome is closed, the keeper picks up an
-// egg of the level and drops it, and it hatches; the pet asks for a fruit,
-// the keeper shakes it down from its tree, carries it to the pet, and the
-// pet eats it and grows; then the game is quit, and a restarted game holds
-// the grown pet. The keeper is put beside what he goes to (the walk to a
+// egg of the level and drops it, and it hatches; the pet asks for a fruit
+// in a speech bubble, the keeper shakes it down from its tree, carries it to
+// the pet, and the pet eats it and grows; then the game is quit, and a
+// restarted game holds the grown pet and the 5 hearts its task gave. The keeper is put beside what he goes to (the walk to a
 // click is the keeper test's) and acts with the action key, which also
 // turns the tutorial box's pages. A picture of each step goes into the
 // build folder as "playthrough-N-step.png".
 #include "gameflow/states/EsPetMain.h"
+#include "gameflow/tasks/Task.h"
+#include "gameflow/tasks/TaskMessage.h"
 
 #include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
@@ -260,6 +262,10 @@ TEST_F(ZooPlayThrough, FromANewZooToAGrownPetThatIsStillThereAfterARestart)
     }
     const std::string wanted = pet->GetWanted();
     ASSERT_FALSE(wanted.empty());
+    // Its task asks in a speech bubble over the pet.
+    Task* task = Find<Task>([&](Task& candidate) { return candidate.GetSetterId() == petId; });
+    ASSERT_NE(task, nullptr);
+    EXPECT_NE(dynamic_cast<TaskSpeechBubble*>(task->GetStartMessage().GetPtr()), nullptr);
     Picture("pet-asks");
     ASSERT_TRUE(CloseTutorialBox());
 
@@ -310,6 +316,11 @@ TEST_F(ZooPlayThrough, FromANewZooToAGrownPetThatIsStillThereAfterARestart)
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->IsEgg());
     EXPECT_FLOAT_EQ(again->GetSize(), grownSize);
+    // The pet's task, done when it ate, gave the player 5 hearts: the
+    // progress record read back from its file holds them.
+    PetPlayerInfo* restored = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetHearts(), 5);
 }
 
 }
