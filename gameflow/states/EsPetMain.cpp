@@ -38,6 +38,8 @@
 #include "zoo/houses/Occluder.h"
 #include "zoo/houses/PetHouse.h"
 #include "gameflow/progression/GameProgression.h"
+#include "gameflow/tasks/Task.h"
+#include "zoo/food/PetTree.h"
 
 #include <cstdio>
 #include <cstring>
@@ -86,14 +88,14 @@ bool IsGoneOrDead(const GameObject& object)
 
 // What the mouse never picks: the invisible task spheres, the fruit trees
 // and houses (their fruit and doors are picked instead) and the scene
-// sorters. STAND-IN: tasks and trees are known by their type names until
-// their classes are here.
+// sorters. Tasks and trees go by their registered type names, whatever
+// class makes them.
 bool IsNeverPicked(GameObject& object)
 {
     if (dynamic_cast<SortScene*>(&object) || dynamic_cast<PetHouse*>(&object))
         return true;
     const char* type = object.GetTypeName();
-    return std::strcmp(type, "task") == 0 || std::strcmp(type, "pet-tree") == 0;
+    return std::strcmp(type, Task::kTypeName) == 0 || std::strcmp(type, PetTree::kTypeName) == 0;
 }
 
 // Runs the level server's load of the named level to its end; true when
