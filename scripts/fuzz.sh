@@ -11,8 +11,7 @@ build="$root/build/fuzz"
 seconds="${TOVU_FUZZ_SECONDS:-20}"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
-    player_progress_fuzz zoo_record_fuzz task_file_fuzz)
-    player_progress_fuzz zoo_record_fuzz controls_fuzz)
+    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
