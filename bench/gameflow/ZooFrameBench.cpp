@@ -40,7 +40,6 @@
 #include "foundation/render/TovuGL.h"
 #include "foundation/render/TovuGLOpenGL.h"
 #include "gui/players/SetUpNewGamePlayers.h"
-#include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/solids/SolidComponent.h"
@@ -53,7 +52,6 @@
 #include "world/objects/FreeMovingGameObject.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
-#include "zoo/pets/PetStats.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "tests/support/TestGLContext.h"
 
@@ -129,68 +127,15 @@ bool AddPetByWorker(Level& level, int i, int room, float x, float z)
     return true;
 }
 
-SharedPtr<Character> Mesh(const std::string& name)
-{
-    SharedPtr<Character> mesh = Singleton<SingleCharacterManager>::Instance()->GetCharacter(name);
-    if (!mesh)
-        std::printf("%s: no character %s\n", kProgram, name.c_str());
-    return mesh;
-}
-
-// STAND-IN for the pets' worker until the game registers it: the pet made
-// as the worker makes it (collision volume, sphere, stages, statistics,
-// placement), its parts in the characters' own skins.
-bool AddPetDirectly(Level& level, int i, int room, float x, float z)
-{
-    Veg* pet = new Veg;
-    const SharedPtr<GameObject> held(pet);
-    pet->SetLevel(&level);
-    pet->SetId(kFirstPetId + i);
-    pet->SetRoomId(room);
-    const SharedPtr<SolidComponent> volume = SolidComponent::LoadSolid("coll_hex.leaf");
-    if (!volume)
-        return false;
-    pet->SetCollisionVolume(volume);
-    pet->SetSpheres(Engine()->GetConfigFloat("pet-sphere-radius"), 0, 1.0f, 0);
-    pet->SetShadowSize(1.0f);
-    SharedPtr<PetStage> egg(new PetStage("egg"));
-    const SharedPtr<Character> eggMesh = Mesh("kn-egg" + std::to_string(i % 3 + 1));
-    if (!eggMesh)
-        return false;
-    egg->AddMesh(eggMesh);
-    pet->AddStage(egg);
-    const std::string species = kSpecies[i % 4];
-    SharedPtr<PetStage> grown(new PetStage("grown"));
-    for (const char* part : kParts) {
-        const SharedPtr<Character> mesh = Mesh(species + "-" + part);
-        if (!mesh)
-            return false;
-        grown->AddMesh(mesh);
-    }
-    pet->AddStage(grown);
-    pet->SetSpecies(species);
-    pet->SetStats(SharedPtr<PetStats>(new PetStats));
-    pet->SetStage(1);
-    Orientation at;
-    at.SetVertex(VertexBase(x, 0, z));
-    at.SetYRot(static_cast<float>((i * 137) % 360));
-    pet->SetOrientation(at);
-    pet->OnAddToLevel(&level);
-    level.AddGameObject(held);
-    return true;
-}
-
 // N pets on a grid over the first room's ground (x -17 to 17, z -17 to 10).
 bool AddPets(Level& level, int count)
 {
-    const bool hasWorker =
-        static_cast<bool>(SharedPtr<LevelWorker>(Singleton<SingleLevelWorkerFactory>::Instance()->Create("add-pet")));
     const int columns = 10;
     const int rows = (count + columns - 1) / columns;
     for (int i = 0; i < count; ++i) {
         const float x = -17 + 34.0f * (i % columns + 0.5f) / columns;
         const float z = -17 + 27.0f * (i / columns + 0.5f) / rows;
-        if (!(hasWorker ? AddPetByWorker(level, i, 0, x, z) : AddPetDirectly(level, i, 0, x, z)))
+        if (!AddPetByWorker(level, i, 0, x, z))
             return false;
     }
     return true;
