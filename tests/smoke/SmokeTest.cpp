@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -276,7 +277,10 @@ void ExpectNoSanitizerReport(const std::string& output)
 
 // The program with all the built data, under the suite's X display. SetUp
 // skips the test without a display and fills the game folder; StartGame
-// runs the program and waits up to a minute for its window.
+// runs the program and waits up to a minute for its window. The zoo's
+// light and sky follow the clock, so every run plays at noon unless a test
+// sets TOVU_SKY_TIME itself: the pictures must not depend on when the
+// suite runs.
 class Smoke : public ::testing::Test {
 protected:
     void SetUp() override
@@ -286,8 +290,13 @@ protected:
         ASSERT_TRUE(HasBuiltData());
         m_folder.CopyFromBuild(kAllData);
     }
-    void StartGame(const std::vector<std::string>& extraEnv = {})
+    void StartGame(std::vector<std::string> extraEnv = {})
     {
+        const bool isTimeSet = std::any_of(extraEnv.begin(), extraEnv.end(), [](const std::string& e) {
+            return e.rfind("TOVU_SKY_TIME=", 0) == 0;
+        });
+        if (!isTimeSet)
+            extraEnv.push_back("TOVU_SKY_TIME=12:00");
         m_game = std::make_unique<RunningGame>(m_folder, true, extraEnv);
         ASSERT_GT(m_game->Pid(), 0);
         m_window = WaitForWindow(m_display, *m_game, 60);
@@ -347,10 +356,18 @@ bool IsBoxBlue(int r, int g, int b)
     return b > g && b > r + 30;
 }
 
+// The box's letters are white or, at their edges, grey; the day sky is
+// as bright but clearly blue (blue some 50 over red), and it fills the
+// text's place while the box is still opening.
+bool IsLetter(int r, int g, int b)
+{
+    return IsWhite(r, g, b) && b - r < 25;
+}
+
 // The letters of the box.
 int TextPixels(const SmokeDisplay::Picture& picture)
 {
-    return CountPixels(picture, kBoxLeft + 20, kBoxTop + 4, kTextRight, kBoxBottom - 20, IsWhite);
+    return CountPixels(picture, kBoxLeft + 20, kBoxTop + 4, kTextRight, kBoxBottom - 20, IsLetter);
 }
 
 // The box is a little see-through: the zoo's floaters, small bright sparks,
