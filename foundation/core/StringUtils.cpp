@@ -166,7 +166,14 @@ std::string StripPath(const std::string& fileName)
 
 bool IsBareFileName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+    // A control character (a line break above all) names no file anyone
+    // made, and a text file could not hold the name on one line again.
+    const bool hasControl = std::any_of(name.begin(), name.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    return !name.empty() && !hasControl && name.find_first_of("/\\") == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 std::string GetDir(const std::string& path)

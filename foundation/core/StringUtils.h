@@ -69,8 +69,10 @@ std::string GetFileExt(const std::string& fileName);
 std::string StripFileExt(const std::string& fileName);
 
 // True for a file name that stays inside the folder it is looked up in: not
-// empty, no "/" or "\" and no "..". Names read from files that other
-// players may have made must pass before they are opened.
+// empty, no "/" or "\" and no "..", and no control character (a name read
+// from a binary file may hold a line break, which a text file could not
+// write back on one line). Names read from files that other players may
+// have made must pass before they are opened.
 bool IsBareFileName(const std::string& name);
 
 }

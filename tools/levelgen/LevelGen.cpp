@@ -142,7 +142,8 @@ std::vector<WorkerSpec> Furniture()
 // them. The last room a worker adds is the current one, and the keeper the
 // "add-pet-player" worker makes is put in it until the running zoo brings
 // it into room 0. Trees and pets keep off the paths (the north-south arm at
-// x -1.25 to 1.25, the east-west arm at z 3.75 to 6.25) and the hills.
+// x -1.25 to 1.25, the east-west arm at z 3.75 to 6.25) and the hills; a
+// tree's fruit falls on flat ground two units round its trunk.
 std::vector<LevelSpec> Levels()
 {
     return {
@@ -158,8 +159,8 @@ std::vector<LevelSpec> Levels()
                      GrownPet(5003, 1, "kn-egg1", "sqirrel", 4, -4, -6, 90), Dinosaur(5004, 1, 1, 10, 8),
                      GrownPet(5005, 2, "kn-egg2", "dog", 5, 5, -6, 120), Egg(5006, 2, "kn-egg1", "cat", 1, -9, -3),
                      GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), AddTree(401, 0, -6, -4, 0),
-                     AddTree(402, 0, 8, -5, 1), AddTree(403, 1, 6, 0, 2), AddTree(404, 2, -7, 10, 3),
-                     AddTree(405, 3, 9, -8, 0)})},
+                     AddTree(402, 0, 8, -5, 1), AddTree(403, 1, 6, 0, 2), AddTree(404, 2, -4, 10, 3),
+                     AddTree(405, 3, 5, -4, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running
         // zoo makes it current and brings the keeper into it at the start
         // place), with three fruit trees of different fruit and four eggs
@@ -173,7 +174,7 @@ std::vector<LevelSpec> Levels()
              Gateways() + Furniture() +
              Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
                      Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),
-                     AddTree(401, 0, -9, -8, 0), AddTree(402, 0, 10, -11, 1), AddTree(403, 0, -14, 0, 2),
+                     AddTree(401, 0, -6, -9, 0), AddTree(402, 0, 4, -10, 1), AddTree(403, 0, -14, 0, 2),
                      AddTree(404, 1, 6, 0, 3)})},
     };
 }

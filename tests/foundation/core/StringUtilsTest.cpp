@@ -108,7 +108,9 @@ TEST(StringUtils, BareFileNamesStayInTheirFolder)
     const struct { const char* name; bool isBare; } kCases[] = {
         {"grass.room", true},    {"a.b.c", true},         {".hidden", true},     {"", false},
         {"rooms/grass.room", false}, {"/etc/passwd", false}, {"..", false},     {"..\\x.room", false},
-        {"x\\y.room", false},    {"grass..room", false},   {"../grass.room", false}};
+        {"x\\y.room", false},    {"grass..room", false},   {"../grass.room", false},
+        {"fruit1\n.comp", false}, {"fruit1.comp\r", false}, {"a\tb.comp", false},  {"a\x7f.comp", false},
+        {"\xc3\xa9t\xc3\xa9.comp", true}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsBareFileName(c.name), c.isBare);

@@ -188,6 +188,24 @@ TEST(LevelFactory, RoomAndSolidNamesMustNotNameFolders)
     }
 }
 
+// A binary level's names end at a 0 byte, so they can hold a line break,
+// which the level saved as text would split over two lines and read back
+// as other records: such a name is refused when it is read.
+TEST(LevelFactory, BinaryNameWithALineBreakIsRefused)
+{
+    auto binaryInteger = [](int value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const std::string name("hall\n.room");
+    const std::string binary = binaryInteger(11) + binaryInteger(1) + std::string("add_room", 9) + binaryInteger(1) +
+                               name + std::string(1, '\0');
+    LevelFactorySimple factory;
+    SharedPtr<File> file = MemoryFile(binary, "zoo.tovu2", true);
+    testing::internal::CaptureStdout();
+    const std::vector<int> results = LoadAll(factory, file.GetPtr());
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, results.back());
+    EXPECT_NE(std::string::npos, output.find("Bad file name, folders are not allowed: " + name)) << output;
+}
+
 TEST(LevelFactory, RoomThatFailsToLoadStopsTheBuild)
 {
     LevelFiles files;
