@@ -4,29 +4,21 @@
 // changes the pixels around it while it plays and none once it is over.
 #include "gameflow/states/EsPetMain.h"
 
-#include "engine/core/GameConfig.h"
+#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "world/effects/ExplosionEffect.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/levels/Room.h"
-#include "world/objects/Controller.h"
 #include "world/objects/FreeMovingGameObject.h"
-#include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
-#include "foundation/files/GlueFile.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
-#include "foundation/render/TovuGL.h"
-#include "scene/characters/SingleCharacterManager.h"
 #include "scene/text/FontManager.h"
 #include "gameflow/progression/GameProgression.h"
-#include "tests/support/DemoDataSupport.h"
+#include "tests/gameflow/states/PetMainDrawnTest.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
-#include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
-#include "tests/support/TestGLContext.h"
 #include "tests/support/TestVisibleObject.h"
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
@@ -98,36 +90,20 @@ public:
 };
 
 // A fresh engine drawing through OpenGL into a 600 by 400 window, a fresh
-// level server, and the build's data archive with its characters loaded,
-// as the start-up loading leaves them; "pet-main" is loaded and made the
-// current state, which starts the game on "level0.tovu2".
-class EsPetMainExplosion : public testing::Test {
+// level server, the build's data archive with its characters and fonts
+// loaded, as the start-up loading leaves them, and "pet-main" playing
+// "level0.tovu2".
+class EsPetMainExplosion : public PetMainDrawnTest {
 protected:
+    EsPetMainExplosion() : PetMainDrawnTest(kWidth, kHeight, kFrameSeconds) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsReady());
-        ASSERT_FALSE(DemoBuildDir().empty());
-        Singleton<LevelServeOnFly>::Destroy();
-        ClearSceneCaches();
-        SetGameConfigDefaults();
+        ASSERT_NO_FATAL_FAILURE(BeginDemo());
         PetCamera::ResetSharedSettings();
-        Controller::LoadSettings();
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        // The textures are made by the renderer that is current when they
-        // load.
-        m_context.StartDrawing();
-        m_engine->InitRenderer();
-        m_engine->SetViewport(kWidth, kHeight);
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        ASSERT_NO_FATAL_FAILURE(OpenDemoData());
         ASSERT_TRUE(LoadDataFonts());
-        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
-        std::string printed = Printed([&] {
-            ASSERT_TRUE(m_state->Load());
-            m_engine->ChangeState("pet-main", 1);
-        });
-        EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
-        ASSERT_NE(m_state->GetLevel(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPetMain());
         // The keeper falls from above the middle of the ground, away from
         // the burst, in place of its start place.
         const SharedPtr<GameObject> keeper = m_engine->GetGameObject(kKeeperId);
@@ -160,22 +136,14 @@ protected:
         Singleton<Flowers>::Destroy();
         // The state's frames count the pets.
         Singleton<GameProgression>::Destroy();
-        ClearSceneCaches();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        CloseDemoData();
     }
 
     // One frame of the program at the fixed step: the engine's time, its
     // drawing, its update. Answers what the drawing showed.
     Seen RunFrame()
     {
-        m_time += kFrameSeconds;
-        m_engine->SetTime(m_time);
-        m_engine->Draw();
-        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
-        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
-        m_engine->Update();
+        const std::vector<unsigned char> pixels = RunFrameRead();
         Seen seen;
         for (int y = kRegionBottom; y < kRegionBottom + kRegionSide; ++y) {
             const auto row = pixels.begin() + (ptrdiff_t(y) * kWidth + kRegionLeft) * 3;
@@ -189,11 +157,6 @@ protected:
         }
         return seen;
     }
-
-    TestGLContext m_context{kWidth, kHeight};
-    FreshEngine m_engine;
-    EsPetMain* m_state = nullptr;
-    double m_time = 0.0;
 };
 
 TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)

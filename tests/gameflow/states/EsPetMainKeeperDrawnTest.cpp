@@ -5,17 +5,11 @@
 // build folder.
 #include "gameflow/states/EsPetMain.h"
 
-#include "engine/core/GameConfig.h"
+#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
-#include "world/objects/Controller.h"
-#include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
-#include "foundation/files/GlueFile.h"
 #include "foundation/math/Orientation.h"
-#include "foundation/render/Image.h"
-#include "foundation/render/TovuGL.h"
 #include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/text/FontManager.h"
@@ -23,16 +17,14 @@
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
-#include "zoo/hud/Hud.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/takeables/PetTakeableComp.h"
-#include "tests/support/DemoDataSupport.h"
-#include "tests/support/RecordingState.h"
-#include "tests/support/SolidTestSupport.h"
-#include "tests/support/TestGLContext.h"
+#include "tests/gameflow/states/PetMainDrawnTest.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
+#include "tests/support/DrawnDemoTest.h"
+#include "tests/support/SolidTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -110,33 +102,21 @@ public:
 
 // As the explosion test of the running zoo: a fresh engine drawing
 // through OpenGL into a 600 by 400 window, the build's data archive, and
-// "pet-main" loaded and current, playing "level0.tovu2".
-class EsPetMainKeeperDrawn : public testing::Test {
+// "pet-main" loaded and current, playing "level0.tovu2". What the running
+// zoo prints while its frames run is kept off the test's output.
+class EsPetMainKeeperDrawn : public PetMainDrawnTest {
 protected:
+    EsPetMainKeeperDrawn() : PetMainDrawnTest(kWidth, kHeight, kFrameSeconds) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsReady());
-        ASSERT_FALSE(DemoBuildDir().empty());
-        Singleton<LevelServeOnFly>::Destroy();
-        ClearSceneCaches();
-        SetGameConfigDefaults();
+        ASSERT_NO_FATAL_FAILURE(BeginDemo());
         PetCamera::ResetSharedSettings();
-        Controller::LoadSettings();
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        m_context.StartDrawing();
-        m_engine->InitRenderer();
-        m_engine->SetViewport(kWidth, kHeight);
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        ASSERT_NO_FATAL_FAILURE(OpenDemoData());
         // The fonts of the escape button.
         Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
-        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
-        const std::string printed = Printed([&] {
-            ASSERT_TRUE(m_state->Load());
-            m_engine->ChangeState("pet-main", 1);
-        });
-        EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
-        ASSERT_NE(m_state->GetLevel(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPetMain());
+        m_isFrameOutputHidden = true;
         m_keeper = dynamic_cast<PetPlayer*>(m_engine->GetGameObject(PetPlayer::kPlayerId).GetPtr());
         m_engine->SetTime(0.0);
     }
@@ -149,37 +129,9 @@ protected:
         Singleton<Flowers>::Destroy();
         // The overlay's pictures before the textures they point to.
         ReleaseZooOverlay();
-        ClearSceneCaches();
         PetCamera::ResetSharedSettings();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        CloseDemoData();
         PetTakeable::ClearActivatedTypes();
-    }
-
-    void RunFrames(int count)
-    {
-        for (int frame = 0; frame < count; ++frame) {
-            m_time += kFrameSeconds;
-            m_engine->SetTime(m_time);
-            Printed([&] {
-                m_engine->Draw();
-                m_engine->Update();
-            });
-        }
-    }
-
-    std::vector<unsigned char> DrawFrame()
-    {
-        Printed([&] { m_engine->Draw(); });
-        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
-        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
-        return pixels;
-    }
-
-    void Save(const std::vector<unsigned char>& pixels, const std::string& name) const
-    {
-        SavePng(kWidth, kHeight, pixels.data(), (DemoBuildDir() + "/" + name).c_str());
     }
 
     // A round patch of the window.
@@ -197,24 +149,19 @@ protected:
         double sumX = 0;
         double sumY = 0;
         int changed = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const size_t i = (size_t(y) * kWidth + x) * 3;
-                if (a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2])
-                    continue;
-                // The picture's rows run from the bottom.
-                Pixel here;
-                here.x = float(x);
-                here.y = float(kHeight - 1 - y);
-                bool isLeftOut = false;
-                for (const Patch& patch : leftOut)
-                    isLeftOut = isLeftOut || PixelDistance(here, patch.centre) < patch.radius;
-                if (isLeftOut)
-                    continue;
-                ++changed;
-                sumX += here.x;
-                sumY += here.y;
-            }
+        for (const FramePixel& pixel : ChangedPixels(a, b, kWidth)) {
+            // The picture's rows run from the bottom.
+            Pixel here;
+            here.x = float(pixel.x);
+            here.y = float(kHeight - 1 - pixel.y);
+            bool isLeftOut = false;
+            for (const Patch& patch : leftOut)
+                isLeftOut = isLeftOut || PixelDistance(here, patch.centre) < patch.radius;
+            if (isLeftOut)
+                continue;
+            ++changed;
+            sumX += here.x;
+            sumY += here.y;
         }
         *count = changed;
         Pixel middle;
@@ -237,9 +184,7 @@ protected:
             elsewhere.push_back({Project(m_keeper->GetDestination() + VertexBase(0, 1.4f, 0)), 12});
         if (PetTakeable* atHand = m_keeper->GetObjectAtHand())
             elsewhere.push_back({Project(atHand->GetPosition() + VertexBase(0, 2.4f, 0)), 12});
-        const std::vector<unsigned char> with = DrawFrame();
-        if (!pictureName.empty())
-            Save(with, pictureName);
+        const std::vector<unsigned char> with = DrawFrame(pictureName);
         m_keeper->SetState(GameObject::kStateHidden);
         const std::vector<unsigned char> without = DrawFrame();
         m_keeper->SetState(0);
@@ -249,11 +194,7 @@ protected:
         return middle;
     }
 
-    TestGLContext m_context{kWidth, kHeight};
-    FreshEngine m_engine;
-    EsPetMain* m_state = nullptr;
     PetPlayer* m_keeper = nullptr;
-    double m_time = 0.0;
 };
 
 TEST_F(EsPetMainKeeperDrawn, AClickOnTheGroundWalksTheKeeperThereAndTheEggItReachesGetsTheArrow)
@@ -323,8 +264,7 @@ TEST_F(EsPetMainKeeperDrawn, AClickOnTheGroundWalksTheKeeperThereAndTheEggItReac
     // without the arrow (the type no longer activated) differs above the
     // egg only.
     ASSERT_EQ(m_keeper->GetObjectAtHand(), egg);
-    const std::vector<unsigned char> withArrow = DrawFrame();
-    Save(withArrow, "zoo-keeper-arrow.png");
+    const std::vector<unsigned char> withArrow = DrawFrame("zoo-keeper-arrow.png");
     PetTakeable::ClearActivatedTypes();
     const std::vector<unsigned char> withoutArrow = DrawFrame();
     int changed = 0;

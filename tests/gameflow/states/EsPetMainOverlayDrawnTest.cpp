@@ -8,16 +8,10 @@
 // folder.
 #include "gameflow/states/EsPetMain.h"
 
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
+#include "foundation/math/Orientation.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
-#include "world/objects/Controller.h"
-#include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
-#include "foundation/files/GlueFile.h"
-#include "foundation/render/Image.h"
-#include "foundation/render/TovuGL.h"
 #include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/shadows/BasicShadow.h"
@@ -28,11 +22,10 @@
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/takeables/PetTakeable.h"
-#include "tests/support/DemoDataSupport.h"
-#include "tests/support/RecordingState.h"
-#include "tests/support/SolidTestSupport.h"
-#include "tests/support/TestGLContext.h"
+#include "tests/gameflow/states/PetMainDrawnTest.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
+#include "tests/support/DrawnDemoTest.h"
+#include "tests/support/SolidTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +90,7 @@ public:
     }
     void Save(const std::string& name) const
     {
-        SavePng(kWidth, kHeight, m_pixels.data(), (DemoBuildDir() + "/" + name).c_str());
+        SaveDemoPicture(m_pixels, kWidth, kHeight, name);
     }
 
 private:
@@ -132,32 +125,18 @@ bool IsFaceBlue(const Rgb& p)
     return p.b > 100 && p.b > p.r + 60 && p.b > p.g + 30;
 }
 
-class EsPetMainOverlayDrawn : public testing::Test {
+class EsPetMainOverlayDrawn : public PetMainDrawnTest {
 protected:
+    EsPetMainOverlayDrawn() : PetMainDrawnTest(kWidth, kHeight, kFrameSeconds) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsReady());
-        ASSERT_FALSE(DemoBuildDir().empty());
-        Singleton<LevelServeOnFly>::Destroy();
-        ClearSceneCaches();
-        SetGameConfigDefaults();
-        Controller::LoadSettings();
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        m_context.StartDrawing();
-        m_engine->InitRenderer();
-        m_engine->SetViewport(kWidth, kHeight);
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        ASSERT_NO_FATAL_FAILURE(BeginDemo());
+        ASSERT_NO_FATAL_FAILURE(OpenDemoData());
         ASSERT_TRUE(LoadDataFonts());
         // The shadows' texture, as the start-up loading makes it.
         ASSERT_TRUE(BasicShadow::Init());
-        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
-        const std::string printed = Printed([&] {
-            ASSERT_TRUE(m_state->Load());
-            m_engine->ChangeState("pet-main", 1);
-        });
-        EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
-        ASSERT_NE(m_state->GetLevel(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartPetMain());
         m_engine->SetTime(0.0);
         MoveMouse(-100, -100);
     }
@@ -171,10 +150,7 @@ protected:
         ForgetShadowTextures();
         ReleaseZooOverlay();
         Singleton<LevelServeOnFly>::Destroy();
-        ClearSceneCaches();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        CloseDemoData();
     }
 
     void MoveMouse(int x, int y) { m_engine->OnMousePos(x, y); }
@@ -182,13 +158,7 @@ protected:
     // what the drawing showed.
     Picture RunFrame()
     {
-        m_time += kFrameSeconds;
-        m_engine->SetTime(m_time);
-        m_engine->Draw();
-        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
-        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
-        m_engine->Update();
-        return Picture(std::move(pixels));
+        return Picture(RunFrameRead());
     }
     Picture RunFrames(int n)
     {
@@ -232,11 +202,6 @@ protected:
         RunFrames(100);
         ClickCloseButton(RunFrame());
     }
-
-    TestGLContext m_context{kWidth, kHeight};
-    FreshEngine m_engine;
-    EsPetMain* m_state = nullptr;
-    double m_time = 0.0;
 };
 
 TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClosesIt)

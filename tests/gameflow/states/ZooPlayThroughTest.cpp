@@ -16,19 +16,13 @@
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
-#include "foundation/files/GlueFile.h"
 #include "foundation/math/Orientation.h"
-#include "foundation/render/Image.h"
-#include "foundation/render/TovuGL.h"
 #include "gui/players/PlayerNames.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/shadows/BasicShadow.h"
 #include "scene/text/FontManager.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
-#include "world/objects/Controller.h"
-#include "world/objects/FreeMovingGameObject.h"
 #include "zoo/food/PetFood.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
@@ -37,9 +31,9 @@
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/takeables/PetTakeable.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/support/DrawnDemoTest.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
-#include "tests/support/TestGLContext.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 
 #include <gtest/gtest.h>
@@ -57,27 +51,21 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 30;
 
-class ZooPlayThrough : public testing::Test {
+class ZooPlayThrough : public DrawnDemoTest {
 protected:
+    ZooPlayThrough() : DrawnDemoTest(kWidth, kHeight, kFrameSeconds) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsReady());
-        ASSERT_FALSE(DemoBuildDir().empty());
+        ASSERT_NO_FATAL_FAILURE(BeginDemo());
         ResetZoo();
-        SetGameConfigDefaults();
-        Controller::LoadSettings();
-        m_oldGravity = FreeMovingGameObject::GetDefaultGravity();
-        FreeMovingGameObject::SetDefaultGravity(m_engine->GetConfigFloat("gravity"));
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        m_context.StartDrawing();
-        m_engine->InitRenderer();
-        m_engine->SetViewport(kWidth, kHeight);
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        UseConfigGravity();
+        ASSERT_NO_FATAL_FAILURE(OpenDemoData());
         Printed([] { ASSERT_TRUE(Singleton<FontManager>::Instance()->Init()); });
         // The shadows' texture, as the start-up loading makes it.
         ASSERT_TRUE(BasicShadow::Init());
         m_engine->RegisterEngineState("other", new RecordingState(&m_log, "other"));
+        m_isFrameOutputHidden = true;
     }
     void TearDown() override
     {
@@ -86,10 +74,7 @@ protected:
         // The overlay's pictures before the textures they point to.
         ReleaseZooOverlay();
         ResetZoo();
-        FreeMovingGameObject::SetDefaultGravity(m_oldGravity);
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        CloseDemoData();
     }
     static void ResetZoo()
     {
@@ -114,17 +99,6 @@ protected:
         });
     }
 
-    void RunFrames(int count)
-    {
-        Printed([&] {
-            for (int i = 0; i < count; ++i) {
-                m_time += kFrameSeconds;
-                m_engine->SetTime(m_time);
-                m_engine->Draw();
-                m_engine->Update();
-            }
-        });
-    }
     // Frames until the condition holds, at most the count; whether it held.
     bool RunFramesUntil(int count, const std::function<bool()>& condition)
     {
@@ -137,11 +111,8 @@ protected:
     void Picture(const std::string& step)
     {
         m_engine->Draw();
-        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
-        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
-        const std::string path =
-            DemoBuildDir() + "/playthrough-" + std::to_string(++m_pictures) + "-" + step + ".png";
-        EXPECT_TRUE(SavePng(kWidth, kHeight, pixels.data(), path.c_str())) << path;
+        const std::string name = "playthrough-" + std::to_string(++m_pictures) + "-" + step + ".png";
+        EXPECT_TRUE(SavePicture(Screenshot(), name)) << DemoBuildDir() << "/" << name;
     }
 
     // A little above the ground, the given distance from the object on
@@ -209,13 +180,9 @@ protected:
         return nullptr;
     }
 
-    TestGLContext m_context{kWidth, kHeight};
-    FreshEngine m_engine;
     EsPetMain* m_state = nullptr;
     std::vector<std::string> m_log;
-    double m_time = 0;
     int m_pictures = 0;
-    float m_oldGravity = 0;
 };
 
 TEST_F(ZooPlayThrough, FromANewZooToAGrownPetThatIsStillThereAfterARestart)

@@ -8,38 +8,36 @@
 // into the build folder.
 #include "zoo/blocks/PetBlock.h"
 
+#include "foundation/core/SharedPtr.h"
 #include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
-#include "foundation/files/GlueFile.h"
-#include "foundation/math/Frustum.h"
-#include "foundation/render/Image.h"
-#include "foundation/render/TovuGL.h"
+#include "foundation/math/BoundingBox.h"
+#include "foundation/math/Orientation.h"
+#include "foundation/math/VertexBase.h"
+#include "engine/core/DayNightSkyBase.h"
+#include "engine/objects/SingleGameObjectFactory.h"
+#include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/lighting/Lighting.h"
-#include "engine/core/DayNightSkyBase.h"
 #include "scene/shadows/BasicShadow.h"
-#include "world/cameras/SimpleCamera.h"
 #include "world/levels/Level.h"
-#include "world/levels/LevelServeOnFly.h"
-#include "world/objects/Controller.h"
 #include "world/objects/Portal.h"
-#include "world/running/EngineRunningBase.h"
-#include "world/running/PlayerScreen.h"
 #include "zoo/blocks/BlockKinds.h"
 #include "zoo/blocks/PetGate.h"
 #include "zoo/houses/PetHouse.h"
-#include "zoo/lookup/ZooLookup.h"
+#include "zoo/player/PetPlayer.h"
 #include "zoo/registration/PetGameTypes.h"
-#include "tests/support/DemoDataSupport.h"
+#include "tests/support/DrawnDemoTest.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/SolidTestSupport.h"
-#include "tests/support/TestGLContext.h"
 #include "tests/zoo/InertTasks.h"
+#include "tests/zoo/ZooDrawnTest.h"
 #include "tests/zoo/ZooTestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,44 +47,6 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 constexpr double kFrameSeconds = 1.0 / 32;
-
-// The running zoo for the test: one screen over the whole window through a
-// camera the test points; the scenery, the early pass (blocks), the rest,
-// the shadows (the landing stripes among them) and the last pass, as the
-// zoo-play state draws.
-class BlockViewState : public EngineRunningBase {
-public:
-    void OnNewGame() override
-    {
-        ClearPlayers();
-        SharedPtr<PlayerScreen> screen(new PlayerScreen);
-        screen->SetRect(0, 0, 1, 1);
-        camera = new SimpleCamera;
-        screen->SetCamera(camera);
-        AddPlayerScreen(screen);
-    }
-    void OnNewLevel() override
-    {
-        if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
-            level->SetRoom(0);
-    }
-    void DrawPlayerScene() override
-    {
-        Level* level = GetLevel();
-        if (!level)
-            return;
-        PrepareScene();
-        Singleton<Frustum>::Instance()->Update();
-        level->DrawRoom();
-        DrawObjects(false, true);
-        DrawObjects(false, false);
-        DrawShadows();
-        DrawObjects(true, false);
-        DrawObjects(true, true);
-    }
-
-    SimpleCamera* camera = nullptr;
-};
 
 // Plain daylight over the outdoor rooms.
 class DaylightSky : public DayNightSkyBase {
@@ -120,28 +80,19 @@ StripeCount CountStripes(const std::vector<unsigned char>& pixels)
     return count;
 }
 
-class BlocksDrawn : public testing::Test {
+class BlocksDrawn : public ZooDrawnTest {
 protected:
+    BlocksDrawn() : ZooDrawnTest(kWidth, kHeight, kFrameSeconds) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsReady());
-        ASSERT_FALSE(DemoBuildDir().empty());
-        Singleton<LevelServeOnFly>::Destroy();
-        ClearSceneCaches();
-        SetGameConfigDefaults();
-        Controller::LoadSettings();
-        m_oldGravity = FreeMovingGameObject::GetDefaultGravity();
-        FreeMovingGameObject::SetDefaultGravity(Engine()->GetConfigFloat("gravity"));
+        ASSERT_NO_FATAL_FAILURE(BeginDemo());
+        UseConfigGravity();
         m_oldShadowMaxHeight = GetShadowMaxHeight();
         LoadShadowMaxHeight();
         m_isSetUp = true;
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        m_context.StartDrawing();
-        Engine()->InitRenderer();
-        Engine()->SetViewport(kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(OpenDemoData());
         Engine()->SetSoundPlayer(m_sounds);
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
         // The shadows' own texture, as the start-up loading loads it.
         ASSERT_TRUE(BasicShadow::Init());
         SharedPtr<DaylightSky> sky(new DaylightSky);
@@ -152,32 +103,20 @@ protected:
         RegisterPortalDestination();
         // The zoo's types the level holds.
         RegisterPetGameTypes();
-        LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
-        int result = 2;
-        Printed([&] {
-            for (int call = 0; result == 2 && call < 10000; ++call)
-                result = server->Load("level0.tovu2", false, 0, false);
-        });
-        ASSERT_EQ(result, 1);
-        Engine()->RegisterEngineState(kZooPlayStateName, m_state = new BlockViewState);
-        Engine()->ChangeState(kZooPlayStateName, 1);
-        Engine()->StartGame(false);
-        m_level = server->GetLevel();
-        ASSERT_TRUE(m_level);
+        // The early draw-last pass drawn again at the end; the camera is
+        // pointed by each test.
+        ASSERT_NO_FATAL_FAILURE(StartZooLevel(std::unique_ptr<DemoViewState>(new DemoViewState(true))));
 
         // The keeper of the level's characters worker gives way to the
         // zookeeper, as round as the zoo's (a radius of 0.4).
         Engine()->EraseGameObject(PetPlayer::kPlayerId);
-        m_keeper = new PetPlayer;
         SharedPtr<Character> mesh = Singleton<SingleCharacterManager>::Instance()->GetCharacter("keeper");
         ASSERT_TRUE(mesh);
         mesh->SetName("keeper");
-        m_keeper->AddCharacter(mesh);
-        m_keeper->SetSpheres(0.4f, 0, 0.9f, 0);
-        m_keeper->SetRoomId(0);
-        PlaceKeeper(VertexBase(0, 0, 6));
-        m_level->AddGameObject(SharedPtr<GameObject>(m_keeper));
-        Engine()->GetGameState()->AddPlayer(m_info = new PetPlayerInfo(0, "Ann", false, false));
+        PetPlayer* keeper = new PetPlayer;
+        keeper->AddCharacter(mesh);
+        keeper->SetSpheres(0.4f, 0, 0.9f, 0);
+        AddKeeper(keeper, VertexBase(0, 0, 6));
         for (const char* type : {"block-crate.comp", "block-stone.comp", "gate.comp", "pet-fence"})
             PetTakeable::ActivateType(type);
     }
@@ -185,44 +124,19 @@ protected:
     void TearDown() override
     {
         Engine()->SetSky(SharedPtr<DayNightSkyBase>());
-        Engine()->ClearGameObjects();
-        m_level = SharedPtr<Level>();
-        Singleton<LevelServeOnFly>::Destroy();
+        ReleaseZooLevel();
         Singleton<SingleGameObjectFactory>::Instance()->Add("portal", nullptr);
         Singleton<SingleGameObjectFactory>::Instance()->Add("portaldest", nullptr);
         ForgetShadowTextures();
-        ClearSceneCaches();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        CloseDemoData();
         if (m_isSetUp) {
-            FreeMovingGameObject::SetDefaultGravity(m_oldGravity);
             Engine()->SetConfigValue("shadow_max_height", std::to_string(m_oldShadowMaxHeight).c_str());
             LoadShadowMaxHeight();
         }
-        Singleton<Hud>::Destroy();
-        Singleton<Tutorial>::Destroy();
-        Singleton<SingleSoundFxManager>::Destroy();
-        PetTakeable::ClearActivatedTypes();
+        ResetZooSingletons();
     }
 
-    SingleEngine* Engine() const { return Singleton<SingleEngine>::Instance(); }
-
-    void PlaceKeeper(const VertexBase& at, float yRotation = 0)
-    {
-        Orientation o;
-        o.SetVertex(at);
-        o.SetYRot(yRotation);
-        m_keeper->SetOrientation(o);
-    }
-
-    void Look(const VertexBase& eye, const VertexBase& at)
-    {
-        Orientation o;
-        o.SetVertex(eye);
-        m_state->camera->SetOrientation(o);
-        m_state->camera->SetLookAt(at);
-    }
+    void Look(const VertexBase& eye, const VertexBase& at) { m_state->Look(eye, at); }
 
     // An object of the kind loaded from its record and put in room 0.
     template <class T>
@@ -248,26 +162,6 @@ protected:
                number(yRotation) + "0\n// Solid name\n" + solid + "\n";
     }
 
-    void RunFrames(int count)
-    {
-        for (int frame = 0; frame < count; ++frame) {
-            m_time += kFrameSeconds;
-            Engine()->SetTime(m_time);
-            Engine()->Draw();
-            Engine()->Update();
-        }
-    }
-
-    std::vector<unsigned char> DrawFrame(const std::string& pictureName = "")
-    {
-        Engine()->Draw();
-        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
-        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
-        if (!pictureName.empty())
-            SavePng(kWidth, kHeight, pixels.data(), (DemoBuildDir() + "/" + pictureName).c_str());
-        return pixels;
-    }
-
     // The stripes the frame shows against the same frame without the
     // carried block.
     StripeCount StripesOf(PetBlock* carried, const std::string& pictureName)
@@ -284,16 +178,8 @@ protected:
         return static_cast<int>(std::count(m_sounds->played.begin(), m_sounds->played.end(), "doorcreak.wav"));
     }
 
-    TestGLContext m_context{kWidth, kHeight};
-    FreshEngine m_engine;
     InertTasks m_tasks;
     SharedPtr<RecordingSounds> m_sounds{new RecordingSounds};
-    BlockViewState* m_state = nullptr;
-    SharedPtr<Level> m_level;
-    PetPlayer* m_keeper = nullptr;
-    PetPlayerInfo* m_info = nullptr;
-    double m_time = 0;
-    float m_oldGravity = 0;
     float m_oldShadowMaxHeight = 1;
     bool m_isSetUp = false;
 };

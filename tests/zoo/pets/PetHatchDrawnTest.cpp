@@ -5,34 +5,26 @@
 // without it, and the frames are written into the build folder.
 #include "zoo/pets/Pet.h"
 
-#include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
-#include "foundation/files/GlueFile.h"
-#include "foundation/math/Frustum.h"
-#include "foundation/render/Image.h"
-#include "foundation/render/TovuGL.h"
-#include "scene/characters/Character.h"
-#include "scene/characters/SingleCharacterManager.h"
-#include "world/cameras/SimpleCamera.h"
-#include "world/levels/Level.h"
-#include "world/levels/LevelServeOnFly.h"
+#include "foundation/core/SharedPtr.h"
+#include "foundation/math/Orientation.h"
+#include "foundation/math/VertexBase.h"
 #include "engine/objects/SingleGameObjectFactory.h"
-#include "world/objects/Controller.h"
-#include "world/objects/Portal.h"
-#include "world/running/EngineRunningBase.h"
-#include "world/running/PlayerScreen.h"
-#include "zoo/lookup/ZooLookup.h"
+#include "scene/characters/Character.h"
+#include "world/levels/Level.h"
+#include "zoo/pets/PetStats.h"
+#include "zoo/player/PetPlayer.h"
 #include "zoo/registration/PetGameTypes.h"
-#include "tests/support/DemoDataSupport.h"
+#include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
-#include "tests/support/TestGLContext.h"
 #include "tests/zoo/InertTasks.h"
+#include "tests/zoo/ZooDrawnTest.h"
 #include "tests/zoo/ZooTestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tovu {
@@ -46,125 +38,37 @@ constexpr int kEggId = 5010;
 // Off the camera's view, where the keeper stands while the pet is counted.
 const VertexBase kKeeperAway(20, 0, -20);
 
-// The running zoo for the test: one screen over the whole window, seen
-// from above and in front of the middle of the ground; the scenery, then
-// the early pass (where pets are drawn), then the rest, as the zoo-play
-// state draws.
-class PetViewState : public EngineRunningBase {
-public:
-    void OnNewGame() override
-    {
-        ClearPlayers();
-        SharedPtr<PlayerScreen> screen(new PlayerScreen);
-        screen->SetRect(0, 0, 1, 1);
-        SimpleCamera* camera = new SimpleCamera;
-        Orientation eye;
-        eye.SetVertex(VertexBase(0, 4, 7));
-        camera->SetOrientation(eye);
-        camera->SetLookAt(VertexBase(0, 0, 0));
-        screen->SetCamera(camera);
-        AddPlayerScreen(screen);
-    }
-    void OnNewLevel() override
-    {
-        if (Level* level = Singleton<LevelServeOnFly>::Instance()->GetLevel().GetPtr())
-            level->SetRoom(0);
-    }
-    void DrawPlayerScene() override
-    {
-        Level* level = GetLevel();
-        if (!level)
-            return;
-        PrepareScene();
-        Singleton<Frustum>::Instance()->Update();
-        level->DrawRoom();
-        DrawObjects(false, true);
-        DrawObjects(false, false);
-        DrawShadows();
-        DrawObjects(true, false);
-    }
-};
-
-class PetHatchDrawn : public testing::Test {
+class PetHatchDrawn : public ZooDrawnTest {
 protected:
+    PetHatchDrawn() : ZooDrawnTest(kWidth, kHeight, kFrameSeconds) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_context.IsReady());
-        ASSERT_FALSE(DemoBuildDir().empty());
-        Singleton<LevelServeOnFly>::Destroy();
-        ClearSceneCaches();
-        SetGameConfigDefaults();
-        Controller::LoadSettings();
-        // The gravity the start-up loading sets for the objects it makes.
-        m_oldGravity = FreeMovingGameObject::GetDefaultGravity();
-        FreeMovingGameObject::SetDefaultGravity(Engine()->GetConfigFloat("gravity"));
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        m_context.StartDrawing();
-        Engine()->InitRenderer();
-        Engine()->SetViewport(kWidth, kHeight);
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        ASSERT_NO_FATAL_FAILURE(BeginDemo());
+        UseConfigGravity();
+        ASSERT_NO_FATAL_FAILURE(OpenDemoData());
         // The zoo's types the level holds.
         RegisterPetGameTypes();
-        LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
-        int result = 2;
-        Printed([&] {
-            for (int call = 0; result == 2 && call < 10000; ++call)
-                result = server->Load("level0.tovu2", false, 0, false);
-        });
-        ASSERT_EQ(result, 1);
-        Engine()->RegisterEngineState(kZooPlayStateName, m_state = new PetViewState);
-        Engine()->ChangeState(kZooPlayStateName, 1);
-        Engine()->StartGame(false);
-        m_level = server->GetLevel();
-        ASSERT_TRUE(m_level);
+        // Seen from above and in front of the middle of the ground.
+        std::unique_ptr<DemoViewState> state(new DemoViewState);
+        state->Look(VertexBase(0, 4, 7), VertexBase(0, 0, 0));
+        ASSERT_NO_FATAL_FAILURE(StartZooLevel(std::move(state)));
 
         // The keeper of the level's characters worker gives way to the
         // zookeeper, at the middle of the ground.
         Engine()->EraseGameObject(PetPlayer::kPlayerId);
-        m_keeper = new PetPlayer;
-        m_keeper->AddCharacter(Mesh("keeper"));
-        m_keeper->SetRoomId(0);
-        PlaceKeeper(VertexBase(0, 0.5f, 0));
-        m_level->AddGameObject(SharedPtr<GameObject>(m_keeper));
-        Engine()->GetGameState()->AddPlayer(m_info = new PetPlayerInfo(0, "Ann", false, false));
+        PetPlayer* keeper = new PetPlayer;
+        keeper->AddCharacter(Mesh("keeper"));
+        AddKeeper(keeper, VertexBase(0, 0.5f, 0));
         PetTakeable::ActivateType("pet");
     }
     void TearDown() override
     {
-        Engine()->ClearGameObjects();
-        m_level = SharedPtr<Level>();
-        Singleton<LevelServeOnFly>::Destroy();
+        ReleaseZooLevel();
         Singleton<SingleGameObjectFactory>::Instance()->Add("portal", nullptr);
         Singleton<SingleGameObjectFactory>::Instance()->Add("portaldest", nullptr);
-        ClearSceneCaches();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
-        FreeMovingGameObject::SetDefaultGravity(m_oldGravity);
-        Singleton<Hud>::Destroy();
-        Singleton<Tutorial>::Destroy();
-        Singleton<SingleSoundFxManager>::Destroy();
-        Pet::ResetCounters();
-        PetTakeable::ClearActivatedTypes();
-    }
-
-    SingleEngine* Engine() const { return Singleton<SingleEngine>::Instance(); }
-
-    static SharedPtr<Character> Mesh(const std::string& name)
-    {
-        SharedPtr<Character> mesh = Singleton<SingleCharacterManager>::Instance()->GetCharacter(name);
-        EXPECT_TRUE(mesh) << name;
-        if (mesh)
-            mesh->SetName(name);
-        return mesh;
-    }
-
-    void PlaceKeeper(const VertexBase& at)
-    {
-        Orientation o;
-        o.SetVertex(at);
-        m_keeper->SetOrientation(o);
+        CloseDemoData();
+        ResetZooSingletons();
     }
 
     // A rabbit's egg: stage 0 the egg mesh, stage 1 the six rabbit parts.
@@ -189,49 +93,19 @@ protected:
         return egg;
     }
 
-    void RunFrames(int count)
-    {
-        for (int frame = 0; frame < count; ++frame) {
-            m_time += kFrameSeconds;
-            Engine()->SetTime(m_time);
-            Engine()->Draw();
-            Engine()->Update();
-        }
-    }
-
-    std::vector<unsigned char> DrawFrame()
-    {
-        Engine()->Draw();
-        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 3, 0);
-        TovuGL::GetScreenshot(pixels.data(), kWidth, kHeight);
-        return pixels;
-    }
-
     // The pixels that the pet changes: the frame with it against the frame
     // with it hidden. The frame with the pet goes into the build folder.
     int PetPixels(Pet* pet, const std::string& pictureName)
     {
-        const std::vector<unsigned char> with = DrawFrame();
-        SavePng(kWidth, kHeight, with.data(), (DemoBuildDir() + "/" + pictureName).c_str());
+        const std::vector<unsigned char> with = DrawFrame(pictureName);
         const int state = pet->GetState();
         pet->SetState(GameObject::kStateHidden);
         const std::vector<unsigned char> without = DrawFrame();
         pet->SetState(state);
-        int changed = 0;
-        for (size_t i = 0; i < with.size(); i += 3)
-            changed += (with[i] != without[i] || with[i + 1] != without[i + 1] || with[i + 2] != without[i + 2]) ? 1 : 0;
-        return changed;
+        return int(ChangedPixels(with, without, kWidth).size());
     }
 
-    TestGLContext m_context{kWidth, kHeight};
-    FreshEngine m_engine;
     InertTasks m_tasks;
-    PetViewState* m_state = nullptr;
-    SharedPtr<Level> m_level;
-    PetPlayer* m_keeper = nullptr;
-    PetPlayerInfo* m_info = nullptr;
-    double m_time = 0;
-    float m_oldGravity = 0;
 };
 
 TEST_F(PetHatchDrawn, AnEggDroppedOnTheGroundHatchesIntoAPetThatGrowsAsItEats)

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/SingleEngine.h"
+#include "gameflow/states/EsPetMain.h"
+#include "tests/support/DrawnDemoTest.h"
+#include "tests/support/SolidTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Tovu {
+
+// A drawn test of the running zoo over the build's data: after BeginDemo,
+// OpenDemoData and the fonts the test's overlay needs, StartPetMain loads
+// "pet-main" and makes it the current state, which starts the game on
+// "level0.tovu2".
+class PetMainDrawnTest : public DrawnDemoTest {
+protected:
+    PetMainDrawnTest(int width, int height, double frameSeconds) : DrawnDemoTest(width, height, frameSeconds) {}
+
+    // Asserts; what the state's loading and start printed is checked for
+    // the first level's start and kept off the test's output.
+    void StartPetMain()
+    {
+        m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
+        const std::string printed = Printed([&] {
+            ASSERT_TRUE(m_state->Load());
+            m_engine->ChangeState("pet-main", 1);
+        });
+        EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
+        ASSERT_NE(m_state->GetLevel(), nullptr);
+    }
+
+    EsPetMain* m_state = nullptr;  // owned by the engine
+};
+
+}
