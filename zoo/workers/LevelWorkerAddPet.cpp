@@ -312,7 +312,10 @@ bool LevelWorkerAddPet::AddToLevel(Level* level, PlacementList*)
     pet->SetLevel(level);
     pet->SetId(m_petId);
     pet->SetRoomId(GetRoomId());
-    pet->SetState(m_state);
+    // No one carries a pet the zoo has only just read: a record that says
+    // so (a save never does) would leave it held by nobody, out of reach
+    // and still; it lies in the zoo, as the save would put it.
+    pet->SetState(m_state == Pet::kStateCarried ? 0 : m_state);
 
     static const float s_radius = Engine()->GetConfigFloat("pet-sphere-radius");
     pet->SetCollisionVolume(SolidComponent::LoadSolid(kCollisionVolume));

@@ -192,6 +192,19 @@ TEST_F(LevelWorkerAddPetTest, ACarriedPetIsSavedLyingInTheZoo)
     EXPECT_NE(saved.find("-2.000000\n0\n5000\n1\n"), std::string::npos) << saved;
 }
 
+// A record (from a downloaded zoo) that says the pet is carried, though
+// no one has it yet: the pet lies in the zoo as the save writes it, and a
+// save and load of the built zoo keep it the same.
+TEST_F(LevelWorkerAddPetTest, ARecordOfACarriedPetBuildsItLyingInTheZoo)
+{
+    const SharedPtr<LevelWorkerAddPet> worker = Read(RabbitRecord(1, PetTakeable::kStateCarried, 5000));
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(Build(*worker));
+    EXPECT_EQ(worker->GetPet()->GetState(), 0);
+    const std::string saved = Saved(*worker);
+    EXPECT_NE(saved.find("-2.000000\n0\n5000\n1\n"), std::string::npos) << saved;
+}
+
 TEST_F(LevelWorkerAddPetTest, TheLivePetIsSaved)
 {
     const SharedPtr<LevelWorkerAddPet> worker = Read(RabbitRecord(0, 0, 5000));
