@@ -120,8 +120,10 @@ private:
 
 // The program running in the background, its standard output and error
 // going to a file. Its environment is the test's, with the save folder and
-// the display as asked, any extra "NAME=value" entries, and no message box
-// for a failed start-up unless one is asked for (it would wait for a click).
+// the display as asked, any extra "NAME=value" entries, no sky time but
+// one asked for (the caller's shell must not pick the zoo's light), and no
+// message box for a failed start-up unless one is asked for (it would wait
+// for a click).
 class RunningGame {
 public:
     RunningGame(const GameFolder& folder, bool withDisplay, const std::vector<std::string>& extraEnv = {},
@@ -133,7 +135,7 @@ public:
             const std::string text = *entry;
             if (text.rfind("XDG_DATA_HOME=", 0) == 0 || text.rfind("HOME=", 0) == 0 ||
                 text.rfind("SDL_AUDIODRIVER=", 0) == 0 || text.rfind("LP_NUM_THREADS=", 0) == 0 ||
-                text.rfind("TOVU_NO_MESSAGE_BOX=", 0) == 0 ||
+                text.rfind("TOVU_NO_MESSAGE_BOX=", 0) == 0 || text.rfind("TOVU_SKY_TIME=", 0) == 0 ||
                 (withDisplay && text.rfind("ASAN_OPTIONS=", 0) == 0) || (!withDisplay && text.rfind("DISPLAY=", 0) == 0))
                 continue;
             env.push_back(text);
