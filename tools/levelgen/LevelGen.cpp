@@ -160,7 +160,7 @@ std::vector<LevelSpec> Levels()
                      GrownPet(5005, 2, "kn-egg2", "dog", 5, 5, -6, 120), Egg(5006, 2, "kn-egg1", "cat", 1, -9, -3),
                      GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), AddTree(401, 0, -6, -4, 0),
                      AddTree(402, 0, 8, -5, 1), AddTree(403, 1, 6, 0, 2), AddTree(404, 2, -4, 10, 3),
-                     AddTree(405, 3, 5, -4, 0)})},
+                     AddTree(405, 3, -12, -4, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running
         // zoo makes it current and brings the keeper into it at the start
         // place), with three fruit trees of different fruit and four eggs

@@ -137,12 +137,15 @@ protected:
         EXPECT_TRUE(RunFramesUntil(60, [&] { return !GetPetPlayer()->IsFalling(); }));
     }
 
-    // Beside the fruit hanging on its tree, on the ground below it.
+    // Beside the fruit hanging on its tree, on the ground below it, near
+    // enough for the keeper's sphere (0.4 round a point 0.9 up) to touch
+    // the fruit's (about 0.42 round a point 1.3 up) whatever its kind: a
+    // step of half a unit each way falls just short for some.
     void PutKeeperUnder(GameObject* fruit)
     {
         Orientation at;
         const VertexBase above = fruit->GetPosition();
-        at.SetVertex(VertexBase(above.x + 0.5f, 0.5f, above.z + 0.5f));
+        at.SetVertex(VertexBase(above.x + 0.3f, 0.5f, above.z + 0.3f));
         GetPetPlayer()->SetOrientation(at);
         Land();
     }
