@@ -237,8 +237,11 @@ TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClo
     picture.Save("zoo-tutorial-typed.png");
     const int typed = TextPixels(picture);
     EXPECT_GT(typed, shown.back());
-    // The text is still: the page is whole.
-    EXPECT_EQ(TextPixels(RunFrames(20)), typed);
+    // The text is still: the page is whole. The box is a little
+    // see-through, and a floater's spark drifting behind it may add or hide
+    // a white pixel or two, where 20 more frames of typing would add
+    // hundreds.
+    EXPECT_NEAR(TextPixels(RunFrames(20)), typed, 12);
 
     // The close button turns to the third page, which types itself anew;
     // after it the box shows the note that waited behind the welcome, the
