@@ -32,9 +32,9 @@ float HeightPoly::GetY(float x, float z) const
     return -(m_a * x + m_c * z + m_d) / m_b;
 }
 
-bool HeightPoly::ContainsPoint(float x, float z) const
+bool HeightPoly::IsInOutline(float x, float z) const
 {
-    return IsInExtents(x, z) && PointInPolygon(m_outlineCount, m_outline, Vec2(x, z));
+    return PointInPolygon(m_outlineCount, m_outline, Vec2(x, z));
 }
 
 bool HeightPoly::OverlapsXZ(float xMin, float xMax, float zMin, float zMax) const

@@ -22,8 +22,10 @@ public:
     float GetY(float x, float z) const;
     // Inclusive test against the ground-plane extent.
     bool IsInExtents(float x, float z) const { return m_xMin <= x && x <= m_xMax && m_zMin <= z && z <= m_zMax; }
-    // (x, z) lies inside the triangle's outline (even-odd rule).
-    bool ContainsPoint(float x, float z) const;
+    // (x, z) lies inside the triangle's outline (even-odd rule). The extent
+    // is tested here, inline, so that the many floors far from the point
+    // cost no call.
+    bool ContainsPoint(float x, float z) const { return IsInExtents(x, z) && IsInOutline(x, z); }
     // The extents overlap by more than 5e-5 on both axes.
     bool OverlapsXZ(float xMin, float xMax, float zMin, float zMax) const;
     bool OverlapsXZ(const HeightPoly& other) const;
@@ -34,6 +36,9 @@ public:
     float GetZMax() const { return m_zMax; }
 
 private:
+    // The outline test alone, for a point within the extent.
+    bool IsInOutline(float x, float z) const;
+
     float m_xMin = 0;
     float m_zMin = 0;
     float m_xMax = 0;

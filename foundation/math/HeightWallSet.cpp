@@ -138,7 +138,7 @@ bool HeightWallSet::GetMaxHeight(float x, float z, float& height) const
     bool found = false;
     float best = kNoHeight;
     for (const HeightPoly& floor : m_floors) {
-        if (!floor.IsInExtents(x, z) || !floor.ContainsPoint(x, z))
+        if (!floor.ContainsPoint(x, z))
             continue;
         found = true;
         float y = floor.GetY(x, z);
@@ -155,7 +155,7 @@ const HeightPoly* HeightWallSet::GetHeightPolyBetween(float x, float yTop, float
     const HeightPoly* best = nullptr;
     float bestY = kNoHeight;
     for (const HeightPoly& floor : m_floors) {
-        if (!floor.IsInExtents(x, z) || !floor.ContainsPoint(x, z))
+        if (!floor.ContainsPoint(x, z))
             continue;
         float y = floor.GetY(x, z);
         if (y > bestY && yBottom <= y && y <= yTop) {
@@ -176,7 +176,7 @@ void HeightWallSet::GetHeightPolysAscending(float x, float yTop, float yBottom, 
 {
     float last = kNoHeight;
     for (const HeightPoly& floor : m_floors) {
-        if (!floor.IsInExtents(x, z) || !floor.ContainsPoint(x, z))
+        if (!floor.ContainsPoint(x, z))
             continue;
         float h = floor.GetY(x, z);
         if (h >= last && yBottom <= h && h <= yTop) {

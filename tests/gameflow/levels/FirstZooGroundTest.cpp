@@ -3,25 +3,14 @@
 // 0, so no hill of the room's scenery may rise inside the house (the keeper
 // would climb a grass slope through its floor) or under a tree and the
 // places its fruit falls to (a trunk would stand half buried in a slope).
-#include "zoo/registration/PetGameTypes.h"
-#include "gameflow/tasks/PetTaskMaking.h"
-
-#include "engine/core/GameConfig.h"
-#include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
-#include "foundation/files/GlueFile.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
-#include "scene/characters/SingleCharacterManager.h"
 #include "world/levels/Level.h"
-#include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/levels/Room.h"
 #include "zoo/food/PetTree.h"
 #include "zoo/houses/PetHouse.h"
-#include "tests/support/DemoDataSupport.h"
-#include "tests/support/RecordingState.h"
-#include "tests/support/SolidTestSupport.h"
+#include "tests/gameflow/levels/ShippedLevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,30 +21,15 @@
 namespace Tovu {
 namespace {
 
-class FirstZooGround : public testing::Test {
+class FirstZooGround : public ShippedLevelFixture {
 protected:
-    void SetUp() override
+    static SharedPtr<Level> LoadLevel(const char* name)
     {
-        ASSERT_FALSE(DemoBuildDir().empty());
-        ClearSceneCaches();
-        SetGameConfigDefaults();
-        ForgetLevelGridSettings();
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
-        RegisterPetGameTypes();
-        RegisterTaskTypes();
+        LevelServeOnFly server;
+        const bool isLoaded = LoadWhole(server, name, false);
+        EXPECT_TRUE(isLoaded) << name;
+        return isLoaded ? server.GetLevel() : SharedPtr<Level>();
     }
-    void TearDown() override
-    {
-        m_engine->ClearGameObjects();
-        ForgetLevelGridSettings();
-        ClearSceneCaches();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-    }
-
-    FreshEngine m_engine;
 };
 
 // The highest point of the room's scenery over the rectangle, looked at on
@@ -81,18 +55,6 @@ Highest HighestGround(Room& room, float xMin, float xMax, float zMin, float zMax
         }
     }
     return highest;
-}
-
-SharedPtr<Level> LoadLevel(const char* name)
-{
-    LevelServeOnFly server;
-    int result = 2;
-    Printed([&] {
-        for (int calls = 0; result == 2 && calls < 1000; ++calls)
-            result = server.Load(name, false, 0, false);
-    });
-    EXPECT_EQ(result, 1) << name;
-    return result == 1 ? server.GetLevel() : SharedPtr<Level>();
 }
 
 TEST_F(FirstZooGround, NoHillRisesInsideThePetHouse)

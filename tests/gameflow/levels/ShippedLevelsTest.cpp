@@ -2,23 +2,16 @@
 // "demo.tovu2", the attract mode's) load through the zoo's workers with
 // every zoo type registered, hold the rooms, keeper and gateways the game
 // counts on, and are written back by the game word for word.
-#include "zoo/registration/PetGameTypes.h"
-#include "gameflow/tasks/PetTaskMaking.h"
-
-#include "engine/core/GameConfig.h"
 #include "foundation/files/File.h"
-#include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
-#include "scene/characters/SingleCharacterManager.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/levels/Room.h"
 #include "world/objects/Portal.h"
 #include "zoo/player/PetPlayer.h"
+#include "tests/gameflow/levels/ShippedLevelFixture.h"
 #include "tests/support/DemoDataSupport.h"
-#include "tests/support/RecordingState.h"
-#include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,44 +24,8 @@
 namespace Tovu {
 namespace {
 
-class ShippedLevels : public testing::Test {
+class ShippedLevels : public ShippedLevelFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(DemoBuildDir().empty());
-        ClearSceneCaches();
-        SetGameConfigDefaults();
-        ForgetLevelGridSettings();
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
-        RegisterPetGameTypes();
-        // The first zoo's tasks.
-        RegisterTaskTypes();
-    }
-    void TearDown() override
-    {
-        m_engine->ClearGameObjects();
-        ForgetLevelGridSettings();
-        ClearSceneCaches();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-    }
-
-    // The level built whole, without a failure reported.
-    static bool LoadWhole(LevelServeOnFly& server, const std::string& name, bool isUserFile)
-    {
-        int result = 2;
-        const std::string printed = Printed([&] {
-            for (int calls = 0; result == 2 && calls < 1000; ++calls)
-                result = server.Load(name, isUserFile, 0, false);
-        });
-        // A level is looked for in its binary form first.
-        EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
-        EXPECT_EQ(printed.find("Bad"), std::string::npos) << printed;
-        return result == 1;
-    }
-
     static std::string Shipped(const std::string& name)
     {
         std::ifstream in(DemoBuildDir() + "/gen/levels/" + name, std::ios::binary);
@@ -76,8 +33,6 @@ protected:
         bytes << in.rdbuf();
         return bytes.str();
     }
-
-    FreshEngine m_engine;
 };
 
 TEST_F(ShippedLevels, BothLevelsHoldTheirRoomsKeeperAndGatewaysAndSaveBackWordForWord)

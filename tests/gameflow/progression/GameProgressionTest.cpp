@@ -24,6 +24,7 @@
 #include "tests/gameflow/tasks/TaskTestWorld.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
+#include "tests/gameflow/states/ZooPlayReset.h"
 #include "tests/support/SolidTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ protected:
     {
         ASSERT_FALSE(DemoBuildDir().empty());
         ReleaseZooOverlay();
-        ResetZoo();
+        ResetZooPlay();
         SetGameConfigDefaults();
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
@@ -169,25 +170,9 @@ protected:
     {
         m_engine->ClearGameObjects();
         ReleaseZooOverlay();
-        ResetZoo();
+        ResetZooPlay();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
-    }
-    // The sky, floaters and flowers point into the scene caches.
-    static void ResetZoo()
-    {
-        Singleton<LevelServeOnFly>::Destroy();
-        Singleton<GameProgression>::Destroy();
-        Singleton<SingleEngine>::Instance()->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        ClearSceneCaches();
-        PetCamera::ResetSharedSettings();
-        Singleton<Hud>::Destroy();
-        Singleton<Tutorial>::Destroy();
-        Singleton<PlayerNames>::Destroy();
-        PetTakeable::ClearActivatedTypes();
-        Pet::ResetCounters();
     }
 
     FreshEngine m_engine;

@@ -34,6 +34,7 @@
 #include "gameflow/progression/GameProgression.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
+#include "tests/gameflow/states/ZooPlayReset.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
@@ -82,7 +83,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(DemoBuildDir().empty());
-        ResetZoo();
+        ResetZooPlay();
         SetGameConfigDefaults();
         PetCamera::ResetSharedSettings();
         File::SetRoot(DemoBuildDir() + "/", "/");
@@ -98,28 +99,11 @@ protected:
     void TearDown() override
     {
         m_engine->ClearGameObjects();
-        ResetZoo();
+        ResetZooPlay();
         ReleaseZooOverlay();
-        // The state's frames count the pets.
-        Singleton<GameProgression>::Destroy();
         // An archive that does not open puts File back on plain files.
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");
-    }
-    // The sky, floaters and flowers point into the scene caches.
-    static void ResetZoo()
-    {
-        Singleton<LevelServeOnFly>::Destroy();
-        Singleton<SingleEngine>::Instance()->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        ClearSceneCaches();
-        PetCamera::ResetSharedSettings();
-        Singleton<Hud>::Destroy();
-        Singleton<Tutorial>::Destroy();
-        Singleton<PlayerNames>::Destroy();
-        PetTakeable::ClearActivatedTypes();
-        Pet::ResetCounters();
     }
 
     PetCamera* ZooCamera() const { return dynamic_cast<PetCamera*>(m_state->GetCamera(0).GetPtr()); }
