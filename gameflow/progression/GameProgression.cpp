@@ -1,5 +1,6 @@
 #include "gameflow/progression/GameProgression.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
@@ -35,7 +36,7 @@ void GameProgression::Update()
     m_time = 0;
     m_pets = 0;
     m_carnivores = 0;
-    static const int s_minPets = static_cast<int>(engine->GetConfigFloat("min-num-pets"));
+    static const int s_minPets = TruncateToInt(engine->GetConfigFloat("min-num-pets"));
     const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
     if (!level)
         return;

@@ -1,5 +1,6 @@
 #include "gameflow/tasks/PetTaskMaking.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
@@ -41,8 +42,8 @@ SharedPtr<GameObject> MakePetTask(Pet* pet)
     Level* level = pet ? pet->GetLevel() : nullptr;
     if (!level)
         return SharedPtr<GameObject>();
-    static const int s_lower = static_cast<int>(engine->GetConfigFloat("lower-pet-task"));
-    static const int s_upper = static_cast<int>(engine->GetConfigFloat("upper-pet-task"));
+    static const int s_lower = TruncateToInt(engine->GetConfigFloat("lower-pet-task"));
+    static const int s_upper = TruncateToInt(engine->GetConfigFloat("upper-pet-task"));
     // With every id taken the task would get id 0 and replace whatever
     // object has it: no task then.
     const int id = FindFreeGameObjectId(s_lower, s_upper);

@@ -1,5 +1,6 @@
 #include "zoo/blocks/BlockKinds.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "engine/core/SingleEngine.h"
@@ -11,7 +12,7 @@ namespace {
 
 int SellPrice(const char* key)
 {
-    return static_cast<int>(Singleton<SingleEngine>::Instance()->GetConfigFloat(key));
+    return TruncateToInt(Singleton<SingleEngine>::Instance()->GetConfigFloat(key));
 }
 
 }

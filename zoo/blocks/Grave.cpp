@@ -1,5 +1,6 @@
 #include "zoo/blocks/Grave.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
@@ -45,7 +46,7 @@ int NextGraveSolid()
 
 Grave::Grave()
 {
-    static const int s_sellPrice = static_cast<int>(Engine()->GetConfigFloat("sell-grave"));
+    static const int s_sellPrice = TruncateToInt(Engine()->GetConfigFloat("sell-grave"));
     m_description = Localise("grave");
     m_sellPrice = s_sellPrice;
     ActivateType(kTypeName);
@@ -105,8 +106,8 @@ bool MakeGrave(Level* level, int roomId, const Orientation& orientation, const s
     }
     if (!level)
         return false;
-    static const int s_lower = static_cast<int>(Engine()->GetConfigFloat("lower-grave"));
-    static const int s_upper = static_cast<int>(Engine()->GetConfigFloat("upper-grave"));
+    static const int s_lower = TruncateToInt(Engine()->GetConfigFloat("lower-grave"));
+    static const int s_upper = TruncateToInt(Engine()->GetConfigFloat("upper-grave"));
     const int id = FindFreeGameObjectId(s_lower, s_upper);
     if (id == 0) {
         // Id 0 would replace an object of the same plight.

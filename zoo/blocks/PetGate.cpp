@@ -1,5 +1,6 @@
 #include "zoo/blocks/PetGate.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
@@ -52,7 +53,7 @@ SolidComponent* FirstChild(SolidComponent* solid)
 
 PetGate::PetGate()
 {
-    static const int s_sellPrice = static_cast<int>(Engine()->GetConfigFloat("sell-gate"));
+    static const int s_sellPrice = TruncateToInt(Engine()->GetConfigFloat("sell-gate"));
     m_description = Localise("gate");
     m_sellPrice = s_sellPrice;
 }

@@ -1,5 +1,6 @@
 #include "zoo/food/PetFood.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/BoundingSphere.h"
@@ -52,7 +53,7 @@ PetFood::PetFood()
     SetBounceFactor(Config("food-bounce"));
     SetDrawFirst(true);
     m_description = Localise("food");
-    m_sellPrice = static_cast<int>(Config("sell-food"));
+    m_sellPrice = TruncateToInt(Config("sell-food"));
 }
 
 PetFood::~PetFood() = default;

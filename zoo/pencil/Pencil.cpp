@@ -1,5 +1,6 @@
 #include "zoo/pencil/Pencil.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
@@ -27,7 +28,7 @@ bool IsSkipped(int state)
 
 Pencil::Pencil()
 {
-    static const int s_sellPrice = static_cast<int>(Engine()->GetConfigFloat("sell-pencil"));
+    static const int s_sellPrice = TruncateToInt(Engine()->GetConfigFloat("sell-pencil"));
     m_isNameable = false;
     m_description = Localise("pencil");
     m_sellPrice = s_sellPrice;

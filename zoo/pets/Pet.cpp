@@ -1,5 +1,6 @@
 #include "zoo/pets/Pet.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/BoundingSphere.h"
@@ -392,8 +393,7 @@ void Pet::BeEaten(GameObject* eater)
         Engine()->ChangeState(kGameOverStateName, 0);
     }
     // Neither at hand nor carried any more, so that the action key cannot
-    // bring an eaten pet back. Last: the keeper's reference may be the one
-    // that keeps the pet.
+    // bring an eaten pet back.
     if (PetPlayer* keeper = GetPetPlayer())
         keeper->ForgetObject(this);
 }
@@ -669,7 +669,7 @@ bool Pet::CanSetTask()
 {
     if (GetTask())
         return false;
-    static const int s_between = static_cast<int>(Config("pet-task-between-time"));
+    static const int s_between = TruncateToInt(Config("pet-task-between-time"));
     static const float s_first = Config("pet-task-first-time");
     static const float s_distance = Config("pet-task-dist");
     if (m_lastTaskTime.ToSeconds() != 0) {

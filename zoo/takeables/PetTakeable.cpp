@@ -1,5 +1,6 @@
 #include "zoo/takeables/PetTakeable.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
@@ -220,8 +221,8 @@ void PetTakeable::OnAddToLevel(Level*)
         return;
     std::printf("Adding to level, ID is %d\n", GetId());
     if (GetId() == -1) {
-        static const int s_lower = static_cast<int>(Engine()->GetConfigFloat("lower-shop"));
-        static const int s_upper = static_cast<int>(Engine()->GetConfigFloat("upper-shop"));
+        static const int s_lower = TruncateToInt(Engine()->GetConfigFloat("lower-shop"));
+        static const int s_upper = TruncateToInt(Engine()->GetConfigFloat("upper-shop"));
         const int id = FindFreeGameObjectId(s_lower, s_upper);
         if (id == 0) {
             // Id 0 would replace another object of the same plight; the

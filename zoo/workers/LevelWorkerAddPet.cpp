@@ -1,5 +1,6 @@
 #include "zoo/workers/LevelWorkerAddPet.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
@@ -87,8 +88,8 @@ SharedPtr<Character> GetBodyPart(const std::string& species, const std::string& 
 
 int FindFreePetId()
 {
-    static const int s_lower = static_cast<int>(Engine()->GetConfigFloat("lower-pet"));
-    static const int s_upper = static_cast<int>(Engine()->GetConfigFloat("upper-pet"));
+    static const int s_lower = TruncateToInt(Engine()->GetConfigFloat("lower-pet"));
+    static const int s_upper = TruncateToInt(Engine()->GetConfigFloat("upper-pet"));
     return FindFreeGameObjectId(s_lower, s_upper);
 }
 

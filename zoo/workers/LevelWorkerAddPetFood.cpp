@@ -1,5 +1,6 @@
 #include "zoo/workers/LevelWorkerAddPetFood.h"
 
+#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "scene/solids/SolidComponent.h"
@@ -43,8 +44,8 @@ SharedPtr<PetFood> MakeFood(const std::string& solidName, int roomId)
 int FindFreeFoodId()
 {
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    static const int s_lower = static_cast<int>(engine->GetConfigFloat("lower-pet-food"));
-    static const int s_upper = static_cast<int>(engine->GetConfigFloat("upper-pet-food"));
+    static const int s_lower = TruncateToInt(engine->GetConfigFloat("lower-pet-food"));
+    static const int s_upper = TruncateToInt(engine->GetConfigFloat("upper-pet-food"));
     return FindFreeGameObjectId(s_lower, s_upper);
 }
 
