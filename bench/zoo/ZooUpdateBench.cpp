@@ -50,7 +50,7 @@
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
 #include "tests/zoo/InertTasks.h"
-#include "tests/zoo/ZooCollisionPass.h"
+#include "zoo/collisions/ZooCollisionPass.h"
 
 #include <chrono>
 #include <cstdio>

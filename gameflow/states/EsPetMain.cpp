@@ -43,7 +43,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace Tovu {
 
@@ -79,11 +78,6 @@ Hud* GetHud()
 PetCamera* AsZooCamera(const SharedPtr<Camera>& camera)
 {
     return dynamic_cast<PetCamera*>(camera.GetPtr());
-}
-
-bool IsGoneOrDead(const GameObject& object)
-{
-    return object.GetState() == GameObject::kStateHidden || object.GetState() == GameObject::kStateDying;
 }
 
 // What the mouse never picks: the invisible task spheres, the fruit trees
@@ -297,6 +291,9 @@ bool EsPetMain::StartStandInGame()
         Engine()->ReportError("Failed to load level.");
         return false;
     }
+    // The blocks and tree trunks of the loaded zoo stand in their rooms'
+    // box maps, so nothing can be put down inside them.
+    BuildBoxMaps();
     Engine()->StartGame(false);
     std::printf("Playing %s.\n", hasSave ? zoo.c_str() : kNewZooName);
     return true;
@@ -346,52 +343,14 @@ void EsPetMain::Update()
 
 void EsPetMain::CheckCollisions()
 {
-    CheckObject(GetPlayerObject(0));
-    Level* level = GetLevel();
-    if (!level)
-        return;
-    GameObjectMap& objects = Engine()->GetGameObjectsInRoom(level->GetId(), level->GetRoomId());
-    // One past the largest id there is lies past every id.
-    GameObjectMap::iterator next = m_collisionCursor > std::numeric_limits<int>::max()
-                                       ? objects.end()
-                                       : objects.lower_bound(static_cast<int>(m_collisionCursor));
-    if (next == objects.end()) {
-        m_collisionCursor = 0;
-        next = objects.begin();
-    }
-    if (next == objects.end())
-        return;
-    // Held: the checks may take it out of the room.
-    const SharedPtr<GameObject> object = next->second;
-    m_collisionCursor = int64_t{next->first} + 1;
-    CheckObject(object.GetPtr());
+    if (Level* level = GetLevel())
+        m_collisions.Run(*level);
 }
 
 void EsPetMain::CheckObject(GameObject* object)
 {
-    if (!object || IsGoneOrDead(*object))
-        return;
-    Pet* pet = dynamic_cast<Pet*>(object);
-    if (!pet && !dynamic_cast<PetPlayer*>(object))
-        return;
-    const SharedPtr<GameObject> held(object);
-    Level* level = GetLevel();
-    const int room = level ? level->GetRoomId() : -1;
-    // A snapshot, held: what a collision does (a pet eaten, a portal taken)
-    // changes the room while it is walked.
-    const RoomSnapshot others(*this);
-    for (const SharedPtr<GameObject>& other : others) {
-        if (other.GetPtr() == object)
-            continue;
-        if (pet)
-            pet->UpdateNearby(other.GetPtr());
-        if (!IsGoneOrDead(*other) && object->SpheresIntersect(other.GetPtr()))
-            object->OnObjectCollision(other.GetPtr());
-        // A portal took the player into another room: what is left of this
-        // room's list is no longer where it is.
-        if (level && level->GetRoomId() != room)
-            return;
-    }
+    if (Level* level = GetLevel())
+        m_collisions.CheckObject(*level, object);
 }
 
 GameObject* EsPetMain::PickObject(const VertexBase& point)

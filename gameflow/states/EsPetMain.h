@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/math/VertexBase.h"
 #include "world/running/EngineRunningBase.h"
+#include "zoo/collisions/ZooCollisionPass.h"
 
 #include <cstdint>
 #include <string>
@@ -112,6 +113,7 @@ public:
     // player i and the control style. False, adding nothing, when player i
     // has no object.
     bool AddPlayerScreen(int player, float x0, float x1, float y0, float y1, SharedPtr<ControlStyle> style);
+    // The frame's collision pass over the current room (ZooCollisionPass).
     void CheckCollisions();
     // The object against every other object of the current room: a pet
     // notices each, and the object is told of each it meets that is
@@ -131,7 +133,7 @@ public:
     float GetNightBrightness() const { return m_nightBrightness; }
     // One past the id of the object checked last (an id may be the largest
     // int).
-    int64_t GetCollisionCursor() const { return m_collisionCursor; }
+    int64_t GetCollisionCursor() const { return m_collisions.GetCursor(); }
     // Null until Load made them.
     SharedPtr<GuiElement> GetEscapeButton() const;
     PetDayNightSky* GetSky() const { return m_sky; }
@@ -146,7 +148,7 @@ private:
     bool StartStandInGame();
 
     float m_nightBrightness = 1.0f;
-    int64_t m_collisionCursor = 0;
+    ZooCollisionPass m_collisions;
     SharedPtr<GuiElement> m_escButton;
     // The engine holds the sky.
     PetDayNightSky* m_sky = nullptr;

@@ -19,12 +19,14 @@
 #include "world/objects/CharacterGameObject.h"
 #include "world/running/PlayerScreen.h"
 #include "zoo/ambience/Floaters.h"
+#include "zoo/blocks/BoxMap.h"
 #include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/controls/ControlStylePetMouse.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/pets/Pet.h"
+#include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/sky/PetDayNightSky.h"
@@ -303,6 +305,26 @@ TEST_F(EsPetMainTest, TheNewZooStartsInRoomZeroWithTheKeeperAtTheStartPlace)
     EXPECT_EQ(Printed([&] { m_engine->ChangeState("pet-main", 1); }), "");
     EXPECT_EQ(m_log, std::vector<std::string>{"other:SetActive(0)"});
     EXPECT_EQ(m_state->GetPlayerScreen(0).GetPtr(), screen.GetPtr());
+}
+
+// The started zoo's box maps hold what stands in each room: in the first
+// room the three blocks and the ramp west of the paths (201 to 204), the
+// fence run with its gate (211 to 217) and the rock (221), one box each,
+// and the trunks of its three trees; in the meadow its one tree's trunk.
+TEST_F(EsPetMainTest, TheStartedZooHasTheBoxMapsOfItsBlocksAndTreeTrunks)
+{
+    LoadAndActivate();
+    ASSERT_NE(GetLevel(), nullptr);
+    BoxMap* first = GetRoomBoxMap(GetLevel(), 0);
+    ASSERT_NE(first, nullptr);
+    for (int id : {201, 202, 203, 204, 211, 212, 213, 214, 215, 216, 217, 221})
+        EXPECT_EQ(first->GetNumBoxes(id), 1) << id;
+    EXPECT_EQ(first->GetNumBoxes(BoxMap::kTreeKey), 3);
+    EXPECT_EQ(first->GetNumBoxes(), 15);
+    BoxMap* meadow = GetRoomBoxMap(GetLevel(), 1);
+    ASSERT_NE(meadow, nullptr);
+    EXPECT_EQ(meadow->GetNumBoxes(BoxMap::kTreeKey), 1);
+    EXPECT_EQ(meadow->GetNumBoxes(), 1);
 }
 
 TEST_F(EsPetMainTest, ScreensFollowNumPlayersForThePlayersThatExist)
@@ -705,6 +727,50 @@ TEST_F(EsPetMainTest, QuitSavesTheZooAndTheProgressAndTheZooComesBack)
     PetPlayerInfo* infoAgain = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
     ASSERT_NE(infoAgain, nullptr);
     EXPECT_EQ(infoAgain->GetHearts(), 7);
+}
+
+// A zoo that has been played comes back with what its pets have lived
+// through: the rabbit's egg (5000), given meals, timers and affections of
+// its own after a few frames, has them again after the quit and the next
+// start.
+TEST_F(EsPetMainTest, APlayedZooComesBackWithItsPetsStatistics)
+{
+    LoadAndActivate();
+    for (int frame = 0; frame < 4; ++frame)
+        Frame(1.0 / 32);
+    Pet* egg = dynamic_cast<Pet*>(m_engine->GetGameObject(5000).GetPtr());
+    ASSERT_NE(egg, nullptr);
+    ASSERT_TRUE(egg->GetStats());
+    PetStats& lived = *egg->GetStats();
+    lived.timeSinceLastMeal = 42.5f;
+    lived.secondTimer = 100.25f;
+    lived.thirdTimer = 7;
+    lived.foodCount = 3;
+    lived.SetTypeAffection("pet-food", 0.5f);
+    lived.AddObjectAffection(5001, 2);
+    Printed([&] { m_state->OnQuit(); });
+
+    m_engine->ClearGameObjects();
+    Singleton<LevelServeOnFly>::Destroy();
+    EsPetMain* next = new EsPetMain;
+    m_engine->RegisterEngineState("pet-main", next);
+    m_engine->ChangeState("other", 1);
+    Printed([&] {
+        ASSERT_TRUE(next->Load());
+        m_engine->ChangeState("pet-main", 1);
+    });
+    Pet* again = dynamic_cast<Pet*>(m_engine->GetGameObject(5000).GetPtr());
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->GetStats());
+    const PetStats& back = *again->GetStats();
+    EXPECT_FLOAT_EQ(back.timeSinceLastMeal, 42.5f);
+    EXPECT_FLOAT_EQ(back.secondTimer, 100.25f);
+    EXPECT_FLOAT_EQ(back.thirdTimer, 7);
+    EXPECT_FLOAT_EQ(back.foodCount, 3);
+    EXPECT_FLOAT_EQ(back.GetTypeAffection("pet-food"), 0.5f);
+    EXPECT_FLOAT_EQ(back.GetObjectAffection(5001), 2);
+    EXPECT_EQ(again->GetSpecies(), "rabbit");
+    EXPECT_TRUE(again->IsEgg());
 }
 
 TEST_F(EsPetMainTest, TheGatewaysLeadToTheMeadowAndBack)

@@ -29,7 +29,7 @@
 #include "zoo/registration/PetGameTypes.h"
 #include "zoo/workers/LevelWorkerAddPet.h"
 #include "tests/support/SolidTestSupport.h"
-#include "tests/zoo/ZooCollisionPass.h"
+#include "zoo/collisions/ZooCollisionPass.h"
 #include "tests/zoo/ZooDemoData.h"
 #include "tests/zoo/ZooTestWorld.h"
 
