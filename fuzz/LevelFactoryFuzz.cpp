@@ -7,8 +7,10 @@
 // again must give the same text. The first byte chooses the text or the
 // binary form; the rest is the file. The data folder holds the rooms
 // "r.room" (over "c.comp" and "l.lite") and "empty.room"; the level-worker
-// and game-object types are every zoo type the game registers at start-up
-// (RegisterPetGameTypes) and "test-plain", which has no record of its own.
+// and game-object types are every type the game registers at start-up
+// (RegisterPetGameTypes, then the tasks' RegisterTaskTypes) and
+// "test-plain", which has no record of its own; "t.txt" is a task file for
+// the "add-task" records.
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
@@ -16,6 +18,7 @@
 #include "world/levels/Room.h"
 #include "world/objects/Portal.h"
 #include "zoo/registration/PetGameTypes.h"
+#include "gameflow/tasks/PetTaskMaking.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
@@ -142,8 +145,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::WriteData("l.lite", "// File version\n11\n\n0.9\n0.6\n0.6\n1\n1\n1\n1\n0\n0\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
     fuzz::WriteData("r.room", "// File version\n11\n\nl.lite\nc.comp\n0\n0.5\n");
     fuzz::WriteData("empty.room", "// File version\n11\n\nl.lite\nc.comp\n1\n0\n");
+    fuzz::WriteData("t.txt", "// File version\n11\n\n0\n0\n0\n100\ntime\n-1\n-1\n12\n-1\n24\n-1\n-1\n0\n0\n"
+                             "Hello\n3\nplayer-moved\n0\n");
     SetGameConfigDefaults();
     RegisterPetGameTypes();
+    RegisterTaskTypes();
     Singleton<SingleGameObjectFactory>::Instance()->Add(
         "test-plain", []() -> GameObject* { return new TestGameObject(0, "test-plain"); });
     return 0;

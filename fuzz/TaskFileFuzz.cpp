@@ -14,13 +14,13 @@
 #include "scene/solids/SolidComponent.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "zoo/food/PetFood.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/registration/PetGameTypes.h"
-#include "zoo/takeables/PetTakeableComp.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "gameflow/tasks/Task.h"
 #include "fuzz/SceneFuzzSupport.h"
@@ -33,12 +33,6 @@
 namespace {
 
 using namespace Tovu;
-
-// Fruit as the tasks know it: type "pet-food", food type its solid's name.
-class FuzzFruit : public PetTakeableComp {
-public:
-    const char* GetTypeName() override { return "pet-food"; }
-};
 
 std::string SaveText(Task& task)
 {
@@ -62,7 +56,7 @@ SharedPtr<Task> ReadTask(const std::string& text)
 
 // The keeper (1), a pet (5000) that has not eaten for 11 seconds and a
 // fruit of "c.comp" (6000), in room 0 of a level of id 0.
-void MakeZoo(Level& level, PetPlayer*& keeper, Pet*& pet, FuzzFruit*& fruit)
+void MakeZoo(Level& level, PetPlayer*& keeper, Pet*& pet, PetFood*& fruit)
 {
     keeper = new PetPlayer;
     keeper->SetRoomId(0);
@@ -73,7 +67,7 @@ void MakeZoo(Level& level, PetPlayer*& keeper, Pet*& pet, FuzzFruit*& fruit)
     pet->SetStats(SharedPtr<PetStats>(new PetStats));
     pet->GetStats()->timeSinceLastMeal = 11;
     level.AddGameObject(SharedPtr<GameObject>(pet));
-    fruit = new FuzzFruit;
+    fruit = new PetFood;
     fruit->SetId(6000);
     fruit->SetSolid(SolidComponent::LoadSolid("c.comp"));
     level.AddGameObject(SharedPtr<GameObject>(fruit));
@@ -85,7 +79,7 @@ void Run(Task& task, bool hasSetter)
     SharedPtr<Level> level(new Level);
     PetPlayer* keeper = nullptr;
     Pet* pet = nullptr;
-    FuzzFruit* fruit = nullptr;
+    PetFood* fruit = nullptr;
     MakeZoo(*level, keeper, pet, fruit);
     task.SetId(30000);
     task.SetState(Task::kStateWaiting);
