@@ -15,9 +15,8 @@
 //
 // The pets are herbivores of the four species in turn, grown (stage 1),
 // spread over the first room's ground on a grid, each made by the zoo's
-// pet worker ("add-pet") from its record when the game registers that
-// worker, otherwise by this program as the worker would make it. The game
-// runs as a new player's zoo that is not saved.
+// pet worker ("add-pet") from its record. The game runs as a new player's
+// zoo that is not saved.
 //
 // It prints one line per half of the frame, averaged over the measured
 // frames:
@@ -117,6 +116,10 @@ std::string PetRecord(int i, int room, float x, float z)
 bool AddPetByWorker(Level& level, int i, int room, float x, float z)
 {
     SharedPtr<LevelWorker> worker(Singleton<SingleLevelWorkerFactory>::Instance()->Create("add-pet"));
+    if (!worker) {
+        std::printf("%s: the game registers no \"add-pet\" worker\n", kProgram);
+        return false;
+    }
     File file(true, File::kImplMemory);
     static_cast<FileImplMem*>(file.GetImpl().GetPtr())->SetData(PetRecord(i, room, x, z));
     file.OpenRead("pet.tovu2", false, false);

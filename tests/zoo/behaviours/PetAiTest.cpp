@@ -296,7 +296,7 @@ TEST_F(LayEggTest, AnEggThatCouldNotBeMadeLeavesTheParentAsItWas)
     EXPECT_TRUE(m_heard.empty());
 }
 
-TEST_F(PetAiTest, ABehaviourRunsOutAfterFiveSecondsAndTheEggNever)
+TEST_F(PetAiTest, ForagingLastsSevenSecondsAtWalkingSpeedAndAPlainBehaviourFive)
 {
     Pet* pet = AddHatched(kPetId);
     // On the ground: a falling pet keeps its speed until it lands.
