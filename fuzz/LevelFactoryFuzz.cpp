@@ -6,11 +6,12 @@
 // built from the input, so that a save losing anything shows, and saving it
 // again must give the same text. The first byte chooses the text or the
 // binary form; the rest is the file. The data folder holds the rooms
-// "r.room" (over "c.comp" and "l.lite") and "empty.room"; the level-worker
-// and game-object types are every type the game registers at start-up
-// (RegisterPetGameTypes, then the tasks' RegisterTaskTypes) and
-// "test-plain", which has no record of its own; "t.txt" is a task file for
-// the "add-task" records.
+// "r.room" (over "c.comp" and "l.lite") and "empty.room", a gate solid
+// "g.comp", the pencil's "pencil.move" and "t.txt", a task file for the
+// "add-task" records; the level-worker and game-object types are every
+// type the game registers at start-up (RegisterPetGameTypes, then the
+// tasks' RegisterTaskTypes) and "test-plain", which has no record of its
+// own.
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
@@ -145,6 +146,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::WriteData("l.lite", "// File version\n11\n\n0.9\n0.6\n0.6\n1\n1\n1\n1\n0\n0\n0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
     fuzz::WriteData("r.room", "// File version\n11\n\nl.lite\nc.comp\n0\n0.5\n");
     fuzz::WriteData("empty.room", "// File version\n11\n\nl.lite\nc.comp\n1\n0\n");
+    // A gate whose solid has a door (its second child) and the pencil's
+    // turning solid, for the zoo's furniture records.
+    fuzz::WriteData("g.comp", "// File version\n11\n2\nc.comp\n-0.5\n0\n0\n0\n0\n0\nt.leaf\n0\n0\n0\n0\n0\n0\n");
+    fuzz::WriteData("pencil.move", "// File version\n11\nc.comp\n0\n0\n0\n0\n0\n0\nrotate\n0\n45\n0\n");
     fuzz::WriteData("t.txt", "// File version\n11\n\n0\n0\n0\n100\ntime\n-1\n-1\n12\n-1\n24\n-1\n-1\n0\n0\n"
                              "Hello\n3\nplayer-moved\n0\n");
     SetGameConfigDefaults();

@@ -187,6 +187,8 @@ printf '\x00// File version\n11\n\n9\nadd_room\n1\nr.room\ngame_objects\n7001\np
 printf '\x00// File version\n11\n\n3\nadd_room\n1\nr.room\ngame_objects\n7005\npet-gate\n0\n5\n0\n2\n0\n0\n0\nt.leaf\nc.comp\n0\nend\ngame_objects\n7007\npet-gate\n0\n5\n0\n2\n0\n0\n0\ng.comp\nc.comp\n' \
     > "$seed_zoo/gates.txt"
 printf '\x02// Pet stats\n1\n2\n' > "$seed_zoo/cut-stats.txt"
+# The level-factory target reads the same furniture as a downloaded zoo.
+cp "$seed_zoo/blocks.txt" "$seed_zoo/gates.txt" "$seed_level/"
 # The pet, food and tree records: a rabbit and a dinosaur from their level
 # worker, a fruit lying in the zoo and a tree that grows two.
 pet_or='1\n// Translation x, y, z\n1\n0\n2\n// Rotation x, y, z\n0\n90\n0\n'
