@@ -304,11 +304,12 @@ TEST_F(TaskWorkerTest, ATaskWhoseFileIsMissingOrBrokenFailsItsWorker)
 
 // ---- "pet-house"
 
-std::string HouseRecord(const std::string& inside, const std::string& solids)
+std::string HouseRecord(const std::string& inside, const std::string& solids, int id = 30, int nextId = 31)
 {
     return "// Room ID\n1\n// Storey Orientation\n// Translation x, y, z\n3.000000\n0.500000\n-2.000000\n"
            "// Rotation x, y, z\n0.000000\n90.000000\n0.000000\n"
-           "// Storey ID\n30\n// NEXT Storey ID\n31\n// Inside solid name\n" +
+           "// Storey ID\n" +
+           std::to_string(id) + "\n// NEXT Storey ID\n" + std::to_string(nextId) + "\n// Inside solid name\n" +
            inside + "\n" + solids;
 }
 
@@ -335,6 +336,38 @@ TEST_F(PetWorkersTest, AHouseStoreyReadsBackToTheSameBytesAndStandsWhereItsRecor
     EXPECT_FLOAT_EQ(box.GetYMax(), 3.5f);
     EXPECT_FLOAT_EQ(box.GetZMin(), -4);
     EXPECT_FLOAT_EQ(box.GetZMax(), -1);
+}
+
+// A downloaded zoo may chain its storeys in a ring: 30 above 31 above 30,
+// and 32 above itself. Making a storey see-through reaches each storey of
+// its ring once and stops; making them opaque again does too.
+TEST_F(PetWorkersTest, StoreysChainedInARingByTheirRecordsFadeOnceEachAndStop)
+{
+    const struct {
+        int id, nextId;
+    } kStoreys[] = {{30, 31}, {31, 30}, {32, 32}};
+    for (const auto& storey : kStoreys) {
+        LevelWorkerAddPetHouse worker;
+        const std::string record = HouseRecord("inside.leaf", "1\nstorey.leaf\n", storey.id, storey.nextId);
+        SharedPtr<File> in = MemoryFile(FactoryText(record));
+        ASSERT_TRUE(worker.Load(in.GetPtr())) << storey.id;
+        ASSERT_TRUE(worker.AddToLevel(m_level.GetPtr(), nullptr)) << storey.id;
+    }
+    auto house = [&](int id) { return dynamic_cast<PetHouse*>(m_files.Engine()->GetGameObject(id).GetPtr()); };
+    ASSERT_TRUE(house(30) && house(31) && house(32));
+    EXPECT_EQ(house(30)->GetNextStorey(), house(31));
+    EXPECT_EQ(house(31)->GetNextStorey(), house(30));
+    EXPECT_EQ(house(32)->GetNextStorey(), house(32));
+
+    house(31)->SetOpaque(false);
+    EXPECT_TRUE(house(30)->IsTranslucent());
+    EXPECT_TRUE(house(31)->IsTranslucent());
+    EXPECT_FALSE(house(32)->IsTranslucent());
+    house(32)->SetOpaque(false);
+    EXPECT_TRUE(house(32)->IsTranslucent());
+    house(30)->SetOpaque(true);
+    EXPECT_FALSE(house(30)->IsTranslucent() || house(31)->IsTranslucent());
+    EXPECT_TRUE(house(32)->IsTranslucent());
 }
 
 TEST_F(PetWorkersTest, DamagedHouseRecordsAreRefusedWithTheirMessages)
