@@ -21,6 +21,7 @@
 #include "zoo/player/PetPlayer.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/registration/PetGameTypes.h"
+#include "zoo/takeables/PetTakeable.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "gameflow/tasks/Task.h"
 #include "fuzz/SceneFuzzSupport.h"

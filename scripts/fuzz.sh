@@ -92,8 +92,9 @@ printf '\x00// File version\n11\n\n3\nadd_room\n2\nr.room\nempty.room\ngame_obje
 printf '\x00// File version\n11\n\n1\ngame_objects\n7\ntest-plain\n0\nfin\n' > "$seed_level/no-end.txt"
 printf '\x00// File version\n11\n\n1\nadd_room\n1\n../r.room\n' > "$seed_level/folder.txt"
 # The zoo's workers: a house storey over the room's scenery, a keeper whose
-# character is missing, and a task whose type is not registered.
+# character is missing, and a task; and a task read from its file alone.
 printf '\x00// File version\n11\n\n4\nadd_room\n1\nr.room\npet-house\n0\n1\n0\n2\n0\n90\n0\n30\n-1\nc.comp\n1\nc.comp\nadd-pet-player\n1\nkeeper\nadd-task\n0\n8000\nt.txt\n45\n-1\n' > "$seed_level/zoo.txt"
+printf '\x00// File version\n11\n\n2\nadd_room\n1\nr.room\nadd-task\n0\n8000\nt.txt\n45\n-1\n' > "$seed_level/task.txt"
 { printf '\x01'; u32 11; u32 2; printf 'add_room\0'; u32 1; printf 'r.room\0'; printf 'game_objects\0'; u32 5;
   printf 'test-plain\0'; u32 0; printf 'end\0'; } > "$seed_level/binary.bin"
 seed_room="$build/corpus/room_fuzz"

@@ -42,6 +42,7 @@
 #include "world/objects/FreeMovingGameObject.h"
 #include "world/objects/Portal.h"
 #include "world/running/EngineRunningBase.h"
+#include "zoo/collisions/ZooCollisionPass.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
@@ -50,7 +51,6 @@
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
 #include "tests/zoo/InertTasks.h"
-#include "zoo/collisions/ZooCollisionPass.h"
 
 #include <chrono>
 #include <cstdio>

@@ -343,13 +343,16 @@ void EsPetMain::Update()
 
 void EsPetMain::CheckCollisions()
 {
-    if (Level* level = GetLevel())
+    // Held: a portal taken on the way makes the state's level anew.
+    const SharedPtr<Level> level(GetLevel());
+    if (level)
         m_collisions.Run(*level);
 }
 
 void EsPetMain::CheckObject(GameObject* object)
 {
-    if (Level* level = GetLevel())
+    const SharedPtr<Level> level(GetLevel());
+    if (level)
         m_collisions.CheckObject(*level, object);
 }
 

@@ -1,10 +1,10 @@
 #include "gameflow/tasks/PetTaskMaking.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
 #include "foundation/sound/SingleSoundFxManager.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"

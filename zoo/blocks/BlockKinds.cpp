@@ -1,8 +1,8 @@
 #include "zoo/blocks/BlockKinds.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/lookup/ZooLookup.h"
 

@@ -1,12 +1,12 @@
 #include "zoo/blocks/Grave.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "scene/solids/SolidComponent.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"

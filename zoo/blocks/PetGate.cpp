@@ -1,6 +1,5 @@
 #include "zoo/blocks/PetGate.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
@@ -10,6 +9,7 @@
 #include "foundation/sound/SingleSoundFxManager.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/solids/SolidComposite.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "world/cameras/Camera.h"

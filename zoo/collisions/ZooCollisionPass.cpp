@@ -71,7 +71,7 @@ void ZooCollisionPass::CheckObject(Level& level, GameObject* object)
         if (level.GetRoomId() != room)
             break;
     }
-    // Keeps the list's room for the next frame.
+    // Empty, but keeping its capacity for the next frame.
     others.clear();
     --m_depth;
 }

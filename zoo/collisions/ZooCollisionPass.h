@@ -2,6 +2,7 @@
 #include "foundation/core/SharedPtr.h"
 #include "engine/objects/GameObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 private:
     int64_t m_cursor = 0;
     // What a collision does (a pet eaten, a portal taken) changes the room
-    // while it is walked, and may start another check: each check walks a
+    // while it is walked, and could start another check: each check walks a
     // list of its own, kept from frame to frame so that a steady frame
     // allocates nothing. A deque, so that a deeper list never moves the
     // lists in use.

@@ -1,6 +1,5 @@
 #include "zoo/food/PetFood.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/BoundingSphere.h"
@@ -8,6 +7,7 @@
 #include "foundation/render/TovuGL.h"
 #include "foundation/sound/SingleSoundFxManager.h"
 #include "scene/solids/SolidComponent.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "world/levels/Level.h"

@@ -1,11 +1,11 @@
 #include "zoo/pencil/Pencil.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "scene/solids/SolidComponent.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 

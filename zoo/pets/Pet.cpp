@@ -1,6 +1,5 @@
 #include "zoo/pets/Pet.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/BoundingSphere.h"
@@ -9,6 +8,7 @@
 #include "foundation/render/TovuGL.h"
 #include "foundation/sound/SingleSoundFxManager.h"
 #include "scene/characters/Character.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "engine/objects/SingleGameObjectFactory.h"

@@ -1,11 +1,11 @@
 #include "zoo/takeables/PetTakeable.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "scene/shadows/Shadow.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"

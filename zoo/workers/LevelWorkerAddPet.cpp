@@ -1,6 +1,5 @@
 #include "zoo/workers/LevelWorkerAddPet.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
@@ -10,6 +9,7 @@
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/textures/SingleTextureServer.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"

@@ -1,9 +1,9 @@
 #include "zoo/workers/LevelWorkerAddPetFood.h"
 
-#include "engine/core/GameConfig.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "scene/solids/SolidComponent.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/LevelWorkers.h"

@@ -8,7 +8,6 @@
 #include "foundation/files/FileSystem.h"
 #include "foundation/files/GlueFile.h"
 #include "gui/elements/GuiElement.h"
-#include "gui/players/PlayerNames.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/text/FontManager.h"
@@ -19,11 +18,10 @@
 #include "world/objects/CharacterGameObject.h"
 #include "world/running/PlayerScreen.h"
 #include "zoo/ambience/Floaters.h"
-#include "zoo/blocks/BoxMap.h"
 #include "zoo/ambience/Flowers.h"
+#include "zoo/blocks/BoxMap.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/controls/ControlStylePetMouse.h"
-#include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
@@ -321,6 +319,10 @@ TEST_F(EsPetMainTest, TheStartedZooHasTheBoxMapsOfItsBlocksAndTreeTrunks)
         EXPECT_EQ(first->GetNumBoxes(id), 1) << id;
     EXPECT_EQ(first->GetNumBoxes(BoxMap::kTreeKey), 3);
     EXPECT_EQ(first->GetNumBoxes(), 15);
+    // Where they stand: the crate 201's cell is taken, the crossing of the
+    // paths is free.
+    EXPECT_TRUE(first->IntersectsOtherThan(BoundingBox(-4.2f, -3.8f, 0.1f, 0.5f, -4.2f, -3.8f), 0));
+    EXPECT_FALSE(first->IntersectsOtherThan(BoundingBox(-0.2f, 0.2f, 0.1f, 0.5f, 4.8f, 5.2f), 0));
     BoxMap* meadow = GetRoomBoxMap(GetLevel(), 1);
     ASSERT_NE(meadow, nullptr);
     EXPECT_EQ(meadow->GetNumBoxes(BoxMap::kTreeKey), 1);
@@ -730,9 +732,9 @@ TEST_F(EsPetMainTest, QuitSavesTheZooAndTheProgressAndTheZooComesBack)
 }
 
 // A zoo that has been played comes back with what its pets have lived
-// through: the rabbit's egg (5000), given meals, timers and affections of
-// its own after a few frames, has them again after the quit and the next
-// start.
+// through: after a few frames of play the rabbit's egg (5000) is given
+// meals, timers and affections of its own, and it has them again after the
+// quit and the next start.
 TEST_F(EsPetMainTest, APlayedZooComesBackWithItsPetsStatistics)
 {
     LoadAndActivate();

@@ -12,7 +12,7 @@
 #include "zoo/pets/Pet.h"
 #include "zoo/takeables/PetTakeable.h"
 #include "gameflow/progression/GameProgression.h"
-#include "tests/support/SolidTestSupport.h"
+#include "tests/support/DemoDataSupport.h"
 
 namespace Tovu {
 

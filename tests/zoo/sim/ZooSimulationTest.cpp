@@ -21,6 +21,7 @@
 #include "world/objects/Controller.h"
 #include "world/objects/Portal.h"
 #include "world/running/EngineRunningBase.h"
+#include "zoo/collisions/ZooCollisionPass.h"
 #include "zoo/food/PetFood.h"
 #include "zoo/food/PetTree.h"
 #include "zoo/lookup/ZooLookup.h"
@@ -29,7 +30,6 @@
 #include "zoo/registration/PetGameTypes.h"
 #include "zoo/workers/LevelWorkerAddPet.h"
 #include "tests/support/SolidTestSupport.h"
-#include "zoo/collisions/ZooCollisionPass.h"
 #include "tests/zoo/ZooDemoData.h"
 #include "tests/zoo/ZooTestWorld.h"
 
