@@ -2,8 +2,9 @@
 // resource root and a temporary save folder, under the X display the suite
 // runs on: start-up messages, frames in the window, a key, a click, the
 // keeper walking while an arrow key is held and to a click on the ground,
-// quitting by closing the window, by Ctrl+Q or by a signal, and the
-// start-up failures with their log line and message box.
+// the HUD's button for an egg at hand picking it up when clicked, quitting
+// by closing the window, by Ctrl+Q or by a signal, and the start-up
+// failures with their log line and message box.
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -971,6 +972,178 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     // pixels.
     EXPECT_NEAR(feetAfter[0], target[0], 1.0f);
     EXPECT_NEAR(feetAfter[2], target[2], 1.0f);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// The smallest rectangle (right and bottom included) holding every pixel
+// of the region that the test holds; false when none does.
+bool FindBounds(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
+                bool (*test)(int r, int g, int b), int box[4])
+{
+    box[0] = right;
+    box[1] = bottom;
+    box[2] = left - 1;
+    box[3] = top - 1;
+    for (int y = top; y < bottom && y < picture.height; ++y) {
+        for (int x = left; x < right && x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            if (!test(p[0], p[1], p[2]))
+                continue;
+            box[0] = std::min(box[0], x);
+            box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
+        }
+    }
+    return box[2] >= box[0];
+}
+
+// A HUD button's face: a deep blue that the grass, the path and the brick
+// wall along the bottom of the view never have. The pale blue egg's shading
+// has it too, but that egg lies higher in the window than any button.
+bool IsFaceBlue(int r, int g, int b)
+{
+    return b > 100 && b > r + 60 && b > g + 30;
+}
+
+// The shell of the new zoo's rabbit egg, cream (some 230, 215, 180) with
+// brown spots: only the cream counts, over a hundred pixels of the egg
+// seen from the camera behind the keeper. The keeper's khaki is darker and
+// yellower, the letters whiter; a floater's spark drifting by may add a few
+// pixels anywhere.
+bool IsEggCream(int r, int g, int b)
+{
+    return r > 195 && g > 175 && b > 135 && r - b >= 20 && r - b <= 70;
+}
+
+// The keeper is brought to the rabbit egg by a click on it: once the egg is
+// at hand its hint shows first, the HUD hidden meanwhile; once the hint is
+// closed the HUD's one button, "pick up egg", flies in and stands at rows
+// 14 to 15.5, columns 9 to 16 of the overlay (x 232 to 412, y 408 to 451).
+// A click on the middle of the face that the window shows presses it: the
+// egg leaves its place on the grass beside the keeper and rides 2 above
+// him, over his hat, while he stays where he is (the click does not reach
+// the ground), and the button's caption turns to the shorter "hatch". The
+// screenshots stay beside the test program as "hud-egg-at-hand.png" and
+// "hud-egg-carried.png".
+TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
+{
+    const int kFaceLeft = 232;
+    const int kFaceRight = 412;
+    const int kFaceTop = 408;
+    const int kFaceBottom = 451;
+    // From row 13 down: where the button stands, lower in the window than
+    // any egg in these views.
+    const int kHudAreaTop = 380;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const SmokeDisplay::Picture start = WaitForSettledKeeper(m_display, *m_game, m_window);
+    ASSERT_EQ(start.width, 640);
+    const KeeperSpot landed = FindKeeper(start);
+    ASSERT_GT(landed.count, 20) << "no keeper in the picture";
+    // Nothing is at hand where he landed: no HUD.
+    EXPECT_EQ(CountPixels(start, 0, kHudAreaTop, 640, 480, IsFaceBlue), 0);
+
+    // The rabbit egg lies at (3, 9), two units to the left of his start
+    // place (5, 10) and one ahead: seen left of him, lower than his shirt.
+    int egg[4];
+    ASSERT_TRUE(FindBounds(start, int(landed.x) - 120, int(landed.y), int(landed.x) - 20, int(landed.y) + 60,
+                           IsEggCream, egg));
+    float clicked[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, (egg[0] + egg[2]) / 2, (egg[1] + egg[3]) / 2, clicked))
+        << m_game->Output();
+    EXPECT_NEAR(clicked[0], 3, 1.0f);
+    EXPECT_NEAR(clicked[2], 9, 1.0f);
+
+    // He walks into the egg; its hint opens the tutorial box, and nothing
+    // of the button shows below the box.
+    SmokeDisplay::Picture hint;
+    for (double end = Now() + 60; Now() < end && m_game->IsRunning();) {
+        hint = m_display.Capture(m_window);
+        if (IsBoxShown(hint))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(IsBoxShown(hint)) << "no hint for the egg";
+    EXPECT_EQ(CountPixels(hint, kFaceLeft, kBoxBottom + 3, kFaceRight, 480, IsFaceBlue), 0);
+    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+
+    // The button flies in and stands still: the same face in two pictures
+    // half a second apart, once the camera has come to rest.
+    WaitForSettledKeeper(m_display, *m_game, m_window);
+    SmokeDisplay::Picture atHand;
+    int face[4] = {};
+    int lastFace[4] = {-1, -1, -1, -1};
+    bool isFaceStill = false;
+    for (double end = Now() + 30; Now() < end && !isFaceStill && m_game->IsRunning();) {
+        atHand = m_display.Capture(m_window);
+        isFaceStill = FindBounds(atHand, 0, kHudAreaTop, 640, 480, IsFaceBlue, face) &&
+                      std::equal(face, face + 4, lastFace);
+        std::copy(face, face + 4, lastFace);
+        if (!isFaceStill)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-at-hand.png", atHand));
+    ASSERT_TRUE(isFaceStill) << "no button standing still";
+    EXPECT_NEAR(face[0], kFaceLeft, 4);
+    EXPECT_NEAR(face[2], kFaceRight, 4);
+    EXPECT_NEAR(face[1], kFaceTop, 4);
+    EXPECT_NEAR(face[3], kFaceBottom, 4);
+    // Its caption's white letters, measured across.
+    int caption[4];
+    ASSERT_TRUE(FindBounds(atHand, face[0], face[1], face[2], face[3], IsWhite, caption));
+    const KeeperSpot keeper = FindKeeper(atHand);
+    ASSERT_GT(keeper.count, 20);
+    // The egg at hand beside his boots, on his left (he came from the
+    // right), and the air over his hat.
+    const int kx = int(keeper.x);
+    const int ky = int(keeper.y);
+    auto eggOnTheGrass = [&](const SmokeDisplay::Picture& p) {
+        return CountPixels(p, kx - 70, ky, kx - 10, ky + 60, IsEggCream);
+    };
+    auto eggOverHisHat = [&](const SmokeDisplay::Picture& p) {
+        return CountPixels(p, kx - 25, ky - 65, kx + 25, ky - 20, IsEggCream);
+    };
+    EXPECT_GT(eggOnTheGrass(atHand), 80);
+    EXPECT_LT(eggOverHisHat(atHand), 30);
+
+    // The mouse goes to the middle of the face first, as a player's hand
+    // would, and stays there while frames are drawn: the overlay finds what
+    // is under the mouse as it draws. Then the click.
+    const std::string id = std::to_string(m_window);
+    const std::string before = m_game->Output();
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string((face[0] + face[2]) / 2) + " " +
+                       std::to_string((face[1] + face[3]) / 2) + " >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(0, Shell("xdotool click 1 >/dev/null 2>&1"));
+    SmokeDisplay::Picture carried;
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+        carried = m_display.Capture(m_window);
+        if (eggOverHisHat(carried) > 80)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    // The new caption has flown in too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    carried = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-carried.png", carried));
+    EXPECT_GT(eggOverHisHat(carried), 80);
+    EXPECT_LT(eggOnTheGrass(carried), 30);
+    const KeeperSpot still = FindKeeper(carried);
+    EXPECT_NEAR(still.x, keeper.x, 3);
+    EXPECT_NEAR(still.y, keeper.y, 3);
+    EXPECT_FALSE(Contains(m_game->Output().substr(before.size()), "Mouse on the ground at"))
+        << m_game->Output().substr(before.size());
+    int hatch[4];
+    ASSERT_TRUE(FindBounds(carried, 0, kHudAreaTop, 640, 480, IsFaceBlue, face));
+    ASSERT_TRUE(FindBounds(carried, face[0], face[1], face[2], face[3], IsWhite, hatch));
+    EXPECT_LT(hatch[2] - hatch[0] + 20, caption[2] - caption[0])
+        << "caption " << caption[0] << " to " << caption[2] << ", then " << hatch[0] << " to " << hatch[2];
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
