@@ -1,8 +1,8 @@
 // Runs the real program with copies of the built data in a temporary
 // resource root and a temporary save folder, under the X display the suite
 // runs on: start-up messages, frames in the window, a key, a click, the
-// keeper walking while an arrow key is held and to a click on the ground,
-// the HUD's button for an egg at hand picking it up when clicked, quitting
+// keeper standing still while an arrow key is held and walking to a click
+// on the ground, the HUD's button for an egg at hand picking it up when clicked, quitting
 // by closing the window, by Ctrl+Q or by a signal, and the start-up
 // failures with their log line and message box.
 #include "SmokeDisplay.h"
