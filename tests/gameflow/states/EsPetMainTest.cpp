@@ -865,6 +865,41 @@ TEST_F(EsPetMainTest, APressPrintsItsFirstClickReadRightAfterTheEarlyPassAndAQui
     EXPECT_LT(late, log.size());
 }
 
+// A player's key file in the save folder gives the running zoo more keys
+// for the action: with "5 a" the key a does what the space bar does, so
+// while the welcome shows it first reveals the rest of its page and then
+// turns it; a key the file does not name does nothing.
+TEST_F(EsPetMainTest, AKeyOfThePlayersKeyFileActsAsTheSpaceBarDoes)
+{
+    std::ofstream(GetSaveDir() + "keymap.cfg", std::ios::binary) << "// File version\n11\n\n5 a\n";
+    LoadAndActivate();
+    // The welcome shows from the second frame, a letter a frame; its first
+    // ten letters cannot be skipped.
+    for (int frame = 0; frame < 16; ++frame)
+        Frame(1.0 / 32);
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_TRUE(tutorial->IsVisible());
+    ASSERT_EQ(tutorial->GetPageIndex(), 0);
+    const int revealed = tutorial->GetRevealed();
+    int whole = 0;
+    for (const std::string& line : tutorial->GetPages()[0])
+        whole += static_cast<int>(line.size());
+    ASSERT_GE(revealed, 10);
+    ASSERT_LT(revealed, whole);
+
+    m_engine->OnKey('c', true);
+    m_engine->OnKey('c', false);
+    EXPECT_EQ(tutorial->GetRevealed(), revealed);
+    m_engine->OnKey('a', true);
+    m_engine->OnKey('a', false);
+    EXPECT_GE(tutorial->GetRevealed(), whole);
+    EXPECT_EQ(tutorial->GetPageIndex(), 0);
+    Frame(1.0 / 32);
+    m_engine->OnKey('a', true);
+    m_engine->OnKey('a', false);
+    EXPECT_EQ(tutorial->GetPageIndex(), 1);
+}
+
 TEST_F(EsPetMainTest, TheArrowKeysLeaveTheKeeperAlone)
 {
     LoadAndActivate();
