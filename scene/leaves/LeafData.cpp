@@ -189,14 +189,14 @@ bool LeafData::Write(const std::string& fileName, bool binary, int version) cons
         return false;
     }
     File file(true, File::kImplPlain);
-    if (!file.OpenWrite(fileName, version, binary)) {
-        file.ReportError("Couldn't open file for writing: " + fileName);
+    // The file layer names the file and the system's reason when it cannot
+    // open or put it in place; a line number means nothing for a write.
+    if (!file.OpenWrite(fileName, version, binary))
         return false;
-    }
     const bool isWritten = Save(file, version);
     // Closing puts the file in place only when every write succeeded.
     if (!file.Close() || !isWritten) {
-        file.ReportError("Couldn't write leaf file: " + fileName);
+        ReportError("Couldn't write leaf file: " + fileName);
         return false;
     }
     return true;

@@ -266,6 +266,12 @@ TEST_F(LeafDataTest, WriterBuildsLeavesInCode)
             written += line + "\n";
     }
     EXPECT_EQ(written, expected);
+
+    // A place that cannot be written: the file layer names it and the
+    // system's reason, with no line number.
+    const std::string printed = Printed([&] { EXPECT_FALSE(built.Write("no-such-folder/built.leaf", false)); });
+    EXPECT_NE(printed.find("no-such-folder/built.leaf: No such file or directory\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Line 0"), std::string::npos) << printed;
 }
 
 }
