@@ -785,13 +785,19 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
     EXPECT_GT(CountPixels(picture, 541, 52, 593, 110, IsWhite), 40);
 
     // The close button turns the page: the second page types itself anew.
+    // A busy machine may take a while to draw the next frames; the page
+    // would turn by itself only five seconds after it was whole.
     const std::string id = std::to_string(m_window);
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(kCloseX) + " " +
                        std::to_string(kCloseY) + " click 1 >/dev/null 2>&1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    picture = m_display.Capture(m_window);
-    EXPECT_TRUE(IsBoxShown(picture));
-    EXPECT_LT(TextPixels(picture), whole / 2);
+    bool isTurned = false;
+    for (double end = Now() + 3; Now() < end && !isTurned && m_game->IsRunning();) {
+        picture = m_display.Capture(m_window);
+        isTurned = IsBoxShown(picture) && TextPixels(picture) < whole / 2;
+        if (!isTurned)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(isTurned) << TextPixels(picture) << " letter pixels of " << whole;
     // The welcome's last page and the building note's two close it (a page
     // may have turned by itself meanwhile).
     ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
@@ -955,8 +961,9 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const SmokeDisplay::Picture underWay = m_display.Capture(m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-clicked.png", underWay));
+    // Seen, if smaller while the camera catches up with him.
     const KeeperSpot walking = FindKeeper(underWay);
-    EXPECT_GT(walking.count, 20);
+    EXPECT_GT(walking.count, 8);
     EXPECT_NEAR(walking.x, 320, 60);
     EXPECT_NEAR(walking.y, 240, 60);
 
