@@ -152,8 +152,11 @@ Mesh FencePanel()
 // The gate: a door hung on its hinge at its local origin, reaching along
 // +x across the cell, and two posts at the cell's ends. Only the door is
 // met: the posts are for the eye, so that the whole cell is the opening.
-constexpr float kGateHinge = -kCell + 0.06f;
-constexpr float kGateDoorWidth = 2 * kCell - 0.12f;
+// The hinge stands at the cell's very edge: swung open, the door lies
+// along the neighbouring panel and leaves the keeper (0.8 across) the
+// cell's middle to walk through.
+constexpr float kGateHinge = -kCell + 0.01f;
+constexpr float kGateDoorWidth = 2 * kCell - 0.07f;
 
 Mesh GatePosts()
 {

@@ -284,10 +284,13 @@ TEST(Thread, FailedStartLeavesNothingRegistered)
         } else {
             expected += "DESTROYING THREAD 0 COUNT IS NOW: 0\n";
         }
-        // Nothing else holds on to it: it goes with its owner's reference.
+        // Nothing else holds on to it: it goes with its owner's reference,
+        // or just after it when the finished worker, already out of the
+        // count, has still to let go of its own.
         thread = nullptr;
-        EXPECT_TRUE(destroyed.load());
+        ASSERT_TRUE(WaitUntil([&] { return destroyed.load(); }));
         EXPECT_EQ(runs.load(), isStartedAgain ? 1 : 0);
+        EXPECT_TRUE(output.WaitFor(expected));
         EXPECT_EQ(output.Text(), expected);
     }
 }

@@ -492,5 +492,35 @@ TEST_F(EsPetMainBlocksDrawn, TheLevelsGateSwingsOpenWhenTheKeeperWalksIntoItAndS
     EXPECT_GT(shutShown, 100);
 }
 
+// Sent from the zoo's side of the fence through the gate to the far side,
+// the keeper opens it by walking into it and goes on through its middle,
+// past the open door lying along the neighbouring panel, to his point
+// 3 beyond the fence.
+TEST_F(EsPetMainBlocksDrawn, TheKeeperSentThroughTheGateWalksThroughItsMiddleOnceItIsOpen)
+{
+    RunFrames(2);
+    CloseNotes();
+    PetGate* gate = dynamic_cast<PetGate*>(m_engine->GetGameObject(kGateId).GetPtr());
+    ASSERT_NE(gate, nullptr);
+    WalkTo(VertexBase(6, 0, -3));
+    ClickGround(VertexBase(6, 0, -9));
+    for (int frame = 0; frame < 96 && gate->GetSwingState() != PetGate::kOpen; ++frame)
+        RunFrames(1);
+    ASSERT_EQ(gate->GetSwingState(), PetGate::kOpen);
+    CloseNotes();
+    // Sent on again, as a player would, now the door stands open.
+    if (!m_keeper->IsWalking())
+        ClickGround(VertexBase(6, 0, -9));
+    for (int frame = 0; frame < 160 && m_keeper->IsWalking(); ++frame)
+        RunFrames(1);
+    const BoundingBox& door = gate->GetCollisionVolume()->GetBox();
+    EXPECT_LT(m_keeper->GetPosition().z, -8.4f)
+        << "stopped at " << m_keeper->GetPosition().x << ", " << m_keeper->GetPosition().z
+        << "; the open door's box x " << door.GetXMin() << " to " << door.GetXMax() << ", z " << door.GetZMin()
+        << " to " << door.GetZMax();
+    EXPECT_EQ(m_keeper->GetStuckCount(), 0);
+    DrawFrame("zoo-main-gate-walked-through.png");
+}
+
 }
 }
