@@ -33,6 +33,7 @@
 #include "zoo/player/PetPlayer.h"
 #include "zoo/takeables/PetTakeable.h"
 #include "tests/gameflow/states/PetMainDrawnTest.h"
+#include "tests/gameflow/states/ZooCameraProjection.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
@@ -56,42 +57,10 @@ constexpr int kLandingFrames = 320;
 constexpr int kCrateId = 201;
 constexpr int kGateId = 214;
 
-// A window pixel, x from the left and y from the top, as the mouse gives it.
-struct Pixel {
-    float x = 0;
-    float y = 0;
-};
-
-VertexBase Cross(const VertexBase& a, const VertexBase& b)
-{
-    return VertexBase(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-float Dot(const VertexBase& a, const VertexBase& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// Where the point shows in the window, seen from the zoo camera as it was
-// last drawn (its eye and the point it looks at, up (0, 1, 0)), with the
-// program's 45-degree view of aspect 1.5.
+// Where the point shows in this test's window.
 Pixel Project(const VertexBase& point)
 {
-    Camera* camera = GetPlayerCamera(0);
-    if (!camera || !camera->GetOrientation())
-        return Pixel();
-    const VertexBase eye = camera->GetOrientation()->GetVertex();
-    VertexBase forward = camera->GetLookAt() - eye;
-    forward = forward * (1.0f / forward.Length());
-    VertexBase right = Cross(forward, VertexBase(0, 1, 0));
-    right = right * (1.0f / right.Length());
-    const VertexBase up = Cross(right, forward);
-    const VertexBase v = point - eye;
-    const float halfHeight = Dot(v, forward) * std::tan(22.5f * 3.14159265f / 180.0f);
-    Pixel pixel;
-    pixel.x = kWidth / 2.0f + (kWidth / 2.0f) * Dot(v, right) / (halfHeight * 1.5f);
-    pixel.y = kHeight / 2.0f - (kHeight / 2.0f) * Dot(v, up) / halfHeight;
-    return pixel;
+    return ProjectToWindow(point, kWidth, kHeight);
 }
 
 // A rectangle of the window, y from the top.
