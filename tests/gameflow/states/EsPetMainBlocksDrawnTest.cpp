@@ -37,6 +37,7 @@
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/zoo/ZooTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -135,18 +136,6 @@ int ChangedIn(const std::vector<unsigned char>& a, const std::vector<unsigned ch
     }
     return count;
 }
-
-// Writes the name of each effect played.
-class RecordingSounds : public SoundPlayer {
-public:
-    bool PlayWav(const std::string& name, float volume) override
-    {
-        (void)volume;
-        played.push_back(name.substr(name.rfind('/') + 1));
-        return true;
-    }
-    std::vector<std::string> played;
-};
 
 // As the other drawn tests of the running zoo: a fresh engine drawing
 // through OpenGL into a 600 by 400 window, the build's data archive, and
