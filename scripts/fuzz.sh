@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in a tree of their own (build/fuzz) and runs
-# each for a bounded time (TOVU_FUZZ_SECONDS, default 20) on a small seed
-# corpus kept under that tree. Exits non-zero when a build fails or a target
-# finds a crash, a leak or undefined behaviour; the reproducer is left in
-# build/fuzz/crashes/<target>/.
+# Runs the libFuzzer targets of the checking tree build/sanitize (clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer; built by
+# scripts/sanitize-build.sh when they are missing or out of date) on a small
+# seed corpus kept under that tree, as many at once as there are cores. They
+# share a fixed total of TOVU_FUZZ_SECONDS core-seconds (default 360), each
+# target an equal part. Exits non-zero when a build fails or a target finds a
+# crash, a leak or undefined behaviour; the reproducer is left in
+# build/sanitize/crashes/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/fuzz"
-seconds="${TOVU_FUZZ_SECONDS:-20}"
+build="$root/build/sanitize"
+total_seconds="${TOVU_FUZZ_SECONDS:-360}"
+jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz)
+seconds=$((total_seconds / ${#targets[@]}))
+if [ "$seconds" -lt 1 ]; then
+    seconds=1
+fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-    -DTOVU_SANITIZE=ON -DTOVU_FUZZ=ON -DTOVU_TESTS=OFF -DTOVU_BENCH=OFF >/dev/null
-cmake --build "$build" -j 4 --target "${targets[@]}"
+bash "$root/scripts/sanitize-build.sh" "${targets[@]}"
 
 # Seeds: an empty archive, an archive of two members and a few data lines.
 u32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
@@ -227,20 +230,24 @@ printf '\x01// File version\n11\n\n5 256\n6 -3\n8 q\n7:z\n' > "$seed_controls/od
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-status=0
-for target in "${targets[@]}"; do
-    corpus="$build/corpus/$target"
-    crashes="$build/crashes/$target"
+export build seconds
+# fuzz_one TARGET: one target's run; its log is build/sanitize/TARGET.log.
+fuzz_one() {
+    local target="$1"
+    local corpus="$build/corpus/$target"
+    local crashes="$build/crashes/$target"
     mkdir -p "$corpus" "$crashes"
-    echo "fuzz: $target for ${seconds}s"
     # stdout is closed: the readers report every broken input there.
-    if ! "$build/fuzz/$target" -max_total_time="$seconds" -close_fd_mask=1 -max_len=4096 \
+    if "$build/fuzz/$target" -max_total_time="$seconds" -close_fd_mask=1 -max_len=4096 \
             -artifact_prefix="$crashes/" "$corpus" > "$build/$target.log" 2>&1; then
+        echo "fuzz: $target for ${seconds}s: $(tail -1 "$build/$target.log")"
+    else
         tail -40 "$build/$target.log"
         echo "fuzz: $target failed"
-        status=1
-    else
-        tail -1 "$build/$target.log"
+        return 1
     fi
-done
+}
+export -f fuzz_one
+status=0
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I '{}' bash -c 'fuzz_one "$1"' _ '{}' || status=1
 exit "$status"

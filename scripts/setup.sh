@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config git
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang lld libclang-rt-14-dev
     libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
     libpugixml-dev libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core

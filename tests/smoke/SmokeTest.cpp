@@ -1319,7 +1319,9 @@ INSTANTIATE_TEST_SUITE_P(Smoke, SmokeStartupFailure, ::testing::ValuesIn(kStartu
 // With a display, a failed start-up also shows itself in a message box,
 // which holds the program until it is closed. SDL draws its box with the X
 // server's core fonts or through zenity; where it has neither (as under a
-// bare Xvfb) the box fails and the program says so and ends.
+// bare Xvfb) the box fails and the program says so and ends. A shown box is
+// closed as a user would: the box takes the focus and the Return key presses
+// its button (a window manager's close request needs a window manager).
 TEST(SmokeStartupMessageBox, ShowsTheFailureUntilClosed)
 {
     SmokeDisplay display;
@@ -1337,7 +1339,13 @@ TEST(SmokeStartupMessageBox, ShowsTheFailureUntilClosed)
     if (box) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(game.IsRunning()) << game.Output();
-        display.SendClose(box);
+        const std::string id = std::to_string(box);
+        // The box may still be settling when found: the key is pressed again
+        // until the program ends.
+        for (int attempt = 0; attempt < 10 && game.IsRunning(); ++attempt) {
+            Shell("xdotool windowfocus " + id + " key Return >/dev/null 2>&1");
+            game.WaitForExit(2);
+        }
     }
     ASSERT_TRUE(game.WaitForExit(60)) << game.Output();
     const std::string output = game.Output();

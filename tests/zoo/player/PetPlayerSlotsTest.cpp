@@ -60,9 +60,10 @@ TEST(PetPlayerSlots, AnObjectEatenErasedOrReleasedLeavesNoSlotPointingAtIt)
     for (Slot slot : kSlots) {
         for (Ending ending : kEndings) {
             SCOPED_TRACE(std::string(Name(slot)) + ", " + Name(ending));
+            // Outlives the zoo, whose end destroys what is left of the object.
+            bool isDestroyed = false;
             KeeperWorld zoo;
             PetPlayer* keeper = zoo.keeper;
-            bool isDestroyed = false;
             NotedTakeable* object = zoo.AddAt(new NotedTakeable(20, &isDestroyed), 0.3f, 0, 0);
             switch (slot) {
             case Slot::kAtHand:
@@ -125,8 +126,8 @@ TEST(PetPlayerSlots, AnObjectEatenErasedOrReleasedLeavesNoSlotPointingAtIt)
 // longer points at it, and drops and updates without reaching it.
 TEST(PetPlayerSlots, AKeeperThatGoesFirstLeavesItsCarriedObjectWithoutACarrier)
 {
-    KeeperWorld zoo;
     bool isDestroyed = false;
+    KeeperWorld zoo;
     NotedTakeable* object = zoo.AddAt(new NotedTakeable(20, &isDestroyed), 0.3f, 0, 0);
     const SharedPtr<GameObject> held(object);
     zoo.keeper->SetCarried(object);
@@ -146,8 +147,8 @@ TEST(PetPlayerSlots, AKeeperThatGoesFirstLeavesItsCarriedObjectWithoutACarrier)
 // after) stays carried; once it has joined, leaving it lets it go.
 TEST(PetPlayerSlots, ACarriedObjectNotYetInTheGameStaysCarriedUntilItHasJoinedAndLeft)
 {
-    KeeperWorld zoo;
     bool isDestroyed = false;
+    KeeperWorld zoo;
     NotedTakeable* object = new NotedTakeable(20, &isDestroyed);
     SharedPtr<GameObject> held(object);
     zoo.keeper->SetCarried(object);
