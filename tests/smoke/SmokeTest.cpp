@@ -1235,7 +1235,12 @@ TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
     EXPECT_EQ(0, m_game->Status()) << m_game->Output();
-    EXPECT_EQ(shipped, ReadWhole(m_folder.SaveDir() / "name1.tovu2"));
+    // The new zoo as played for a few seconds: whole, and the kept one as
+    // it was.
+    const std::string saved = ReadWhole(m_folder.SaveDir() / "name1.tovu2");
+    EXPECT_GT(saved.size(), cut.size());
+    EXPECT_EQ(shipped.substr(0, 64), saved.substr(0, 64));
+    EXPECT_EQ(shipped.substr(shipped.size() - 64), saved.substr(saved.size() - 64));
     EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
     ExpectNoSanitizerReport(m_game->Output());
 }
