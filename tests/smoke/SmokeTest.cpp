@@ -1217,16 +1217,22 @@ TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
     EXPECT_TRUE(Contains(log, ": The save of name1 that could not be read is kept as ")) << log;
 
     // The box opens with the zoo's first frames and types its page in.
+    // Whole once its letters have stood still for two seconds (a busy
+    // machine draws few frames).
     SmokeDisplay::Picture picture;
     int last = -1;
+    double since = Now();
     for (double end = Now() + 40; Now() < end && m_game->IsRunning();) {
         picture = m_display.Capture(m_window);
         ASSERT_EQ(picture.width, 640);
         const int text = IsBoxShown(picture) ? TextPixels(picture) : 0;
-        if (text > 500 && IsSameText(text, last))
+        if (!IsSameText(text, last)) {
+            last = text;
+            since = Now();
+        } else if (text > 500 && Now() - since >= 2.0) {
             break;
-        last = text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/pet-main-zoo-kept.png", picture));
     EXPECT_TRUE(IsBoxShown(picture));
