@@ -150,8 +150,20 @@ public:
     // output and logs it (LogError).
     void ReportError(const std::string& message);
     // Appends the time and the message as one line to "errors.txt" in the
-    // save folder; when the log cannot be opened the line is lost.
+    // save folder; when the log cannot be opened the line is lost. A run
+    // logs at most kMaxLoggedErrors lines and then one that says so, so that
+    // an error met every frame cannot fill the disk.
+    static constexpr int kMaxLoggedErrors = 1000;
     void LogError(const std::string& message);
+    // Tells the player what must not go unseen (a save that failed at
+    // quit): printed on standard output, logged, and shown in a message box
+    // once the program has installed one, as start-up failures are.
+    using MessageBoxShower = void (*)(const std::string& title, const std::string& text);
+    void SetMessageBoxShower(MessageBoxShower shower) { m_showMessageBox = shower; }
+    void ShowMessageBox(const std::string& title, const std::string& text);
+    // From now on every error reported through the free ReportError (the
+    // data files' and the saves' messages among them) is logged too.
+    void LogReportedErrors();
 
     // Game configuration.
     void SetConfigValue(const char* key, const char* value);
@@ -244,6 +256,8 @@ private:
     float m_deltaTime = 0.0f;
     float m_maxDeltaTime = 0.04f;
     std::unique_ptr<TextWriterBase> m_textWriter;
+    int m_numLoggedErrors = 0;
+    MessageBoxShower m_showMessageBox = nullptr;
     std::unique_ptr<GameState> m_gameState;
     std::map<std::string, SharedPtr<EngineState>> m_states;
     SharedPtr<EngineState> m_currentState;

@@ -3,6 +3,8 @@
 
 #include "foundation/files/File.h"
 #include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
+#include "foundation/core/Singleton.h"
 #include "foundation/core/Time.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/TextWriterBase.h"
@@ -21,12 +23,43 @@ void SingleEngine::ReportError(const std::string& message)
 
 void SingleEngine::LogError(const std::string& message)
 {
+    if (m_numLoggedErrors > kMaxLoggedErrors)
+        return;
+    ++m_numLoggedErrors;
+    const std::string line = m_numLoggedErrors > kMaxLoggedErrors
+                                 ? "Too many errors: the rest of this run's are not logged."
+                                 : message;
     // The log is appended to; when it cannot be opened the line is lost.
     File log(false, File::kImplPlain);
     if (log.OpenWrite(GetSaveDir() + "errors.txt", 0, false, false, false)) {
-        log.Write(Time::Now().ToString() + ": " + message);
+        log.Write(Time::Now().ToString() + ": " + line);
         log.Close();
     }
+}
+
+namespace {
+
+// Errors reported while the program ends, after the engine has gone, are
+// only printed.
+void LogToEngine(const std::string& line)
+{
+    if (Singleton<SingleEngine>::Exists())
+        Singleton<SingleEngine>::Instance()->LogError(line);
+}
+
+}
+
+void SingleEngine::ShowMessageBox(const std::string& title, const std::string& text)
+{
+    std::printf("%s: %s\n", title.c_str(), text.c_str());
+    LogError(title + ": " + text);
+    if (m_showMessageBox)
+        m_showMessageBox(title, text);
+}
+
+void SingleEngine::LogReportedErrors()
+{
+    SetErrorLog(&LogToEngine);
 }
 
 void SingleEngine::InitRenderer()

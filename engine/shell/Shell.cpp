@@ -5,6 +5,7 @@
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/FileSystem.h"
 #include "foundation/files/GlueFile.h"
+#include "foundation/files/SaveFolderGuard.h"
 #include "foundation/files/Localise.h"
 #include "foundation/net/HttpClient.h"
 #include "foundation/core/SharedPtr.h"
@@ -69,6 +70,8 @@ MouseButtonRouter s_mouseRouter;
 SDL_GameController* s_controller = nullptr;
 // What made start-up fail, for the message box; empty while none did.
 std::string s_startupFailure;
+// Held while the program runs: the save folder is this copy's.
+SaveFolderGuard s_saveFolderGuard;
 // Set by the hang-up signal; the event loop turns it into a quit command.
 volatile std::sig_atomic_t s_isHangUp = 0;
 
@@ -105,15 +108,27 @@ std::string TakeAGLError()
 // The program's status after a failed start-up (1), once the failure has
 // been shown in a message box, unless the environment asks for none. A box
 // needs a display: without one SDL fails to show it and nothing waits.
-int ShowStartupFailure()
+int ShowStartupFailure(bool isLogged = true)
 {
     const char* noBox = std::getenv(kNoMessageBoxVariable);
     if (!s_startupFailure.empty() && !(noBox && *noBox)) {
-        const std::string text = s_startupFailure + "\n\nThe file errors.txt in " + GetSaveDir() + " keeps this.";
+        const std::string text =
+            s_startupFailure + (isLogged ? "\n\nThe file errors.txt in " + GetSaveDir() + " keeps this." : "");
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kStartupFailureTitle, text.c_str(), nullptr) != 0)
             std::printf("No message box: %s\n", TakeAGLError().c_str());
     }
     return 1;
+}
+
+// A message box for the player while the game runs (a save failed at
+// quit), unless the environment asks for none.
+void ShowRunningMessageBox(const std::string& title, const std::string& text)
+{
+    const char* noBox = std::getenv(kNoMessageBoxVariable);
+    if (noBox && *noBox)
+        return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), s_gl.window) != 0)
+        std::printf("No message box: %s\n", TakeAGLError().c_str());
 }
 
 // SDL's drivers that draw nowhere anyone sees: a game on them would run
@@ -710,7 +725,27 @@ int RunShell()
     // A hang-up during start-up waits for the event loop, which quits.
     CatchHangUp();
 
+    // One copy of the game on a save folder: a second one stops before it
+    // changes anything there, the log included.
+    bool isHeldElsewhere = false;
+    std::string lockError;
+    if (!s_saveFolderGuard.Lock(GetSaveDir(), isHeldElsewhere, lockError)) {
+        if (isHeldElsewhere) {
+            s_startupFailure = "Tovu Kolbrin is already running with the save folder " + GetSaveDir() + ".";
+            std::printf("%s\n", s_startupFailure.c_str());
+            return ShowStartupFailure(false);
+        }
+        // A folder that takes no lock file takes no save either; the game
+        // still plays, and each failed save says so.
+        std::printf("%s\n", lockError.c_str());
+    }
+    // What saves of a copy that crashed left half written.
+    RemoveStaleTemporaries(GetSaveDir());
+
     SingleEngine* engine = Engine();
+    // Every reported error is kept in "errors.txt", not only the engine's.
+    engine->LogReportedErrors();
+    engine->SetMessageBoxShower(&ShowRunningMessageBox);
     TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
     GameState* settings = engine->GetGameState();
     settings->SetFileName("gs.cfg");

@@ -7,6 +7,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/core/StringUtils.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,13 @@ bool TakeFinite(float read, float& value)
         return false;
     value = read;
     return true;
+}
+
+// The start of a damaged line, short enough for a report.
+std::string Shown(const std::string& line)
+{
+    constexpr size_t kShownLength = 40;
+    return line.size() <= kShownLength ? line : line.substr(0, kShownLength) + "...";
 }
 
 }
@@ -66,6 +74,7 @@ bool File::OpenRead(const std::string& name, bool binary, bool useRoot)
     m_name = name;
     m_isBinary = binary;
     m_isAtEnd = false;
+    m_isDamaged = false;
     m_lineCount = 0;
     m_tokenLine.clear();
     if (!m_impl->OpenRead(useRoot ? GetRoot() : std::string(), name, binary)) {
@@ -109,7 +118,7 @@ bool File::GetString(std::string& out)
         if (!m_impl->GetLine(out))
             return false;
         ++m_lineCount;
-        return true;
+        return !m_isStrict || out.size() <= kMaxStrictLineLength || RefuseLongLine(out);
     }
     unsigned char c = 0;
     while (true) {
@@ -121,7 +130,18 @@ bool File::GetString(std::string& out)
         if (c == 0)
             return true;
         out += static_cast<char>(c);
+        if (m_isStrict && out.size() > kMaxStrictLineLength)
+            return RefuseLongLine(out);
     }
+}
+
+bool File::RefuseLongLine(std::string& out)
+{
+    ReportError("Line longer than " + ToString(static_cast<int>(kMaxStrictLineLength)) + " characters.");
+    out.clear();
+    m_isAtEnd = true;
+    m_isDamaged = true;
+    return false;
 }
 
 bool File::GetDataLine(std::string& out)
@@ -150,10 +170,29 @@ bool File::GetInteger(int& value)
     }
     std::string line;
     if (!GetDataLine(line)) {
-        ReportError("Unexpected end of file, wanted integer.");
+        // A damaged line has been reported already.
+        if (!m_isDamaged)
+            ReportError("Unexpected end of file, wanted integer.");
         return false;
     }
-    value = std::atoi(line.c_str());
+    if (!m_isStrict) {
+        value = std::atoi(line.c_str());
+        return true;
+    }
+    // Blanks around the number are no damage.
+    const size_t first = line.find_first_not_of(" \t");
+    const size_t last = line.find_last_not_of(" \t");
+    const char* begin = line.data() + (first == std::string::npos ? line.size() : first);
+    const char* end = line.data() + (last == std::string::npos ? line.size() : last + 1);
+    int read = 0;
+    const std::from_chars_result result = std::from_chars(begin, end, read);
+    if (result.ec != std::errc() || result.ptr != end) {
+        ReportError("Expected a whole number, not \"" + Shown(line) + "\".");
+        m_isAtEnd = true;
+        m_isDamaged = true;
+        return false;
+    }
+    value = read;
     return true;
 }
 
@@ -292,8 +331,7 @@ bool File::WriteBinary(const unsigned char* buffer, int length)
 
 void File::ReportError(const std::string& message) const
 {
-    Tovu::ReportError(m_name + ", Line " + ToString(m_lineCount) + ": ");
-    Tovu::ReportError(message);
+    Tovu::ReportError(m_name + ", Line " + ToString(m_lineCount) + ": ", message);
 }
 
 }

@@ -45,6 +45,15 @@ public:
     // answers true; false (reported) when anything could not be written.
     bool Close();
 
+    // A save file is read strictly, for a damaged one must not load as if
+    // sound: a text integer line must be wholly a number within int's
+    // range, and no line may be longer than kMaxStrictLineLength. Anything
+    // else is reported and fails the read; the rest of the file is then not
+    // read. Data files keep the lenient reading (atoi, lines of any length).
+    static constexpr size_t kMaxStrictLineLength = 4096;
+    void SetStrict(bool isStrict) { m_isStrict = isStrict; }
+    bool IsStrict() const { return m_isStrict; }
+
     // The separator is appended to a non-empty root that lacks it.
     static void SetRoot(const std::string& root, const std::string& separator = "/");
     static const std::string& GetRoot();
@@ -60,9 +69,10 @@ public:
     bool GetString(std::string& out);
     // The next string that is not empty or a "//" comment, trimmed.
     bool GetDataLine(std::string& out);
-    // Text: the data line's leading number (atoi). Binary: 4 bytes. When
-    // the data ends before a whole value, reports "Unexpected end of file,
-    // wanted integer." and answers false.
+    // Text: the data line's leading number (atoi), or, strict, the whole
+    // line as a number. Binary: 4 bytes. When the data ends before a whole
+    // value, reports "Unexpected end of file, wanted integer." and answers
+    // false.
     bool GetInteger(int& value);
     // Text: atof of the data line. Binary: 4 bytes. False at the end without
     // a message; a binary value cut short by the end is reported. A value
@@ -102,6 +112,9 @@ public:
 
 private:
     static std::string& Root();
+    // Strict: reports the over-long line just read, empties it and ends the
+    // reading; false.
+    bool RefuseLongLine(std::string& out);
 
     int m_version = -1;
     bool m_isBinary = false;
@@ -110,6 +123,9 @@ private:
     int m_lineCount = 0;
     std::string m_name;
     bool m_hasVersion;
+    bool m_isStrict = false;
+    // Set once a strict read refused a line: the reading has ended there.
+    bool m_isDamaged = false;
     std::string m_tokenLine;
     Tokeniser* m_tokeniser;
     Tokeniser m_ownTokeniser;

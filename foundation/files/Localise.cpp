@@ -68,11 +68,46 @@ void LocaliseInPlace(std::string& text)
     text = Localise(text);
 }
 
-void ReportError(const std::string& text)
+namespace {
+
+ErrorLog s_errorLog = nullptr;
+bool s_isLogging = false;
+
+void PrintLine(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// The log's own failures (it cannot be opened) are only printed.
+void LogLine(const std::string& line)
+{
+    if (!s_errorLog || s_isLogging)
+        return;
+    s_isLogging = true;
+    s_errorLog(line);
+    s_isLogging = false;
+}
+
+}
+
+void ReportError(const std::string& text)
+{
+    PrintLine(text);
+    LogLine(text);
+}
+
+void ReportError(const std::string& where, const std::string& text)
+{
+    PrintLine(where);
+    PrintLine(text);
+    LogLine(where + text);
+}
+
+void SetErrorLog(ErrorLog log)
+{
+    s_errorLog = log;
 }
 
 bool StrEqual(const char* a, const char* b)

@@ -18,8 +18,16 @@ std::string LookupLocalisedString(int id);
 std::string Localise(const std::string& text);
 void LocaliseInPlace(std::string& text);
 
-// Writes the text and a line end to standard output.
+// Writes the text and a line end to standard output, and logs it (below).
 void ReportError(const std::string& text);
+// The same for a message that names its place: where and text as two lines
+// on standard output, one line (where followed by text) in the error log.
+void ReportError(const std::string& where, const std::string& text);
+// Where ReportError also logs each error it reports (the program's
+// "errors.txt"); none at first, null for none. An error reported while the
+// log writes a line is not logged again.
+using ErrorLog = void (*)(const std::string& line);
+void SetErrorLog(ErrorLog log);
 // True when both strings are present and equal byte for byte.
 bool StrEqual(const char* a, const char* b);
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/files/FileSystem.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Orientation.h"
@@ -54,6 +55,7 @@ const bool s_isRegistered =
 constexpr char kEscape = 27;
 constexpr const char* kPauseStateName = "pet-paused";
 constexpr const char* kSongName = "tkn2.it";
+constexpr const char* kSaveFailedTitle = "Tovu Kolbrin couldn't save the zoo";
 
 // A level of n workers needs 2n calls of the level server; no zoo comes
 // near this many, and a server that never finishes must not hang the game.
@@ -281,20 +283,44 @@ bool EsPetMain::StartStandInGame()
     // otherwise the new player's zoo.
     SetUpNewGamePlayers(1);
     PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
-    const bool hasSave = info && info->LoadProgress();
+    bool hasSave = info && info->LoadProgress();
+    const std::string zoo = hasSave ? info->GetZooFileName() : std::string(kNewZooName);
+    if (hasSave && !LoadLevelWhole(zoo, true)) {
+        // What did load of it must never be saved over it.
+        Engine()->ReportError("Failed to load level.");
+        info->ForgetUnloadedZoo();
+        hasSave = false;
+    }
+    // The files that could not be read go aside before anything else can
+    // happen to them, and the player is told where they are.
+    std::string notice;
+    if (!hasSave && info && info->HasUnreadSave()) {
+        std::string keptZoo;
+        if (info->KeepUnreadSave(keptZoo)) {
+            notice = "Your zoo could not be loaded, so a new zoo begins. The old one is kept in the save folder as " +
+                     keptZoo + ".";
+        } else {
+            // Kept neither aside nor safe from a save: this run saves nothing.
+            info->SetNoSave(true);
+            notice = "Your zoo could not be loaded, so a new zoo begins. It will not be saved: the old zoo could "
+                     "not be kept aside.";
+        }
+    }
     // A new zoo starts with nothing activated: its tasks' awards activate
     // the pets, the fruit and the blocks in turn.
-    if (!hasSave)
+    if (!hasSave) {
         PetTakeable::ClearActivatedTypes();
-    const std::string zoo = hasSave ? info->GetZooFileName() : std::string(kNewZooName);
-    if (!LoadLevelWhole(zoo, hasSave)) {
-        Engine()->ReportError("Failed to load level.");
-        return false;
+        if (!LoadLevelWhole(kNewZooName, false)) {
+            Engine()->ReportError("Failed to load level.");
+            return false;
+        }
     }
     // The blocks and tree trunks of the loaded zoo stand in their rooms'
     // box maps, so nothing can be put down inside them.
     BuildBoxMaps();
     Engine()->StartGame(false);
+    if (!notice.empty())
+        GetTutorial()->Show(notice);
     std::printf("Playing %s.\n", hasSave ? zoo.c_str() : kNewZooName);
     return true;
 }
@@ -526,7 +552,14 @@ void EsPetMain::OnKey(char key, bool down)
 
 void EsPetMain::OnQuit()
 {
-    SaveGame();
+    // A zoo that never started holds nothing of the player's to save, and
+    // saving it would put an empty zoo in place of the one on disc.
+    if (!m_isGameStarted || SaveGame())
+        return;
+    const PlayerInfo* info = GetPlayerInfo(0);
+    Engine()->ShowMessageBox(kSaveFailedTitle, "The zoo of " + (info ? info->GetName() : std::string()) +
+                                                   " could not be saved. The file errors.txt in " + GetSaveDir() +
+                                                   " says why.");
 }
 
 SharedPtr<GuiElement> EsPetMain::GetEscapeButton() const

@@ -27,6 +27,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -128,8 +129,8 @@ private:
 class RunningGame {
 public:
     RunningGame(const GameFolder& folder, bool withDisplay, const std::vector<std::string>& extraEnv = {},
-                bool showsMessageBox = false)
-        : m_outputPath(folder.Base() / "output.txt")
+                bool showsMessageBox = false, const std::string& outputName = "output.txt")
+        : m_outputPath(folder.Base() / outputName)
     {
         std::vector<std::string> env;
         for (char** entry = environ; *entry; ++entry) {
@@ -1182,6 +1183,128 @@ TEST_F(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
     // The stepped size is kept for the run, not saved.
     EXPECT_EQ(settings, ReadWhole(m_folder.SaveDir() / "gs.cfg"));
     ExpectNoSanitizerReport(output);
+}
+
+// The progress file of a new player, as the game writes it.
+std::string NewPlayerProgress()
+{
+    std::string zeros;
+    for (int i = 0; i < 100; ++i)
+        zeros += "0\n";
+    return "// File version\n1\n\n0\n0\n0\n0\n0.000000\n-1\n0\n0\n" + zeros + "// Pic info\n-1\n0\n" + zeros;
+}
+
+// A saved zoo cut short: the player does not face a dark screen. The zoo
+// is kept aside, a new one starts, and the tutorial box says so (the
+// screenshot "pet-main-zoo-kept.png" shows it); the quit saves the new zoo
+// and leaves the kept one.
+TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
+{
+    const std::string shipped = ReadWhole(fs::path(BuildDir()) / "gen/levels/level0.tovu2");
+    ASSERT_GT(shipped.size(), 1000u);
+    const std::string cut = shipped.substr(0, shipped.size() / 2);
+    WriteWhole(m_folder.SaveDir() / "name1.tovu2", cut);
+    WriteWhole(m_folder.SaveDir() / "name1-prog.txt", NewPlayerProgress());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    const std::string output = m_game->Output();
+    EXPECT_TRUE(Contains(output, "Failed to load level.\n")) << output;
+    EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
+    EXPECT_EQ(NewPlayerProgress(), ReadWhole(m_folder.SaveDir() / "name1-kept-1-prog.txt"));
+    // The save and progress messages reach the log too.
+    const std::string log = ReadWhole(m_folder.SaveDir() / "errors.txt");
+    EXPECT_TRUE(Contains(log, ": Failed to load level.\n")) << log;
+    EXPECT_TRUE(Contains(log, ": The save of name1 that could not be read is kept as ")) << log;
+
+    // The box opens with the zoo's first frames and types its page in.
+    // Whole once its letters have stood still for two seconds (a busy
+    // machine draws few frames).
+    SmokeDisplay::Picture picture;
+    int last = -1;
+    double since = Now();
+    for (double end = Now() + 40; Now() < end && m_game->IsRunning();) {
+        picture = m_display.Capture(m_window);
+        ASSERT_EQ(picture.width, 640);
+        const int text = IsBoxShown(picture) ? TextPixels(picture) : 0;
+        if (!IsSameText(text, last)) {
+            last = text;
+            since = Now();
+        } else if (text > 500 && Now() - since >= 2.0) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/pet-main-zoo-kept.png", picture));
+    EXPECT_TRUE(IsBoxShown(picture));
+    EXPECT_GT(TextPixels(picture), 500);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    // The new zoo as played for a few seconds: whole, and the kept one as
+    // it was.
+    const std::string saved = ReadWhole(m_folder.SaveDir() / "name1.tovu2");
+    EXPECT_GT(saved.size(), cut.size());
+    EXPECT_EQ(shipped.substr(0, 64), saved.substr(0, 64));
+    EXPECT_EQ(shipped.substr(shipped.size() - 64), saved.substr(saved.size() - 64));
+    EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// Each name in the folder with its size and time of change; not the error
+// log, which the running game may add to at any time.
+std::map<std::string, std::string> FolderState(const fs::path& folder)
+{
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename() == "errors.txt")
+            continue;
+        struct stat info = {};
+        stat(entry.path().c_str(), &info);
+        state[entry.path().filename().string()] = std::to_string(info.st_size) + " " +
+                                                  std::to_string(info.st_mtim.tv_sec) + "." +
+                                                  std::to_string(info.st_mtim.tv_nsec);
+    }
+    return state;
+}
+
+// A second copy of the game on the same save folder says that the game is
+// already running and stops with status 1, changing nothing in the folder.
+// The first copy removed, when it started, the temporary file a crashed
+// save left, and kept the one of a process that still runs.
+TEST_F(Smoke, ASecondCopyOnTheSaveFolderStopsAndTheFirstRemovedStaleTemporaries)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string stale = "name1.tovu2." + std::to_string(child) + ".tmp";
+    const std::string running = "name1.tovu2." + std::to_string(getpid()) + ".tmp";
+    WriteWhole(m_folder.SaveDir() / stale, "half a zoo");
+    WriteWhole(m_folder.SaveDir() / running, "a zoo being saved");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    EXPECT_FALSE(fs::exists(m_folder.SaveDir() / stale));
+    EXPECT_TRUE(fs::exists(m_folder.SaveDir() / running));
+    EXPECT_TRUE(Contains(m_game->Output(), "Removed the temporary file " + (m_folder.SaveDir() / stale).string()))
+        << m_game->Output();
+
+    const std::map<std::string, std::string> before = FolderState(m_folder.SaveDir());
+    RunningGame second(m_folder, true, {"TOVU_SKY_TIME=12:00"}, false, "second-output.txt");
+    ASSERT_TRUE(second.WaitForExit(60)) << second.Output();
+    EXPECT_EQ(1, second.Status()) << second.Output();
+    EXPECT_TRUE(Contains(second.Output(), "Tovu Kolbrin is already running with the save folder " +
+                                              m_folder.SaveDir().string() + "/.\n"))
+        << second.Output();
+    EXPECT_FALSE(Contains(second.Output(), "Root is ")) << second.Output();
+    EXPECT_EQ(before, FolderState(m_folder.SaveDir()));
+    EXPECT_FALSE(Contains(ReadWhole(m_folder.SaveDir() / "errors.txt"), "already running"));
+    EXPECT_TRUE(m_game->IsRunning());
+    ExpectNoSanitizerReport(second.Output());
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
 }
 
 // Writes into the root a data.glue made from the built one's bytes: cut

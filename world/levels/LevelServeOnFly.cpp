@@ -42,7 +42,9 @@ bool LevelServeOnFly::OpenFile(const std::string& name, bool userDefined)
 {
     m_file = nullptr;
     if (userDefined) {
+        // A user's file is a save: damage in it must fail the load.
         SharedPtr<File> file(new File(true, File::kImplPlain));
+        file->SetStrict(true);
         if (!file->OpenRead(name, false, false)) {
             file->ReportError("Couldn't open user-defined level factory file.");
             return false;

@@ -27,6 +27,9 @@ constexpr int kLockedTutorialFlag = 11;
 constexpr float kCameraToGateDelay = 1.0f;
 constexpr float kCameraToPlayerDelay = 3.0f;
 constexpr float kQuarterTurn = 90.0f;
+// The lock solid name of a gate that has none (one made in code, as the
+// shop makes it): an empty line would be skipped when the record is read.
+constexpr const char* kNoLockSolid = "none";
 
 SingleEngine* Engine()
 {
@@ -109,14 +112,18 @@ bool PetGate::Load(File* file)
         file->ReportError("Expected gate lock solid name");
         return false;
     }
-    if (!IsBareFileName(name)) {
+    SharedPtr<SolidComponent> lock;
+    if (name == kNoLockSolid) {
+        name.clear();
+    } else if (!IsBareFileName(name)) {
         file->ReportError("Bad file name, folders are not allowed: " + name);
         return false;
-    }
-    SharedPtr<SolidComponent> lock = SolidComponent::LoadSolid(name);
-    if (!lock) {
-        file->ReportError("Bad gate lock solid");
-        return false;
+    } else {
+        lock = SolidComponent::LoadSolid(name);
+        if (!lock) {
+            file->ReportError("Bad gate lock solid");
+            return false;
+        }
     }
     int locked = 0;
     if (!file->GetInteger(locked)) {
@@ -131,7 +138,8 @@ bool PetGate::Load(File* file)
 
 bool PetGate::Save(File* file)
 {
-    return PetBlock::Save(file) && file->WriteComment("// Lock solid name") && file->Write(m_lockSolidName) &&
+    return PetBlock::Save(file) && file->WriteComment("// Lock solid name") &&
+           file->Write(m_lockSolidName.empty() ? kNoLockSolid : m_lockSolidName) &&
            file->WriteComment("// Locked flag") && file->WriteInteger(m_isLocked ? 1 : 0);
 }
 

@@ -87,6 +87,14 @@ bool ReadPlayTime(File& file, float& seconds)
     return true;
 }
 
+// a + b, stopped at the ends of int.
+int ClampedSum(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }
 
 bool IsSafeSaveName(const std::string& name)
@@ -111,11 +119,14 @@ PetPlayerInfo* CreatePetPlayerInfo(int playerNumber, const std::string& name, bo
     return new PetPlayerInfo(playerNumber, name, firstFlag, secondFlag);
 }
 
+void PetPlayerInfo::AddToHeartScore(int n)
+{
+    m_hearts = ClampedSum(m_hearts, n);
+}
+
 void PetPlayerInfo::AddHearts(int n)
 {
-    const long long sum = static_cast<long long>(m_pendingHearts) + n;
-    m_pendingHearts = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                             std::numeric_limits<int>::max()));
+    m_pendingHearts = ClampedSum(m_pendingHearts, n);
 }
 
 int PetPlayerInfo::TakePendingHearts(int n)
@@ -233,7 +244,7 @@ bool PetPlayerInfo::Save(File* file)
 {
     if (!PlayerInfo::Save(file))
         return false;
-    if (!file->WriteInteger(m_hearts + m_pendingHearts) || !file->Write(FormatPlayTime(m_playTime)) ||
+    if (!file->WriteInteger(ClampedSum(m_hearts, m_pendingHearts)) || !file->Write(FormatPlayTime(m_playTime)) ||
         !file->WriteInteger(m_onlineId))
         return false;
     if (!m_taskHistory.Save(*file)) {
@@ -264,7 +275,7 @@ bool PetPlayerInfo::LoadProgress()
     const auto fail = [&]() {
         static_cast<PlayerInfo&>(*this) = before;
         ResetProgress();
-        m_isOldSaveUnread = IsExactFile(GetZooFileName());
+        m_isOldSaveUnread = IsExactFile(GetZooFileName()) || IsExactFile(GetProgressFileName());
         return false;
     };
     if (!IsSafeSaveName(GetName())) {
@@ -275,6 +286,7 @@ bool PetPlayerInfo::LoadProgress()
     if (!IsExactFile(name))
         return fail();
     File file(true, File::kImplPlain);
+    file.SetStrict(true);
     if (!file.OpenRead(name, false, false))
         return fail();
     if (!Load(&file)) {
@@ -284,7 +296,19 @@ bool PetPlayerInfo::LoadProgress()
     return true;
 }
 
-bool PetPlayerInfo::KeepUnreadableSave()
+void PetPlayerInfo::ForgetUnloadedZoo()
+{
+    ResetProgress();
+    m_isOldSaveUnread = IsExactFile(GetZooFileName()) || IsExactFile(GetProgressFileName());
+}
+
+bool PetPlayerInfo::KeepUnreadSave(std::string& keptZoo)
+{
+    keptZoo.clear();
+    return !m_isOldSaveUnread || KeepUnreadableSave(&keptZoo);
+}
+
+bool PetPlayerInfo::KeepUnreadableSave(std::string* keptName)
 {
     const std::string zoo = GetZooFileName();
     const std::string progress = GetProgressFileName();
@@ -316,6 +340,8 @@ bool PetPlayerInfo::KeepUnreadableSave()
         SyncSaveDir();
         ReportError("The save of " + GetName() + " that could not be read is kept as " + keptZoo + " and " +
                     keptProgress + ".");
+        if (keptName)
+            *keptName = keptZoo.substr(GetSaveDir().size());
     }
     m_isOldSaveUnread = false;
     return true;

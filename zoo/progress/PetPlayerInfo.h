@@ -32,7 +32,9 @@ public:
     PetPlayerInfo(int playerNumber, const std::string& name, bool firstFlag, bool secondFlag);
 
     int GetHearts() const { return m_hearts; }
-    void AddToHeartScore(int n) { m_hearts += n; }
+    // The sum stops at the ends of int, as AddHearts does: the score comes
+    // from a file a player can edit.
+    void AddToHeartScore(int n);
     // Earned (n > 0) or spent (n < 0) hearts, counted into the heart score
     // bit by bit by the hearts display. The sum stops at the ends of int:
     // the numbers come from data files (a task's award).
@@ -70,6 +72,20 @@ public:
     // read aside to "<name>-kept-<n>.tovu2" and "<name>-kept-<n>-prog.txt",
     // so that a new game saved under the name does not replace them.
     bool LoadProgress();
+    // After a failed LoadProgress, or once the zoo of a progress file that
+    // loaded does not load whole: whether the player's files that could
+    // not be read are still in the save folder, to be kept aside.
+    bool HasUnreadSave() const { return m_isOldSaveUnread; }
+    // The zoo of the progress just read did not load whole: the record
+    // goes back to a new player's, and the zoo and progress files are to
+    // be kept aside as after a failed LoadProgress.
+    void ForgetUnloadedZoo();
+    // Moves the files that could not be read aside now (SaveGame does it
+    // first otherwise): true when there was nothing to keep or both are
+    // kept, the kept zoo's file name (without the folder) in keptZoo.
+    // False after a report when they could not be moved; the next SaveGame
+    // then tries again and writes nothing while it fails.
+    bool KeepUnreadSave(std::string& keptZoo);
     // Saves the current level as the zoo file and then this record as the
     // progress file. False, after a message, when a file could not be
     // written whole; the file that failed is as it was. True without
@@ -87,7 +103,7 @@ public:
 private:
     // Everything but the PlayerInfo part back to its value for a new player.
     void ResetProgress();
-    bool KeepUnreadableSave();
+    bool KeepUnreadableSave(std::string* keptZoo = nullptr);
 
     int m_hearts = 0;
     int m_pendingHearts = 0;

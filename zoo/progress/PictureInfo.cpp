@@ -21,6 +21,10 @@ bool PictureInfo::Load(File& file)
         file.ReportError("Expected num pics");
         return false;
     }
+    if (count < 0) {
+        file.ReportError("Bad num pics");
+        return false;
+    }
     // A count beyond the file's end stops at the first missing name.
     for (int i = 0; i < count; ++i) {
         std::string name;

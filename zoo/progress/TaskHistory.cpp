@@ -20,6 +20,10 @@ bool TaskHistory::Load(File& file)
         file.ReportError("Expected num tasks");
         return false;
     }
+    if (count < 0) {
+        file.ReportError("Bad num tasks");
+        return false;
+    }
     // A count larger than the file ends at its first missing value: nothing
     // is reserved ahead of what is actually read.
     for (int i = 0; i < count; ++i) {

@@ -333,6 +333,10 @@ bool PetTakeable::LoadActivatedTypes(File* file)
         file->ReportError("Expected number of activated types");
         return false;
     }
+    if (count < 0) {
+        file->ReportError("Bad number of activated types");
+        return false;
+    }
     // Names are read one at a time, so a huge count only runs into the end
     // of the file.
     for (int i = 0; i < count; ++i) {

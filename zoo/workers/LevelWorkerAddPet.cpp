@@ -140,7 +140,11 @@ std::string LevelWorkerAddPet::CheckStages() const
                 return "Bad mesh name for pet, expected species-part-number: " + name;
         }
     }
-    if (m_currentStage < 0 || m_currentStage >= CountPetStages())
+    // A pet without stages (no egg either) stands at stage 0 of none.
+    const int count = CountPetStages();
+    if (count == 0 && m_currentStage == 0)
+        return std::string();
+    if (m_currentStage < 0 || m_currentStage >= count)
         return "Current stage " + std::to_string(m_currentStage) + " is not a stage of the pet (it has " +
                std::to_string(CountPetStages()) + ")";
     return std::string();
@@ -231,6 +235,10 @@ bool LevelWorkerAddPet::Load(File* file)
     }
     // A downloaded zoo may hold any names and numbers: a record that would
     // make a broken pet is refused here, before anything is built of it.
+    // A pet that is gone or eaten makes no object, so its stages are never
+    // built: its record is kept as it was read.
+    if (m_state == GameObject::kStateHidden || m_state == Pet::kStateBeingEaten)
+        return true;
     const std::string refusal = CheckStages();
     if (!refusal.empty()) {
         file->ReportError(refusal);

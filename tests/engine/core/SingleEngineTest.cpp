@@ -2,7 +2,9 @@
 
 #include "tests/support/RecordingState.h"
 
+#include "foundation/files/File.h"
 #include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
 #include "foundation/core/Time.h"
 
 #include <gtest/gtest.h>
@@ -564,6 +566,64 @@ TEST_F(SingleEngineTest, ReportErrorWithoutWritableLogStillPrints)
     m_engine->ReportError("Lost line.");
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Lost line.\n", 0), 0u);
     rmdir(logName.c_str());
+}
+
+// The lines of the log after their time and ": ".
+std::vector<std::string> LoggedMessages(const std::string& logName)
+{
+    std::ifstream log(logName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) {
+        const size_t at = line.find(": ");
+        lines.push_back(at == std::string::npos ? line : line.substr(at + 2));
+    }
+    return lines;
+}
+
+// Once the program logs reported errors, the data files' and the saves'
+// messages (the free ReportError and File's) reach "errors.txt" as well,
+// a file's place and message as one line; a failure of the log itself is
+// printed only.
+TEST_F(SingleEngineTest, ReportedErrorsOfFilesAndSavesReachTheLog)
+{
+    const std::string logName = m_engine.Dir() + "/Tovu Kolbrin/errors.txt";
+    Tovu::ReportError("Before the log is on.");
+    m_engine->LogReportedErrors();
+    testing::internal::CaptureStdout();
+    Tovu::ReportError("The save of ann that could not be read is kept as ann-kept-1.tovu2.");
+    File file(false, File::kImplMemory);
+    file.OpenRead("ann-prog.txt");
+    file.ReportError("Unexpected end of file, wanted integer.");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The save of ann that could not be read is kept as ann-kept-1.tovu2.\n"
+              "ann-prog.txt, Line 0: \nUnexpected end of file, wanted integer.\n");
+    EXPECT_EQ(LoggedMessages(logName),
+              (std::vector<std::string>{"The save of ann that could not be read is kept as ann-kept-1.tovu2.",
+                                        "ann-prog.txt, Line 0: Unexpected end of file, wanted integer."}));
+    // A log that cannot be opened says so on standard output, not in a loop.
+    std::remove(logName.c_str());
+    MakeDir(logName);
+    testing::internal::CaptureStdout();
+    Tovu::ReportError("Lost line.");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("Lost line.\nCouldn't write file " + logName, 0), 0u) << printed;
+    rmdir(logName.c_str());
+    SetErrorLog(nullptr);
+}
+
+// An error met every frame fills the log only up to the run's bound, and
+// one line says that the rest is not logged.
+TEST_F(SingleEngineTest, ARunLogsAThousandErrorsAndThenSaysSo)
+{
+    const std::string logName = m_engine.Dir() + "/Tovu Kolbrin/errors.txt";
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 1200; ++frame)
+        m_engine->ReportError("Missing value for gravity in game config.");
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::string> lines = LoggedMessages(logName);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines[999], "Missing value for gravity in game config.");
+    EXPECT_EQ(lines[1000], "Too many errors: the rest of this run's are not logged.");
 }
 
 TEST(ScreenShake, ShrinksLinearlyAndStopsAfterDuration)

@@ -187,6 +187,78 @@ TEST(File, DataLinesSkipCommentsAndBlanks)
     }
 }
 
+// A save file read strictly: only a line that is wholly a number within
+// int's range is an integer; anything else is reported with the file's
+// name and line and ends the reading. The same lines read leniently (the
+// table above) give atoi's numbers.
+TEST(File, StrictIntegersAreWholeNumbersAndTheRestEndsTheReading)
+{
+    const struct { const char* text; bool isRead; int value; const char* output; } kCases[] = {
+        {"   // note\n\n \r\n5\n", true, 5, ""},
+        {"\t-2147483648 \r\n", true, -2147483647 - 1, ""},
+        {"2147483647\n", true, 2147483647, ""},
+        {"12eggs\n1\n", false, -1, "mem, Line 1: \nExpected a whole number, not \"12eggs\".\n"},
+        {"eggs\n", false, -1, "mem, Line 1: \nExpected a whole number, not \"eggs\".\n"},
+        {"5 // five\n", false, -1, "mem, Line 1: \nExpected a whole number, not \"5 // five\".\n"},
+        {"+5\n", false, -1, "mem, Line 1: \nExpected a whole number, not \"+5\".\n"},
+        {"2147483648\n", false, -1, "mem, Line 1: \nExpected a whole number, not \"2147483648\".\n"},
+        {"// only\n \n", false, -1, "mem, Line 2: \nUnexpected end of file, wanted integer.\n"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        auto file = std::make_unique<File>(false, File::kImplMemory);
+        file->SetStrict(true);
+        static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(c.text);
+        ASSERT_TRUE(file->OpenRead("mem"));
+        int value = -1;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.isRead, file->GetInteger(value));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(c.value, value);
+        // A refused line ends the reading: the next line is not taken.
+        std::string line;
+        if (!c.isRead)
+            EXPECT_FALSE(file->GetDataLine(line)) << line;
+    }
+}
+
+// Strictly, a line longer than any name a save holds is damage: reported
+// once, and the reading ends there; leniently it is a line like any other.
+TEST(File, StrictLinesHaveABound)
+{
+    const std::string longest(File::kMaxStrictLineLength, 'a');
+    const std::string tooLong = longest + "b";
+    for (const bool isBinary : {false, true}) {
+        SCOPED_TRACE(isBinary);
+        const char end = isBinary ? '\0' : '\n';
+        const std::string bytes = longest + end + tooLong + end + "7" + end;
+        for (const bool isStrict : {false, true}) {
+            SCOPED_TRACE(isStrict);
+            auto file = std::make_unique<File>(false, File::kImplMemory);
+            file->SetStrict(isStrict);
+            static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(bytes);
+            ASSERT_TRUE(file->OpenRead("mem", isBinary));
+            std::string line;
+            EXPECT_TRUE(file->GetString(line));
+            EXPECT_EQ(longest, line);
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(!isStrict, file->GetString(line));
+            const std::string output = testing::internal::GetCapturedStdout();
+            if (isStrict) {
+                EXPECT_EQ("", line);
+                EXPECT_EQ(std::string("mem, Line ") + (isBinary ? "0" : "2") +
+                              ": \nLine longer than 4096 characters.\n",
+                          output);
+                EXPECT_FALSE(file->GetString(line));
+            } else {
+                EXPECT_EQ(tooLong, line);
+                EXPECT_EQ("", output);
+                EXPECT_TRUE(file->GetString(line));
+                EXPECT_EQ("7", line);
+            }
+        }
+    }
+}
+
 TEST(File, MissingIntegerNamesFileAndLine)
 {
     const struct { const char* text; const char* output; } kCases[] = {

@@ -731,6 +731,95 @@ TEST_F(EsPetMainTest, QuitSavesTheZooAndTheProgressAndTheZooComesBack)
     EXPECT_EQ(infoAgain->GetHearts(), 7);
 }
 
+// A saved zoo cut short (a crash, a full disc) does not load whole. It is
+// kept aside with its progress file before anything can be saved over it,
+// a new zoo begins, and the tutorial box tells the player where the old
+// one is; the quit then saves the new zoo beside it.
+TEST_F(EsPetMainTest, AZooThatDoesNotLoadWholeIsKeptAsideAndThePlayerIsTold)
+{
+    LoadAndActivate();
+    PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
+    ASSERT_NE(info, nullptr);
+    info->AddToHeartScore(7);
+    Printed([&] { m_state->OnQuit(); });
+    const std::string zoo = info->GetZooFileName();
+    const std::string progress = ReadWhole(info->GetProgressFileName());
+    const std::string whole = ReadWhole(zoo);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    std::ofstream(zoo, std::ios::binary | std::ios::trunc) << cut;
+
+    m_engine->ClearGameObjects();
+    Singleton<LevelServeOnFly>::Destroy();
+    EsPetMain* next = new EsPetMain;
+    m_engine->RegisterEngineState("pet-main", next);
+    m_engine->ChangeState("other", 1);
+    const std::string printed = Printed([&] {
+        ASSERT_TRUE(next->Load());
+        m_engine->ChangeState("pet-main", 1);
+    });
+    EXPECT_NE(printed.find("Failed to load level.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
+    const std::string dir = m_engine.Dir() + "/Tovu Kolbrin/";
+    EXPECT_EQ(ReadWhole(dir + "name1-kept-1.tovu2"), cut);
+    EXPECT_EQ(ReadWhole(dir + "name1-kept-1-prog.txt"), progress);
+    EXPECT_FALSE(std::filesystem::exists(zoo));
+    ASSERT_TRUE(next->GetLevel());
+    ASSERT_TRUE(m_engine->GetGameObject(1));
+    PetPlayerInfo* fresh = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->GetHearts(), 0);
+    EXPECT_EQ(Singleton<Tutorial>::Instance()->GetShowingText(),
+              "Your zoo could not be loaded, so a new zoo begins. The old one is kept in the save folder as "
+              "name1-kept-1.tovu2.");
+
+    Printed([&] { next->OnQuit(); });
+    EXPECT_EQ(ReadWhole(zoo), ReadWhole(DemoBuildDir() + "/gen/levels/level0.tovu2"));
+    EXPECT_EQ(ReadWhole(dir + "name1-kept-1.tovu2"), cut);
+    EXPECT_EQ(ReadWhole(dir + "name1-kept-1-prog.txt"), progress);
+}
+
+// The shell's message box, as the tests see it.
+std::vector<std::string>& ShownBoxes()
+{
+    static std::vector<std::string> s_boxes;
+    return s_boxes;
+}
+
+void RecordBox(const std::string& title, const std::string& text)
+{
+    ShownBoxes().push_back(title + "|" + text);
+}
+
+// A save that fails at quit (here a folder stands where the zoo file
+// goes) is not lost without a word: the player is told in a message box.
+TEST_F(EsPetMainTest, AQuitThatCannotSaveTellsThePlayerInAMessageBox)
+{
+    LoadAndActivate();
+    PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
+    ASSERT_NE(info, nullptr);
+    std::filesystem::create_directory(info->GetZooFileName());
+    ShownBoxes().clear();
+    m_engine->SetMessageBoxShower(&RecordBox);
+    const std::string printed = Printed([&] { m_state->OnQuit(); });
+    m_engine->SetMessageBoxShower(nullptr);
+    EXPECT_NE(printed.find("Failed to save level data"), std::string::npos) << printed;
+    const std::string dir = m_engine.Dir() + "/Tovu Kolbrin/";
+    EXPECT_EQ(ShownBoxes(), std::vector<std::string>{"Tovu Kolbrin couldn't save the zoo|The zoo of name1 could "
+                                                     "not be saved. The file errors.txt in " +
+                                                     dir + " says why."});
+    EXPECT_NE(ReadWhole(dir + "errors.txt").find("Tovu Kolbrin couldn't save the zoo: The zoo of name1"),
+              std::string::npos);
+
+    // A quit that saves shows nothing.
+    std::filesystem::remove(info->GetZooFileName());
+    ShownBoxes().clear();
+    m_engine->SetMessageBoxShower(&RecordBox);
+    Printed([&] { m_state->OnQuit(); });
+    m_engine->SetMessageBoxShower(nullptr);
+    EXPECT_TRUE(ShownBoxes().empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(info->GetZooFileName()));
+}
+
 // A zoo that has been played comes back with what its pets have lived
 // through: after a few frames of play the rabbit's egg (5000) is given
 // meals, timers and affections of its own, and it has them again after the

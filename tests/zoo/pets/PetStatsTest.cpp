@@ -103,6 +103,18 @@ TEST(PetStats, AMissingValueFails)
     }
 }
 
+// A record that could not be written says so: the zoo's save then fails
+// rather than leave a pet without its statistics. A file that was never
+// opened for writing takes none of its writes.
+TEST(PetStats, SaveAnswersFalseWhenItsWritesFail)
+{
+    PetStats stats;
+    stats.SetTypeAffection("pet-food", 0.5f);
+    stats.AddObjectAffection(5001, 2);
+    File unopened(false, File::kImplPlain);
+    EXPECT_FALSE(stats.Save(&unopened));
+}
+
 TEST(PetStats, AskingForAnUnknownAffectionGivesZeroAndAddsNothing)
 {
     PetStats stats;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -36,10 +37,12 @@ std::string SavedText(PetPlayerInfo& player)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Loads a progress text from memory into the record.
-bool LoadText(PetPlayerInfo& player, const std::string& text)
+// Loads a progress text from memory into the record, read as the game
+// reads a save file (strict) or leniently as a data file.
+bool LoadText(PetPlayerInfo& player, const std::string& text, bool isStrict = true)
 {
     SharedPtr<File> file(new File(true, File::kImplMemory));
+    file->SetStrict(isStrict);
     static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(text);
     if (!file->OpenRead("mem-prog.txt", false, false))
         return false;
@@ -213,6 +216,89 @@ TEST(PetPlayerInfo, PendingHeartsAreSavedWithTheHeartScore)
     ASSERT_TRUE(LoadText(again, text));
     EXPECT_EQ(13, again.GetHearts());
     EXPECT_EQ(0, again.TakePendingHearts(1));
+}
+
+// A hand-edited heart score near the ends of int: adding to it, and the
+// pending hearts counted in when it is saved, stop at the end.
+TEST(PetPlayerInfo, HeartScoreStopsAtTheEndsOfInt)
+{
+    const struct {
+        const char* score;
+        int added;
+        int pending;
+        int hearts;
+        const char* saved;
+    } kCases[] = {
+        {"2147483600", 100, 0, 2147483647, "2147483647"},
+        {"-2147483600", -100, 0, -2147483647 - 1, "-2147483648"},
+        {"2147483000", 0, 1000, 2147483000, "2147483647"},
+        {"-2147483000", 0, -1000, -2147483000, "-2147483648"},
+        {"100", 23, 5, 123, "128"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.score);
+        ScopedActivatedTypes types;
+        PetPlayerInfo player(0, "ann", false, false);
+        std::string record = SampleRecord();
+        record.replace(record.find("250\n"), 3, c.score);
+        ASSERT_TRUE(LoadText(player, ProgressText(record)));
+        player.AddToHeartScore(c.added);
+        player.AddHearts(c.pending);
+        EXPECT_EQ(c.hearts, player.GetHearts());
+        const std::string saved = SavedText(player);
+        EXPECT_EQ(std::string("0\n1\n0\n") + c.saved + "\n3600.500000\n",
+                  saved.substr(std::string("// File version\n1\n\n").size(), 19 + std::strlen(c.saved)));
+    }
+}
+
+// A damaged progress record: a count below 0, an integer line that is not
+// wholly a number or a line far longer than any name makes it unreadable,
+// with a word of what is wrong; read as a lenient data file it would load.
+TEST(PetPlayerInfo, DamagedValuesMakeTheRecordUnreadable)
+{
+    const std::string longName(2 * 1024 * 1024, 'x');
+    const struct {
+        const char* name;
+        const char* from;
+        std::string to;
+        std::vector<std::string> messages;
+    } kCases[] = {
+        {"NegativeTypeCount", "2\npet\npet-food\n", "-1\n",
+         {"Bad number of activated types", "Failed to load activated types"}},
+        {"NegativePictureCount", "// Pic info\n3\n2\n/saves/ann-img-0.png\n/saves/ann-img-1.png\n",
+         "// Pic info\n3\n-2\n", {"Bad num pics", "Failed to load pic info"}},
+        {"NegativeTaskCount", "2\n1200000000\n17\n1200000100\n-1\n", "-2\n",
+         {"Bad num tasks", "Failed to load task history"}},
+        {"HeartsWithLetters", "250\n", "250 hearts\n", {"Expected a whole number, not \"250 hearts\"."}},
+        {"HeartsNotANumber", "250\n", "many\n", {"Expected a whole number, not \"many\"."}},
+        {"HeartsBeyondInt", "250\n", "99999999999\n", {"Expected a whole number, not \"99999999999\"."}},
+        {"FlagNotANumber", "2\npet\npet-food\n1\n", "2\npet\npet-food\ny\n",
+         {"Expected a whole number, not \"y\".", "Expected tutorial flag"}},
+        {"HugeTypeName", "2\npet\npet-food\n", "2\npet\n" + longName + "\n",
+         {"Line longer than 4096 characters.", "Expected activated type name"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string record = SampleRecord();
+        const size_t at = record.find(c.from);
+        ASSERT_NE(std::string::npos, at);
+        record.replace(at, std::strlen(c.from), c.to);
+        {
+            ScopedActivatedTypes types;
+            PetPlayerInfo player(0, "ann", false, false);
+            const std::string output = Captured([&] { EXPECT_FALSE(LoadText(player, ProgressText(record))); });
+            size_t found = 0;
+            for (const std::string& message : c.messages) {
+                found = output.find(message, found);
+                EXPECT_NE(std::string::npos, found) << message << " in\n" << output.substr(0, 2000);
+            }
+        }
+        if (std::strncmp(c.name, "Negative", 8) != 0) {
+            ScopedActivatedTypes types;
+            PetPlayerInfo player(0, "ann", false, false);
+            Captured([&] { EXPECT_TRUE(LoadText(player, ProgressText(record), false)); });
+        }
+    }
 }
 
 TEST(PetPlayerInfo, PlayTimeGrowsByTheFrameTime)

@@ -125,6 +125,33 @@ TEST(PetPlayerInfoSaveGame, FailedLoadResetsTheRecordAndKeepsTheOldZoo)
     EXPECT_EQ(oldZoo, files.ReadSave("ann-kept-1.tovu2"));
 }
 
+// Save files are read strictly: a progress file with a line that is no
+// number where one stands does not load as if sound, and it is kept aside
+// with its zoo as any unreadable save is; a zoo with such a line does not
+// load.
+TEST(PetPlayerInfoSaveGame, DamagedSaveFilesDoNotLoadAndAreKeptAside)
+{
+    ZooSaveFiles files;
+    std::string record = SampleRecord();
+    record.replace(record.find("250\n"), 4, "250 hearts\n");
+    const std::string damaged = ProgressText(record);
+    files.WriteSave("ann.tovu2", SmallZoo(1));
+    files.WriteSave("ann-prog.txt", damaged);
+    PetPlayerInfo player(0, "ann", false, false);
+    const std::string output = Captured([&] { EXPECT_FALSE(player.LoadProgress()); });
+    EXPECT_NE(std::string::npos, output.find("Expected a whole number, not \"250 hearts\".")) << output;
+    EXPECT_EQ(0, player.GetHearts());
+    ASSERT_TRUE(files.LoadZoo(SmallZoo(2)));
+    Captured([&] { EXPECT_TRUE(player.SaveGame()); });
+    EXPECT_EQ(damaged, files.ReadSave("ann-kept-1-prog.txt"));
+    EXPECT_EQ(SmallZoo(1), files.ReadSave("ann-kept-1.tovu2"));
+
+    const std::string zoo = FactoryText("2\nadd_room\n1\nhall.room\ngame_objects\n7\ntest-record\n0\n// Value\n"
+                                        "12 apples\nend\n");
+    const std::string zooOutput = Captured([&] { EXPECT_FALSE(files.LoadZoo(zoo)); });
+    EXPECT_NE(std::string::npos, zooOutput.find("Expected a whole number, not \"12 apples\".")) << zooOutput;
+}
+
 TEST(PetPlayerInfoSaveGame, FailedZooSaveLeavesBothFiles)
 {
     ZooSaveFiles files;

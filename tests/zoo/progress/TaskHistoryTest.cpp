@@ -54,7 +54,8 @@ TEST(TaskHistory, BrokenRecords)
         std::vector<std::string> messages;
     } kCases[] = {
         {"0\n", 0, {}},
-        {"-4\n", 0, {}},
+        // A count below 0 is damage, not "none".
+        {"-4\n", 0, {"Bad num tasks"}},
         {"", 0, {"Expected num tasks"}},
         {"2\n1200000000\n7\n1200000001\n", 1, {"Expected setter ID", "Failed to load task"}},
         // A count far beyond the file ends where the file does.

@@ -286,7 +286,8 @@ TEST_F(PetTakeableTest, LoadingActivatedTypes)
     } kCases[] = {
         {"2\nfence.comp\npet\n", true, {"fence.comp", "pet"}, ""},
         {"0\n", true, {}, ""},
-        {"-3\npet\n", true, {}, ""},
+        // A count below 0 is damage, not "none".
+        {"-3\npet\n", false, {}, "Bad number of activated types"},
         {"", false, {}, "Expected number of activated types"},
         {"3\npet\ngrave\n", false, {"grave", "pet"}, "Expected activated type name"},
     };

@@ -278,7 +278,8 @@ TEST_F(LevelWorkerAddPetTest, DamagedRecordsAreRefusedWithTheirMessage)
          "Bad mesh name for pet, expected species-part-number: cat-ears-../x\n"},
         {"a stage past the list", RabbitRecord(2), "Current stage 2 is not a stage of the pet (it has 2)\n"},
         {"a negative stage", RabbitRecord(-1), "Current stage -1 is not a stage of the pet (it has 2)\n"},
-        {"no stages at all", Record("", 0, 0, 0, -1), "Current stage 0 is not a stage of the pet (it has 0)\n"},
+        {"no stages at a later stage", Record("", 0, 1, 0, -1),
+         "Current stage 1 is not a stage of the pet (it has 0)\n"},
         {"a huge stage count", Record(Stage({"kn-egg1"}) + Stage(kRabbit), 2000000000, 1, 0, -1),
          kEnd + "Expected num meshes for stage\n"},
         {"a huge mesh count",
@@ -296,6 +297,60 @@ TEST_F(LevelWorkerAddPetTest, DamagedRecordsAreRefusedWithTheirMessage)
         EXPECT_FALSE(Read(c.record, &printed));
         EXPECT_EQ(printed, c.message);
     }
+}
+
+// A record without stages (or with an empty stage 0) makes a pet without an
+// egg stage: the zoo it stands in loads, and the record is written back.
+TEST_F(LevelWorkerAddPetTest, ARecordWithoutStagesMakesAPetWithoutThem)
+{
+    const struct {
+        const char* what;
+        std::string record;
+        int stages;
+    } kCases[] = {
+        {"no stages", Record("", 0, 0, 0, 5001), 0},
+        {"an empty stage 0", Record(Stage({}), 1, 0, 0, 5001), 0},
+        {"an empty stage 0 and a body", Record(Stage({}) + Stage(kRabbit), 2, 0, 0, 5001), 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        m_world.Engine()->ClearGameObjects();
+        std::string printed;
+        const SharedPtr<LevelWorkerAddPet> worker = Read(c.record, &printed);
+        ASSERT_TRUE(worker) << printed;
+        ASSERT_TRUE(Build(*worker));
+        ASSERT_TRUE(worker->GetPet());
+        EXPECT_EQ(c.stages, worker->GetPet()->GetNumStages());
+        EXPECT_EQ(worker->GetPet().GetPtr(), m_world.Engine()->GetGameObject(5001).GetPtr());
+        EXPECT_EQ(Saved(*worker), c.record);
+    }
+}
+
+// A pet that is gone (state 2) or eaten (state 9) makes no object, so a
+// record of it whose stages could not be built does not fail its zoo; it
+// is kept as it was read.
+TEST_F(LevelWorkerAddPetTest, ABadRecordOfAPetThatMakesNoObjectIsKept)
+{
+    std::vector<std::string> twoPieces = kRabbit;
+    twoPieces[1] = "cat-body";
+    for (const int state : {2, 9}) {
+        for (const std::string& record :
+             {Record(Stage({"kn-egg1"}) + Stage(twoPieces), 2, 1, state, 5002), RabbitRecord(7, state, 5002)}) {
+            SCOPED_TRACE(record);
+            std::string printed;
+            const SharedPtr<LevelWorkerAddPet> worker = Read(record, &printed);
+            ASSERT_TRUE(worker) << printed;
+            EXPECT_EQ(printed, "");
+            EXPECT_TRUE(Build(*worker));
+            EXPECT_FALSE(worker->GetPet());
+            EXPECT_FALSE(m_world.Engine()->GetGameObject(5002));
+            EXPECT_EQ(Saved(*worker), record);
+        }
+    }
+    // A live pet's record of the same kind is still refused.
+    std::string printed;
+    EXPECT_FALSE(Read(RabbitRecord(7, 0, 5002), &printed));
+    EXPECT_EQ(printed, "Current stage 7 is not a stage of the pet (it has 2)\n");
 }
 
 // A worker filled in code (as the egg maker does) is checked when it runs.
