@@ -3,6 +3,7 @@
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Orientation.h"
 #include "world/levels/Level.h"
+#include "world/levels/Room.h"
 #include "zoo/pets/Pet.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/zoo/ZooTestWorld.h"
@@ -48,6 +49,8 @@ private:
 // The pass over room 0 of the zoo test world, the keeper (id 1) in it.
 class ZooCollisionPassTest : public testing::Test {
 protected:
+    ZooCollisionPassTest() { m_world.level->AddRoom(SharedPtr<Room>(new Room(0))); }
+
     MeetingPet* AddMeetingPet(int id, float radius)
     {
         MeetingPet* pet = m_world.Add(new MeetingPet(id, -10, &m_log));
