@@ -62,6 +62,10 @@ public:
     virtual VertexBase GetPosition();
     // The room that holds the object became the current room.
     virtual void OnRoomEntry() {}
+    // The level that held the object is going while something still holds
+    // the object: it lets go of the other objects it holds, so that objects
+    // holding one another in a ring are freed with the level.
+    virtual void OnLevelGone() {}
     virtual bool Hook19() { return false; }
     // Writes the record that Load reads back, each value as a rule after a
     // "//" comment line.

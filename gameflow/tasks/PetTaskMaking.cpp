@@ -61,6 +61,11 @@ SharedPtr<GameObject> MakePetTask(Pet* pet)
     } else {
         fileName = list->GetNextTaskFile();
     }
+    // Whatever filled the list, nothing outside the data folder is opened.
+    if (!TaskList::IsInsideDataFolder(fileName)) {
+        engine->ReportError("Bad task file name: " + fileName);
+        return SharedPtr<GameObject>();
+    }
     File file(true, File::kImplGlue);
     if (!file.OpenRead(fileName)) {
         file.ReportError("Failed to open task file");

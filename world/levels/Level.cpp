@@ -21,8 +21,10 @@ Level::~Level()
             room->SetLevel(nullptr);
     }
     for (const SharedPtr<GameObject>& object : m_gameObjects) {
-        if (object->GetLevel() == this)
-            object->SetLevel(nullptr);
+        if (object->GetLevel() != this)
+            continue;
+        object->SetLevel(nullptr);
+        object->OnLevelGone();
     }
     // Rooms go before the objects: a room's parts may still point at them.
     m_currentRoom = nullptr;

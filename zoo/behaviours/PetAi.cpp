@@ -147,10 +147,9 @@ bool PetAi::HasLineOfSight(GameObject* object, float radius)
 
 void PetAi::TurnTowards(float heading)
 {
-    while (heading > 180)
-        heading -= 360;
-    while (heading < -180)
-        heading += 360;
+    // Into [-180, 180] by the turn from heading 0; whole turns come off at
+    // once, so a heading from a damaged record (1e10, say) costs no more.
+    heading = AngleDifference(0, heading);
     if (Pet* pet = GetPet())
         pet->GetHeadingInterpolator().SetTarget(heading);
 }
@@ -165,6 +164,14 @@ void PetAiEat::OnActivated()
     Pet* pet = GetPet();
     if (!pet)
         return;
+    // An egg, or a pet the keeper holds, is out of a dinosaur's reach: the
+    // chase that got here decides again.
+    const Pet* prey = dynamic_cast<Pet*>(m_target.GetPtr());
+    if (prey && !prey->IsPrey()) {
+        PetAi::OnActivated();
+        pet->ReDecide(0);
+        return;
+    }
     if (pet->IsCarnivore())
         VisitWithCamera(pet, "cam to dino");
     PetAi::OnActivated();
@@ -240,7 +247,10 @@ void PetAiLayEgg::Update()
     const SharedPtr<GameObject> egg = eggId != 0 ? Engine()->GetGameObject(eggId) : SharedPtr<GameObject>();
     if (!egg) {
         // No egg could be made (the egg maker said why): the pet goes on
-        // with its life and may try again once it decides to.
+        // with its life, keeps what it has eaten and waits its time at the
+        // stage again before another try, so that the announcement and the
+        // message do not come back every few seconds.
+        pet->PutOffLaying();
         pet->ReDecide(kRedecideDelay);
         return;
     }

@@ -162,10 +162,7 @@ void PetAiDecide::Decide(Pet* pet)
     if (pet->IsCarnivore())
         Trace(pet);
     if (candidates.empty()) {
-        m_chosenName = nullptr;
-        m_chosenTarget = SharedPtr<GameObject>();
-        m_chosenPet = nullptr;
-        m_chosenRank = 0;
+        ForgetChoice();
     } else {
         const DecideCandidate& best = candidates.front();
         m_chosenName = best.behaviourName;
@@ -174,6 +171,14 @@ void PetAiDecide::Decide(Pet* pet)
         m_chosenRank = best.rank;
     }
     lists.nearby.clear();
+}
+
+void PetAiDecide::ForgetChoice()
+{
+    m_chosenName = nullptr;
+    m_chosenTarget = SharedPtr<GameObject>();
+    m_chosenPet = nullptr;
+    m_chosenRank = 0;
 }
 
 void PetAiDecide::Trace(Pet* pet) const
@@ -199,6 +204,10 @@ void PetAiDecide::Update()
             // Held: the switch lets go of this behaviour's hold on nothing,
             // but the new behaviour may take the object out of the game.
             const SharedPtr<GameObject> target = m_chosenTarget;
+            // The behaviour switched to holds the target now; kept here too,
+            // a dinosaur chasing a herbivore that flees from it would hold
+            // the two in a ring.
+            m_chosenTarget = SharedPtr<GameObject>();
             pet->SwitchBehaviour(m_chosenName, target.GetPtr());
         } else {
             OnActivated();

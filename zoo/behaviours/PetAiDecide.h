@@ -43,10 +43,10 @@ struct DecideCandidate {
 // "ai-forage"; "y" for on) and ranks from the configuration, all read once,
 // when the behaviour is made.
 //
-// The chosen target is held counted until the switch, so that an object
-// taken out of the game in between is never reached through a dangling
-// pointer; a decision that finds nothing clears the choice, so that a stale
-// one is never taken up later.
+// The chosen target is held counted until the switch, and let go there, so
+// that an object taken out of the game in between is never reached through
+// a dangling pointer; a decision that finds nothing clears the choice, so
+// that a stale one is never taken up later.
 //
 // A carnivore traces its sorted candidates on standard output.
 class PetAiDecide : public PetAi {
@@ -70,6 +70,8 @@ public:
     const char* GetChosenName() const { return m_chosenName; }
     GameObject* GetChosenTarget() const { return m_chosenTarget.GetPtr(); }
     float GetChosenRank() const { return m_chosenRank; }
+    // No choice, as after a decision that found nothing.
+    void ForgetChoice();
     // The sorted candidates of the last decision any pet made: decisions
     // share one list, so that a steady zoo allocates none.
     static const std::vector<DecideCandidate>& GetCandidates();

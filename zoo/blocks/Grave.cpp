@@ -128,7 +128,12 @@ bool MakeGrave(Level* level, int roomId, const Orientation& orientation, const s
     grave->SetText(text);
     grave->SetCollisionVolume(solid);
     grave->SetSolid(solid);
-    grave->SetOrientation(orientation);
+    // Made where the pet was, on the ground that every block rests on
+    // (the pet may have stood on a block or been in mid-hop): the box that
+    // goes into the room's map below is then the one the stone keeps.
+    Orientation onGround = orientation;
+    onGround.SetVertex(VertexBase(orientation.GetX(), PetBlock::kRestHeight, orientation.GetZ()));
+    grave->SetOrientation(onGround);
     const float radius = solid->GetBoundingSphere().GetRadius();
     grave->SetSpheres(radius, 0, 0, 0);
     grave->SetShadowSize(radius);

@@ -46,8 +46,8 @@ private:
     std::string m_text;
 };
 
-// Makes a grave stone inscribed with the text, rising at the orientation in
-// the level's room (the current level's current room when the level is
+// Makes a grave stone inscribed with the text, rising at the orientation
+// (brought down to the blocks' rest height) in the level's room (the current level's current room when the level is
 // null): it takes the first free id of "lower-grave" to "upper-grave" and
 // one of "grave1.comp" and "grave2.comp", the two in turn, and joins the
 // level through a "game_objects" worker of the level's factory, so that it

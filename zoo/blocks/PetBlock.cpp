@@ -117,12 +117,18 @@ bool PetBlock::LoadBlock(File* file)
 
 bool PetBlock::Save(File* file)
 {
-    if (GetState() != kStateCarried)
+    if (GetState() != kStateCarried && !IsFalling())
         return PetTakeableComp::Save(file);
     if (!m_solid)
         return false;
-    return GetLandingOrientation().Save(*file) && file->WriteComment("// Solid name") &&
-           file->Write(m_solid->GetName());
+    // A falling block is written where it comes to rest, so that the box
+    // map built from the record finds it there; it is already on the grid.
+    Orientation landing = m_orientation;
+    if (GetState() == kStateCarried)
+        landing = GetLandingOrientation();
+    else
+        landing.SetVertex(VertexBase(landing.GetX(), kRestHeight, landing.GetZ()));
+    return landing.Save(*file) && file->WriteComment("// Solid name") && file->Write(m_solid->GetName());
 }
 
 void PetBlock::CreateShadow()

@@ -78,7 +78,7 @@ public:
     // "Bad solid - failed to load: " and the name.
     bool Load(File* file) override;
     // Carried or being positioned, the block is written at its landing
-    // place.
+    // place; falling, at the height it comes to rest at.
     bool Save(File* file) override;
     // The base shadow, gathering floors from 0.2 above to 2.0 below.
     void CreateShadow() override;

@@ -136,6 +136,9 @@ void Tutorial::Show(const std::string& text)
 {
     if (m_isHeld)
         return;
+    // Only the latest are kept: a long game shows messages without end.
+    if (m_shownTexts.size() >= kKeptShownTexts)
+        m_shownTexts.erase(m_shownTexts.begin());
     m_shownTexts.push_back(text);
     if (!m_pages.empty()) {
         m_queue.push_back(text);

@@ -104,8 +104,9 @@ public:
     const std::deque<std::string>& GetQueue() const { return m_queue; }
     // The message showing as it was given; empty when none shows.
     const std::string& GetShowingText() const { return m_showingText; }
-    // Every message the box took (shown or queued), in order of arrival,
-    // since it was made or Reset.
+    // The last messages the box took (shown or queued, at most
+    // kKeptShownTexts), in order of arrival, since it was made or Reset.
+    static constexpr size_t kKeptShownTexts = 32;
     const std::vector<std::string>& GetShownTexts() const { return m_shownTexts; }
     SharedPtr<GuiElement> GetCloseButton() const { return m_closeButton; }
     // Back to the box as made, the loaded button and texture kept.

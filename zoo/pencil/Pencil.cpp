@@ -8,6 +8,8 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
+#include "zoo/hud/Hud.h"
+#include "zoo/player/PetPlayer.h"
 
 namespace Tovu {
 
@@ -71,6 +73,18 @@ void Pencil::Update()
     if (m_solid)
         m_solid->Update();
     FindTarget();
+    // The keeper's HUD follows the label.
+    const bool hasTarget = m_targetId != 0;
+    if (hasTarget != m_isMenuForTarget && dynamic_cast<PetPlayer*>(GetCarrier()))
+        ShowCarriedMenu();
+}
+
+void Pencil::ShowCarriedMenu()
+{
+    m_isMenuForTarget = GetTarget() != nullptr;
+    Hud* hud = Singleton<Hud>::Instance();
+    hud->HideAll();
+    hud->SetButton(0, GetActionText(), SharedPtr<PetCommand>(new CarriedActionCommand));
 }
 
 void Pencil::FindTarget()

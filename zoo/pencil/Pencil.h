@@ -39,6 +39,10 @@ public:
     bool DoCarriedAction() override;
     // "$$$80" with a target, else "$$$61".
     std::string GetActionText() override;
+    // HUD button 0 with the action text, running the carried action (so
+    // that, with a target, the button keeps the pencil as the key does).
+    // Shown again whenever a target comes into reach or goes.
+    void ShowCarriedMenu() override;
 
 private:
     void FindTarget();
@@ -46,6 +50,8 @@ private:
     // The target's id, 0 for none: the pointer is not kept from one frame
     // to the next.
     int m_targetId = 0;
+    // Whether the carried menu shown last was the one with a target.
+    bool m_isMenuForTarget = false;
 };
 
 }

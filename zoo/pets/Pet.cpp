@@ -279,10 +279,22 @@ void Pet::RecalcTransform(const Matrix& parent)
 void Pet::SetState(int state)
 {
     PetTakeableMesh::SetState(state);
-    if (state != kStateHidden)
-        return;
-    for (const auto& entry : m_behaviours)
+    if (state == kStateHidden)
+        LetGoOfTargets();
+}
+
+void Pet::OnLevelGone()
+{
+    LetGoOfTargets();
+}
+
+void Pet::LetGoOfTargets()
+{
+    for (const auto& entry : m_behaviours) {
         entry.second->SetTarget(SharedPtr<GameObject>());
+        if (PetAiDecide* decide = dynamic_cast<PetAiDecide*>(entry.second.GetPtr()))
+            decide->ForgetChoice();
+    }
 }
 
 void Pet::CullAndDraw(Frustum* frustum)
@@ -360,10 +372,12 @@ void Pet::BeEaten(GameObject* eater)
     if (player && player->GetObjectAtHand() == this)
         Singleton<Hud>::Instance()->HideAll();
     IncPlayerStat(kStatPetsEaten);
-    if (m_isCarnivore)
+    // Only a pet that was counted when it hatched is taken off the count.
+    if (m_counted == Counted::kCarnivore)
         --s_carnivores;
-    else
+    else if (m_counted == Counted::kHerbivore)
         --s_herbivores;
+    m_counted = Counted::kNone;
     PlayEffect("crunch.wav");
     PlayEffect("lusk-churchbell1.wav");
     Pet* eaterPet = dynamic_cast<Pet*>(eater);
@@ -652,6 +666,11 @@ void Pet::PlayAnim(const std::string& name)
         mesh->SetAnim(index);
 }
 
+bool Pet::IsPrey() const
+{
+    return !m_isEgg && m_stage > 0 && !m_carrier && GetState() != kStateCarried;
+}
+
 bool Pet::CanLayEgg() const
 {
     static const float s_eatenToLay = Config("eaten-to-lay-egg");
@@ -700,10 +719,14 @@ bool Pet::SetStage(int stage)
     SetVerticalVel(-2);
     if (stage > 0) {
         Decide();
-        if (m_isCarnivore)
-            ++s_carnivores;
-        else
-            ++s_herbivores;
+        // Counted once, on the first stage past the egg.
+        if (m_counted == Counted::kNone) {
+            m_counted = m_isCarnivore ? Counted::kCarnivore : Counted::kHerbivore;
+            if (m_isCarnivore)
+                ++s_carnivores;
+            else
+                ++s_herbivores;
+        }
     }
     return true;
 }

@@ -62,6 +62,8 @@ public:
     // A pet that is gone (state 2) lets go of the targets of its
     // behaviours, so that it keeps no other pet alive.
     void SetState(int state) override;
+    // Lets go of the targets of its behaviours, as a gone pet does.
+    void OnLevelGone() override;
     // The culled draw, then the hatching stars.
     void CullAndDraw(Frustum* frustum) override;
     // Worked out again only once the pet has moved.
@@ -86,6 +88,9 @@ public:
     const std::string& GetSpecies() const { return m_species; }
     void SetSpecies(const std::string& species) { m_species = species; }
     bool IsEgg() const { return m_isEgg; }
+    // Whether a dinosaur that reaches the pet may eat it: not while it is
+    // an egg or in the keeper's hands.
+    bool IsPrey() const;
     float GetSize() const { return m_size; }
     bool IsAsleep() const { return m_isAsleep; }
     void SetAsleep(bool isAsleep) { m_isAsleep = isAsleep; }
@@ -148,6 +153,9 @@ public:
     void PlayAnim(const std::string& name);
     bool CanLayEgg() const;
     void ResetLayingState();
+    // After a failed laying: the time at the stage starts again, the food
+    // eaten is kept.
+    void PutOffLaying() { m_timeAtStage = 0; }
     bool CanSetTask();
     // False, changing nothing, for a stage the pet does not have.
     bool SetStage(int stage);
@@ -192,6 +200,14 @@ protected:
     int m_petsEaten = 0;
 
 private:
+    // Which class-wide count the pet raised on hatching, so that it lowers
+    // that one, once, when it is eaten; none for an egg.
+    enum class Counted { kNone, kHerbivore, kCarnivore };
+    Counted m_counted = Counted::kNone;
+
+private:
+    // Every behaviour lets go of its target.
+    void LetGoOfTargets();
     // Adds the id; false when it was there already.
     bool AddNearby(int id);
     void RemoveNearby(int id);

@@ -382,6 +382,14 @@ bool PetTakeable::ActionCommand::Do()
     return false;
 }
 
+bool PetTakeable::CarriedActionCommand::Do()
+{
+    PetCommand::Do();
+    if (PetPlayer* player = GetPetPlayer())
+        player->DoAction();
+    return false;
+}
+
 bool PetTakeable::DropCommand::Do()
 {
     PetCommand::Do();

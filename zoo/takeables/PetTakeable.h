@@ -129,6 +129,14 @@ public:
     public:
         bool Do() override;
     };
+    // HUD button 0 while carrying an object with an action of its own (the
+    // pencil): player 0's action key (PetPlayer::DoAction), which runs the
+    // carried object's action. The buttons stay as they are unless the
+    // object is let go.
+    class CarriedActionCommand : public PetCommand {
+    public:
+        bool Do() override;
+    };
     // HUD button 0 while carrying: player 0 lets go of what it carries
     // (PetPlayer::DropCarried). An object that refuses the drop stays
     // carried, and its buttons stay as they are.

@@ -18,6 +18,12 @@ std::string TaskList::GetNextTaskFile()
     return fileName;
 }
 
+bool TaskList::IsInsideDataFolder(const std::string& fileName)
+{
+    const bool isFromRoot = !fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\');
+    return !isFromRoot && fileName.find("..") == std::string::npos;
+}
+
 bool TaskList::Load(File* file)
 {
     int count = 0;
@@ -31,6 +37,11 @@ bool TaskList::Load(File* file)
         std::string name;
         if (!file->GetDataLine(name)) {
             file->ReportError("Expected tasklist string");
+            return false;
+        }
+        // Level records may come from a downloaded zoo.
+        if (!IsInsideDataFolder(name)) {
+            file->ReportError("Bad task file name: " + name);
             return false;
         }
         m_fileNames.push_back(name);

@@ -33,8 +33,13 @@ public:
     int GetLoopPosition() const { return m_loopPosition; }
     int GetCurrentPosition() const { return m_currentPosition; }
 
+    // Whether a task file name stays inside the data folder: it holds no
+    // ".." and does not start at the root ("/" or "\").
+    static bool IsInsideDataFolder(const std::string& fileName);
+
     // Appends the names read to the list and reads both positions; false
-    // after a report at the first missing value. Level records may come
+    // after a report at the first missing value, or at a name that leads
+    // out of the data folder ("Bad task file name: " and the name). Level records may come
     // from a downloaded zoo, so the positions read are brought into the
     // list (0 for an empty one): a list never reads past its end.
     bool Load(File* file);

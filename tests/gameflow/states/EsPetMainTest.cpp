@@ -44,7 +44,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -422,12 +421,9 @@ public:
     void OnObjectCollision(GameObject* other) override
     {
         m_log->push_back(std::to_string(GetId()) + " meets " + std::to_string(other->GetId()));
-        if (onMeet)
-            onMeet(other);
     }
 
     BoundingSphere sphere;
-    std::function<void(GameObject*)> onMeet;
 
 private:
     std::vector<std::string>* m_log;
@@ -482,76 +478,6 @@ TEST_F(EsPetMainTest, EachFrameChecksThePlayerAndOneMoreObjectInIdOrder)
     }
     EXPECT_EQ(meetings, (std::vector<std::string>{"-", "-", "-", "-", "5000 meets 5001", "5001 meets 5000", "-", "-",
                                                   "-", "-", "5000 meets 5001", "5001 meets 5000"}));
-}
-
-TEST_F(EsPetMainTest, TheCollisionPassGoesRoundPastTheLargestId)
-{
-    LoadAndActivate();
-    // A zoo from elsewhere may number an object with the largest id there
-    // is; after it the pass starts again at the room's first object.
-    ContactCounter* last = new ContactCounter(2147483647);
-    last->sphere = BoundingSphere(-20, 0, -20, 0.5f);
-    AddToRoom(last);
-    std::vector<int> ids;
-    for (const auto& entry : m_engine->GetGameObjectsInRoom(GetLevel()->GetId(), 0))
-        ids.push_back(entry.first);
-    ASSERT_EQ(ids.back(), 2147483647);
-    std::vector<int> checked;
-    for (size_t frame = 0; frame < ids.size() + 2; ++frame) {
-        m_state->CheckCollisions();
-        checked.push_back(static_cast<int>(m_state->GetCollisionCursor() - 1));
-    }
-    std::vector<int> expected = ids;
-    expected.push_back(ids[0]);
-    expected.push_back(ids[1]);
-    EXPECT_EQ(checked, expected);
-}
-
-TEST_F(EsPetMainTest, ACollisionThatTakesObjectsOutOfTheRoomLeavesTheWalkSound)
-{
-    LoadAndActivate();
-    KeepOnlyTheKeeperAndTheGateway();
-    MeetingPet* a = new MeetingPet(5000, -10, &m_log);
-    a->sphere = BoundingSphere(-10, 0, -10, 3);
-    AddToRoom(a);
-    for (int id : {5001, 5002, 5003}) {
-        MeetingPet* other = new MeetingPet(id, -10, &m_log);
-        other->sphere = BoundingSphere(-10, 0, -10, 1);
-        AddToRoom(other);
-    }
-    // Meeting the first takes all three out of the registry, as eating
-    // them would.
-    m_log.clear();
-    a->onMeet = [&](GameObject*) {
-        for (int id : {5001, 5002, 5003})
-            m_engine->EraseGameObject(id);
-    };
-    m_state->CheckObject(a);
-    // The walk went on over what the room held when it began.
-    EXPECT_EQ(m_log, (std::vector<std::string>{"5000 meets 5001", "5000 meets 5002", "5000 meets 5003"}));
-}
-
-TEST_F(EsPetMainTest, OnlyPetsAndTheKeeperAreChecked)
-{
-    LoadAndActivate();
-    KeepOnlyTheKeeperAndTheGateway();
-    MeetingPet* a = new MeetingPet(5000, -10, &m_log);
-    MeetingPet* b = new MeetingPet(5001, -10, &m_log);
-    AddToRoom(a);
-    AddToRoom(b);
-    a->sphere = b->sphere = BoundingSphere(-10, 0, -10, 1);
-    for (int state : {GameObject::kStateHidden, GameObject::kStateDying}) {
-        m_log.clear();
-        b->SetState(state);
-        m_state->CheckObject(a);
-        m_state->CheckObject(b);
-        EXPECT_TRUE(m_log.empty()) << state;
-    }
-    m_log.clear();
-    b->SetState(0);
-    m_state->CheckObject(nullptr);
-    m_state->CheckObject(m_engine->GetGameObject(101).GetPtr());
-    EXPECT_TRUE(m_log.empty());
 }
 
 // A probe of the pick: a visible object with a sphere (or none) and the

@@ -154,6 +154,9 @@ TEST_F(PetTaskMakingTest, AFileThatDoesNotOpenOrLoadMakesNoTask)
     } kCases[] = {
         {"missing.txt", "Failed to open task file"},
         {"broken.txt", "Failed to load task"},
+        // Names that lead out of the data folder are not opened at all.
+        {"../a.txt", "Bad task file name: ../a.txt"},
+        {"/a.txt", "Bad task file name: /a.txt"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);

@@ -146,6 +146,28 @@ TEST_F(PetAiTest, ADinosaursMealCallsTheCameraToItAndBackToTheKeeperAfterThreeSe
     EXPECT_EQ(m_heard, (std::vector<std::string>{"cam to dino 5001", "cam to player 1"}));
 }
 
+// The chase switched to eating whatever pet it reached: an egg, or the
+// herbivore the keeper carried.
+TEST_F(PetAiTest, ADinosaurReachingAnEggOrAPetInTheKeepersHandsDecidesAgainInsteadOfEating)
+{
+    Pet* dino = AddHatched(kPetId, 0, 0, 0, true);
+    Pet* egg = m_world.AddPet(kPetId + 1, 1, 0, 0);
+    Pet* carried = AddHatched(kPetId + 2, 0, 0, 1);
+    m_world.keeper->SetCarried(carried);
+    ASSERT_EQ(carried->GetState(), PetTakeable::kStateCarried);
+    for (Pet* prey : {egg, carried}) {
+        SCOPED_TRACE(prey->GetId());
+        const int state = prey->GetState();
+        dino->SwitchBehaviour("pet-ai-eat", prey);
+        EXPECT_EQ(prey->GetState(), state);
+        EXPECT_EQ(dino->GetPetsEaten(), 0);
+        EXPECT_TRUE(dino->IsDecisionPending());
+        EXPECT_TRUE(m_heard.empty());
+    }
+    EXPECT_EQ(m_world.keeper->GetCarried(), carried);
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 1);
+}
+
 TEST_F(PetAiTest, WithNoTaskToSetThePetDecidesAgainAfterThreeSecondsAndWaitsForTheNext)
 {
     Pet* pet = AddHatched(kPetId);
@@ -296,6 +318,24 @@ TEST_F(LayEggTest, AnEggThatCouldNotBeMadeLeavesTheParentAsItWas)
     EXPECT_TRUE(m_heard.empty());
 }
 
+// A parent that could not lay stayed ready to lay: the announcement and
+// the egg maker's message came back at every decision.
+TEST_F(LayEggTest, AParentThatCouldNotLayWaitsItsTimeAtTheStageBeforeTryingAgain)
+{
+    Pet* pet = AddParent(0, 0, 0);
+    for (int id = kPetId + 1; id <= 5999; ++id)
+        m_world.Engine()->AddGameObject(0, 0, SharedPtr<GameObject>(new TestGameObject(id)));
+    // Ready from 120 seconds at the stage on; the first try fails.
+    const std::string printed = Printed([&] { Run(pet, 150); });
+    size_t failures = 0;
+    for (size_t at = printed.find("No free game object id for a new egg."); at != std::string::npos;
+         at = printed.find("No free game object id for a new egg.", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 1u) << printed;
+    EXPECT_FALSE(pet->CanLayEgg());
+    EXPECT_FLOAT_EQ(pet->GetStats()->foodCount, 10);
+}
+
 TEST_F(PetAiTest, ForagingLastsSevenSecondsAtWalkingSpeedAndAPlainBehaviourFive)
 {
     Pet* pet = AddHatched(kPetId);
@@ -368,7 +408,10 @@ TEST_F(PetAiTest, TurnTowardsBringsTheHeadingIntoAHalfTurnEitherWay)
     PetAi* ai = Current<PetAi>(pet);
     const struct {
         float heading, target;
-    } kCases[] = {{190, -170}, {-190, 170}, {540, 180}, {-45, -45}, {720, 0}};
+    } kCases[] = {{190, -170}, {-190, 170}, {540, 180}, {-45, -45}, {720, 0},
+                  // 27777777 whole turns and 280 degrees, from a damaged
+                  // record: 1e10 less 360 is 1e10 again in a float.
+                  {1e10f, -80}, {-1e10f, 80}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.heading);
         ai->TurnTowards(c.heading);

@@ -106,6 +106,27 @@ TEST_F(GraveTest, GravesTakeIdsFromEightThousandAndTheTwoStonesInTurn)
     EXPECT_EQ(first->GetRoomId(), 0);
 }
 
+// A grave made where the pet stood above the ground (on a block, in a hop)
+// entered the box map at that height, leaving the cell under it free.
+TEST_F(GraveTest, AStoneMadeAboveTheGroundStandsOnItAndTakesItsCell)
+{
+    Orientation above;
+    above.SetVertex(VertexBase(3, 2.5f, -2));
+    ASSERT_TRUE(MakeGrave(m_zoo.level.GetPtr(), 0, above, "RIP"));
+    Grave* grave = dynamic_cast<Grave*>(m_zoo.world.Engine()->GetGameObject(kFirstGraveId).GetPtr());
+    ASSERT_NE(grave, nullptr);
+    EXPECT_FLOAT_EQ(grave->GetOrientation()->GetY(), 0);
+    ASSERT_EQ(m_zoo.Map()->GetNumBoxes(kFirstGraveId), 1);
+    EXPECT_FLOAT_EQ(m_zoo.Map()->GetBoxes().find(kFirstGraveId)->second.box.GetYMin(), 0);
+    // A cube is not put down into the stone's cell.
+    PetTakeable::ActivateType("cube.comp");
+    PetBlock* cube = m_zoo.AddCube(kFirstGraveId + 100, 10, 10);
+    m_zoo.PlaceKeeper(3.2f, 0, -2.1f);
+    m_zoo.Carry(cube);
+    cube->Drop();
+    EXPECT_EQ(cube->GetState(), PetTakeable::kStateCarried);
+}
+
 TEST_F(GraveTest, AFullIdRangeMakesNoGrave)
 {
     for (int id = kFirstGraveId; id <= 8999; ++id)

@@ -278,6 +278,29 @@ TEST_F(PetBlockTest, ACarriedBlockIsSavedAndLoadedOnTheGrid)
     EXPECT_FLOAT_EQ(box.GetZMax(), -3.5f);
 }
 
+// A block saved in mid-fall came back at that height: the box map built
+// from the record held it there, and its cell on the ground counted as free.
+TEST_F(PetBlockTest, AFallingBlockIsSavedWhereItComesToRestAndItsCellIsTaken)
+{
+    PetBlock* block = CarryAndDrop(kBlockId, 2.4f, 3, -3.6f);
+    m_zoo.Frame({block});
+    ASSERT_TRUE(block->IsFalling());
+    ASSERT_GT(block->GetOrientation()->GetY(), 1);
+    SharedPtr<File> out = MemoryOutput();
+    ASSERT_TRUE(block->Save(out.GetPtr()));
+    const std::string saved = MemoryText(out);
+    EXPECT_EQ(saved, FactoryText("// Translation x, y, z\n2.000000\n0.000000\n-4.000000\n"
+                                 "// Rotation x, y, z\n0.000000\n0.000000\n0.000000\n"
+                                 "// Solid name\ncube.comp\n"));
+    m_zoo.world.Engine()->EraseGameObject(kBlockId);
+    ASSERT_NE(m_zoo.Add<PetBlock>(kBlockId + 1, saved.substr(saved.find("// Translation"))), nullptr);
+    BuildBoxMaps();
+    ASSERT_EQ(m_zoo.Map()->GetNumBoxes(kBlockId + 1), 1);
+    EXPECT_FLOAT_EQ(m_zoo.Map()->GetBoxes().find(kBlockId + 1)->second.box.GetYMin(), 0);
+    PetBlock* other = CarryAndDrop(kBlockId + 2, 2.3f, 0, -3.8f);
+    EXPECT_EQ(other->GetState(), PetTakeable::kStateCarried);
+}
+
 TEST_F(PetBlockTest, FencesTakeNoRoomButAreRefusedOverBlocks)
 {
     PetTakeable::ActivateType("pet-fence");

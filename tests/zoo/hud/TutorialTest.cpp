@@ -203,6 +203,19 @@ TEST_F(TutorialTest, MessagesShownWhileOneShowsWaitInOrder)
     EXPECT_FALSE(Box()->IsVisible());
 }
 
+// The box kept every message it ever took, growing for the whole game.
+TEST_F(TutorialTest, AGameLongRunOfMessagesKeepsOnlyTheLatest)
+{
+    for (int i = 0; i < 1000; ++i) {
+        Box()->Show("hint " + std::to_string(i));
+        Box()->Clear();
+    }
+    const Lines& kept = Box()->GetShownTexts();
+    ASSERT_EQ(kept.size(), 32u);
+    EXPECT_EQ(kept.front(), "hint 968");
+    EXPECT_EQ(kept.back(), "hint 999");
+}
+
 TEST_F(TutorialTest, HeldTheBoxKeepsItsMessageButStillTurnsAndCloses)
 {
     Box()->Show("AB");

@@ -3,6 +3,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "scene/solids/SolidComponent.h"
+#include "zoo/hud/Hud.h"
 #include "tests/support/LoadRefusal.h"
 #include "tests/zoo/blocks/BlockTestWorld.h"
 
@@ -90,6 +91,30 @@ TEST_F(PencilTest, AnObjectExactlyThreeAwayIsOutOfReachAndThePencilIsDropped)
     EXPECT_EQ(m_pencil->GetTarget(), nullptr);
     EXPECT_EQ(m_pencil->GetActionText(), "put down");
     EXPECT_TRUE(m_zoo.keeper->DoAction());
+    EXPECT_EQ(m_zoo.keeper->GetCarried(), nullptr);
+    EXPECT_EQ(m_pencil->GetState(), PetTakeable::kStateDropped);
+}
+
+// The HUD's carried menu offered "drop" and dropped the pencil, whatever
+// lay in reach: the pencil's own label never showed.
+TEST_F(PencilTest, TheHudButtonShowsThePencilsLabelAndDoesWhatTheActionKeyDoes)
+{
+    ASSERT_NE(m_pencil, nullptr);
+    Hud* hud = m_zoo.world.GetHud();
+    TestTakeable* near = AddTakeable(20, 1, 1);
+    CarryPencil();
+    ASSERT_EQ(m_pencil->GetTarget(), near);
+    ASSERT_TRUE(hud->IsShown(0));
+    EXPECT_EQ(hud->GetText(0), "name it");
+    ASSERT_TRUE(hud->PressButton(0));
+    EXPECT_EQ(m_zoo.keeper->GetCarried(), m_pencil);
+    EXPECT_EQ(hud->GetText(0), "name it");
+    // Out of reach, the label follows, and the button puts the pencil down.
+    m_zoo.world.Engine()->EraseGameObject(20);
+    m_zoo.Frame({m_pencil});
+    EXPECT_EQ(m_pencil->GetTarget(), nullptr);
+    EXPECT_EQ(hud->GetText(0), "put down");
+    ASSERT_TRUE(hud->PressButton(0));
     EXPECT_EQ(m_zoo.keeper->GetCarried(), nullptr);
     EXPECT_EQ(m_pencil->GetState(), PetTakeable::kStateDropped);
 }

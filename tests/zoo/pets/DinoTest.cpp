@@ -3,6 +3,8 @@
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/math/WallPoly.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
 #include "world/levels/Room.h"
 #include "zoo/behaviours/PetAiGoTo.h"
 #include "tests/support/SolidTestSupport.h"
@@ -78,6 +80,32 @@ protected:
     Dino* m_dino = nullptr;
     double m_time = 0;
 };
+
+// The decision kept the herbivore it chose after the switch, and the chase
+// and the flight hold each other: clearing the zoo mid-chase left both.
+TEST_F(DinoTest, ClearingTheZooMidChaseFreesTheDinosaurAndTheHerbivoreFleeingFromIt)
+{
+    Pet* prey = AddPet(kDinoId + 1, 0, 6);
+    // The dinosaur notices the herbivore, decides on it and chases it.
+    m_dino->UpdateNearby(prey);
+    Printed([&] {
+        for (int frame = 0; frame < 2; ++frame)
+            m_world.Step(kFrame, {m_dino});
+    });
+    PetAiDinoFollow* chase = dynamic_cast<PetAiDinoFollow*>(m_dino->GetBehaviour());
+    ASSERT_NE(chase, nullptr);
+    ASSERT_EQ(chase->GetTarget().GetPtr(), prey);
+    prey->SwitchBehaviour("ai-flee2", m_dino);
+    ASSERT_EQ(prey->GetBehaviour()->GetTarget().GetPtr(), m_dino);
+
+    const SharedPtr<GameObject> dino(m_dino);
+    const SharedPtr<GameObject> herbivore(prey);
+    m_world.Engine()->ClearGameObjects();
+    m_world.level = SharedPtr<Level>();
+    Singleton<LevelServeOnFly>::Destroy();
+    EXPECT_EQ(dino->RefCount(), 1);
+    EXPECT_EQ(herbivore->RefCount(), 1);
+}
 
 TEST_F(DinoTest, TheSearchRunsOnceASecond)
 {

@@ -453,6 +453,30 @@ TEST_F(PetTest, WhatTheTutorialSaysWhenAPetIsEaten)
     EXPECT_EQ(m_world.info->GetStat(kStatPetsEaten), 16);
 }
 
+// An egg eaten took one off the herbivores that only hatched pets count:
+// with one herbivore left, the game ended while it lived.
+TEST_F(PetTest, AnEatenEggLeavesTheHatchedHerbivoresCountAndTheGameGoesOn)
+{
+    Pet* herbivore = AddHatched(kPetId);
+    Pet* egg = m_world.AddPet(kPetId + 1);
+    Pet* dino = m_world.AddPet(kPetId + 2, 0, 0, 0, true);
+    dino->SetStage(1);
+    ASSERT_EQ(Pet::GetHerbivoreCount(), 1);
+    ASSERT_EQ(Pet::GetCarnivoreCount(), 1);
+    dino->Eat(egg);
+    EXPECT_EQ(egg->GetState(), GameObject::kStateHidden);
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 1);
+    EXPECT_FALSE(m_world.GetTutorial()->IsHeld());
+    // A pet set to its stage again is still one pet; eaten, it is taken
+    // off once.
+    herbivore->SetStage(1);
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 1);
+    dino->Eat(herbivore);
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 0);
+    EXPECT_EQ(Pet::GetCarnivoreCount(), 1);
+    EXPECT_TRUE(m_world.GetTutorial()->IsHeld());
+}
+
 TEST_F(PetTest, TheLastHerbivoreEatenFadesToTheGameOverScreen)
 {
     Pet* prey = AddHatched(kPetId);

@@ -127,5 +127,21 @@ TEST(TaskList, ARecordCutShortFailsWithItsMessage)
     }
 }
 
+// Names from a level record were opened wherever they led.
+TEST(TaskList, ANameLeadingOutOfTheDataFolderIsRefusedWithItsMessage)
+{
+    for (const char* name : {"../save/progress.txt", "tasks/../../x.txt", "/etc/passwd", "\\share\\t.txt"}) {
+        SCOPED_TRACE(name);
+        TaskList list;
+        std::string printed;
+        EXPECT_FALSE(Read(list, std::string("2\npet-task-1.txt\n") + name + "\n0\n0\n", &printed));
+        EXPECT_NE(printed.find(std::string("Bad task file name: ") + name), std::string::npos) << printed;
+        EXPECT_EQ(list.GetFileNames(), std::vector<std::string>{"pet-task-1.txt"});
+    }
+    TaskList inside;
+    EXPECT_TRUE(Read(inside, "2\npet-task-1.txt\ntasks/pet-task-2.txt\n0\n0\n"));
+    EXPECT_EQ(inside.GetSize(), 2);
+}
+
 }
 }
