@@ -135,6 +135,17 @@ bool HasLineOfSightFrom(Pet* pet, const VertexBase& point, float radius)
     return pet->GetHeights()->GetWallHit(start, end) == nullptr;
 }
 
+float GetReachDistance(Pet* pet, GameObject* target)
+{
+    if (dynamic_cast<Pet*>(target))
+        return (target->GetPosition() - pet->GetPosition()).Length();
+    const BoundingSphere* mine = pet->GetBoundingSphere();
+    const BoundingSphere* theirs = target->GetBoundingSphere();
+    const float radii = (mine ? mine->GetRadius() : 0) + (theirs ? theirs->GetRadius() : 0);
+    const float gap = (CentreOf(target) - CentreOf(pet)).Length() - radii;
+    return gap > 0 ? gap : 0;
+}
+
 bool PetAi::HasLineOfSight(const VertexBase& point, float radius)
 {
     return HasLineOfSightFrom(GetPet(), point, radius);

@@ -59,6 +59,15 @@ float HeadingBetween(const VertexBase& a, const VertexBase& b);
 // meets no wall of the pet's floor-and-wall set.
 bool HasLineOfSightFrom(Pet* pet, const VertexBase& point, float radius);
 
+// How far the target lies from the pet, as the decision measures it against
+// the reach and the following measures it for arrival: one measure for
+// both, so that a follower that arrives finds the target within reach.
+// Prey is as far as the two positions are apart. Anything else (food) is as
+// far as the gap between the two bounding spheres, 0 where they meet: the
+// pet's body stops at what it walks into, and the centre of a large pet
+// never comes near the food in front of it, on its back or under it.
+float GetReachDistance(Pet* pet, GameObject* target);
+
 // An egg: it only counts its time; it hatches when it is dropped.
 class PetAiEgg : public PetAi {
 public:

@@ -304,10 +304,15 @@ void PetAiDecide::AddAffectionCandidates(Pet* pet, GameObject* object)
 
 void PetAiDecide::AddEatOrFollowCandidate(Pet* pet, GameObject* object, float reach)
 {
+    // Nearer ranks higher by where the two are; within reach by the measure
+    // that following uses for arrival. What the keeper carries is followed,
+    // never taken from his hands.
     const float d = (object->GetPosition() - pet->GetPosition()).Length();
-    if (m_settings.isEatOn && d <= reach)
+    const bool isWithinReach =
+        GetReachDistance(pet, object) <= reach && object->GetState() != PetTakeable::kStateCarried;
+    if (m_settings.isEatOn && isWithinReach)
         AddCandidate(kEatName, object, pet, m_settings.eatRank);
-    else if (m_settings.isFollowFoodOn && d > reach)
+    else if (m_settings.isFollowFoodOn && !isWithinReach)
         AddFollowCandidate(pet, object, m_settings.followFoodRank - d);
 }
 

@@ -287,11 +287,10 @@ bool PetAiFollow2::UpdateFollowing(bool isChase)
     }
     pet->SetForwardVel(m_speed);
     PetAi::Update();
-    // Measured in the ground plane: the pet's sphere sits 1.0 above its
-    // feet, a fruit's on the ground, and a distance through the air would
-    // never let a pet arrive at its food.
+    // Measured as the decision measures the reach, so that the decision
+    // that arrival asks for finds the target within it.
     const VertexBase centre = CentreOf(pet);
-    const float d = GroundDistance(centre, m_goal);
+    const float d = m_target ? GetReachDistance(pet, m_target.GetPtr()) : GroundDistance(centre, m_goal);
     if (d < kArriveShare * m_arriveDistance) {
         if (!isChase) {
             pet->ReDecide(0);

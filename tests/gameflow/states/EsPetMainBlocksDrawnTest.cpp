@@ -32,8 +32,8 @@
 #include "zoo/pets/Pet.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/takeables/PetTakeable.h"
-#include "tests/gameflow/states/PetMainDrawnTest.h"
 #include "tests/gameflow/states/ZooCameraProjection.h"
+#include "tests/gameflow/states/ZooKeeperDrawnTest.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
@@ -142,9 +142,9 @@ int ChangedIn(const std::vector<unsigned char>& a, const std::vector<unsigned ch
 // "pet-main" loaded and current, playing "level0.tovu2"; the keeper has
 // landed at its start place. What the running zoo prints while its frames
 // run is kept off the test's output.
-class EsPetMainBlocksDrawn : public PetMainDrawnTest {
+class EsPetMainBlocksDrawn : public ZooKeeperDrawnTest {
 protected:
-    EsPetMainBlocksDrawn() : PetMainDrawnTest(kWidth, kHeight, kFrameSeconds) {}
+    EsPetMainBlocksDrawn() : ZooKeeperDrawnTest(kWidth, kHeight, kFrameSeconds) {}
 
     void SetUp() override
     {
@@ -157,8 +157,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartPetMain());
         m_engine->SetSoundPlayer(m_sounds);
         m_isFrameOutputHidden = true;
-        m_keeper = dynamic_cast<PetPlayer*>(m_engine->GetGameObject(PetPlayer::kPlayerId).GetPtr());
-        ASSERT_NE(m_keeper, nullptr) << "the level's keeper is the zookeeper";
+        ASSERT_NO_FATAL_FAILURE(FindKeeper());
         m_engine->SetTime(0.0);
         // The mouse rests in the middle of the window, off the escape
         // button, which grows under the mouse.
@@ -181,66 +180,6 @@ protected:
         CloseDemoData();
         PetTakeable::ClearActivatedTypes();
         Pet::ResetCounters();
-    }
-
-    // A press and release of the space bar, as the window's keyboard
-    // events reach the engine, a frame after each.
-    void PressActionKey()
-    {
-        m_engine->OnButton1(true);
-        RunFrames(1);
-        m_engine->OnButton1(false);
-        RunFrames(1);
-    }
-
-    // Turns every page of the tutorial box with the action key, as a player
-    // does, giving each page time to type itself in; how many presses it
-    // took.
-    int CloseNotes()
-    {
-        Tutorial* tutorial = Singleton<Tutorial>::Instance();
-        int presses = 0;
-        for (; presses < 20 && tutorial->IsVisible(); ++presses) {
-            RunFrames(40);
-            PressActionKey();
-            RunFrames(2);
-        }
-        EXPECT_FALSE(tutorial->IsVisible()) << tutorial->GetShowingText();
-        return presses;
-    }
-
-    // A click on the ground where the window shows the point, which must
-    // lie in the window and off the HUD's buttons: the mouse moves over it,
-    // a drawing sees it there, then the left button goes down and, a frame
-    // later, up. The keeper is sent there, to within a few pixels' width of
-    // ground.
-    void ClickGround(const VertexBase& target)
-    {
-        const Pixel click = Project(target);
-        ASSERT_GT(click.x, 0);
-        ASSERT_LT(click.x, kWidth);
-        ASSERT_GT(click.y, 0);
-        ASSERT_LT(click.y, kHeight);
-        m_engine->OnMousePos(int(std::lround(click.x)), int(std::lround(click.y)));
-        DrawFrame();
-        ASSERT_FALSE(Singleton<Hud>::Instance()->IsMouseOver());
-        m_engine->OnMouseButton(true, false, false);
-        RunFrames(1);
-        m_engine->OnMouseButton(false, false, false);
-        m_engine->OnMousePos(kWidth / 2, kHeight / 2);
-        ASSERT_TRUE(m_keeper->IsWalking());
-        EXPECT_NEAR(m_keeper->GetDestination().x, target.x, 0.2f);
-        EXPECT_NEAR(m_keeper->GetDestination().z, target.z, 0.2f);
-    }
-
-    // Clicks the ground there and lets the keeper walk until he stops,
-    // within ten seconds.
-    void WalkTo(const VertexBase& target)
-    {
-        ASSERT_NO_FATAL_FAILURE(ClickGround(target));
-        for (int frame = 0; frame < 320 && m_keeper->IsWalking(); ++frame)
-            RunFrames(1);
-        EXPECT_FALSE(m_keeper->IsWalking());
     }
 
     // The stripes the frame shows inside the rectangle against the same
@@ -290,7 +229,6 @@ protected:
         return ChangedIn(asItIs, turned, panel);
     }
 
-    PetPlayer* m_keeper = nullptr;
     SharedPtr<RecordingSounds> m_sounds{new RecordingSounds};
 };
 

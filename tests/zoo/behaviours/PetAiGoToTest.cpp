@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -238,6 +239,90 @@ TEST_F(PetAiGoToTest, APetFollowingFoodOnTheGroundArrivesAndEatsIt)
     ASSERT_TRUE(pet->IsEating());
     EXPECT_EQ(food->GetState(), PetFood::kStateEaten);
     EXPECT_FLOAT_EQ(pet->GetStats()->foodCount, 1);
+}
+
+// A fruit the pet walks into stops its body: a box 0.6 wide and high
+// whose sides the pet's sphere (0.8 round a point 1.0 above its feet) meets
+// with its centre about 1.0 from the fruit's in the ground plane. Arrival
+// was measured between the centres in the ground plane and the reach
+// between the positions through the air, so the pet never arrived at a
+// fruit in its way, and one on its back was never within reach: it went
+// from following to deciding and back until its time ran out, every time.
+TEST_F(PetAiGoToTest, APetFollowingItsFruitEatsItInFrontBesideBehindAndOnItsBack)
+{
+    std::vector<LeafVertex> box = CubeLeaf();
+    for (LeafVertex& v : box) {
+        v.x *= 0.6f;
+        v.y *= 0.6f;
+        v.z *= 0.6f;
+    }
+    m_world.Write("fruit.leaf", LeafLines("4\n", 2, box, false, 1, 1));
+    m_world.Write("fruit1.comp", DataFile("1\nfruit.leaf\n0\n0\n0\n0\n0\n0\n"));
+    const struct {
+        const char* where;
+        VertexBase at;
+    } kCases[] = {
+        {"a body length in front", {0, 0, 1.6f}},
+        {"two body lengths in front", {0, 0, 3.2f}},
+        {"beside", {1.5f, 0, 0.3f}},
+        {"behind", {-0.4f, 0, -2.4f}},
+        // Lying on the top of the pet's sphere.
+        {"on its back", {0, 1.8f, 0}},
+    };
+    int id = 6000;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.where);
+        Pet* pet = AddHatched(kPetId + id - 6000, 0, 0, false, 1.0f);
+        pet->SetSpheres(0.8f, 0, 1.0f, 0);
+        pet->SetWanted("fruit1.comp");
+        PetFood* food = new PetFood;
+        food->SetId(id++);
+        m_world.Add(food);
+        SharedPtr<SolidComponent> look = SolidComponent::LoadSolid("fruit1.comp");
+        ASSERT_TRUE(look);
+        look->SetName("fruit1.comp");
+        food->SetSolid(look);
+        Orientation at;
+        at.SetVertex(c.at);
+        food->SetOrientation(at);
+        ASSERT_NE(food->GetCollisionVolume(), nullptr);
+        pet->GetHeights()->Add(*food->GetCollisionVolume());
+        m_printed += Printed([&] { pet->Follow(food); });
+        // Three seconds: long before the follow's five run out.
+        for (int frame = 0; frame < 96 && !pet->IsEating(); ++frame)
+            Step(pet);
+        EXPECT_TRUE(pet->IsEating());
+        EXPECT_EQ(food->GetState(), PetFood::kStateEaten);
+        m_world.Engine()->ClearGameObjects();
+    }
+}
+
+// Food the keeper carries is followed, but never taken out of his hands,
+// however near the pet comes.
+TEST_F(PetAiGoToTest, CarriedFoodIsFollowedNotEaten)
+{
+    m_world.Write("fruit.leaf", LeafLines("4\n", 2, FloorSquare(), false, 1, 1));
+    m_world.Write("fruit1.comp", DataFile("1\nfruit.leaf\n0\n0\n0\n0\n0\n0\n"));
+    Pet* pet = AddHatched(kPetId, 0, 0, false, 1.0f);
+    pet->SetSpheres(0.8f, 0, 1.0f, 0);
+    pet->SetWanted("fruit1.comp");
+    PetFood* food = new PetFood;
+    food->SetId(6000);
+    m_world.Add(food);
+    SharedPtr<SolidComponent> look = SolidComponent::LoadSolid("fruit1.comp");
+    look->SetName("fruit1.comp");
+    food->SetSolid(look);
+    Orientation at;
+    at.SetVertex(VertexBase(0, 1.8f, 0.5f));
+    food->SetOrientation(at);
+    food->SetState(PetTakeable::kStateCarried);
+    pet->UpdateNearby(food);
+    pet->ReDecide(0);
+    m_printed += Printed([&] { pet->SwitchBehaviour("pet-ai-decide", nullptr); });
+    PetAiDecide* decide = dynamic_cast<PetAiDecide*>(pet->GetBehaviour());
+    ASSERT_NE(decide, nullptr);
+    ASSERT_FALSE(decide->GetCandidates().empty());
+    EXPECT_STREQ(decide->GetCandidates().front().behaviourName, "ai-follow2");
 }
 
 TEST_F(PetAiGoToTest, AChasingDinosaurThatArrivesEatsThePetAtOnce)
