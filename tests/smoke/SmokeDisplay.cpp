@@ -75,14 +75,17 @@ unsigned long SmokeDisplay::FindWindowNamed(const char* title)
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (!XFetchName(m_display, children[i], &name) || !name)
+        // The name's bytes, whatever their encoding: SDL names its message
+        // box in UTF-8, which XFetchName does not return.
+        XTextProperty name;
+        if (!XGetWMName(m_display, children[i], &name) || !name.value)
             continue;
+        const std::string text(reinterpret_cast<const char*>(name.value), name.format == 8 ? name.nitems : 0);
         XWindowAttributes attributes;
-        if (std::string(name) == title && XGetWindowAttributes(m_display, children[i], &attributes) &&
+        if (text == title && XGetWindowAttributes(m_display, children[i], &attributes) &&
             attributes.map_state == IsViewable)
             found = children[i];
-        XFree(name);
+        XFree(name.value);
     }
     if (children)
         XFree(children);

@@ -1466,7 +1466,10 @@ TEST(SmokeStartupMessageBox, ShowsTheFailureUntilClosed)
         // The box may still be settling when found: the key is pressed again
         // until the program ends.
         for (int attempt = 0; attempt < 10 && game.IsRunning(); ++attempt) {
-            Shell("xdotool windowfocus " + id + " key Return >/dev/null 2>&1");
+            // Two commands: a key chained after the focus would be sent to
+            // the window as a made-up event, which the box ignores.
+            Shell("xdotool windowfocus " + id + " >/dev/null 2>&1");
+            Shell("xdotool key Return >/dev/null 2>&1");
             game.WaitForExit(2);
         }
     }
