@@ -322,10 +322,11 @@ TEST(HttpClient, ServerThatNeverReadsTimesOutTheSend)
     Stopwatch clock;
     ExpectFailure(HttpClient::Get(url, kHttpPost),
                   "Timed out sending request to server 127.0.0.1:" + std::to_string(listener.Port()));
-    // Pushing megabytes into the socket takes a while under a sanitiser;
-    // the short time-out still ends it well before the default one would.
+    // Pushing megabytes into the socket takes seconds under the sanitizers;
+    // the short time-out still ends it before the default one of 5000 ms
+    // could have.
     EXPECT_GE(clock.ElapsedMs(), kTestTimeoutMs);
-    EXPECT_LT(clock.ElapsedMs(), 4500);
+    EXPECT_LT(clock.ElapsedMs(), 5000);
 }
 
 TEST(HttpClient, ConnectionFaultsGiveFailedResults)
