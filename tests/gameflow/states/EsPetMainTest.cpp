@@ -38,6 +38,7 @@
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
+#include "tests/zoo/collisions/MeetingPet.h"
 #include "tests/zoo/hud/ZooGuiTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -402,32 +403,6 @@ TEST_F(EsPetMainTest, ANumPlayersBeyondTheIntegersGivesTheFourQuarterScreens)
         EXPECT_TRUE(dynamic_cast<ControlStyleJoystick*>(m_state->GetControlStyle(0).GetPtr()));
     }
 }
-
-// A herbivore that lists the objects it is told it meets.
-class MeetingPet : public Veg {
-public:
-    explicit MeetingPet(int id, float x, std::vector<std::string>* log) : m_log(log)
-    {
-        SetId(id);
-        // Hatched, so that it notices what is near.
-        AddStage(SharedPtr<PetStage>(new PetStage("egg")));
-        AddStage(SharedPtr<PetStage>(new PetStage("grown")));
-        SetStage(1);
-        Orientation at;
-        at.SetVertex(VertexBase(x, 0, -10));
-        SetOrientation(at);
-    }
-    const BoundingSphere* GetBoundingSphere() override { return &sphere; }
-    void OnObjectCollision(GameObject* other) override
-    {
-        m_log->push_back(std::to_string(GetId()) + " meets " + std::to_string(other->GetId()));
-    }
-
-    BoundingSphere sphere;
-
-private:
-    std::vector<std::string>* m_log;
-};
 
 // Counts the keeper's contacts.
 struct ContactCounter : TestGameObject {

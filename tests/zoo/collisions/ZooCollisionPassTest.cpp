@@ -7,6 +7,7 @@
 #include "zoo/pets/Pet.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/zoo/ZooTestWorld.h"
+#include "tests/zoo/collisions/MeetingPet.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +17,6 @@
 
 namespace Tovu {
 namespace {
-
-// A herbivore that lists the objects it is told it meets.
-class MeetingPet : public Veg {
-public:
-    explicit MeetingPet(int id, float x, std::vector<std::string>* log) : m_log(log)
-    {
-        SetId(id);
-        // Hatched, so that it notices what is near.
-        AddStage(SharedPtr<PetStage>(new PetStage("egg")));
-        AddStage(SharedPtr<PetStage>(new PetStage("grown")));
-        SetStage(1);
-        Orientation at;
-        at.SetVertex(VertexBase(x, 0, -10));
-        SetOrientation(at);
-    }
-    const BoundingSphere* GetBoundingSphere() override { return &sphere; }
-    void OnObjectCollision(GameObject* other) override
-    {
-        m_log->push_back(std::to_string(GetId()) + " meets " + std::to_string(other->GetId()));
-        if (onMeet)
-            onMeet(other);
-    }
-
-    BoundingSphere sphere;
-    std::function<void(GameObject*)> onMeet;
-
-private:
-    std::vector<std::string>* m_log;
-};
 
 // The pass over room 0 of the zoo test world, the keeper (id 1) in it.
 class ZooCollisionPassTest : public testing::Test {
