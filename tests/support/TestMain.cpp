@@ -3,10 +3,11 @@
 // hangs fails within minutes, naming itself, instead of holding the whole
 // program until the runner's limit for it.
 //
-// The limit is TOVU_TEST_TIME_LIMIT seconds (default 300); 0 turns the
-// watchdog off, for a debugger.
+// The limit is TOVU_TEST_TIME_LIMIT seconds (default 300, at most a day); 0
+// turns the watchdog off, for a debugger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 
 class TestWatchdog : public ::testing::EmptyTestEventListener {
 public:
-    explicit TestWatchdog(std::chrono::seconds limit) : m_limit(limit)
+    explicit TestWatchdog(std::chrono::seconds limit) : m_limit(limit), m_errorFd(dup(2))
     {
         m_thread = std::thread([this] { Watch(); });
     }
@@ -33,6 +34,8 @@ public:
         }
         m_changed.notify_all();
         m_thread.join();
+        if (m_errorFd >= 0)
+            close(m_errorFd);
     }
 
     void OnTestStart(const ::testing::TestInfo& test) override
@@ -63,10 +66,16 @@ private:
             const auto deadline = m_deadline;
             if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout && m_isTestRunning &&
                 deadline == m_deadline) {
-                std::fprintf(stderr, "\n%s ran longer than its limit of %lld s and was stopped.\n",
-                             m_testName.c_str(), static_cast<long long>(m_limit.count()));
-                std::fflush(stdout);
-                std::fflush(stderr);
+                // Straight to the descriptor: the hung test may hold a
+                // stream's lock, or have stderr captured.
+                char message[512];
+                const int length = std::snprintf(message, sizeof message,
+                                                 "\n%s ran longer than its limit of %lld s and was stopped.\n",
+                                                 m_testName.c_str(), static_cast<long long>(m_limit.count()));
+                if (length > 0) {
+                    [[maybe_unused]] const ssize_t written =
+                        write(m_errorFd, message, std::min<size_t>(size_t(length), sizeof message - 1));
+                }
                 // Nothing of the hung test can be trusted to shut down:
                 // leave at once, failing.
                 _exit(124);
@@ -75,6 +84,7 @@ private:
     }
 
     const std::chrono::seconds m_limit;
+    const int m_errorFd;  // the standard error the program started with
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_testName;
@@ -91,8 +101,8 @@ long TimeLimitSeconds()
         return 300;
     char* end = nullptr;
     const long seconds = std::strtol(text, &end, 10);
-    if (*end != '\0' || seconds < 0) {
-        std::fprintf(stderr, "TOVU_TEST_TIME_LIMIT of \"%s\" is no number of seconds; the limit is 300 s.\n", text);
+    if (*end != '\0' || seconds < 0 || seconds > 86400) {
+        std::fprintf(stderr, "TOVU_TEST_TIME_LIMIT of \"%s\" is no number of seconds up to a day; the limit is 300 s.\n", text);
         return 300;
     }
     return seconds;
