@@ -20,9 +20,21 @@ int Shift(unsigned long mask)
     return shift;
 }
 
+// A window may go between listing it and asking for its properties (the
+// program quits, or shows and closes a box): the request then fails, as a
+// request about no window, instead of Xlib's default handler ending the
+// test program.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
 }
 
-SmokeDisplay::SmokeDisplay() : m_display(XOpenDisplay(nullptr)) {}
+}
+
+SmokeDisplay::SmokeDisplay() : m_display(XOpenDisplay(nullptr))
+{
+    XSetErrorHandler(IgnoreError);
+}
 
 SmokeDisplay::~SmokeDisplay()
 {

@@ -1,5 +1,7 @@
 #pragma once
+#include "foundation/core/Time.h"
 #include "engine/core/SingleEngine.h"
+#include "zoo/sky/PetDayNightSky.h"
 #include "gameflow/states/EsPetMain.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
@@ -29,6 +31,12 @@ protected:
         });
         EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
         ASSERT_NE(m_state->GetLevel(), nullptr);
+        // The zoo's light follows the sky's clock: the pictures are taken at
+        // noon, whenever the suite runs.
+        ASSERT_NE(m_state->GetSky(), nullptr);
+        Time noon;
+        Printed([&] { noon = MakeTime(0, 0, 12, 15, 1, 2008); });
+        m_state->GetSky()->SetClock([noon] { return noon; });
     }
 
     EsPetMain* m_state = nullptr;  // owned by the engine
