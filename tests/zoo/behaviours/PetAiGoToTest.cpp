@@ -93,6 +93,24 @@ protected:
 
     void Step(Pet* pet) { m_printed += Printed([&] { m_world.Step(kFrame, {pet}); }); }
 
+    // A fruit of "fruit1.comp" (written by the test) lying at the point.
+    PetFood* AddFruit(int id, const VertexBase& where)
+    {
+        PetFood* food = new PetFood;
+        food->SetId(id);
+        m_world.Add(food);
+        SharedPtr<SolidComponent> look = SolidComponent::LoadSolid("fruit1.comp");
+        EXPECT_TRUE(look);
+        if (look) {
+            look->SetName("fruit1.comp");
+            food->SetSolid(look);
+        }
+        Orientation at;
+        at.SetVertex(where);
+        food->SetOrientation(at);
+        return food;
+    }
+
     template <class T>
     T* Switch(Pet* pet, const char* name, GameObject* target)
     {
@@ -218,16 +236,8 @@ TEST_F(PetAiGoToTest, APetFollowingFoodOnTheGroundArrivesAndEatsIt)
     // As the pet worker makes it.
     pet->SetSpheres(0.8f * 0.6f, 0, 1.0f, 0);
     pet->SetWanted("fruit1.comp");
-    PetFood* food = new PetFood;
-    food->SetId(6000);
-    m_world.Add(food);
-    SharedPtr<SolidComponent> look = SolidComponent::LoadSolid("fruit1.comp");
-    ASSERT_TRUE(look);
-    look->SetName("fruit1.comp");
-    food->SetSolid(look);
-    Orientation at;
-    at.SetVertex(VertexBase(0, 0, 2));
-    food->SetOrientation(at);
+    PetFood* food = AddFruit(6000, VertexBase(0, 0, 2));
+    ASSERT_TRUE(food->GetSolid());
     ASSERT_LT(food->GetBoundingSphere()->GetCentre().y, 0.1f);
     m_printed += Printed([&] { pet->Follow(food); });
     PetAiFollow2* follow = dynamic_cast<PetAiFollow2*>(pet->GetBehaviour());
@@ -275,16 +285,8 @@ TEST_F(PetAiGoToTest, APetFollowingItsFruitEatsItInFrontBesideBehindAndOnItsBack
         Pet* pet = AddHatched(kPetId + id - 6000, 0, 0, false, 1.0f);
         pet->SetSpheres(0.8f, 0, 1.0f, 0);
         pet->SetWanted("fruit1.comp");
-        PetFood* food = new PetFood;
-        food->SetId(id++);
-        m_world.Add(food);
-        SharedPtr<SolidComponent> look = SolidComponent::LoadSolid("fruit1.comp");
-        ASSERT_TRUE(look);
-        look->SetName("fruit1.comp");
-        food->SetSolid(look);
-        Orientation at;
-        at.SetVertex(c.at);
-        food->SetOrientation(at);
+        PetFood* food = AddFruit(id++, c.at);
+        ASSERT_TRUE(food->GetSolid());
         ASSERT_NE(food->GetCollisionVolume(), nullptr);
         pet->GetHeights()->Add(*food->GetCollisionVolume());
         m_printed += Printed([&] { pet->Follow(food); });
@@ -306,15 +308,8 @@ TEST_F(PetAiGoToTest, CarriedFoodIsFollowedNotEaten)
     Pet* pet = AddHatched(kPetId, 0, 0, false, 1.0f);
     pet->SetSpheres(0.8f, 0, 1.0f, 0);
     pet->SetWanted("fruit1.comp");
-    PetFood* food = new PetFood;
-    food->SetId(6000);
-    m_world.Add(food);
-    SharedPtr<SolidComponent> look = SolidComponent::LoadSolid("fruit1.comp");
-    look->SetName("fruit1.comp");
-    food->SetSolid(look);
-    Orientation at;
-    at.SetVertex(VertexBase(0, 1.8f, 0.5f));
-    food->SetOrientation(at);
+    PetFood* food = AddFruit(6000, VertexBase(0, 1.8f, 0.5f));
+    ASSERT_TRUE(food->GetSolid());
     food->SetState(PetTakeable::kStateCarried);
     pet->UpdateNearby(food);
     pet->ReDecide(0);
