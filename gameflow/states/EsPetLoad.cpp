@@ -59,8 +59,12 @@ void EsPetLoad::Draw2d()
 void EsPetLoad::OnFilesLoaded()
 {
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    engine->ChangeState(kNextState, 1);
     const SharedPtr<EngineState> next = engine->GetEngineState(kNextState);
+    if (!next && m_isNextMissingReported)
+        return;
+    // The engine reports a state that is not there; once is enough.
+    m_isNextMissingReported = !next;
+    engine->ChangeState(kNextState, 1);
     if (next && engine->GetCurrentState().GetPtr() == next.GetPtr())
         std::printf("Start-up loading done in %d steps; on to %s.\n", GetProgress(), kNextState);
 }

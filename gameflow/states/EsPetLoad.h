@@ -10,8 +10,9 @@ namespace Tovu {
 // the bar, the title picture "tkn1.bmp" and the loading text drawn, but
 // once loading is done it goes to "pet-main" at once, printing "Start-up
 // loading done in N steps; on to pet-main." (trying again on later frames
-// while a fade keeps the change from taking effect), where the finished
-// screen goes to the title and sets up the player-choice screens.
+// while a fade keeps the change from taking effect; a missing "pet-main" is
+// reported once), where the finished screen goes to the title and sets up
+// the player-choice screens.
 //
 // A failed step stops the loading for good: the engine has reported it (on
 // screen, standard output and errors.txt) or the failing state or level has.
@@ -30,6 +31,7 @@ private:
     TexturedQuad m_title;
     bool m_isTitleLoaded = false;
     bool m_isStopReported = false;
+    bool m_isNextMissingReported = false;
 };
 
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,24 @@ TEST_F(EsPetLoadTest, RunsEveryLoadStepOnePerFrameThenChangesToPetMain)
     EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_main);
     EXPECT_EQ(printed, "Start-up loading done in 12 steps; on to pet-main.\n");
     EXPECT_EQ(m_log, (std::vector<std::string>{"a:Load", "pet-main:Load", "pet-main:SetActive(1)", "pet-main:Update"}));
+}
+
+TEST_F(EsPetLoadTest, MissingNextStateIsReportedOnceAndTheScreenStays)
+{
+    // A fresh registry without "pet-main".
+    Singleton<SingleEngine>::Destroy();
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    SetGameConfigDefaults();
+    engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&m_screen));
+    engine->RegisterEngineState("pet-load", m_load = new EsPetLoad);
+    engine->ChangeState("pet-load", 1);
+    m_screen.clear();
+    int frames = 0;
+    const std::string printed = Printed([&] { frames = FramesWhileLoading(30); });
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(printed, "No engine state called pet-main\n");
+    EXPECT_EQ(std::count(m_screen.begin(), m_screen.end(), "No engine state called pet-main"), 1);
+    EXPECT_EQ(engine->GetCurrentState().GetPtr(), m_load);
 }
 
 TEST_F(EsPetLoadTest, EachFrameDrawsTheLoadingBarAndTheTitlePicture)
