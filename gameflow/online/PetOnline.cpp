@@ -1,15 +1,14 @@
 #include "gameflow/online/PetOnline.h"
 
-#include "engine/core/GameConfig.h"
-#include "engine/core/GameState.h"
-#include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplMem.h"
 #include "foundation/files/FileSystem.h"
-#include "foundation/net/HttpClient.h"
 #include "foundation/net/Url.h"
+#include "engine/core/GameConfig.h"
+#include "engine/core/GameState.h"
+#include "engine/core/SingleEngine.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/online/PetOnlineReqs.h"
@@ -68,7 +67,8 @@ bool PetOnline::UploadLevel(const SharedPtr<PetPlayerInfo>& player)
         std::printf("Failed to save level to mem?!?!\n");
         return false;
     }
-    const std::vector<unsigned char>& bytes = static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
+    const std::vector<unsigned char>& bytes =
+        static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
     const std::string url =
         Url(3) + "&playerid=" + ToString(player->GetOnlineId()) + "&level=" + UrlEncodeBytes(bytes);
     return Queue(new PetOnlineUpload(url, 6), PetOnlineUpload::kLimit);
@@ -79,7 +79,8 @@ int PetOnline::GetUploadBufSize()
     if (m_uploadBufSize == 0) {
         // Below 1 no read would ever come up short and end the loop; the
         // upper bound keeps a mistyped value from asking for gigabytes.
-        const int size = TruncateToInt(Singleton<SingleEngine>::Instance()->GetConfigFloat("upload-buf-size"));
+        const int size =
+            TruncateToInt(Singleton<SingleEngine>::Instance()->GetConfigFloat("upload-buf-size"));
         m_uploadBufSize = size < 1 ? 1 : (size > kMaxUploadBufSize ? kMaxUploadBufSize : size);
     }
     return m_uploadBufSize;
@@ -126,8 +127,8 @@ bool PetOnline::SendStats(const SharedPtr<PetPlayerInfo>& player)
 {
     if (!player || player->IsNoSave())
         return false;
-    const std::string url =
-        Url(10) + "&playerid=" + ToString(m_playerId) + "&stats=" + BuildStatsList(*player, CountPetsBySpecies());
+    const std::string url = Url(10) + "&playerid=" + ToString(m_playerId) +
+                            "&stats=" + BuildStatsList(*player, CountPetsBySpecies());
     return Queue(new PetSendStatsReq(url), PetSendStatsReq::kLimit);
 }
 

@@ -1,8 +1,5 @@
 #include "gameflow/online/PetOnlineReqs.h"
 
-#include "engine/core/EngineState.h"
-#include "engine/core/GameState.h"
-#include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/File.h"
@@ -12,6 +9,9 @@
 #include "foundation/net/HttpReply.h"
 #include "foundation/net/Url.h"
 #include "foundation/net/Xml.h"
+#include "engine/core/EngineState.h"
+#include "engine/core/GameState.h"
+#include "engine/core/SingleEngine.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
@@ -144,7 +144,10 @@ void PetOnlineUpload::HandleReply(const HttpResult& result)
     Singleton<PetOnline>::Instance()->CopyUploadedFile(m_copyTask);
 }
 
-PetOnlineDownload::PetOnlineDownload(const std::string& url) : OnlineReq(url, kHttpGet, kName, ReplyFormat::Xml) {}
+PetOnlineDownload::PetOnlineDownload(const std::string& url)
+    : OnlineReq(url, kHttpGet, kName, ReplyFormat::Xml)
+{
+}
 
 void PetOnlineDownload::HandleResult()
 {
@@ -168,8 +171,7 @@ void PetOnlineDownload::HandleReply(const HttpResult& result)
     PlayDownloadedZoo(data.GetText(0));
 }
 
-PetOnlineCopyUploadedFile::PetOnlineCopyUploadedFile(const std::string& url)
-    : OnlineReq(url, kHttpGet, kName)
+PetOnlineCopyUploadedFile::PetOnlineCopyUploadedFile(const std::string& url) : OnlineReq(url, kHttpGet, kName)
 {
 }
 

@@ -1,9 +1,9 @@
 #include "gameflow/online/StatsUpload.h"
 
-#include "engine/core/SingleEngine.h"
-#include "engine/objects/GameObject.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
+#include "engine/core/SingleEngine.h"
+#include "engine/objects/GameObject.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/progress/PetPlayerInfo.h"
 

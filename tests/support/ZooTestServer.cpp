@@ -19,7 +19,8 @@ constexpr long long kReadLimitMs = 5000;
 
 long long NowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -83,11 +84,20 @@ std::string EscapeXml(const std::string& text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -96,11 +106,16 @@ std::string EscapeXml(const std::string& text)
 const char* ReasonOf(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Other";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Other";
     }
 }
 
@@ -112,8 +127,8 @@ std::string UrlDecodeLenient(const std::string& text)
 {
     std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() &&
-            HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
             decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {
@@ -373,8 +388,8 @@ int ZooTestServer::Answer(const std::string& request, std::string& body)
         body = kDeclaration + "<head/>\n<r><ok/><zoos>";
         for (const auto& entry : m_zoos) {
             if (entry.second.isPublished)
-                body += "<zoo><id>" + std::to_string(entry.first) + "</id><name>" + EscapeXml(entry.second.name) +
-                        "</name></zoo>";
+                body += "<zoo><id>" + std::to_string(entry.first) + "</id><name>" +
+                        EscapeXml(entry.second.name) + "</name></zoo>";
         }
         body += "</zoos></r>";
         return 200;

@@ -70,7 +70,8 @@ protected:
     // "GET <path>?<query> HTTP/1.0" and the Host line, as sent to the server.
     static std::string Get(const std::string& query)
     {
-        return "GET " + std::string(ZooTestServer::kPath) + "?" + query + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        return "GET " + std::string(ZooTestServer::kPath) + "?" + query +
+               " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
     }
 
     // The requests the server read whose first line holds text.

@@ -64,6 +64,16 @@ TEST_F(PetOnlineProtocol, ListZoosIsOneGetOfTask1)
     EXPECT_EQ(zoo.GetChild(1).GetText(0), "kiwi");
 }
 
+TEST_F(PetOnlineProtocol, AListReplyAfterTheListWasLeftStillReachesIt)
+{
+    m_server.Publish(17, "kiwi", kEmptyZoo);
+    ShowZooList();
+    ASSERT_TRUE(Online()->ListZoos());
+    m_engine->ChangeState("pet-main", 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_list->Results().size(), 1u);
+}
+
 TEST_F(PetOnlineProtocol, ASecondListRequestWhileOneIsLiveIsNotSent)
 {
     ASSERT_TRUE(Online()->ListZoos());
@@ -90,8 +100,7 @@ TEST_F(PetOnlineProtocol, UploadLevelPostsTheSavedZooThenCopiesItWithTheClientsI
     Online()->SetPlayerId(17);
     ASSERT_TRUE(Online()->UploadLevel(m_player));
     ASSERT_TRUE(Settle());
-    const std::string body = "task=3&playerid=-1&level=" +
-                             std::string("//%20File%20version%0a11%0a%0a0%0a");
+    const std::string body = "task=3&playerid=-1&level=" + std::string("//%20File%20version%0a11%0a%0a0%0a");
     ASSERT_EQ(m_server.Requests().size(), 2u);
     EXPECT_EQ(m_server.Requests()[0], "POST /zoo/tkn-online.pl HTTP/1.0\r\nHost: 127.0.0.1\r\n"
                                       "Content-Length: 59\r\n"
@@ -268,6 +277,31 @@ TEST_F(PetOnlineProtocol, OnlyA2xxReplyCounts)
         PetOnlineReqId request(Online()->GetBaseUrl(), m_player);
         request.HandleReply(ResultOf(Reply("<?xml version=\"1.0\"?><r><ok/><id>42</id></r>", c.status)));
         EXPECT_EQ(m_player->GetOnlineId(), c.expectedId == 0 ? -1 : c.expectedId);
+    }
+}
+
+}
+
+namespace Tovu {
+
+TEST_F(PetOnlineProtocol, AFailedCopyRequestIsReported)
+{
+    HttpResult refused;
+    refused.SetErrorString("Failed to connect to server 127.0.0.1:9");
+    const struct {
+        const char* what;
+        HttpResult result;
+        const char* printed;
+    } kCases[] = {
+        {"published", ResultOf(Reply("<?xml version=\"1.0\"?><r><ok/></r>")), ""},
+        {"status 500", ResultOf(Reply("<?xml version=\"1.0\"?><r><ok/></r>", 500)),
+         "Copy request failed: Status 500 from server 127.0.0.1:4321\n"},
+        {"refused", refused, "Copy request failed: Failed to connect to server 127.0.0.1:9\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        PetOnlineCopyUploadedFile request("127.0.0.1:4321/zoo/tkn-online.pl?task=6&playerid=17");
+        EXPECT_EQ(Printed([&] { request.HandleReply(c.result); }), c.printed);
     }
 }
 

@@ -164,12 +164,21 @@ TEST_F(PetOnlineZoo, FaultsOfTheServerLeaveTheGameAsItWas)
         m_engine->GetGameState()->Set("server", m_server.ServerSetting(), false);
         ScopedHttpLimits limits(1000, 2 * 1024 * 1024);
         switch (c.fault) {
-        case Fault::Status500: m_server.AnswerWithStatus(500); break;
-        case Fault::BrokenXml: m_server.AnswerWithBrokenXml(); break;
-        case Fault::Oversized: m_server.AnswerOversized(5 * 1024 * 1024); break;
-        case Fault::NeverAnswers: m_server.NeverAnswer(); break;
+        case Fault::Status500:
+            m_server.AnswerWithStatus(500);
+            break;
+        case Fault::BrokenXml:
+            m_server.AnswerWithBrokenXml();
+            break;
+        case Fault::Oversized:
+            m_server.AnswerOversized(5 * 1024 * 1024);
+            break;
+        case Fault::NeverAnswers:
+            m_server.NeverAnswer();
+            break;
         case Fault::Refused:
-            m_engine->GetGameState()->Set("server", "127.0.0.1:" + std::to_string(refusing.Port()) + "/zoo", false);
+            m_engine->GetGameState()->Set("server", "127.0.0.1:" + std::to_string(refusing.Port()) + "/zoo",
+                                          false);
             break;
         }
         const size_t before = m_server.Requests().size();
@@ -223,7 +232,8 @@ TEST_F(PetOnlineZoo, ADownloadedZooIsCheckedAsASaveIs)
         {"no data", "<data/>"},
         {"no level text", "<data>hello</data>"},
         {"a count beyond the text", "<data>// File version\n11\n\n2147483647\nadd_room\n</data>"},
-        {"a room file outside the data", "<data>// File version\n11\n\n1\nadd_room\n1\n../level0.tovu2\n</data>"},
+        {"a room file outside the data",
+         "<data>// File version\n11\n\n1\nadd_room\n1\n../level0.tovu2\n</data>"},
         {"a room file by its path", "<data>// File version\n11\n\n1\nadd_room\n1\n/etc/passwd\n</data>"},
         {"an unknown worker", "<data>// File version\n11\n\n1\nrm -rf\n</data>"},
         {"a number that is not one", "<data>// File version\n11\n\n1x\n</data>"},
