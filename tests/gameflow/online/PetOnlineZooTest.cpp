@@ -8,6 +8,7 @@
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "zoo/pets/Pet.h"
 #include "zoo/registration/PetGameTypes.h"
 #include "gameflow/online/PetOnlineReqs.h"
 #include "gameflow/tasks/PetTaskMaking.h"
@@ -136,6 +137,22 @@ TEST_F(PetOnlineZoo, AnUploadedZooIsListedDownloadedAndPlayedAsAVisit)
     EXPECT_EQ(ReadFile(m_player->GetZooFileName()), m_savedZoo);
     // A visit sends no statistics.
     EXPECT_FALSE(Online()->SendStats(SharedPtr<PetPlayerInfo>(const_cast<PetPlayerInfo*>(visitor))));
+}
+
+TEST_F(PetOnlineZoo, TheStatisticsOfTheShippedZooCountNoneOfItsEggs)
+{
+    // The first zoo holds four pets, all still eggs.
+    int eggs = 0;
+    for (const auto& entry : m_engine->GetGameObjects()) {
+        const Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr());
+        eggs += pet && pet->IsEgg();
+    }
+    ASSERT_EQ(eggs, 4);
+    Online()->SetPlayerId(21);
+    m_player->AddToHeartScore(3);
+    ASSERT_TRUE(Online()->SendStats(m_player));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(m_server.Stats(), std::vector<std::string>{"21 100:0,101:0,102:0,103:0,200:3"});
 }
 
 TEST_F(PetOnlineZoo, FaultsOfTheServerLeaveTheGameAsItWas)
