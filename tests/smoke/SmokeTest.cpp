@@ -139,7 +139,7 @@ public:
             if (text.rfind("XDG_DATA_HOME=", 0) == 0 || text.rfind("HOME=", 0) == 0 ||
                 text.rfind("SDL_AUDIODRIVER=", 0) == 0 || text.rfind("LP_NUM_THREADS=", 0) == 0 ||
                 text.rfind("TOVU_NO_MESSAGE_BOX=", 0) == 0 || text.rfind("TOVU_SKY_TIME=", 0) == 0 ||
-                (withDisplay && text.rfind("ASAN_OPTIONS=", 0) == 0) || (!withDisplay && text.rfind("DISPLAY=", 0) == 0))
+                (!withDisplay && text.rfind("DISPLAY=", 0) == 0))
                 continue;
             env.push_back(text);
         }
@@ -152,10 +152,6 @@ public:
         // Mesa's software rasteriser without worker threads, whose
         // allocations the leak check at exit would otherwise count.
         env.push_back("LP_NUM_THREADS=0");
-        // With a window, the display libraries leave a few small blocks
-        // behind whose allocation stacks cannot be traced to our code.
-        if (withDisplay)
-            env.push_back("ASAN_OPTIONS=detect_leaks=0");
         std::vector<char*> envp;
         for (std::string& text : env)
             envp.push_back(text.data());

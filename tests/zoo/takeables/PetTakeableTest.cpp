@@ -201,8 +201,8 @@ TEST_F(PetTakeableTest, AKeeperCarryingSomethingTakesNothingElseAtHand)
     // A carried object ignores the keeper's touch, and obstructs nothing.
     carried->OnPlayerCollision(m_world.keeper);
     EXPECT_EQ(m_world.keeper->GetObjectAtHand(), nullptr);
-    EXPECT_TRUE(carried->GetCollisionVolume()->GetNumWallPolys() == 0);
-    EXPECT_TRUE(carried->GetCollisionVolume()->GetNumHeightPolys() == 0);
+    EXPECT_TRUE(carried->CollisionVolume().GetNumWallPolys() == 0);
+    EXPECT_TRUE(carried->CollisionVolume().GetNumHeightPolys() == 0);
 }
 
 TEST_F(PetTakeableTest, OfTwoObjectsTheNearerIsAtHand)
