@@ -83,6 +83,16 @@ public:
     void SetNextState(const std::string& name) { m_nextState = name; }
     void SetTimeLimit(float seconds) { m_timeLimit = seconds; }
 
+protected:
+    // For screens that count their own time or restart it at other moments
+    // than activation (text screens, menus, the demo).
+    float GetElapsedTime() const { return m_elapsedTime; }
+    void SetElapsedTime(float seconds) { m_elapsedTime = seconds; }
+    float GetTimeLimit() const { return m_timeLimit; }
+    // Whether a left press is waiting for its release to become a click.
+    bool IsLeftPressSeen() const { return m_isLeftPressSeen; }
+    void ForgetLeftPress() { m_isLeftPressSeen = false; }
+
 private:
     float m_elapsedTime = 0.0f;
     // Never expires until a derived state sets a limit.
