@@ -161,6 +161,12 @@ public:
     using MessageBoxShower = void (*)(const std::string& title, const std::string& text);
     void SetMessageBoxShower(MessageBoxShower shower) { m_showMessageBox = shower; }
     void ShowMessageBox(const std::string& title, const std::string& text);
+    // The application's quit, which only the shell can carry out: it
+    // installs what a quit does there. Without one (a program with no
+    // shell), a request only tells the current state.
+    using QuitRequester = void (*)();
+    void SetQuitRequester(QuitRequester requester) { m_requestQuit = requester; }
+    QuitRequester GetQuitRequester() const { return m_requestQuit; }
     // From now on every error reported through the free ReportError (the
     // data files' and the saves' messages among them) is logged too.
     void LogReportedErrors();
@@ -258,6 +264,7 @@ private:
     std::unique_ptr<TextWriterBase> m_textWriter;
     int m_numLoggedErrors = 0;
     MessageBoxShower m_showMessageBox = nullptr;
+    QuitRequester m_requestQuit = nullptr;
     std::unique_ptr<GameState> m_gameState;
     std::map<std::string, SharedPtr<EngineState>> m_states;
     SharedPtr<EngineState> m_currentState;
@@ -307,5 +314,10 @@ private:
     bool m_hasPreviousPress = false;
     double m_previousPressTime = 0.0;
 };
+
+// The application's quit, reachable from every layer (the quit buttons of
+// the front end): the requester the shell installed, or, without one, the
+// current state told of the quit.
+void RequestQuit();
 
 }

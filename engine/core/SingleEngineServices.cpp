@@ -57,6 +57,15 @@ void SingleEngine::ShowMessageBox(const std::string& title, const std::string& t
         m_showMessageBox(title, text);
 }
 
+void RequestQuit()
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    if (SingleEngine::QuitRequester requester = engine->GetQuitRequester())
+        requester();
+    else
+        engine->OnQuit();
+}
+
 void SingleEngine::LogReportedErrors()
 {
     SetErrorLog(&LogToEngine);

@@ -436,7 +436,7 @@ void PostQuitCommand()
     SDL_PushEvent(&event);
 }
 
-void RequestQuit()
+void RequestApplicationQuit()
 {
     Engine()->OnQuit();
     SetReallyQuit(true);
@@ -612,7 +612,7 @@ bool OnCommandEvent(const SDL_Event& event)
     if (event.type != SDL_QUIT)
         return false;
     std::printf("Got a Quit event\n");
-    RequestQuit();
+    RequestApplicationQuit();
     if (IsReallyQuit())
         std::printf("...and we REALLY SHOULD EXIT NOW!\n");
     return false;
@@ -753,6 +753,7 @@ int RunShell()
     // Every reported error is kept in "errors.txt", not only the engine's.
     engine->LogReportedErrors();
     engine->SetMessageBoxShower(&ShowRunningMessageBox);
+    engine->SetQuitRequester(&RequestApplicationQuit);
     TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
     GameState* settings = engine->GetGameState();
     settings->SetFileName("gs.cfg");

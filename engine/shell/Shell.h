@@ -23,9 +23,10 @@ int RunShell();
 bool InitBeforeGL();
 bool InitAfterGL();
 
-// Tells the current state, sets the really-quit flag and posts one quit
-// command, so that the event loop ends once it reaches it.
-void RequestQuit();
+// The shell's quit, installed as the engine's quit requester: tells the
+// current state, sets the really-quit flag and posts one quit command, so
+// that the event loop ends once it reaches it.
+void RequestApplicationQuit();
 void SetReallyQuit(bool reallyQuit);
 bool IsReallyQuit();
 void PostQuitCommand();

@@ -128,6 +128,53 @@ TEST_F(EngineStateTest, ClickBecomesButton1AtRelease)
     EXPECT_EQ(Count("b:OnButton1(1)"), 0);
 }
 
+// A screen that counts a second clock of its own against the base's time
+// limit, and restarts the time when it takes a key, as menus do.
+class OwnClockState : public EngineState {
+public:
+    void Draw() override
+    {
+        SetElapsedTime(GetElapsedTime() + 0.5f);
+        if (GetElapsedTime() > GetTimeLimit())
+            ++m_timeouts;
+    }
+    void OnKey(char, bool) override { SetElapsedTime(0.0f); }
+    void OnMouseButton(bool down, bool ctrl, bool shift) override
+    {
+        EngineState::OnMouseButton(down, ctrl, shift);
+        m_wasPressSeen = IsLeftPressSeen();
+        ForgetLeftPress();
+    }
+    void OnButton1(bool) override { ++m_clicks; }
+
+    int m_timeouts = 0;
+    int m_clicks = 0;
+    bool m_wasPressSeen = false;
+};
+
+TEST_F(EngineStateTest, ADerivedScreenReadsAndRestartsTheTimeAndForgetsAPress)
+{
+    auto* state = new OwnClockState;
+    m_engine->RegisterEngineState("own", state);
+    state->SetTimeLimit(1.0f);
+    m_engine->ChangeState("own", 1);
+    m_engine->Draw();
+    m_engine->Draw();
+    EXPECT_EQ(0, state->m_timeouts);   // 1.0 is not past the limit
+    m_engine->OnKey('x', true);
+    m_engine->Draw();
+    m_engine->Draw();
+    EXPECT_EQ(0, state->m_timeouts);
+    m_engine->Draw();
+    EXPECT_EQ(1, state->m_timeouts);
+
+    // A press forgotten by the screen is no click at its release.
+    m_engine->OnMouseButton(true, false, false);
+    EXPECT_TRUE(state->m_wasPressSeen);
+    m_engine->OnMouseButton(false, false, false);
+    EXPECT_EQ(0, state->m_clicks);
+}
+
 using PlainObject = TestGameObject;
 
 TEST_F(EngineStateTest, DeliveryGoesToObjectWithRecipientId)

@@ -212,6 +212,27 @@ TEST_F(SingleEngineTest, ButtonsAndDirectionsAreDroppedDuringFadeButKeysAndMouse
     EXPECT_FALSE(MiddleButtonDown);
 }
 
+int s_quitRequests = 0;
+void CountQuitRequest()
+{
+    ++s_quitRequests;
+}
+
+TEST_F(SingleEngineTest, AQuitRequestGoesToTheInstalledRequesterOrElseTellsTheState)
+{
+    m_engine->ChangeState("a", 1);
+    m_log.clear();
+    RequestQuit();
+    EXPECT_EQ(std::vector<std::string>{"a:OnQuit"}, m_log);
+
+    m_log.clear();
+    s_quitRequests = 0;
+    m_engine->SetQuitRequester(&CountQuitRequest);
+    RequestQuit();
+    EXPECT_EQ(1, s_quitRequests);
+    EXPECT_TRUE(m_log.empty());
+}
+
 TEST_F(SingleEngineTest, ControllerButtonsAreDroppedDuringFadeButTheStickPasses)
 {
     m_engine->ChangeState("a", 1);

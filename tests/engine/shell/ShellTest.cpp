@@ -207,6 +207,9 @@ TEST_F(ShellEvents, ControlQPostsAQuitCommandInsteadOfAKey)
 
 TEST_F(ShellEvents, QuitRequestTellsTheStateAndPostsOneCommand)
 {
+    // A state asks through the engine core, where the shell's quit is
+    // installed at start.
+    Singleton<SingleEngine>::Instance()->SetQuitRequester(&RequestApplicationQuit);
     EXPECT_FALSE(IsReallyQuit());
     RequestQuit();
     EXPECT_TRUE(IsReallyQuit());
