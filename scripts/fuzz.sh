@@ -14,7 +14,7 @@ total_seconds="${TOVU_FUZZ_SECONDS:-360}"
 jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
-    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz)
+    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz text_entry_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -227,6 +227,13 @@ printf '\x00// File version\n11\n\n3\n1.0\n2\n0\n' > "$seed_controls/cut.txt"
 printf '\x00// File version\n11\n\n2147483647\n0\n0\n0\n0\n7\n' > "$seed_controls/count.txt"
 printf '\x01// File version\n11\n\n0 w\n1 S\n4\n5 98\n6 007\n11 x\n' > "$seed_controls/keys.cfg"
 printf '\x01// File version\n11\n\n5 256\n6 -3\n8 q\n7:z\n' > "$seed_controls/odd.cfg"
+
+# Text entry: a maximum of 8, a name typed with punctuation and arrows, and
+# pastes of a path with a line end and of bytes above 127.
+seed_entry="$build/corpus/text_entry_fuzz"
+mkdir -p "$seed_entry"
+printf '\x08Bo/b.\xf1\x08\xf2 9\r' > "$seed_entry/typed.bin"
+printf '\x08ab\xf0\x0a../etc\nbob\xf1\xf0\x04\xc3\xa9zz\xf3x\x7f' > "$seed_entry/pasted.bin"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
