@@ -4,10 +4,12 @@
 #include "scene/solids/SolidComposite.h"
 #include "tests/gui/screens/TextScreenTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -281,6 +283,34 @@ TEST_F(EngineStateEnterTextTest, LoadFailsWithoutAMaximumBackgroundOrCursor)
     CountingEntry entry;
     ASSERT_TRUE(entry.Load());
     EXPECT_EQ(entry.GetMaxLength(), 9);
+}
+
+TEST_F(EngineStateEnterTextTest, TypedCapitalsFindTheirLettersAmongPlainFilesToo)
+{
+    // The generated scenery and pictures as loose files, the archive shut.
+    TestTempDir plain;
+    for (const char* folder : {"/gen/scene", "/gen/data"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(DemoBuildDir() + folder))
+            std::filesystem::copy_file(entry.path(), plain.Path() + entry.path().filename().string());
+    }
+    ClearSceneCaches();
+    FileImplGlue::OpenGlueFile("no-such-archive.glue");
+    File::SetRoot(plain.Path(), "/");
+    ASSERT_FALSE(std::filesystem::exists(plain.Path() + "_A_.comp"));
+
+    CountingEntry entry;
+    ASSERT_TRUE(entry.Load());
+    entry.SetActive(true);
+    const std::string printed = Printed([&] {
+        for (char key : std::string("AbC"))
+            entry.OnKey(key, true);
+    });
+    EXPECT_EQ(printed, "");
+    const SolidComposite* letters = dynamic_cast<SolidComposite*>(entry.GetTextComposite());
+    ASSERT_NE(letters, nullptr);
+    EXPECT_EQ(letters->GetNumComponents(), 3);
+    EXPECT_NEAR(entry.GetTotalWidth(), 2.7f, 1e-5);
+    ClearSceneCaches();
 }
 
 }
