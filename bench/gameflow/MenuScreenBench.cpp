@@ -13,7 +13,8 @@
 //   of loose files), FRAMES the frames to measure of each screen.
 //
 // Prints "menu screen, 10 letters, <FRAMES> frames: <t> ms/frame, <a>
-// allocations/frame" and the same line for "text entry".
+// allocations/frame", then the time of each part drawn alone (the cleared
+// frame, the sky, the hearts, the text), then the line for "text entry".
 #include "foundation/core/Singleton.h"
 #include "foundation/files/GlueFile.h"
 #include "foundation/render/TovuGL.h"
@@ -61,6 +62,28 @@ public:
     }
 };
 
+// One part of the menu screen alone, for the breakdown: nothing but the
+// cleared frame, the sky, the hearts, or the text screen's own 3-D line.
+class MenuPart : public EngineState {
+public:
+    enum class Part { Clear, Sky, Hearts, Text };
+    MenuPart(Part part, PetStyle& style, EngineStateText& text) : m_part(part), m_style(style), m_text(text) {}
+    void Draw() override
+    {
+        switch (m_part) {
+        case Part::Clear: break;
+        case Part::Sky: m_style.DrawBackground(); break;
+        case Part::Hearts: m_style.DrawHearts(); break;
+        case Part::Text: m_text.EngineStateText::Draw(); break;
+        }
+    }
+
+private:
+    Part m_part;
+    PetStyle& m_style;
+    EngineStateText& m_text;
+};
+
 struct Figures {
     double seconds = 0;
     long allocations = 0;
@@ -83,7 +106,7 @@ void RunFrame(EngineState& screen, Figures& figures)
     figures.seconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Measure(const char* name, EngineState& screen, long frames, bool isTracing)
+Figures MeasureFrames(EngineState& screen, long frames)
 {
     Figures settling;
     for (int i = 0; i < kSettlingFrames; ++i)
@@ -91,6 +114,12 @@ void Measure(const char* name, EngineState& screen, long frames, bool isTracing)
     Figures figures;
     for (long i = 0; i < frames; ++i)
         RunFrame(screen, figures);
+    return figures;
+}
+
+void Measure(const char* name, EngineState& screen, long frames, bool isTracing)
+{
+    const Figures figures = MeasureFrames(screen, frames);
     std::printf("%s, 10 letters, %ld frames: %.3f ms/frame, %.2f allocations/frame\n", name, frames,
                 figures.seconds * 1000 / frames, double(figures.allocations) / frames);
     if (isTracing) {
@@ -149,6 +178,19 @@ int main(int argc, char** argv)
             menu.SetActive(true);
             menu.SetText(kTenLetters);
             Measure("menu screen", menu, frames, isTracing);
+            const struct {
+                const char* name;
+                MenuPart::Part part;
+            } kParts[] = {{"clear", MenuPart::Part::Clear},
+                          {"sky", MenuPart::Part::Sky},
+                          {"hearts", MenuPart::Part::Hearts},
+                          {"text", MenuPart::Part::Text}};
+            std::printf("  alone:");
+            for (const auto& part : kParts) {
+                MenuPart alone(part.part, *style, menu);
+                std::printf(" %s %.3f ms", part.name, MeasureFrames(alone, frames).seconds * 1000 / frames);
+            }
+            std::printf("\n");
 
             EngineStateEnterText entry;
             if (entry.Load()) {
