@@ -182,10 +182,10 @@ void EngineStateEnterText::DrawTextWithCursor()
 
 void EngineStateEnterText::DrawCursor()
 {
-    s_cursorBrightness -= Engine()->GetDeltaTime();
+    SingleEngine* engine = Engine();
+    s_cursorBrightness -= engine->GetDeltaTime();
     if (s_cursorBrightness < 0.0f)
         s_cursorBrightness = 1.0f;
-    SingleEngine* engine = Engine();
     engine->PushColour(1.0f, 1.0f, 1.0f, s_cursorBrightness);
     if (m_cursorSolid)
         m_cursorSolid->Draw();

@@ -73,13 +73,12 @@ void EngineStateText::OnTimeout() {}
 
 void EngineStateText::SetText(const char* text)
 {
-    // One line: the text is not split.
+    // The whole text is one line, not split; of n lines line i would stand
+    // at z = -0.5 n + i, so the one line stands at -0.5.
     const std::string line = text ? text : "";
-    const int numLines = 1;
     SharedPtr<SolidComposite> composite(new SolidComposite);
     SharedPtr<SolidComponent> solid = Singleton<SingleTextFactory>::Instance()->Create(line, nullptr, true, 1.0f);
-    const int lineIndex = 0;
-    solid->GetOrientation().SetVertex(VertexBase(0.0f, 0.0f, -0.5f * numLines + lineIndex));
+    solid->GetOrientation().SetVertex(VertexBase(0.0f, 0.0f, -0.5f));
     composite->AddComponent(solid);
     m_textComposite = composite;
     m_camera->SetOrientation(CameraAt(static_cast<float>(line.size()) + kCameraMargin));
