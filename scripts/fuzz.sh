@@ -14,7 +14,7 @@ total_seconds="${TOVU_FUZZ_SECONDS:-360}"
 jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
-    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz text_entry_fuzz)
+    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz text_entry_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -227,6 +227,15 @@ printf '\x00// File version\n11\n\n3\n1.0\n2\n0\n' > "$seed_controls/cut.txt"
 printf '\x00// File version\n11\n\n2147483647\n0\n0\n0\n0\n7\n' > "$seed_controls/count.txt"
 printf '\x01// File version\n11\n\n0 w\n1 S\n4\n5 98\n6 007\n11 x\n' > "$seed_controls/keys.cfg"
 printf '\x01// File version\n11\n\n5 256\n6 -3\n8 q\n7:z\n' > "$seed_controls/odd.cfg"
+
+# Gauge records: a whole power gauge over the fuzzing folder's picture, one
+# with alpha pictures and a bar wider than its background, and one cut in its
+# bar position.
+seed_guage="$build/corpus/guage_fuzz"
+mkdir -p "$seed_guage"
+printf '\x28// File version\n11\n\n// Background\nt.bmp\n0\nt.bmp\n0\n11.5\n5\n12.5\n19\n11.7\n5.2\n12.3\n18.8\n' > "$seed_guage/power.txt"
+printf '\x00// File version\n11\n\nt.bmp\n1\nt.bmp\nt.bmp\n1\nt.bmp\n0\n0\n2\n24\n-1\n30\n3\n-6\n' > "$seed_guage/alpha-wide.txt"
+printf '\xf6// File version\n11\n\nt.bmp\n0\nt.bmp\n0\n1\n1\n3\n23\n2\n2\n' > "$seed_guage/cut.txt"
 
 # Text entry: a maximum of 8, a name typed with punctuation and arrows, and
 # pastes of a path with a line end and of bytes above 127.

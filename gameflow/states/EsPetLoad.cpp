@@ -1,8 +1,10 @@
 #include "gameflow/states/EsPetLoad.h"
 
 #include "foundation/core/Singleton.h"
-#include "foundation/render/TovuGL.h"
+#include "foundation/files/Localise.h"
 #include "engine/core/SingleEngine.h"
+#include "scene/text/Font.h"
+#include "scene/text/TextWriter.h"
 
 #include <cstdio>
 
@@ -15,90 +17,56 @@ const bool s_isRegistered =
 
 const char* const kNextState = "pet-main";
 
-// Load steps the engine has started in this process.
-int s_stepsStarted = 0;
-
-void DrawPanel(float left, float top, float right, float bottom, float z)
-{
-    const TovuGL::Vert quad[4] = {
-        TovuGL::Vert(left, top, z, 0, 1, 0, 0, 1),
-        TovuGL::Vert(left, bottom, z, 0, 0, 0, 0, 1),
-        TovuGL::Vert(right, bottom, z, 1, 0, 0, 0, 1),
-        TovuGL::Vert(right, top, z, 1, 1, 0, 0, 1),
-    };
-    TovuGL::DrawQuad(quad);
-}
-
-}
-
-void EsPetLoad::CountStep()
-{
-    ++s_stepsStarted;
-}
-
-void EsPetLoad::SetActive(bool active)
-{
-    EngineState::SetActive(active);
-    if (!active)
-        return;
-    SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    engine->SetClearColour(0.1f, 0.1f, 0.2f);
-    engine->SetProgressCallback(&EsPetLoad::CountStep);
 }
 
 void EsPetLoad::Draw()
 {
-    SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    TovuGL::SetIdentity();
-    TovuGL::PushAttrib(TovuGL::Lighting);
-    TovuGL::Disable(TovuGL::Lighting);
-    engine->PushColour(0.9f, 0.8f, 0.3f, 1.0f);
-    DrawPanel(-2.0f, -0.4f, 2.0f, -0.8f, -5.0f);
-    engine->PopColour();
-    TovuGL::PopAttrib();
+    const int before = GetProgress();
+    FileCheckState::Draw();
+    if (GetProgress() == before && !m_isStopReported) {
+        // The engine started no step: an earlier one failed.
+        m_isStopReported = true;
+        std::printf("Start-up loading stopped after %d steps.\n", before);
+    }
+    DrawGuage();
+    DrawTitle();
 }
 
-void EsPetLoad::Update()
+void EsPetLoad::DrawTitle()
 {
-    EngineState::Update();
-    SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    switch (m_loading) {
-    case Loading::Running: {
-        const int startedBefore = s_stepsStarted;
-        const bool isDone = engine->LoadStep();
-        if (s_stepsStarted == startedBefore) {
-            // The engine started no step: an earlier one failed.
-            m_loading = Loading::Stopped;
-            std::printf("Start-up loading stopped after %d steps.\n", m_steps);
-            break;
-        }
-        ++m_steps;
-        if (isDone) {
-            m_loading = Loading::Done;
-            ChangeToMain();
-        }
-        break;
+    if (!m_isTitleLoaded) {
+        m_isTitleLoaded = true;
+        m_title.Load("tkn1.bmp", "");
     }
-    case Loading::Done:
-        ChangeToMain();
-        break;
-    case Loading::Stopped:
-        break;
-    }
-}
-
-void EsPetLoad::ChangeToMain()
-{
-    SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    engine->ChangeState(kNextState, 1);
-    const SharedPtr<EngineState> next = engine->GetEngineState(kNextState);
-    if (!next) {
-        // Reported by the engine; once is enough.
-        m_loading = Loading::Stopped;
+    m_title.Draw(4.5f, 9.5f, 10.5f, 15.5f);
+    TextWriter* writer = TextWriter::Get();
+    Font* font = writer ? writer->GetDefaultFont().GetPtr() : nullptr;
+    if (!font)
         return;
-    }
-    if (engine->GetCurrentState().GetPtr() == next.GetPtr())
-        std::printf("Start-up loading done in %d steps; on to %s.\n", m_steps, kNextState);
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    engine->PushColour(1.0f, 1.0f, 1.0f, 1.0f);
+    const float size = font->GetSize();
+    font->SetSize(0.6f);
+    font->Print(7.75f, 10.0f, Localise("$$$14"));
+    font->SetSize(size);
+    engine->PopColour();
+}
+
+void EsPetLoad::Draw2d()
+{
+}
+
+void EsPetLoad::OnFilesLoaded()
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    const SharedPtr<EngineState> next = engine->GetEngineState(kNextState);
+    if (!next && m_isNextMissingReported)
+        return;
+    // The engine reports a state that is not there; once is enough.
+    m_isNextMissingReported = !next;
+    engine->ChangeState(kNextState, 1);
+    if (next && engine->GetCurrentState().GetPtr() == next.GetPtr())
+        std::printf("Start-up loading done in %d steps; on to %s.\n", GetProgress(), kNextState);
 }
 
 }

@@ -1,38 +1,37 @@
 #pragma once
-#include "engine/core/EngineState.h"
+#include "scene/sprites/TexturedQuad.h"
+#include "gui/screens/FileCheckState.h"
 
 namespace Tovu {
 
 // STAND-IN for the pet game's loading screen ("pet-load"), the state the
-// logo passes on to. Until the loading screen and its gauge are built it
-// shows an empty gauge frame on a dark screen while each frame's update runs
-// one step of the engine's start-up loading. Once all of it is done it
-// prints "Start-up loading done in N steps; on to pet-main." and changes to
-// "pet-main" at once (trying again on later frames while a fade keeps the
-// change from taking effect).
+// logo passes on to. It is the real file-check loading screen (one step of
+// the engine's start-up loading a frame, counted on the loading bar) with
+// the bar, the title picture "tkn1.bmp" and the loading text drawn, but
+// once loading is done it goes to "pet-main" at once, printing "Start-up
+// loading done in N steps; on to pet-main." (trying again on later frames
+// while a fade keeps the change from taking effect; a missing "pet-main" is
+// reported once), where the finished screen goes to the title and sets up
+// the player-choice screens.
 //
 // A failed step stops the loading for good: the engine has reported it (on
 // screen, standard output and errors.txt) or the failing state or level has.
-// The screen stays with the message, prints "Start-up loading stopped after
-// N steps." once and runs no more steps. A step that failed is told from one
-// still to come by the engine's progress callback, which this state
-// installs and which no longer runs once the loading has stopped.
-class EsPetLoad : public EngineState {
+// The screen stays with the message, and prints "Start-up loading stopped
+// after N steps." once: the engine counts no more steps after a failure.
+class EsPetLoad : public FileCheckState {
 public:
-    void SetActive(bool active) override;
     void Draw() override;
-    void Update() override;
+    void Draw2d() override;
+    void OnFilesLoaded() override;
 
 private:
-    enum class Loading { Running, Done, Stopped };
+    void DrawTitle();
 
-    // Counts the loading steps the engine starts.
-    static void CountStep();
-    void ChangeToMain();
-
-    Loading m_loading = Loading::Running;
-    // Load steps that started here, the last one included.
-    int m_steps = 0;
+    // Loaded on the first draw.
+    TexturedQuad m_title;
+    bool m_isTitleLoaded = false;
+    bool m_isStopReported = false;
+    bool m_isNextMissingReported = false;
 };
 
 }

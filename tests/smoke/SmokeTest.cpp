@@ -2,9 +2,10 @@
 // resource root and a temporary save folder, under the X display the suite
 // runs on: start-up messages, frames in the window, a key, a click, the
 // keeper standing still while an arrow key is held and walking to a click
-// on the ground, the HUD's button for an egg at hand picking it up when clicked, quitting
-// by closing the window, by Ctrl+Q or by a signal, and the start-up
-// failures with their log line and message box.
+// on the ground, the HUD's button for an egg at hand picking it up when
+// clicked, the loading bar filling at start-up, quitting by closing the
+// window, by Ctrl+Q or by a signal, and the start-up failures with their log
+// line and message box.
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -551,6 +552,120 @@ TEST_F(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
     EXPECT_EQ(0, m_game->Status()) << output;
     EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
     ExpectNoSanitizerReport(output);
+}
+
+// The loading bar of the start-up loading screen in its 640 by 480 window,
+// by the overlay's mapping x = 25.75 c + 0.7, y = 28.97 r + 2.4: its fill
+// covers rows 11.7 to 12.3 and columns 5.2 to 18.8 at full (y 341 to 359,
+// x 135 to 485) inside the track's light frame (rows 11.5 to 12.5, columns
+// 5 to 19). The fill is a warm gold, the empty track nearly black.
+constexpr int kBarMiddleY = 350;
+constexpr int kBarLeft = 120;
+constexpr int kBarRight = 500;
+
+bool IsBarFill(int r, int g, int b)
+{
+    return r > 200 && g > 110 && b < 120 && r - b > 100;
+}
+
+bool IsEmptyTrack(int r, int g, int b)
+{
+    return r < 70 && g < 80 && b < 110;
+}
+
+// The gold pixels along the bar's middle row and the rightmost of them
+// (-1 without any).
+struct BarFill {
+    int pixels = 0;
+    int right = -1;
+    int emptyPixels = 0;
+};
+
+BarFill MeasureBar(const SmokeDisplay::Picture& picture)
+{
+    BarFill fill;
+    if (picture.width != 640 || picture.height != 480)
+        return fill;
+    for (int x = kBarLeft; x < kBarRight; ++x) {
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(kBarMiddleY) * picture.width + x) * 3];
+        if (IsBarFill(p[0], p[1], p[2])) {
+            ++fill.pixels;
+            fill.right = x;
+        } else if (IsEmptyTrack(p[0], p[1], p[2])) {
+            ++fill.emptyPixels;
+        }
+    }
+    return fill;
+}
+
+// The title picture's pink heart above the bar: rows 4.5 to 10.5, columns
+// 9.5 to 15.5.
+bool IsHeartPink(int r, int g, int b)
+{
+    return r > 180 && g < 140 && b > 70 && b < 190 && r - g > 80;
+}
+
+// The loading screen as the player sees it at start-up: the title picture
+// over a framed bar that fills from the left as the loading steps run. In
+// test mode ("load_test" y) the screen stays once loading is done and goes
+// on counting a step a frame, so with a maximum of 600 the bar fills slowly
+// enough for two pictures at two fills ("loading-bar-1.png" and
+// "loading-bar-2.png"). "Loaded ok." is reported once however long it
+// stays.
+TEST_F(Smoke, LoadingBarFillsDuringStartUp)
+{
+    WriteWhole(m_folder.Root() / "game.cfg",
+               ReadWhole(m_folder.Root() / "game.cfg") + "// Keep the loading screen.\nload_test y\nmax_progress 600\n");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    // The first picture once the bar shows some fill and is far from full.
+    SmokeDisplay::Picture first;
+    BarFill firstFill;
+    for (double end = Now() + 90; Now() < end && m_game->IsRunning();) {
+        first = m_display.Capture(m_window);
+        firstFill = MeasureBar(first);
+        if (firstFill.pixels >= 3 && firstFill.emptyPixels > 150)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/loading-bar-1.png", first));
+    ASSERT_GE(firstFill.pixels, 3) << m_game->Output();
+    ASSERT_GT(firstFill.emptyPixels, 150);
+    // Filled from the bar's left end.
+    EXPECT_LT(std::abs(firstFill.right - firstFill.pixels - 134), 6) << firstFill.right << " " << firstFill.pixels;
+    EXPECT_GT(CountPixels(first, 245, 133, 400, 306, IsHeartPink), 500);
+
+    // The second once the fill has grown by 40 pixels.
+    SmokeDisplay::Picture second;
+    BarFill secondFill;
+    for (double end = Now() + 90; Now() < end && m_game->IsRunning();) {
+        second = m_display.Capture(m_window);
+        secondFill = MeasureBar(second);
+        if (secondFill.right >= firstFill.right + 40)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/loading-bar-2.png", second));
+    EXPECT_GE(secondFill.right, firstFill.right + 40) << m_game->Output();
+    EXPECT_GT(secondFill.pixels, firstFill.pixels + 30);
+    EXPECT_LT(secondFill.right, 486);
+
+    const std::string output = m_game->Output();
+    EXPECT_FALSE(Contains(output, "Bad timer file.")) << output;
+    EXPECT_FALSE(Contains(output, "Failed to load")) << output;
+    const size_t loaded = output.find("Loaded ok.\n");
+    ASSERT_NE(loaded, std::string::npos) << output;
+    EXPECT_EQ(output.find("Loaded ok.", loaded + 1), std::string::npos) << output;
+    EXPECT_FALSE(Contains(output, "on to pet-main")) << output;
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    const std::string log = ReadWhole(m_folder.SaveDir() / "errors.txt");
+    const size_t logged = log.find(": Loaded ok.\n");
+    ASSERT_NE(logged, std::string::npos) << log;
+    EXPECT_EQ(log.find("Loaded ok.", logged + 3), std::string::npos) << log;
+    ExpectNoSanitizerReport(m_game->Output());
 }
 
 // What the program printed last for the point under the mouse, as x, y, z;

@@ -6,6 +6,7 @@
 // Usage: tovu-texgen OUTPUT_FOLDER
 #include "tools/chargen/SkinAtlas.h"
 #include "tools/common/BmpWriter.h"
+#include "tools/texgen/LoadingTextures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -859,5 +860,7 @@ int main(int argc, char** argv)
     for (const SkinRecipe& skin : kSkins)
         if (!WriteSkin(folder, skin))
             return 1;
+    if (!Tovu::TexGen::WriteLoadingTextures(folder))
+        return 1;
     return 0;
 }

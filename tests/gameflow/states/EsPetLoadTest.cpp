@@ -1,11 +1,15 @@
 #include "gameflow/states/EsPetLoad.h"
 
+#include "engine/core/GameConfig.h"
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
 #include "tests/support/RecordingState.h"
+#include "tests/support/SceneTestFiles.h"
+#include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@ class ScopedLoadStepHooks {
 public:
     ScopedLoadStepHooks() : m_saved(GetLoadStepHooks()) { GetLoadStepHooks() = LoadStepHooks(); }
     ~ScopedLoadStepHooks() { GetLoadStepHooks() = m_saved; }
+    const LoadStepHooks& Saved() const { return m_saved; }
 
 private:
     LoadStepHooks m_saved;
@@ -38,10 +43,23 @@ bool FailCharacters(const std::string&)
     return false;
 }
 
+// The loading bar's file: a track over rows 11.5 to 12.5, columns 4 to 20,
+// and a bar from column 5 to 19 inside it.
+const char* const kTimerFile =
+    "// File version\n11\n\ntrack.bmp\n0\nfill.bmp\n0\n11.5\n4\n12.5\n20\n11.7\n5\n12.3\n19\n";
+
+// The loading screen made current at once beside a "pet-main" to hand over
+// to, with its gauge file and title picture in a temporary root.
 class EsPetLoadTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The built-in configuration, as start-up installs it.
+        SetGameConfigDefaults();
+        m_dir.Write("loadtimer.txt", kTimerFile);
+        m_dir.Write("track.bmp", SolidBmp(4, 4, {40, 40, 40}));
+        m_dir.Write("fill.bmp", SolidBmp(4, 4, {0, 200, 255}));
+        m_dir.Write("tkn1.bmp", SolidBmp(4, 4, {255, 0, 0}));
         m_engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&m_screen));
         m_engine->RegisterEngineState("pet-load", m_load = new EsPetLoad);
         m_main = new RecordingState(&m_log, "pet-main");
@@ -50,6 +68,11 @@ protected:
         // The change cleared the screen's lines.
         m_screen.clear();
     }
+    void TearDown() override
+    {
+        if (m_hooks.Saved().releaseTextures)
+            m_hooks.Saved().releaseTextures();
+    }
 
     // Runs frames until pet-load is no longer current, at most limit; the
     // number of frames run.
@@ -57,6 +80,7 @@ protected:
     {
         int frames = 0;
         while (frames < limit && m_engine->GetCurrentState().GetPtr() == m_load) {
+            m_engine->Draw();
             m_engine->Update();
             ++frames;
         }
@@ -65,6 +89,9 @@ protected:
 
     ScopedLoadStepHooks m_hooks;
     FreshEngine m_engine;
+    SharedPtr<TovuGLRecorder> m_gl = TovuGLRecorder::Install();
+    TestTempDir m_dir;
+    ScopedFileRoot m_root{m_dir.Path()};
     std::vector<std::string> m_log;
     std::vector<std::string> m_screen;
     EsPetLoad* m_load = nullptr;
@@ -81,7 +108,56 @@ TEST_F(EsPetLoadTest, RunsEveryLoadStepOnePerFrameThenChangesToPetMain)
     EXPECT_EQ(frames, 12);
     EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_main);
     EXPECT_EQ(printed, "Start-up loading done in 12 steps; on to pet-main.\n");
-    EXPECT_EQ(m_log, (std::vector<std::string>{"a:Load", "pet-main:Load", "pet-main:SetActive(1)"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:Load", "pet-main:Load", "pet-main:SetActive(1)", "pet-main:Update"}));
+}
+
+TEST_F(EsPetLoadTest, MissingNextStateIsReportedOnceAndTheScreenStays)
+{
+    // A fresh registry without "pet-main".
+    Singleton<SingleEngine>::Destroy();
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    SetGameConfigDefaults();
+    engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&m_screen));
+    engine->RegisterEngineState("pet-load", m_load = new EsPetLoad);
+    engine->ChangeState("pet-load", 1);
+    m_screen.clear();
+    int frames = 0;
+    const std::string printed = Printed([&] { frames = FramesWhileLoading(30); });
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(printed, "No engine state called pet-main\n");
+    EXPECT_EQ(std::count(m_screen.begin(), m_screen.end(), "No engine state called pet-main"), 1);
+    EXPECT_EQ(engine->GetCurrentState().GetPtr(), m_load);
+}
+
+TEST_F(EsPetLoadTest, EachFrameDrawsTheLoadingBarAndTheTitlePicture)
+{
+    m_engine->SetConfigValue("max_progress", "40");
+    // Eight frames of loading, drawn as text cells: rows top to bottom,
+    // columns left to right.
+    for (int frame = 0; frame < 8; ++frame)
+        m_engine->Draw();
+    const size_t before = m_gl->Quads().size();
+    m_engine->Draw();
+    const std::vector<TovuGLRecorder::Quad>& quads = m_gl->Quads();
+    ASSERT_EQ(quads.size() - before, 3u);
+    auto cells = [](const TovuGLRecorder::Quad& quad) {
+        auto column = [](float x) { return (x + 3.1f) / 0.25f; };
+        auto row = [](float y) { return (1.8f - y) / 0.25f + 1.0f; };
+        return std::vector<float>{row(quad.verts[2].y), column(quad.verts[0].x), row(quad.verts[0].y),
+                                  column(quad.verts[2].x)};
+    };
+    const std::vector<float> kExpected[] = {
+        // The track, the bar at 9 steps of 40 and the title picture.
+        {11.5f, 4.0f, 12.5f, 20.0f},
+        {11.7f, 5.0f, 12.3f, 8.15f},
+        {4.5f, 9.5f, 10.5f, 15.5f},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<float> drawn = cells(quads[before + i]);
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(drawn[k], kExpected[i][k], 1e-4);
+    }
 }
 
 TEST_F(EsPetLoadTest, FailedStepKeepsTheScreenWithItsMessageAndStopsTheLoading)
