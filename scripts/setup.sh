@@ -9,7 +9,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
     libpugixml-dev libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
-    xvfb xauth xdotool x11-utils libx11-dev
+    xvfb xauth xdotool xclip x11-utils libx11-dev
 )
 
 missing=()

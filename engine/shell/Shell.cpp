@@ -17,6 +17,7 @@
 #include "engine/core/GameState.h"
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
+#include "engine/core/StartState.h"
 #include "engine/messages/SpecialEvent.h"
 #include "engine/shell/ShellInput.h"
 
@@ -549,6 +550,12 @@ bool InitAfterGL()
         return false;
     }
     player->SetGlueFile(music);
+
+    // A screen the tests ask for by name comes at once, in place of the
+    // logo and the loading.
+    const char* startState = std::getenv(kStartStateVariable);
+    if (startState && engine->GetEngineState(startState))
+        engine->ChangeState(startState, 1);
     return true;
 }
 

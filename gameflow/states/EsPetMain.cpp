@@ -11,6 +11,7 @@
 #include "gui/buttons/GuiTextButton.h"
 #include "gui/players/PlayerNames.h"
 #include "gui/players/SetUpNewGamePlayers.h"
+#include "gui/styles/ScreenStyle.h"
 #include "world/controls/ControlStyleJoystick.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
@@ -40,6 +41,7 @@
 #include "zoo/houses/PetHouse.h"
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/progression/GameProgression.h"
+#include "gameflow/styles/PetStyle.h"
 #include "gameflow/tasks/Task.h"
 #include "zoo/food/PetTree.h"
 
@@ -126,8 +128,11 @@ bool EsPetMain::Load()
     }
     Singleton<PlayerNames>::Instance()->SetEditDeleteHook(
         SharedPtr<GameSpecificEditDelete>(new PetPlayerNameEditDelete));
-    // STAND-IN: the zoo's screen style (PetStyle) is made and installed here
-    // once it is built; until then the screens keep the engine's style.
+    // The look of every menu screen from now on; its pictures are not
+    // checked, a missing one only leaves its sprites undrawn.
+    SharedPtr<PetStyle> style(new PetStyle);
+    style->Load();
+    SetScreenStyle(style);
     if (!GetHud()->Load()) {
         std::printf("Failed to load HUD!\n");
         return false;

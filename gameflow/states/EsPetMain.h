@@ -56,8 +56,10 @@ public:
     EsPetMain();
     ~EsPetMain() override;
 
-    // Registers the zoo's types and loads the tutorial box, the HUD, the
-    // escape button ("esc-button.txt"), the sky, the floaters and flowers.
+    // Registers the zoo's types and loads the tutorial box, the menu
+    // screens' style (PetStyle, installed as the current screen style), the
+    // HUD, the escape button ("esc-button.txt"), the sky, the floaters and
+    // flowers.
     // False after its message on standard output at the first that fails.
     bool Load() override;
     // Rebuilds the screens, cameras and control styles for config

@@ -19,6 +19,7 @@ public:
 
     // The texture server owns the texture; null draws nothing.
     void SetTexture(Texture* texture) { m_texture = texture; }
+    Texture* GetTexture() const { return m_texture; }
 
     void SetSize(float width, float height);
     float GetWidth() const { return m_width; }

@@ -1273,6 +1273,153 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
+// xclip serving the text as the X clipboard, in the foreground so that the
+// test knows its process and ends it.
+class ClipboardOwner {
+public:
+    ClipboardOwner(const fs::path& folder, const std::string& text) : m_textPath(folder / "clipboard.txt")
+    {
+        WriteWhole(m_textPath, text);
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int in = open(m_textPath.c_str(), O_RDONLY);
+            if (in >= 0)
+                dup2(in, 0);
+            const int out = open("/dev/null", O_WRONLY);
+            if (out >= 0) {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            execlp("xclip", "xclip", "-quiet", "-selection", "clipboard", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // xclip owns the selection once it has read its input.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ~ClipboardOwner()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool IsServing()
+    {
+        return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0;
+    }
+
+private:
+    fs::path m_textPath;
+    pid_t m_pid = -1;
+};
+
+// The text-entry try-out's letters are lit yellow and orange; its
+// background is dark blue and its cursor a grey to white bar.
+bool IsTypedLetter(int r, int, int b)
+{
+    return r > 120 && r > b + 60;
+}
+
+bool IsCursor(int r, int g, int b)
+{
+    return r > 110 && std::abs(r - g) < 24 && std::abs(g - b) < 24;
+}
+
+// The columns a test holds pixels in, from the leftmost to the rightmost
+// (-1, -1 for none) and how many pixels.
+struct Span {
+    int left = -1;
+    int right = -1;
+    int pixels = 0;
+};
+
+Span SpanOf(const SmokeDisplay::Picture& picture, bool (*test)(int r, int g, int b))
+{
+    Span span;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            if (!test(p[0], p[1], p[2]))
+                continue;
+            ++span.pixels;
+            span.left = span.left < 0 ? x : std::min(span.left, x);
+            span.right = std::max(span.right, x);
+        }
+    }
+    return span;
+}
+
+// The text-entry screen alone, asked for through TOVU_START_STATE: keys
+// typed with xdotool and a Ctrl+V paste from the X clipboard enter only
+// letters, digits and spaces, at most 10 (config "enter-text-max" 9 + 1),
+// drawn as 3-D letters with the cursor after them. The pictures stay beside
+// the test program as "text-entry-typed.png" and "text-entry-pasted.png".
+TEST_F(Smoke, TextEntryScreenTakesTypedKeysAndAFilteredPaste)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame({"TOVU_START_STATE=enter-text-try-out"}));
+    const std::string id = std::to_string(m_window);
+    // The screen's first frames: the dark blue background.
+    size_t colours = 0;
+    for (double end = Now() + 30; Now() < end && colours < 2 && m_game->IsRunning();) {
+        colours = m_display.CountColours(m_window);
+        if (colours < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_GE(colours, 2u) << m_game->Output();
+    EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool type --delay 60 'Bo/b.' >/dev/null 2>&1"));
+
+    // A picture with the cursor lit: it fades out once a second.
+    auto capture = [&](const std::string& name) {
+        SmokeDisplay::Picture picture;
+        for (double end = Now() + 10; Now() < end;) {
+            picture = m_display.Capture(m_window);
+            if (SpanOf(picture, IsCursor).pixels > 40)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const std::string shot = BuildDir() + "/tests/smoke/" + name;
+        EXPECT_TRUE(WritePng(shot, picture)) << shot;
+        return picture;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SmokeDisplay::Picture typed = capture("text-entry-typed.png");
+    ASSERT_EQ(640, typed.width);
+
+    // The paste brings a path, a line end and a non-ASCII letter: only
+    // "etcbobby" is allowed, and of that only "etcbobb" fits.
+    ClipboardOwner clipboard(m_folder.Base(), "../etc\nbob\xc3\xa9" "by");
+    ASSERT_TRUE(clipboard.IsServing()) << "xclip is missing (scripts/setup.sh installs it)";
+    EXPECT_EQ(0, Shell("xdotool key ctrl+v >/dev/null 2>&1"));
+    EXPECT_TRUE(m_game->WaitForOutput("Text too long.\n", 30)) << m_game->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const SmokeDisplay::Picture pasted = capture("text-entry-pasted.png");
+    EXPECT_EQ(0, Shell("xdotool key Return >/dev/null 2>&1"));
+    EXPECT_TRUE(m_game->WaitForOutput("Entered text: \"Bobetcbobb\".\n", 30)) << m_game->Output();
+
+    // Three letters, then ten: the line is centred and grows to about
+    // twice as wide on the screen (it also moves back by its length, so its
+    // letters look smaller), with the cursor right of every letter.
+    const Span typedLetters = SpanOf(typed, IsTypedLetter);
+    const Span pastedLetters = SpanOf(pasted, IsTypedLetter);
+    const Span typedCursor = SpanOf(typed, IsCursor);
+    const Span pastedCursor = SpanOf(pasted, IsCursor);
+    ASSERT_GT(typedLetters.pixels, 100);
+    ASSERT_GT(pastedLetters.pixels, 100);
+    const int typedWidth = typedLetters.right - typedLetters.left;
+    const int pastedWidth = pastedLetters.right - pastedLetters.left;
+    EXPECT_GT(pastedWidth, typedWidth * 3 / 2);
+    EXPECT_LT(pastedWidth, typedWidth * 3);
+    EXPECT_NEAR((pastedLetters.left + pastedLetters.right) / 2, 320, 40);
+    EXPECT_GT(typedCursor.left, typedLetters.right);
+    EXPECT_GT(pastedCursor.left, pastedLetters.right);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
 TEST_F(Smoke, FullScreenTakesItsSizeFromTheSettingsAndStepsResolution)
 {
     const std::string settings = "// File version\n11\n\nfullscreen y\nfullscreen-width 0\nmusic 1.000000\nsound 1.000000\n";

@@ -659,6 +659,8 @@ const TextureRecipe kTextures[] = {
     {"grass.bmp", 128, 128, Grass},
     {"gradient.bmp", 64, 64, Gradient},
     {"wh8.bmp", 8, 8, White},
+    // The menu screens' hearts: white, shaped by "heart4_a.bmp".
+    {"wh64.bmp", 64, 64, White},
     {"shadow.bmp", 64, 64, ShadowBlot},
     {"shadow_a.bmp", 64, 64, SoftDisc},
     {"path.bmp", 64, 64, Path},

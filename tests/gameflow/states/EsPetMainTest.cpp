@@ -32,6 +32,9 @@
 #include "zoo/houses/PetHouse.h"
 #include "tests/support/DemoDataSupport.h"
 #include "gameflow/progression/GameProgression.h"
+#include "gameflow/styles/PetStyle.h"
+#include "gui/styles/ScreenStyle.h"
+#include "scene/textures/Texture.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/gameflow/states/ZooPlayReset.h"
@@ -190,6 +193,15 @@ TEST_F(EsPetMainTest, LoadRegistersTheZooTypesAndMakesTheEscapeButtonAndTheSky)
     // The floaters and flowers, all 200 of each.
     EXPECT_NE(Singleton<Floaters>::Instance()->GetFloater(199).GetBillBoard().GetTexture(), nullptr);
     EXPECT_NE(Singleton<Flowers>::Instance()->GetFlower(199).GetLeafData(), nullptr);
+    // The menu screens' style, with the shipped sky and hearts.
+    const PetStyle* style = dynamic_cast<const PetStyle*>(GetScreenStyle().GetPtr());
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(style->GetBackground().GetTexture(), nullptr);
+    EXPECT_EQ(style->GetBackground().GetTexture()->GetFileName(), "sky5top.bmp");
+    ASSERT_EQ(style->GetHearts().size(), 20u);
+    ASSERT_NE(style->GetHearts()[19].GetTexture(), nullptr);
+    EXPECT_EQ(style->GetHearts()[19].GetTexture()->GetFileName(), "wh64.bmp");
+    EXPECT_EQ(style->GetHearts()[19].GetTexture()->GetAlphaFileName(), "heart4_a.bmp");
 }
 
 TEST_F(EsPetMainTest, LoadStopsWithAMessageAtTheFirstGuiFileMissing)

@@ -3,6 +3,7 @@
 #include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "gui/players/PlayerNames.h"
+#include "gui/styles/ScreenStyle.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/ambience/Floaters.h"
 #include "zoo/ambience/Flowers.h"
@@ -19,8 +20,8 @@ namespace Tovu {
 // What the zoo-play state leaves behind in the singletons, made new for the
 // next test: the level server, the progression, the HUD, the tutorial box,
 // the roster, the camera's shared settings, the activated types and the pet
-// counters; the sky, floaters and flowers point into the scene caches and
-// go before them.
+// counters; the sky, floaters, flowers and the screen style point into the
+// scene caches and go before them.
 inline void ResetZooPlay()
 {
     Singleton<LevelServeOnFly>::Destroy();
@@ -28,6 +29,7 @@ inline void ResetZooPlay()
     Singleton<SingleEngine>::Instance()->SetSky(SharedPtr<DayNightSkyBase>());
     Singleton<Floaters>::Destroy();
     Singleton<Flowers>::Destroy();
+    SetScreenStyle(SharedPtr<ScreenStyle>());
     ClearSceneCaches();
     PetCamera::ResetSharedSettings();
     Singleton<Hud>::Destroy();
