@@ -15,6 +15,7 @@
 #include "engine/core/DayNightSkyBase.h"
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
+#include "foundation/core/Random.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Orientation.h"
 #include "scene/shadows/BasicShadow.h"
@@ -41,6 +42,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -81,6 +83,10 @@ protected:
         // Whatever ran before in this program, the first pet sets the
         // first general task, as in a program just started.
         ResetGeneralPetTaskTurn();
+        // The program seeds its random numbers from the clock when it
+        // starts; the pets' wandering is the same in every run here.
+        std::srand(2026);
+        MtSeed(2026);
         // The game's gravity, as the program's loading sets it.
         UseConfigGravity();
         ASSERT_NO_FATAL_FAILURE(OpenDemoData());
