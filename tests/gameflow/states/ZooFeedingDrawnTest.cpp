@@ -5,10 +5,14 @@
 // pages. The keeper hatches the level's three herbivore eggs one after the
 // other; each new pet asks in its bubble for a fruit (the general tasks in
 // turn: the red apple, the second fruit, the orange), the keeper shakes it
-// off its tree, carries it back and drops it by the pet, at a different
-// place each time; the pet eats it within a few seconds and grows, and the
-// first task's five hearts count up in the hearts display one by one. The
-// pictures go into the build folder as "feeding-N-step.png".
+// off its tree, carries it back along a different way each time and drops
+// it by the pet: a body length and a half ahead of where she faces, a body
+// length to her side, and up against her. (A hungry pet turns to face the
+// keeper who carries her fruit, so that she sees it land in front of her
+// or beside her.) Each time the pet eats within a few seconds and grows;
+// the first task's five hearts count into the score the hearts display
+// shows one by one, and every task gives its five. The pictures go into
+// the build folder as "feeding-N-step.png".
 #include "gameflow/states/EsPetMain.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 
@@ -352,14 +356,12 @@ protected:
         EXPECT_EQ(m_keeper->GetCarried(), nullptr);
         drop = Measure(pet, fruit);
         Picture(step + "-dropped");
-        const int frames = 5 * kFramesPerSecond;
-        int eaten = 0;
-        for (; eaten < frames && !pet->IsEating(); ++eaten)
-            RunFramesUntil(1, [] { return false; });
-        EXPECT_TRUE(pet->IsEating()) << "dropped " << drop.where << " (" << drop.angle << " degrees), "
+        const double dropped = m_engine->GetElapsedTime();
+        EXPECT_TRUE(RunFramesUntil(5 * kFramesPerSecond, [&] { return pet->IsEating(); }))
+            << "dropped " << drop.where << " (" << drop.angle << " degrees), "
                                      << drop.bodyLengths << " body lengths away";
         std::printf("[ feeding  ] %s: dropped %s (%.0f degrees), %.2f body lengths away, eaten after %.2f s\n",
-                    step.c_str(), drop.where.c_str(), drop.angle, drop.bodyLengths, eaten / double(kFramesPerSecond));
+                    step.c_str(), drop.where.c_str(), drop.angle, drop.bodyLengths, m_engine->GetElapsedTime() - dropped);
         EXPECT_TRUE(RunFramesUntil(3 * kFramesPerSecond, [&] { return pet->GetSize() > size; }));
         Picture(step + "-eaten");
         return drop;
