@@ -327,7 +327,7 @@ TEST_F(PetAiGoToTest, AFruitOnThePetsBackFallsWhenThePetWalksOffAndIsEatenOnTheG
     m_world.level->AddRoom(SharedPtr<Room>(new Room(0)));
     TestVisibleObject* ground = m_world.Add(new TestVisibleObject(900));
     ground->PlaceAt(0, 0, 0, 100);
-    AddFloorSquare(*ground->GetCollisionVolume(), -40, 40, -40, 40, 0);
+    AddFloorSquare(ground->CollisionVolume(), -40, 40, -40, 40, 0);
     Pet* pet = AddHatched(kPetId, 0, 0, false, 1.0f);
     pet->SetSpheres(0.8f, 0, 1.0f, 0);
     pet->SetCollisionVolume(SolidComponent::LoadSolid("body.leaf"));

@@ -336,10 +336,10 @@ TEST_F(PetTakeableTest, AnObjectLyingOnAnotherFallsWhenThatOneMovesAway)
     m_world.level->AddRoom(SharedPtr<Room>(new Room(0)));
     TestVisibleObject* ground = m_world.Add(new TestVisibleObject(900));
     ground->PlaceAt(0, 0, 0, 100);
-    AddFloorSquare(*ground->GetCollisionVolume(), -40, 40, -40, 40, 0);
+    AddFloorSquare(ground->CollisionVolume(), -40, 40, -40, 40, 0);
     TestVisibleObject* ledge = m_world.Add(new TestVisibleObject(901));
     ledge->PlaceAt(0, 1, 0, 1.5f);
-    AddFloorSquare(*ledge->GetCollisionVolume(), -1, 1, -1, 1, 1);
+    AddFloorSquare(ledge->CollisionVolume(), -1, 1, -1, 1, 1);
     TestComp* box = AddComp(30, "box.leaf");
     Orientation above;
     above.SetVertex(VertexBase(0, 1.5f, 0));
@@ -360,8 +360,8 @@ TEST_F(PetTakeableTest, AnObjectLyingOnAnotherFallsWhenThatOneMovesAway)
 
     // The ledge moves 4 along x; within two seconds the box lies on the
     // ground where it was.
-    ledge->GetCollisionVolume()->Clear();
-    AddFloorSquare(*ledge->GetCollisionVolume(), 3, 5, -1, 1, 1);
+    ledge->CollisionVolume().Clear();
+    AddFloorSquare(ledge->CollisionVolume(), 3, 5, -1, 1, 1);
     ledge->PlaceAt(4, 1, 0, 1.5f);
     frames(64);
     EXPECT_FALSE(box->IsFalling());
