@@ -1306,7 +1306,8 @@ std::string NewPlayerProgress()
 }
 
 // The mean colour of a rectangle of the picture.
-std::array<double, 3> MeanColour(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom)
+std::array<double, 3> MeanColour(const SmokeDisplay::Picture& picture, int left, int top, int right,
+                                 int bottom)
 {
     std::array<double, 3> sums = {};
     for (int y = top; y < bottom; ++y)
@@ -1355,13 +1356,16 @@ TEST_F(Smoke, RunningZooWritesAPictureOfItselfOnTheCameraKey)
     int matching = 0;
     for (int row = 0; row < 12; ++row) {
         for (int column = 0; column < 16; ++column) {
-            const std::array<double, 3> taken = MeanColour(picture, column * 20, row * 20, column * 20 + 20, row * 20 + 20);
+            const int x = column * 20;
+            const int y = row * 20;
+            const std::array<double, 3> taken = MeanColour(picture, x, y, x + 20, y + 20);
             bool isMatch = false;
             for (const SmokeDisplay::Picture* window : {&before, &after}) {
-                const std::array<double, 3> seen =
-                    MeanColour(*window, column * 40, row * 40, column * 40 + 40, row * 40 + 40);
-                isMatch = isMatch || (std::abs(taken[0] - seen[0]) < 12 && std::abs(taken[1] - seen[1]) < 12 &&
-                                      std::abs(taken[2] - seen[2]) < 12);
+                const std::array<double, 3> seen = MeanColour(*window, 2 * x, 2 * y, 2 * x + 40, 2 * y + 40);
+                bool isNear = true;
+                for (int i = 0; i < 3; ++i)
+                    isNear = isNear && std::abs(taken[i] - seen[i]) < 12;
+                isMatch = isMatch || isNear;
             }
             matching += isMatch ? 1 : 0;
         }

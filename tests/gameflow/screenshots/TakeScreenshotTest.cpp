@@ -105,8 +105,9 @@ protected:
         TovuGL::SetColour(0, 1, 0, 1);
         // Pixel edges in normalised device coordinates: column 33 and row 24.
         const float right = 33.0f / kWidth * 2 - 1;
-        const TovuGL::Vert quad[4] = {TovuGL::Vert(-1, -1, 0, 0, 0, 0, 0, 1), TovuGL::Vert(right, -1, 0, 0, 0, 0, 0, 1),
-                                      TovuGL::Vert(right, 0, 0, 0, 0, 0, 0, 1), TovuGL::Vert(-1, 0, 0, 0, 0, 0, 0, 1)};
+        const TovuGL::Vert quad[4] = {
+            TovuGL::Vert(-1, -1, 0, 0, 0, 0, 0, 1), TovuGL::Vert(right, -1, 0, 0, 0, 0, 0, 1),
+            TovuGL::Vert(right, 0, 0, 0, 0, 0, 0, 1), TovuGL::Vert(-1, 0, 0, 0, 0, 0, 0, 1)};
         TovuGL::DrawQuad(quad);
     }
 
@@ -200,8 +201,8 @@ TEST_F(TakeScreenshotTest, TheFactorIsCutToAWholeNumberOfAtLeastOneAndAtMostTheF
     const struct {
         const char* scale;
         int width, height;
-    } kCases[] = {{"1", 65, 48}, {"2.9", 32, 24}, {"3", 21, 16}, {"0", 65, 48}, {"-2", 65, 48}, {"0.5", 65, 48},
-                  {"100", 1, 1}};
+    } kCases[] = {{"1", 65, 48},  {"2.9", 32, 24}, {"3", 21, 16}, {"0", 65, 48},
+                  {"-2", 65, 48}, {"0.5", 65, 48}, {"100", 1, 1}};
     SharedPtr<PetPlayerInfo> kiwi = Player("kiwi");
     int n = 0;
     for (const auto& c : kCases) {
