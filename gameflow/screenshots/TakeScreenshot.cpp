@@ -4,6 +4,7 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/online/PetOnline.h"
 #include "gameflow/screenshots/PictureWriteThread.h"
 #include "gameflow/screenshots/ShrinkImage.h"
 
@@ -30,8 +31,6 @@ struct WritingPictures {
     SharedPtr<PictureWriteThread> thread;
     std::vector<PendingPicture> pictures;
 };
-
-PictureUpload s_upload = nullptr;
 
 std::vector<PendingPicture>& Pending()
 {
@@ -66,15 +65,10 @@ void Finish(const WritingPictures& done)
     for (const std::string& failure : done.thread->GetFailures())
         Engine()->ReportError(failure);
     for (const PendingPicture& picture : done.pictures)
-        if (picture.isUploaded && s_upload)
-            s_upload(picture.player, 0);
+        if (picture.isUploaded)
+            Singleton<PetOnline>::Instance()->UploadImage(picture.player, 0);
 }
 
-}
-
-void SetPictureUpload(PictureUpload upload)
-{
-    s_upload = upload;
 }
 
 void TakeScreenshot(const SharedPtr<PetPlayerInfo>& player, bool upload)

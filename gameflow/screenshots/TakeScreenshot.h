@@ -5,20 +5,14 @@ namespace Tovu {
 
 class PetPlayerInfo;
 
-// Sends picture number n of the player to the zoo server. The online client
-// plugs its upload in; until one is plugged in (and with null) pictures are
-// only written.
-using PictureUpload = void (*)(const SharedPtr<PetPlayerInfo>& player, int pictureNumber);
-void SetPictureUpload(PictureUpload upload);
-
 // A picture of the zoo for the player: its name, "<name>-img-<n>.png" in the
 // save folder with n the number of pictures listed so far, joins the
 // player's pictures at once; the next frame is read at its capture point
 // (CapturePendingScreenshots), shrunk by the whole factor
 // "tkn-screenshot-scale" (at least 1) and written as a PNG by a worker
 // thread. With upload, the player's first picture (number 0, not always the
-// new one) is sent to the server once the new file is written
-// (FinishScreenshots). A player whose zoo is not saved (the demo, a visited
+// new one) is sent to the server (PetOnline::UploadImage) once the new file
+// is written (FinishScreenshots). A player whose zoo is not saved (the demo, a visited
 // zoo), or whose name cannot be a file name, gets no picture and uploads
 // nothing. Main thread, as are the calls below.
 void TakeScreenshot(const SharedPtr<PetPlayerInfo>& player, bool upload);

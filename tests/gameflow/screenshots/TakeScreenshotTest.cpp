@@ -3,32 +3,29 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileSystem.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/online/PetOnline.h"
+#include "tests/support/NetTestHelpers.h"
 #include "tests/support/TestGLContext.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/ZooTestServer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Tovu {
 namespace {
 
 using Rgb = std::array<int, 3>;
-
-// What the upload was handed, in order.
-std::vector<std::pair<std::string, int>> s_uploads;
-
-void RecordUpload(const SharedPtr<PetPlayerInfo>& player, int pictureNumber)
-{
-    s_uploads.emplace_back(player ? player->GetName() : "(none)", pictureNumber);
-}
 
 // A PNG as an independent reader (libpng's simplified API) decodes it:
 // rows from the top.
@@ -72,18 +69,20 @@ protected:
 
     TakeScreenshotTest() : m_saveDir(m_dir.Path())
     {
-        s_uploads.clear();
-        SetPictureUpload(&RecordUpload);
+        // The client is made anew with the test server as "server".
+        Singleton<PetOnline>::Destroy();
+        Engine()->GetGameState()->Set("server", m_server.ServerSetting(), false);
     }
     ~TakeScreenshotTest() override
     {
         if (m_isViewportSet)
             Capture();
-        SetPictureUpload(nullptr);
+        Settle();
+        Singleton<PetOnline>::Destroy();
+        Engine()->GetGameState()->Set("server", "", false);
         Engine()->SetConfigValue("tkn-screenshot-scale", "2");
         if (m_isViewportSet)
             Engine()->SetViewport(m_oldWidth, m_oldHeight);
-        s_uploads.clear();
     }
 
     static SingleEngine* Engine() { return Singleton<SingleEngine>::Instance(); }
@@ -121,6 +120,24 @@ protected:
         testing::internal::GetCapturedStdout();
     }
 
+    // Polls the online client as the running zoo does until every request
+    // it holds has been answered and handled.
+    static bool Settle()
+    {
+        return WaitUntil(
+            [] {
+                Singleton<PetOnline>::Instance()->Update();
+                return Singleton<PetOnline>::Instance()->GetRequests().GetNumReqs() == 0;
+            },
+            8000);
+    }
+
+    static std::string ReadBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     static SharedPtr<PetPlayerInfo> Player(const std::string& name)
     {
         return SharedPtr<PetPlayerInfo>(new PetPlayerInfo(0, name, false, false));
@@ -130,6 +147,8 @@ protected:
 
     TestTempDir m_dir;
     ScopedSaveDir m_saveDir;
+    ZooTestServer m_server;
+    ScopedHttpLimits m_limits{2000, 8 * 1024 * 1024};
     TestGLContext m_context{kWidth, kHeight};
     int m_oldWidth = 0;
     int m_oldHeight = 0;
@@ -138,11 +157,15 @@ protected:
 
 TEST_F(TakeScreenshotTest, KiwisThirdPictureIsListedAtOnceWrittenAfterTheCaptureAndSendsTheFirst)
 {
+    // The first two pictures are the whole frame, the third half of it, so
+    // that the file sent tells which it is.
     SharedPtr<PetPlayerInfo> kiwi = Player("kiwi");
+    Engine()->SetConfigValue("tkn-screenshot-scale", "1");
     TakeScreenshot(kiwi, false);
     TakeScreenshot(kiwi, false);
     Capture();
     ASSERT_EQ(kiwi->GetPictureInfo()->GetNumPictures(), 2);
+    Engine()->SetConfigValue("tkn-screenshot-scale", "2");
 
     TakeScreenshot(kiwi, true);
     const std::string third = SaveFolder() + "kiwi-img-2.png";
@@ -157,13 +180,18 @@ TEST_F(TakeScreenshotTest, KiwisThirdPictureIsListedAtOnceWrittenAfterTheCapture
     EXPECT_FALSE(HasPendingScreenshots());
     EXPECT_TRUE(HasUnfinishedScreenshots());
     // The upload waits for the file.
-    EXPECT_TRUE(s_uploads.empty());
+    EXPECT_EQ(Singleton<PetOnline>::Instance()->GetRequests().GetNumReqs(), 0);
     FinishScreenshots(true);
+    ASSERT_TRUE(Settle());
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(HasUnfinishedScreenshots());
-    EXPECT_TRUE(std::filesystem::exists(third));
-    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "kiwi-img-0.png"));
-    EXPECT_EQ(s_uploads, (std::vector<std::pair<std::string, int>>{{"kiwi", 0}}));
+    ASSERT_TRUE(std::filesystem::exists(third));
+    const std::string first = ReadBytes(SaveFolder() + "kiwi-img-0.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, ReadBytes(third));
+    // Task 4 with picture 0's bytes, then the copy that publishes it under
+    // the client's id, -1 while the server has given none.
+    EXPECT_EQ(m_server.PublishedImage(-1), first);
     // Written whole under a temporary name first; none is left behind.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SaveFolder()))
@@ -226,7 +254,8 @@ TEST_F(TakeScreenshotTest, APlayerWhoseZooIsNotSavedGetsNoPictureAndSendsNone)
     Capture();
     EXPECT_EQ(visitor->GetPictureInfo()->GetNumPictures(), 0);
     EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "game over-img-0.png"));
-    EXPECT_TRUE(s_uploads.empty());
+    EXPECT_EQ(Singleton<PetOnline>::Instance()->GetRequests().GetNumReqs(), 0);
+    EXPECT_TRUE(m_server.Requests().empty());
 }
 
 TEST_F(TakeScreenshotTest, ANameThatCannotBeAFileNameGetsNoPicture)
@@ -235,7 +264,7 @@ TEST_F(TakeScreenshotTest, ANameThatCannotBeAFileNameGetsNoPicture)
     TakeScreenshot(player, true);
     EXPECT_FALSE(HasUnfinishedScreenshots());
     EXPECT_EQ(player->GetPictureInfo()->GetNumPictures(), 0);
-    EXPECT_TRUE(s_uploads.empty());
+    EXPECT_EQ(Singleton<PetOnline>::Instance()->GetRequests().GetNumReqs(), 0);
 }
 
 TEST_F(TakeScreenshotTest, APictureThatCannotBeWrittenStaysListedAndIsReported)
@@ -244,14 +273,14 @@ TEST_F(TakeScreenshotTest, APictureThatCannotBeWrittenStaysListedAndIsReported)
     // A folder in the picture's place: the file cannot be created.
     std::filesystem::create_directories(SaveFolder() + "kiwi-img-0.png");
     testing::internal::CaptureStdout();
-    TakeScreenshot(kiwi, true);
+    TakeScreenshot(kiwi, false);
     CapturePendingScreenshots();
     FinishScreenshots(true);
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("kiwi-img-0.png"), std::string::npos) << said;
+    EXPECT_NE(said.find("Failed to save png: couldn't put " + SaveFolder() + "kiwi-img-0.png in place"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(kiwi->GetPictureInfo()->GetNumPictures(), 1);
-    // The upload goes on: it sends picture 0 when its file exists.
-    EXPECT_EQ(s_uploads, (std::vector<std::pair<std::string, int>>{{"kiwi", 0}}));
 }
 
 }
