@@ -12,9 +12,9 @@ class PetPlayerInfo;
 // "tkn-screenshot-scale" (at least 1) and written as a PNG by a worker
 // thread. With upload, the player's first picture (number 0, not always the
 // new one) is sent to the server (PetOnline::UploadImage) once the new file
-// is written (FinishScreenshots). A player whose zoo is not saved (the demo, a visited
-// zoo), or whose name cannot be a file name, gets no picture and uploads
-// nothing. Main thread, as are the calls below.
+// is written (FinishScreenshots). A player whose zoo is not saved (the demo,
+// a visited zoo), or whose name cannot be a file name, gets no picture and
+// uploads nothing. Main thread, as are the calls below.
 void TakeScreenshot(const SharedPtr<PetPlayerInfo>& player, bool upload);
 
 // The capture point of the running zoo's frame: reads the frame drawn so far
