@@ -130,6 +130,24 @@ bool IsFaceBlue(const Rgb& p)
     return p.b > 100 && p.b > p.r + 60 && p.b > p.g + 30;
 }
 
+// Any pixel of a button as drawn: its face's blue or its dark blue rim,
+// which the grass and the brick wall never have.
+bool IsButtonDrawn(const Rgb& p)
+{
+    return p.b > p.r + 40 && p.b > p.g + 30;
+}
+
+// The first line from the row down whose pixel in the column is a button's;
+// -1 when none is.
+int DrawnTopEdge(const Picture& picture, int x, int fromY)
+{
+    for (int y = fromY; y < kHeight; ++y) {
+        if (IsButtonDrawn(picture.At(x, y)))
+            return y;
+    }
+    return -1;
+}
+
 class EsPetMainOverlayDrawn : public PetMainDrawnTest {
 protected:
     EsPetMainOverlayDrawn() : PetMainDrawnTest(kWidth, kHeight, kFrameSeconds) {}
@@ -341,10 +359,12 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
     // The caption is on it.
     EXPECT_GT(picture.Count(box[0], box[1], box[2], box[3], IsText), 50);
 
-    // A click 2 pixels inside the drawn top edge presses the button: what
-    // is drawn is what a click hits.
+    // A click 2 pixels inside the drawn top edge (its rim, above the face's
+    // blue) presses the button: what is drawn is what a click hits.
     const int middle = (box[0] + box[2]) / 2;
-    ClickAt(middle, box[1] + 2);
+    const int top = DrawnTopEdge(picture, middle, DrawnY(12));
+    EXPECT_EQ(top, 390);
+    ClickAt(middle, top + 2);
     EXPECT_EQ(keeper->GetCarried(), egg);
     EXPECT_EQ(egg->GetState(), PetTakeable::kStateCarried);
     EXPECT_EQ(hud->GetText(0), "hatch");
@@ -354,12 +374,14 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
     // The new caption's button stands where the first stood; 3 pixels above
     // its drawn top edge a click misses it and goes to the zoo behind: the
     // egg stays carried, and the keeper walks off to the ground there, some
-    // way ahead of him.
-    ASSERT_TRUE(picture.Bounds(0, DrawnY(12), kWidth, kHeight, IsFaceBlue, box));
-    EXPECT_NEAR(box[1], DrawnY(14), 4);
+    // way ahead of him. The edge is read with the mouse away from the
+    // button, which is drawn a little larger while hovered.
+    MoveMouse(320, 100);
+    picture = RunFrames(4);
+    EXPECT_EQ(DrawnTopEdge(picture, middle, DrawnY(12)), 390);
     ASSERT_FALSE(keeper->IsWalking());
     const VertexBase standing = keeper->GetOrientation()->GetVertex();
-    ClickAt(middle, box[1] - 3);
+    ClickAt(middle, DrawnTopEdge(picture, middle, DrawnY(12)) - 3);
     EXPECT_EQ(keeper->GetCarried(), egg);
     EXPECT_EQ(hud->GetText(0), "hatch");
     EXPECT_TRUE(keeper->IsWalking());
