@@ -962,8 +962,9 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     // A quick click, pressed and released before the game's next frame.
     float target[3] = {};
     // Up and to the right, on the path east of him, away from the eggs
-    // (whose hint would stop him there).
-    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 500, 200, target)) << m_game->Output();
+    // (whose hint would stop him there): five twelfths of the way down the
+    // picture, which starts below the window's bar.
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 500, 205, target)) << m_game->Output();
     EXPECT_GT(std::hypot(target[0] - feetBefore[0], target[2] - feetBefore[2]), 2.0f);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
