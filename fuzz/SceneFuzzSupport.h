@@ -30,6 +30,7 @@ public:
     void Viewport(int, int, int, int) override {}
     void Init() override {}
     void InitFrame(float, float, float) override {}
+    void ClearRect(int, int, int, int, float, float, float) override {}
     void SetPerspectiveProjection(float, float) override {}
     void LookAt(float, float, float, float, float, float, float, float, float) override {}
     void SetColour(float, float, float, float) override {}

@@ -5,6 +5,7 @@
 #include "foundation/core/Singleton.h"
 #include "engine/core/DayNightSkyBase.h"
 #include "engine/core/EngineState.h"
+#include "engine/core/PictureFit.h"
 #include "engine/messages/MessageQueue.h"
 
 #include <deque>
@@ -87,11 +88,14 @@ public:
 
     void Draw();
     void Update();
-    // A height of 0 is stored as 1. A size other than the stored one is
-    // passed to OnResize of every registered state.
+    // The window's size: a height of 0 is stored as 1. The renderer's
+    // viewport becomes the picture (GetPicture). A size other than the
+    // stored one is passed to OnResize of every registered state.
     void SetViewport(int width, int height);
     int GetWindowWidth() const { return m_windowWidth; }
     int GetWindowHeight() const { return m_windowHeight; }
+    // The 3:2 picture within the window, where everything is drawn.
+    PictureRect GetPicture() const;
     void SetLetterbox(bool on);
     void SetClearColour(float r, float g, float b);
 
@@ -236,6 +240,8 @@ public:
 
 private:
     void DrawFade();
+    // Black over whatever of the window lies outside the picture.
+    void ClearBars();
     void SwitchTo(SharedPtr<EngineState> target);
     bool IsFading() const { return m_fadeMode != kFadeSteady; }
     void SetRendererColour(const Colour& colour);

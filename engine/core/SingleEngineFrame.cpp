@@ -4,6 +4,7 @@
 
 #include "foundation/sound/SoundPlayer.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/PictureFit.h"
 #include "engine/core/TextWriterBase.h"
 
 #include <cstdio>
@@ -39,7 +40,8 @@ void SingleEngine::SetViewport(int width, int height)
     const bool isResized = width != m_windowWidth || height != m_windowHeight;
     m_windowWidth = width;
     m_windowHeight = height;
-    TovuGL::Viewport(0, 0, width, height);
+    const PictureRect picture = GetPicture();
+    TovuGL::Viewport(picture.x, picture.y, picture.width, picture.height);
     // Every state hears of a new window size, not only the current one: a
     // running state keeps its player screens' pixel rectangles while another
     // state is shown.
@@ -48,6 +50,26 @@ void SingleEngine::SetViewport(int width, int height)
         for (auto& entry : states)
             entry.second->OnResize(width, height);
     }
+}
+
+PictureRect SingleEngine::GetPicture() const
+{
+    return FitPicture(m_windowWidth, m_windowHeight);
+}
+
+void SingleEngine::ClearBars()
+{
+    const PictureRect picture = GetPicture();
+    const int right = picture.x + picture.width;
+    const int top = picture.y + picture.height;
+    if (picture.x > 0)
+        TovuGL::ClearRect(0, 0, picture.x, m_windowHeight, 0, 0, 0);
+    if (right < m_windowWidth)
+        TovuGL::ClearRect(right, 0, m_windowWidth - right, m_windowHeight, 0, 0, 0);
+    if (picture.y > 0)
+        TovuGL::ClearRect(0, 0, m_windowWidth, picture.y, 0, 0, 0);
+    if (top < m_windowHeight)
+        TovuGL::ClearRect(0, top, m_windowWidth, m_windowHeight - top, 0, 0, 0);
 }
 
 void SingleEngine::SetRendererColour(const Colour& colour)
@@ -84,18 +106,20 @@ void SingleEngine::DrawFade()
 void SingleEngine::Draw()
 {
     TovuGL::InitFrame(m_clearR, m_clearG, m_clearB);
+    ClearBars();
     DrawFade();
 
     // A local reference keeps the state alive if it switches away from
     // itself while drawing.
     SharedPtr<EngineState> state = m_currentState;
     const bool isLetterboxed = m_letterbox != 0.0f;
+    const PictureRect picture = GetPicture();
     if (isLetterboxed) {
         const double part = m_letterbox * 0.05;
-        int y0 = static_cast<int>(part * m_windowHeight);
-        int h3 = static_cast<int>(m_windowHeight * (1.0 - part)) - y0;
-        TovuGL::Viewport(0, y0, m_windowWidth, h3);
-        TovuGL::SetPerspectiveProjection(45.0f, 1.8f);
+        int y0 = static_cast<int>(part * picture.height);
+        int h3 = static_cast<int>(picture.height * (1.0 - part)) - y0;
+        TovuGL::Viewport(picture.x, picture.y + y0, picture.width, h3);
+        TovuGL::SetPerspectiveProjection(kPictureFovDegrees, 1.8f);
     }
 
     TovuGL::PushMatrix();
@@ -110,8 +134,8 @@ void SingleEngine::Draw()
     TovuGL::PopMatrix();
 
     if (isLetterboxed) {
-        TovuGL::Viewport(0, 0, m_windowWidth, m_windowHeight);
-        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+        TovuGL::Viewport(picture.x, picture.y, picture.width, picture.height);
+        TovuGL::SetPerspectiveProjection(kPictureFovDegrees, kPictureAspect);
     }
 
     // A change made inside Draw is already in force: the 2-D layer is the

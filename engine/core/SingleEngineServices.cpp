@@ -74,7 +74,7 @@ void SingleEngine::LogReportedErrors()
 void SingleEngine::InitRenderer()
 {
     TovuGL::Init();
-    TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+    TovuGL::SetPerspectiveProjection(kPictureFovDegrees, kPictureAspect);
     if (GetConfigValue("lighting") == "y")
         TovuGL::Enable(TovuGL::Lighting);
     else

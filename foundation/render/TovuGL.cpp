@@ -19,6 +19,7 @@ namespace {
 SharedPtr<TovuGLImpl> s_impl;
 unsigned s_flags = 0;
 std::vector<unsigned> s_attribStack;
+int s_viewport[4] = {0, 0, 0, 0};
 
 const unsigned kAllFlags[] = {TovuGL::DepthTest, TovuGL::Lighting, TovuGL::Blend};
 
@@ -28,11 +29,28 @@ void TovuGL::SetImpl(const SharedPtr<TovuGLImpl>& impl)
 {
     // SharedPtr assignment attaches the new object before releasing the old.
     s_impl = impl;
+    for (int& side : s_viewport)
+        side = 0;
 }
 
 void TovuGL::Viewport(int x, int y, int width, int height)
 {
+    s_viewport[0] = x;
+    s_viewport[1] = y;
+    s_viewport[2] = width;
+    s_viewport[3] = height;
     s_impl->Viewport(x, y, width, height);
+}
+
+void TovuGL::GetViewport(int* box)
+{
+    for (int i = 0; i < 4; ++i)
+        box[i] = s_viewport[i];
+}
+
+void TovuGL::ClearRect(int x, int y, int width, int height, float r, float g, float b)
+{
+    s_impl->ClearRect(x, y, width, height, r, g, b);
 }
 
 void TovuGL::Init()

@@ -57,6 +57,12 @@ public:
     static void SetImpl(const SharedPtr<TovuGLImpl>& impl);
 
     static void Viewport(int x, int y, int width, int height);
+    // The rectangle of the last Viewport since the back end was installed,
+    // into box[4] as x, y, width, height; zeros before any.
+    static void GetViewport(int* box);
+    // Fills the window rectangle (viewport convention: y from the bottom)
+    // with the colour, leaving the rest of the frame and the depth buffer.
+    static void ClearRect(int x, int y, int width, int height, float r, float g, float b);
     // Clears the flag cache, then the back end's one-time set-up.
     static void Init();
     static void InitFrame(float r, float g, float b);
@@ -97,7 +103,8 @@ public:
                               const unsigned char* pixels);
     static void UseTexture(unsigned id);
     static void SetTextureMode(int mode);
-    // The 3-D point under a window position (y counted from the top).
+    // The 3-D point under a window position: x from the window's left, y
+    // counted down from the height of the current viewport.
     static VertexBase MouseToWorld(int x, int y);
     // Reads the frame's lower left width by height pixels into rgb, bottom row
     // first, exactly width * 3 bytes a row.

@@ -17,6 +17,7 @@ public:
     ~TovuGLImpl() override = default;
 
     virtual void Viewport(int x, int y, int width, int height) = 0;
+    virtual void ClearRect(int x, int y, int width, int height, float r, float g, float b) = 0;
     virtual void Init() = 0;
     virtual void InitFrame(float r, float g, float b) = 0;
     virtual void SetPerspectiveProjection(float fovDegrees, float aspect) = 0;

@@ -52,6 +52,18 @@ void TovuGLOpenGL::Viewport(int x, int y, int width, int height)
     glViewport(x, y, width, height);
 }
 
+void TovuGLOpenGL::ClearRect(int x, int y, int width, int height, float r, float g, float b)
+{
+    GLfloat oldColour[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, oldColour);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(oldColour[0], oldColour[1], oldColour[2], oldColour[3]);
+}
+
 void TovuGLOpenGL::Init()
 {
     if (glewInit() != GLEW_OK)

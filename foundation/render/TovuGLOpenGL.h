@@ -12,6 +12,7 @@ namespace Tovu {
 class TovuGLOpenGL : public TovuGLImpl {
 public:
     void Viewport(int x, int y, int width, int height) override;
+    void ClearRect(int x, int y, int width, int height, float r, float g, float b) override;
     void Init() override;
     void InitFrame(float r, float g, float b) override;
     void SetPerspectiveProjection(float fovDegrees, float aspect) override;

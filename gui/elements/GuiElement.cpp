@@ -3,24 +3,18 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "engine/core/SingleEngine.h"
+#include "scene/sprites/OverlayCells.h"
 #include "scene/text/Font.h"
 #include "scene/text/FontManager.h"
 #include "gui/commands/SingleGuiCommandHandler.h"
-
-#include <cmath>
 
 namespace Tovu {
 
 namespace {
 
-// The pixel edge of a row or column: trunc((value - margin) * pixels /
-// cells). Worked in double and left unconverted, so that no value from a
-// data file (huge, infinite, not a number) can overflow an integer; a
-// comparison with NaN fails, which leaves such an element never hit.
-double PixelEdge(float value, float margin, int pixels, float cells)
-{
-    return std::trunc((double(value) - margin) * pixels / cells);
-}
+// The press offset of the pressed containers being drawn round the element
+// now: their children are drawn moved by it, but hit where they stand.
+float s_drawnShift = 0.0f;
 
 float SelectOffset()
 {
@@ -225,7 +219,9 @@ void GuiElement::Render()
 void GuiElement::DrawShifted(float offset)
 {
     SetLocalPos(m_localTop + offset, m_localLeft + offset);
+    s_drawnShift += offset;
     Draw();
+    s_drawnShift -= offset;
     // Taken back by the offset rather than to the old values, so that an
     // element that moved itself while drawing (a flying one) keeps its move.
     SetLocalPos(m_localTop - offset, m_localLeft - offset);
@@ -233,16 +229,24 @@ void GuiElement::DrawShifted(float offset)
 
 bool GuiElement::IsHit() const
 {
-    SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    const int width = engine->GetWindowWidth();
-    const int height = engine->GetWindowHeight();
-    const double top = PixelEdge(m_absTop, 0.1f, height, 16.0f);
-    const double bottom = PixelEdge(m_absTop + m_height, 0.1f, height, 16.0f);
-    const double left = PixelEdge(m_absLeft, 0.5f, width, 24.0f);
-    const double right = PixelEdge(m_absLeft + m_width, 0.5f, width, 24.0f);
-    const double x = MouseX;
-    const double y = MouseY;
-    return top < y && y < bottom && left < x && x < right;
+    const SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    const PictureRect picture = engine->GetPicture();
+    const float top = m_absTop - s_drawnShift;
+    const float left = m_absLeft - s_drawnShift;
+    double leftEdge = 0.0;
+    double topEdge = 0.0;
+    double rightEdge = 0.0;
+    double bottomEdge = 0.0;
+    OverlayCellInPicture(top, left, leftEdge, topEdge);
+    OverlayCellInPicture(top + m_height, left + m_width, rightEdge, bottomEdge);
+    // A pixel is over the element when its centre is inside the face, as
+    // the renderer fills a quad's pixels. Worked in double: no value from a
+    // data file (huge, infinite, not a number) can overflow, and a
+    // comparison with NaN fails, which leaves such an element never hit.
+    const double x = MouseX + 0.5 - picture.x;
+    const double y = MouseY + 0.5 - picture.TopIn(engine->GetWindowHeight());
+    return leftEdge * picture.width <= x && x < rightEdge * picture.width && topEdge * picture.height <= y &&
+           y < bottomEdge * picture.height;
 }
 
 void GuiElement::ExecuteCommand()

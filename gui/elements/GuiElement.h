@@ -24,9 +24,11 @@ class File;
 // (through SingleGuiCommandHandler) or a plain function, after the click
 // sound; an element without either hands the click to its parent.
 //
-// For hit testing the window is 24 columns by 16 rows: row r is pixel line
-// trunc((r - 0.1) H / 16) and column c pixel column trunc((c - 0.5) W / 24)
-// of a W by H window.
+// An element is hit where its face is drawn: its rectangle of cells goes
+// through the overlay's projection into the window's 3:2 picture, and the
+// pixels whose centres fall inside it are over the element. The press
+// offset of a pressed element, and of the pressed containers round it,
+// moves its picture but not the place where it is hit.
 //
 // Main thread only.
 class GuiElement : public Shareable {
@@ -108,7 +110,7 @@ public:
     bool OpenAndLoad(const std::string& fileName);
 
 protected:
-    // The hit test of the absolute rectangle against the mouse position.
+    // The hit test of the rectangle drawn at rest against the mouse position.
     bool IsHit() const;
     // The mouse-over flag itself, as Render set it.
     bool IsOwnMouseOver() const { return m_isMouseOver; }

@@ -18,6 +18,13 @@ inline float OverlayColumnX(float column) { return kOverlayCellSize * column + k
 // row's own text.
 inline float OverlayRowY(float row) { return kOverlayTopEdge - kOverlayCellSize * (row - 1.0f); }
 
+// Where a point of the grid shows in the picture, seen through the
+// picture's projection as the overlay is drawn: fractions of the picture's
+// width from its left edge and of its height from its top edge (outside 0
+// to 1 when off the picture). The point is that of a quad's corner at the
+// row and column.
+void OverlayCellInPicture(float row, float column, double& fromLeft, double& fromTop);
+
 // No depth test and no lighting; alpha blending on.
 void SetOverlayDrawState();
 

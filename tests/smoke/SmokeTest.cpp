@@ -317,19 +317,24 @@ protected:
     unsigned long m_window = 0;
 };
 
+// The running zoo's 640 by 480 window shows its 3:2 picture, 640 by 427,
+// between black bars of 27 lines above and 26 below.
+constexpr int kPictureTop = 27;
+constexpr int kPictureBottom = 454;
+
 // The tutorial box over the running zoo in its 640 by 480 window: rows 11
 // to 15 and columns 4 to 21 of the overlay, drawn from pixel x 104 to 541
-// and y 321 to 437 (x = 25.75 c + 0.7 and y = 28.97 r + 2.4 under the
-// program's view of aspect 1.5). Its text stands left of its close button,
-// which covers rows 13.8 to 14.8 and columns 18 to 20.5: x 464 to 529,
-// y 402 to 431.
+// and y 313 to 416 (x = 25.75 c + 0.7 and y = 25.77 r + 29.2 under the
+// program's view of aspect 1.5 in the picture). Its text stands left of its
+// close button, which covers rows 13.8 to 14.8 and columns 18 to 20.5:
+// x 464 to 529, y 385 to 411.
 constexpr int kBoxLeft = 104;
-constexpr int kBoxTop = 321;
+constexpr int kBoxTop = 313;
 constexpr int kBoxRight = 541;
-constexpr int kBoxBottom = 437;
+constexpr int kBoxBottom = 416;
 constexpr int kTextRight = 455;
 constexpr int kCloseX = 496;
-constexpr int kCloseY = 417;
+constexpr int kCloseY = 398;
 
 // The pixels of the rectangle (right and bottom not included) that the test
 // holds.
@@ -836,8 +841,9 @@ TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
 // page, and three more clicks close the box: the welcome's third page and
 // the two pages of the building note that follows it (each page would also
 // turn by itself five seconds after it is whole). The hearts display stands in the top right
-// corner meanwhile: a red heart over rows 0.3 to 1.7 and a teal pet plate
-// over rows 1.7 to 3.7, columns 21 to 23 (x 541 to 593). The screenshots
+// corner meanwhile: a red heart over rows 0.3 to 1.7 (y 37 to 73) and a
+// teal pet plate over rows 1.7 to 3.7 (y 73 to 124), columns 21 to 23
+// (x 541 to 593). The screenshots
 // stay beside the test program as "pet-main-welcome-typing.png",
 // "pet-main-welcome.png" and "pet-main-welcome-closed.png".
 TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
@@ -891,10 +897,10 @@ TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
 
     auto isRed = [](int r, int g, int b) { return r > 120 && g < 80 && b < 110; };
     auto isTeal = [](int r, int g, int b) { return g > r + 40 && b > r + 30 && r < 90; };
-    EXPECT_GT(CountPixels(picture, 541, 11, 593, 51, isRed), 400);
-    EXPECT_GT(CountPixels(picture, 541, 11, 593, 51, IsWhite), 20);
-    EXPECT_GT(CountPixels(picture, 541, 52, 593, 110, isTeal), 1000);
-    EXPECT_GT(CountPixels(picture, 541, 52, 593, 110, IsWhite), 40);
+    EXPECT_GT(CountPixels(picture, 541, 37, 593, 73, isRed), 400);
+    EXPECT_GT(CountPixels(picture, 541, 37, 593, 73, IsWhite), 20);
+    EXPECT_GT(CountPixels(picture, 541, 74, 593, 124, isTeal), 1000);
+    EXPECT_GT(CountPixels(picture, 541, 74, 593, 124, IsWhite), 40);
 
     // The close button turns the page: the second page types itself anew.
     // A busy machine may take a while to draw the next frames; the page
@@ -965,9 +971,10 @@ TEST_F(Smoke, RunningZooKeeperStandsStillWhileTheArrowKeysAreHeld)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
-// The mean colour of the top quarter of the picture, and how many of its
-// pixels are bright (their channels adding up to more than 400): the stars,
-// which the night's blue tint of the scene turns pale blue.
+// The mean colour of the top quarter of the picture (below the window's
+// black bar), and how many of its pixels are bright (their channels adding
+// up to more than 400): the stars, which the night's blue tint of the scene
+// turns pale blue.
 struct SkyBand {
     float r = 0, g = 0, b = 0;
     int bright = 0;
@@ -976,9 +983,9 @@ struct SkyBand {
 SkyBand TopBand(const SmokeDisplay::Picture& picture)
 {
     SkyBand band;
-    const int rows = picture.height / 4;
+    const int rows = (kPictureBottom - kPictureTop) / 4;
     double sums[3] = {};
-    for (int y = 0; y < rows; ++y) {
+    for (int y = kPictureTop; y < kPictureTop + rows && y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
             for (int i = 0; i < 3; ++i)
@@ -1066,8 +1073,9 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     // A quick click, pressed and released before the game's next frame.
     float target[3] = {};
     // Up and to the right, on the path east of him, away from the eggs
-    // (whose hint would stop him there).
-    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 500, 200, target)) << m_game->Output();
+    // (whose hint would stop him there): five twelfths of the way down the
+    // picture, which starts below the window's bar.
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 500, 205, target)) << m_game->Output();
     EXPECT_GT(std::hypot(target[0] - feetBefore[0], target[2] - feetBefore[2]), 2.0f);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -1129,6 +1137,25 @@ bool IsFaceBlue(int r, int g, int b)
     return b > 100 && b > r + 60 && b > g + 30;
 }
 
+// Any pixel of a HUD button as drawn: its face's blue or its dark blue rim
+// (some 12, 32, 78), which lies above the face's blue along the top edge.
+bool IsButtonDrawn(int r, int g, int b)
+{
+    return b > r + 40 && b > g + 30;
+}
+
+// The first line from the row down whose pixel in the column is a button's;
+// -1 when none is.
+int DrawnTopEdge(const SmokeDisplay::Picture& picture, int x, int fromY)
+{
+    for (int y = fromY; y < picture.height; ++y) {
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        if (IsButtonDrawn(p[0], p[1], p[2]))
+            return y;
+    }
+    return -1;
+}
+
 // The shell of the new zoo's rabbit egg, cream (some 230, 215, 180) with
 // brown spots: only the cream counts, over a hundred pixels of the egg
 // seen from the camera behind the keeper. The keeper's khaki is darker and
@@ -1142,22 +1169,25 @@ bool IsEggCream(int r, int g, int b)
 // The keeper is brought to the rabbit egg by a click on it: once the egg is
 // at hand its hint shows first, the HUD hidden meanwhile; once the hint is
 // closed the HUD's one button, "pick up egg", flies in and stands at rows
-// 14 to 15.5, columns 9 to 16 of the overlay (x 232 to 412, y 408 to 451).
-// A click on the middle of the face that the window shows presses it: the
-// egg leaves its place on the grass beside the keeper and rides 2 above
-// him, over his hat, while he stays where he is (the click does not reach
-// the ground), and the button's caption turns to the shorter "hatch". The
-// screenshots stay beside the test program as "hud-egg-at-hand.png" and
-// "hud-egg-carried.png".
+// 14 to 15.5, columns 9 to 16 of the overlay (x 232 to 412, y 390 to 428).
+// A click 2 pixels inside the drawn top edge of the button that the window
+// shows presses it: the egg leaves its place on the grass beside the keeper
+// and rides 2 above him, over his hat, while he stays where he is (the
+// click does not reach the ground), and the button's caption turns to the
+// shorter "hatch". A
+// click 3 pixels above the new button's top edge misses it: it reaches the
+// ground, and the egg stays carried. The screenshots stay beside the test
+// program as "hud-egg-at-hand.png", "hud-egg-carried.png" and
+// "hud-egg-missed.png".
 TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
 {
     const int kFaceLeft = 232;
     const int kFaceRight = 412;
-    const int kFaceTop = 408;
-    const int kFaceBottom = 451;
+    const int kFaceTop = 390;
+    const int kFaceBottom = 428;
     // From row 13 down: where the button stands, lower in the window than
     // any egg in these views.
-    const int kHudAreaTop = 380;
+    const int kHudAreaTop = 364;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
     ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
@@ -1231,13 +1261,17 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     EXPECT_GT(eggOnTheGrass(atHand), 80);
     EXPECT_LT(eggOverHisHat(atHand), 30);
 
-    // The mouse goes to the middle of the face first, as a player's hand
-    // would, and stays there while frames are drawn: the overlay finds what
-    // is under the mouse as it draws. Then the click.
+    // The mouse goes 2 pixels inside the button's drawn top edge (its rim,
+    // above the face's blue) first, as a player's hand would, and stays
+    // there while frames are drawn: the overlay finds what is under the
+    // mouse as it draws. Then the click.
     const std::string id = std::to_string(m_window);
     const std::string before = m_game->Output();
-    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string((face[0] + face[2]) / 2) + " " +
-                       std::to_string((face[1] + face[3]) / 2) + " >/dev/null 2>&1"));
+    const int middle = (face[0] + face[2]) / 2;
+    const int top = DrawnTopEdge(atHand, middle, kHudAreaTop);
+    EXPECT_NEAR(top, kFaceTop, 1);
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(middle) + " " +
+                       std::to_string(top + 2) + " >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(0, Shell("xdotool click 1 >/dev/null 2>&1"));
     SmokeDisplay::Picture carried;
@@ -1266,6 +1300,113 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     ASSERT_TRUE(FindBounds(carried, face[0], face[1], face[2], face[3], IsWhite, hatch));
     EXPECT_LT(hatch[2] - hatch[0] + 20, caption[2] - caption[0])
         << "caption " << caption[0] << " to " << caption[2] << ", then " << hatch[0] << " to " << hatch[2];
+
+    // 3 pixels above the drawn top edge of the "hatch" button a click
+    // misses it and goes to the ground behind; the egg stays carried. The
+    // edge is read with the mouse away, where the button is drawn at rest
+    // (hovered, it is drawn a little larger); the mouse waits on the spot
+    // for frames to be drawn before it clicks, as for the first click.
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " 320 100 >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const SmokeDisplay::Picture resting = m_display.Capture(m_window);
+    const int restingTop = DrawnTopEdge(resting, middle, kHudAreaTop);
+    EXPECT_NEAR(restingTop, kFaceTop, 1);
+    const std::string beforeMiss = m_game->Output();
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(middle) + " " +
+                       std::to_string(restingTop - 3) + " >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(0, Shell("xdotool click 1 >/dev/null 2>&1"));
+    float ground[3] = {};
+    bool isGroundClicked = false;
+    for (double end = Now() + 30; Now() < end && !isGroundClicked && m_game->IsRunning();) {
+        isGroundClicked = LastMousePoint(m_game->Output().substr(beforeMiss.size()), ground);
+        if (!isGroundClicked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(isGroundClicked) << m_game->Output().substr(beforeMiss.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const SmokeDisplay::Picture missed = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-missed.png", missed));
+    const KeeperSpot walked = FindKeeper(missed);
+    EXPECT_GT(CountPixels(missed, int(walked.x) - 25, int(walked.y) - 65, int(walked.x) + 25, int(walked.y) - 20,
+                          IsEggCream),
+              80);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// A window made another shape keeps the picture's 3:2 shape: 1280 by 600
+// shows it 900 by 600 between black bars 190 wide beside it, 600 by 800
+// shows it 600 by 400 between black bars 200 high above and below it. The
+// keeper stands in the middle of the picture, and a click there finds the
+// ground just beyond him, as in the 640 by 480 window: the mouse goes
+// through the same picture. The screenshots stay beside the test program
+// as "shape-1280x600.png" and "shape-600x800.png".
+TEST_F(Smoke, RunningZooKeepsThePicturesShapeInAWindowOfAnotherShape)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    WaitForSettledKeeper(m_display, *m_game, m_window);
+    const struct {
+        int width, height;
+        // The picture: left, top, right and bottom edges (right and bottom
+        // not included).
+        int left, top, right, bottom;
+        const char* shot;
+        // Where along z the point in the middle may lie: first beyond his
+        // start place (5, 10), then beyond wherever that click took him.
+        float nearZ, farZ;
+    } kShapes[] = {
+        {1280, 600, 190, 0, 1090, 600, "shape-1280x600.png", 4, 10},
+        {600, 800, 0, 200, 600, 600, "shape-600x800.png", -2, 10},
+    };
+    const std::string id = std::to_string(m_window);
+    // The display reads only windows that lie wholly on the screen.
+    EXPECT_EQ(0, Shell("xdotool windowmove " + id + " 0 0 >/dev/null 2>&1"));
+    for (const auto& shape : kShapes) {
+        SCOPED_TRACE(shape.shot);
+        EXPECT_EQ(0, Shell("xdotool windowsize " + id + " " + std::to_string(shape.width) + " " +
+                           std::to_string(shape.height) + " >/dev/null 2>&1"));
+        SmokeDisplay::Picture picture;
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            picture = m_display.Capture(m_window);
+            if (picture.width == shape.width && picture.height == shape.height)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_EQ(picture.width, shape.width);
+        ASSERT_EQ(picture.height, shape.height);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        picture = WaitForSettledKeeper(m_display, *m_game, m_window);
+        EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + shape.shot, picture));
+        auto isNotBlack = [](int r, int g, int b) { return r + g + b > 0; };
+        // The bars: nothing drawn there.
+        EXPECT_EQ(CountPixels(picture, 0, 0, shape.left, shape.height, isNotBlack), 0);
+        EXPECT_EQ(CountPixels(picture, shape.right, 0, shape.width, shape.height, isNotBlack), 0);
+        EXPECT_EQ(CountPixels(picture, 0, 0, shape.width, shape.top, isNotBlack), 0);
+        EXPECT_EQ(CountPixels(picture, 0, shape.bottom, shape.width, shape.height, isNotBlack), 0);
+        // The zoo fills the picture to its edges.
+        const int inside = (shape.right - shape.left) * (shape.bottom - shape.top);
+        EXPECT_GT(CountPixels(picture, shape.left, shape.top, shape.right, shape.bottom, isNotBlack), inside * 99 / 100);
+        const int middleX = (shape.left + shape.right) / 2;
+        const int middleY = (shape.top + shape.bottom) / 2;
+        const KeeperSpot keeper = FindKeeper(picture);
+        EXPECT_GT(keeper.count, 20);
+        EXPECT_NEAR(keeper.x, middleX, 12);
+        EXPECT_NEAR(keeper.y, middleY, 30);
+        float found[3] = {};
+        ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, middleX, middleY, found)) << m_game->Output();
+        EXPECT_NEAR(found[1], 0, 0.05f);
+        EXPECT_NEAR(found[0], 5, 1.0f);
+        EXPECT_TRUE(found[2] > shape.nearZ && found[2] < shape.farZ) << found[2];
+        // He walks there and the camera follows; he comes to rest in the
+        // middle again before the next shape.
+        WaitForSettledKeeper(m_display, *m_game, m_window);
+    }
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();

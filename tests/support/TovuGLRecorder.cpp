@@ -88,6 +88,11 @@ void TovuGLRecorder::Init()
     Log("Init");
 }
 
+void TovuGLRecorder::ClearRect(int x, int y, int width, int height, float r, float g, float b)
+{
+    Log("ClearRect", {double(x), double(y), double(width), double(height), r, g, b});
+}
+
 void TovuGLRecorder::InitFrame(float r, float g, float b)
 {
     Log("InitFrame", {r, g, b});

@@ -54,6 +54,7 @@ public:
     void Viewport(int x, int y, int width, int height) override;
     void Init() override;
     void InitFrame(float r, float g, float b) override;
+    void ClearRect(int x, int y, int width, int height, float r, float g, float b) override;
     void SetPerspectiveProjection(float fovDegrees, float aspect) override;
     void LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float upX,
                 float upY, float upZ) override;

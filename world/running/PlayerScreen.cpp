@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/PictureFit.h"
 #include "engine/core/SingleEngine.h"
 #include "world/running/EsSplitScreen.h"
 
@@ -52,10 +53,11 @@ void PlayerScreen::GetRect(float* y0, float* x0, float* y1, float* x1) const
 void PlayerScreen::Resize(int width, int height)
 {
     // Single precision, truncated towards zero: 0.51 of 640 is pixel 326.
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    m_y = static_cast<int>(m_y0 * h);
-    m_x = static_cast<int>(m_x0 * w);
+    const PictureRect picture = FitPicture(width, height);
+    const float w = static_cast<float>(picture.width);
+    const float h = static_cast<float>(picture.height);
+    m_y = picture.y + static_cast<int>(m_y0 * h);
+    m_x = picture.x + static_cast<int>(m_x0 * w);
     m_height = static_cast<int>((m_y1 - m_y0) * h);
     m_width = static_cast<int>((m_x1 - m_x0) * w);
 }

@@ -7,10 +7,11 @@ namespace Tovu {
 
 class EsSplitScreen;
 
-// One player's part of the window, with the camera it is seen through. The
-// rectangle is kept as fractions of the window (y measured upwards from the
-// bottom edge, as the renderer's viewport counts, x from the left edge) and
-// as the pixel rectangle those fractions give for the current window size.
+// One player's part of the picture, with the camera it is seen through. The
+// rectangle is kept as fractions of the 3:2 picture within the window (y
+// measured upwards from its bottom edge, as the renderer's viewport counts,
+// x from its left edge) and as the pixel rectangle of the window those
+// fractions give for the current window size.
 // Drawing sets the renderer's viewport to the pixel rectangle and asks the
 // owning state to draw the scene or the overlay into it.
 class PlayerScreen : public Shareable {
@@ -30,7 +31,8 @@ public:
     // engine's current window size.
     void SetRect(float y0, float x0, float y1, float x1);
     void GetRect(float* y0, float* x0, float* y1, float* x1) const;
-    // The pixel rectangle for a window of that size; the fractions stay.
+    // The pixel rectangle for a window of that size, within the picture
+    // that window shows; the fractions stay.
     void Resize(int width, int height);
     void SetViewport();
 

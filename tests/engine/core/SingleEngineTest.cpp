@@ -431,9 +431,12 @@ TEST_F(SingleEngineTest, LetterboxNarrowsThreeDimensionalViewport)
     std::vector<std::string>& gl = m_engine.GlCalls();
     gl.clear();
     m_engine->Draw();
-    const std::vector<std::string> expected = {"InitFrame(1,1,1)", "SetColour(1,1,1,1)",
-        "Viewport(0,75,800,450)", "SetPerspectiveProjection(45,1.8)", "PushMatrix()", "PopMatrix()",
-        "Viewport(0,0,800,600)", "SetPerspectiveProjection(45,1.5)", "PushMatrix()", "PopMatrix()"};
+    // The picture is 800 by 533 between bars of 33 and 34 lines; the
+    // letterbox takes an eighth of it off at the top and at the bottom.
+    const std::vector<std::string> expected = {"InitFrame(1,1,1)", "ClearRect(0,0,800,33,0,0,0)",
+        "ClearRect(0,566,800,34,0,0,0)", "SetColour(1,1,1,1)", "Viewport(0,99,800,400)",
+        "SetPerspectiveProjection(45,1.8)", "PushMatrix()", "PopMatrix()", "Viewport(0,33,800,533)",
+        "SetPerspectiveProjection(45,1.5)", "PushMatrix()", "PopMatrix()"};
     EXPECT_EQ(gl, expected);
 
     m_engine->SetLetterbox(false);
@@ -447,7 +450,26 @@ TEST_F(SingleEngineTest, ViewportHeightZeroIsStoredAsOne)
     m_engine->SetViewport(640, 0);
     EXPECT_EQ(m_engine->GetWindowWidth(), 640);
     EXPECT_EQ(m_engine->GetWindowHeight(), 1);
-    EXPECT_EQ(m_engine.GlCalls(), std::vector<std::string>{"Viewport(0,0,640,1)"});
+    // The picture of a window 1 high: 2 wide, in the middle.
+    EXPECT_EQ(m_engine.GlCalls(), std::vector<std::string>{"Viewport(319,0,2,1)"});
+}
+
+TEST_F(SingleEngineTest, FrameClearsTheBarsBesideAWideWindowsPictureBlack)
+{
+    m_engine->SetClearColour(0.25f, 0.5f, 0.75f);
+    std::vector<std::string>& gl = m_engine.GlCalls();
+    gl.clear();
+    m_engine->SetViewport(1280, 600);
+    m_engine->Draw();
+    const std::vector<std::string> expected = {"Viewport(190,0,900,600)", "InitFrame(0.25,0.5,0.75)",
+        "ClearRect(0,0,190,600,0,0,0)", "ClearRect(1090,0,190,600,0,0,0)", "SetColour(1,1,1,1)", "PushMatrix()",
+        "PopMatrix()", "PushMatrix()", "PopMatrix()"};
+    EXPECT_EQ(gl, expected);
+    // A 3:2 window has no bars.
+    m_engine->SetViewport(900, 600);
+    gl.clear();
+    m_engine->Draw();
+    EXPECT_EQ(std::count_if(gl.begin(), gl.end(), [](const std::string& call) { return call.rfind("ClearRect", 0) == 0; }), 0);
 }
 
 TEST_F(SingleEngineTest, NewWindowSizeReachesEveryStateOnce)

@@ -99,8 +99,12 @@ private:
 
 // Where the overlay draws a text cell in this window (the program's
 // 45-degree view of aspect 1.5 at depth 5, 0.25 units a cell, column 0 at
-// x -3.1, row 0 at y 2.05), in pixels from the top left: x = 25.75 c + 0.7,
-// y = 28.97 r + 2.4.
+// x -3.1, row 0 at y 2.05, into the window's 3:2 picture of 640 by 427
+// below a bar of 27 lines), in pixels from the top left: x = 25.75 c + 0.7,
+// y = 25.77 r + 29.2.
+constexpr int kPictureTop = 27;
+constexpr int kPictureHeight = 427;
+
 int DrawnX(float column)
 {
     const float halfWidth = 5.0f * 0.41421356f * 1.5f;
@@ -110,7 +114,8 @@ int DrawnX(float column)
 int DrawnY(float row)
 {
     const float halfHeight = 5.0f * 0.41421356f;
-    return static_cast<int>(0.5f * kHeight - (2.05f - 0.25f * row) / halfHeight * 0.5f * kHeight);
+    return static_cast<int>(kPictureTop + 0.5f * kPictureHeight -
+                            (2.05f - 0.25f * row) / halfHeight * 0.5f * kPictureHeight);
 }
 
 // The letters of the box's text: near white.
@@ -123,6 +128,24 @@ bool IsText(const Rgb& p)
 bool IsFaceBlue(const Rgb& p)
 {
     return p.b > 100 && p.b > p.r + 60 && p.b > p.g + 30;
+}
+
+// Any pixel of a button as drawn: its face's blue or its dark blue rim,
+// which the grass and the brick wall never have.
+bool IsButtonDrawn(const Rgb& p)
+{
+    return p.b > p.r + 40 && p.b > p.g + 30;
+}
+
+// The first line from the row down whose pixel in the column is a button's;
+// -1 when none is.
+int DrawnTopEdge(const Picture& picture, int x, int fromY)
+{
+    for (int y = fromY; y < kHeight; ++y) {
+        if (IsButtonDrawn(picture.At(x, y)))
+            return y;
+    }
+    return -1;
 }
 
 class EsPetMainOverlayDrawn : public PetMainDrawnTest {
@@ -336,11 +359,34 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
     // The caption is on it.
     EXPECT_GT(picture.Count(box[0], box[1], box[2], box[3], IsText), 50);
 
-    ClickAt((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+    // A click 2 pixels inside the drawn top edge (its rim, above the face's
+    // blue) presses the button: what is drawn is what a click hits.
+    const int middle = (box[0] + box[2]) / 2;
+    const int top = DrawnTopEdge(picture, middle, DrawnY(12));
+    EXPECT_EQ(top, 390);
+    ClickAt(middle, top + 2);
     EXPECT_EQ(keeper->GetCarried(), egg);
     EXPECT_EQ(egg->GetState(), PetTakeable::kStateCarried);
     EXPECT_EQ(hud->GetText(0), "hatch");
-    RunFrames(32).Save("zoo-hud-carrying.png");
+    picture = RunFrames(32);
+    picture.Save("zoo-hud-carrying.png");
+
+    // The new caption's button stands where the first stood; 3 pixels above
+    // its drawn top edge a click misses it and goes to the zoo behind: the
+    // egg stays carried, and the keeper walks off to the ground there, some
+    // way ahead of him. The edge is read with the mouse away from the
+    // button, which is drawn a little larger while hovered.
+    MoveMouse(320, 100);
+    picture = RunFrames(4);
+    EXPECT_EQ(DrawnTopEdge(picture, middle, DrawnY(12)), 390);
+    ASSERT_FALSE(keeper->IsWalking());
+    const VertexBase standing = keeper->GetOrientation()->GetVertex();
+    ClickAt(middle, DrawnTopEdge(picture, middle, DrawnY(12)) - 3);
+    EXPECT_EQ(keeper->GetCarried(), egg);
+    EXPECT_EQ(hud->GetText(0), "hatch");
+    EXPECT_TRUE(keeper->IsWalking());
+    const VertexBase step = keeper->GetDestination() - standing;
+    EXPECT_GT(step.x * step.x + step.z * step.z, 0.25f) << step.x << ", " << step.z;
 }
 
 TEST_F(EsPetMainOverlayDrawn, TheHeartsAndPetsCountersStandInTheTopRightCorner)

@@ -353,14 +353,14 @@ TEST_F(EsPetMainTest, ScreensFollowNumPlayersForThePlayersThatExist)
         std::vector<int> players;
     };
     const Case cases[] = {
-        {"1", false, {"Viewport(0,0,640,480)"}, {true}, {1}},
+        {"1", false, {"Viewport(0,26,640,427)"}, {true}, {1}},
         // Player 1 has no object: no screen for it.
-        {"2", false, {"Viewport(0,0,313,480)"}, {true}, {1}},
-        {"2", true, {"Viewport(0,0,313,480)", "Viewport(326,0,313,480)"}, {true, false}, {1, 2}},
+        {"2", false, {"Viewport(0,26,313,427)"}, {true}, {1}},
+        {"2", true, {"Viewport(0,26,313,427)", "Viewport(326,26,313,427)"}, {true, false}, {1, 2}},
         {"3", true,
-         {"Viewport(0,0,313,235)", "Viewport(326,0,313,235)", "Viewport(0,244,313,235)", "Viewport(326,244,313,235)"},
+         {"Viewport(0,26,313,209)", "Viewport(326,26,313,209)", "Viewport(0,243,313,209)", "Viewport(326,243,313,209)"},
          {false, false, false, false}, {1, 2, 1, 1}},
-        {"0", false, {"Viewport(0,0,313,235)", "Viewport(0,244,313,235)", "Viewport(326,244,313,235)"},
+        {"0", false, {"Viewport(0,26,313,209)", "Viewport(0,243,313,209)", "Viewport(326,243,313,209)"},
          {false, false, false}, {1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -411,7 +411,7 @@ TEST_F(EsPetMainTest, ANumPlayersBeyondTheIntegersGivesTheFourQuarterScreens)
         m_state->OnNewGame();
         // Player 1 has no object: three of the four quarters.
         ASSERT_EQ(m_state->GetNumPlayerScreens(), 3);
-        EXPECT_EQ(ViewportOf(0), "Viewport(0,0,313,235)");
+        EXPECT_EQ(ViewportOf(0), "Viewport(0,26,313,209)");
         EXPECT_TRUE(dynamic_cast<ControlStyleJoystick*>(m_state->GetControlStyle(0).GetPtr()));
     }
 }
@@ -584,8 +584,9 @@ TEST_F(EsPetMainTest, TheEscapeButtonPausesUnlessTheTutorialShows)
     LoadAndActivate();
     PetPlayer* keeper = GetPetPlayer();
     ASSERT_NE(keeper, nullptr);
-    // Over the button in the top left corner (2 by 1 text cells).
-    m_engine->OnMousePos(20, 10);
+    // Over the button in the top left corner (2 by 1 text cells), drawn
+    // from x 1 to 51 and y 29 to 54 below the 640 by 480 window's bar.
+    m_engine->OnMousePos(20, 40);
     Tutorial* tutorial = Singleton<Tutorial>::Instance();
     tutorial->Show("Welcome to the zoo!");
     Printed([&] { m_engine->Draw(); });

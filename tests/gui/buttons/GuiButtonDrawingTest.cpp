@@ -3,6 +3,7 @@
 
 #include "foundation/render/Image.h"
 #include "foundation/render/TovuGL.h"
+#include "foundation/render/TovuGLOpenGL.h"
 #include "scene/sprites/TexturedQuad.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/DemoDataSupport.h"
@@ -162,6 +163,162 @@ TEST_F(GuiButtonDrawing, WhiteCaptionStandsOutOnTheDemoButtonFace)
     }
     EXPECT_GT(white, 200);
     EXPECT_EQ(strayWhite, 0);
+}
+
+}
+}
+
+namespace Tovu {
+namespace {
+
+// A button whose hit test the test asks directly, without drawing.
+class HitProbeButton : public GuiButton {
+public:
+    using GuiElement::IsHit;
+};
+
+// The first and last pixel of a run along a row or column; empty when none.
+struct Span {
+    int first = -1;
+    int last = -1;
+    bool IsEmpty() const { return first < 0; }
+    void Add(int at)
+    {
+        if (first < 0)
+            first = at;
+        last = at;
+    }
+};
+
+// Windows of three shapes drawn for real, the 3:2 picture between bars
+// above and below: two red buttons, one along the bottom edge like the
+// HUD's (rows 14.5 to 16, columns 0.5 to 4.5) and one in the top right
+// corner (rows 0.25 to 1.25, columns 20 to 24.5), through the engine's
+// viewport and the overlay's projection. Along every row and every column
+// of the window the pixels a click hits are those drawn red, give or take
+// one at each end. The frames stay in the build folder as
+// "gui-hit-<width>x<height>.png".
+class GuiButtonHitDrawn : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        m_files.Write("red.bmp", SolidBmp(4, 4, {0, 0, 255}));
+    }
+    void TearDown() override
+    {
+        GetLoadStepHooks().releaseTextures();
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+        GuiTest::TearDown();
+    }
+};
+
+TEST_F(GuiButtonHitDrawn, EveryRowAndColumnHitsWhatIsDrawnInWindowsOfEachSize)
+{
+    const struct {
+        int width, height;
+        // Where the bottom button's face is drawn: its top line and its
+        // first and last columns, as the picture places it.
+        int bottomTop, bottomLeft, bottomRight;
+    } kCases[] = {
+        {640, 480, 403, 14, 116},
+        {1024, 768, 644, 22, 185},
+        {1280, 1024, 837, 27, 232},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.width << " by " << c.height);
+        TestGLContext context(c.width, c.height);
+        ASSERT_TRUE(context.IsReady());
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLOpenGL));
+        TovuGL::Init();
+        m_engine->SetViewport(c.width, c.height);
+        TovuGL::SetPerspectiveProjection(45.0f, 1.5f);
+        TovuGL::InitFrame(0, 0, 1);
+        m_engine->PushColour(1, 1, 1, 1);
+        SharedPtr<HitProbeButton> bottom(new HitProbeButton);
+        SharedPtr<HitProbeButton> corner(new HitProbeButton);
+        ASSERT_TRUE(LoadRecord(*bottom, "1\nred.bmp\n0\n4\n1.5\n0.5\n14.5\n"));
+        ASSERT_TRUE(LoadRecord(*corner, "1\nred.bmp\n0\n4.5\n1\n20\n0.25\n"));
+        // Away from the mouse, so drawn at rest.
+        MoveMouse(-1, -1);
+        bottom->Render();
+        corner->Render();
+        m_engine->PopColour();
+        std::vector<unsigned char> pixels(size_t(c.width) * c.height * 3);
+        TovuGL::GetScreenshot(pixels.data(), c.width, c.height);
+        const std::string shot = "gui-hit-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        EXPECT_TRUE(SavePng(c.width, c.height, pixels.data(), (DemoBuildDir() + "/" + shot).c_str()));
+        auto isRed = [&](int x, int y) {
+            const unsigned char* p = &pixels[(size_t(c.height - 1 - y) * c.width + size_t(x)) * 3];
+            return p[0] > 240 && p[1] < 16 && p[2] < 16;
+        };
+        // No drawing from here on: the hit test alone.
+        TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new TovuGLRecorder));
+
+        for (HitProbeButton* button : {bottom.GetPtr(), corner.GetPtr()}) {
+            // The button's half of the window.
+            const bool isBottom = button == bottom.GetPtr();
+            const int left = isBottom ? 0 : c.width / 2;
+            const int right = isBottom ? c.width / 2 : c.width;
+            auto isHit = [&](int x, int y) {
+                MoveMouse(x, y);
+                return button->IsHit();
+            };
+            Span drawnRows;
+            Span hitRows;
+            for (int y = 0; y < c.height; ++y) {
+                Span drawn;
+                Span hit;
+                for (int x = left; x < right; ++x) {
+                    if (isRed(x, y))
+                        drawn.Add(x);
+                    if (isHit(x, y))
+                        hit.Add(x);
+                }
+                if (!drawn.IsEmpty())
+                    drawnRows.Add(y);
+                if (!hit.IsEmpty())
+                    hitRows.Add(y);
+                if (drawn.IsEmpty() || hit.IsEmpty())
+                    continue;
+                EXPECT_NEAR(hit.first, drawn.first, 1) << "row " << y;
+                EXPECT_NEAR(hit.last, drawn.last, 1) << "row " << y;
+            }
+            ASSERT_FALSE(drawnRows.IsEmpty());
+            EXPECT_NEAR(hitRows.first, drawnRows.first, 1);
+            EXPECT_NEAR(hitRows.last, drawnRows.last, 1);
+            if (isBottom) {
+                EXPECT_EQ(drawnRows.first, c.bottomTop);
+                EXPECT_EQ(hitRows.first, c.bottomTop);
+            }
+            for (int x = left; x < right; ++x) {
+                Span drawn;
+                Span hit;
+                for (int y = 0; y < c.height; ++y) {
+                    if (isRed(x, y))
+                        drawn.Add(y);
+                    if (isHit(x, y))
+                        hit.Add(y);
+                }
+                EXPECT_EQ(drawn.IsEmpty(), hit.IsEmpty()) << "column " << x;
+                if (drawn.IsEmpty() || hit.IsEmpty())
+                    continue;
+                EXPECT_NEAR(hit.first, drawn.first, 1) << "column " << x;
+                EXPECT_NEAR(hit.last, drawn.last, 1) << "column " << x;
+                if (isBottom && x == c.bottomLeft + 1) {
+                    EXPECT_EQ(hit.first, c.bottomTop);
+                }
+            }
+        }
+        EXPECT_TRUE(isRed(c.bottomLeft, c.bottomTop + 2));
+        EXPECT_TRUE(isRed(c.bottomRight, c.bottomTop + 2));
+        EXPECT_FALSE(isRed(c.bottomLeft - 1, c.bottomTop + 2));
+        EXPECT_FALSE(isRed(c.bottomRight + 1, c.bottomTop + 2));
+        EXPECT_FALSE(isRed(c.bottomLeft + 5, c.bottomTop - 1));
+        bottom = nullptr;
+        corner = nullptr;
+        GetLoadStepHooks().releaseTextures();
+    }
 }
 
 }

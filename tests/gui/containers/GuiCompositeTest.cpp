@@ -162,6 +162,35 @@ TEST_F(GuiCompositeTest, CompositeIsOverOrPressedThroughItsChildren)
     EXPECT_FALSE(box->IsPressed());
 }
 
+// A box rows 12 to 13, columns 8 to 12, covers pixel lines 338 to 363 of
+// the 640 by 480 window. Pressed, its composite draws it 0.1 lower and
+// further right, from line 341; the click on its top line still counts,
+// since the box is hit where it stands.
+TEST_F(GuiCompositeTest, PressedCompositesChildrenAreHitWhereTheyStand)
+{
+    SharedPtr<GuiComposite> panel(new GuiComposite);
+    SharedPtr<GuiElement> box = Box(0, 0, 4, 1);
+    box->SetCommandFunc(&LogAction);
+    panel->AddChild(box);
+    panel->SetLocalPos(12, 8);
+    MoveMouse(250, 338);
+    panel->Render();
+    panel->OnMouseButton(true, false, false);
+    ASSERT_TRUE(panel->IsPressed());
+    GuiLog().clear();
+    panel->Render();
+    panel->Render();
+    EXPECT_TRUE(box->IsMouseOver());
+    panel->OnMouseButton(false, false, false);
+    EXPECT_EQ(GuiLog(), (Log{"draw 12.2 8.2", "draw 12.2 8.2", "released", "wav:click.wav", "action"}));
+    // Its place is where it stood.
+    EXPECT_EQ(AbsPos(*box), Pos(12, 8));
+    // Above its top line it was never over.
+    MoveMouse(250, 337);
+    panel->Render();
+    EXPECT_FALSE(box->IsMouseOver());
+}
+
 // The composite a child's action adds to while the click is passed on.
 SharedPtr<GuiComposite>& Growing()
 {

@@ -14,8 +14,10 @@ namespace {
 using Log = std::vector<std::string>;
 
 // The element of the worked example: rows 12.25 to 14.25, columns 8.25 to
-// 16, in a window of 640 by 480: pixel lines 365 to 423 and pixel columns
-// 207 to 412 are over it.
+// 16, in a window of 640 by 480. Its face is drawn in the window's 3:2
+// picture, 640 by 427 below a bar of 27 lines, from x 213.13 to 412.71 and
+// y 344.88 to 396.42: the pixels whose centres lie inside, lines 345 to 395
+// and columns 213 to 412, are over it.
 class GuiElementTest : public GuiTest {
 protected:
     void SetUp() override
@@ -28,7 +30,7 @@ protected:
     // Puts the mouse over the element and renders it, so that it knows.
     void HoverAndRender(GuiElement& element) const
     {
-        MoveMouse(300, 400);
+        MoveMouse(300, 370);
         element.Render();
     }
     void Click(GuiElement& element) const
@@ -40,15 +42,15 @@ protected:
     SharedPtr<LogElement> m_element;
 };
 
-TEST_F(GuiElementTest, HitTestMapsTheWindowToTwentyFourColumnsBySixteenRows)
+TEST_F(GuiElementTest, HitTestCoversThePixelsOfTheDrawnFace)
 {
     const struct {
         int x, y;
         bool isOver;
     } kCases[] = {
-        {207, 400, true},  {412, 400, true},  {206, 400, false}, {413, 400, false},
-        {300, 365, true},  {300, 423, true},  {300, 364, false}, {300, 424, false},
-        {207, 365, true},  {412, 423, true},  {206, 364, false}, {413, 424, false},
+        {213, 370, true},  {412, 370, true},  {212, 370, false}, {413, 370, false},
+        {300, 345, true},  {300, 395, true},  {300, 344, false}, {300, 396, false},
+        {213, 345, true},  {412, 395, true},  {212, 344, false}, {413, 396, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y);
@@ -99,7 +101,7 @@ TEST_F(GuiElementTest, DraggingOutCancelsTheClickAndDraggingBackInRestoresIt)
     EXPECT_EQ(GuiLog(), (Log{"draw 12.35 8.35", "drag out", "draw 12.35 8.35"}));
     // Back in with the button held: the hook once.
     GuiLog().clear();
-    MoveMouse(300, 400);
+    MoveMouse(300, 370);
     m_element->Render();
     m_element->Render();
     EXPECT_EQ(GuiLog(), (Log{"draw 12.35 8.35", "drag in", "draw 12.35 8.35"}));
@@ -198,7 +200,7 @@ TEST_F(GuiElementTest, ElementWithoutActionPassesTheClickToItsParent)
 TEST_F(GuiElementTest, ElementNotRenderedSinceTheMouseArrivedIgnoresTheClick)
 {
     m_element->SetCommandFunc(&LogAction);
-    MoveMouse(300, 400);
+    MoveMouse(300, 370);
     GuiLog().clear();
     Click(*m_element);
     EXPECT_EQ(GuiLog(), (Log{"released"}));

@@ -150,7 +150,7 @@ TEST_F(EngineRunningBaseTest, DrawsViewSkySceneryObjectsShadowsThenTheDrawLastOb
     // The sky is drawn under the camera's sky view, pushed and popped.
     ASSERT_GE(Log().size(), 7u);
     EXPECT_EQ(std::vector<std::string>(Log().begin(), Log().begin() + 7),
-              (std::vector<std::string>{"PushMatrix()", "Viewport(0,0,640,480)", "cam:Update", "PushMatrix()",
+              (std::vector<std::string>{"PushMatrix()", "Viewport(0,26,640,427)", "cam:Update", "PushMatrix()",
                                         "cam:SetView", "sky:Draw", "PopMatrix()"}));
     EXPECT_EQ(Probes(Log()), (std::vector<std::string>{"cam:Update", "cam:SetView", "sky:Draw", "cam:Draw",
                                                        "sky:SetLighting", "scenery:DrawVisible", "1:Draw",
@@ -244,8 +244,8 @@ TEST_F(EngineRunningBaseTest, WithoutALevelNothingIsUpdatedOrDrawn)
     m_state->UpdateObjects();
     m_state->CollideAllObjects();
     EXPECT_EQ(Probes(Log()), std::vector<std::string>());
-    EXPECT_EQ(Log(), (std::vector<std::string>{"PushMatrix()", "Viewport(0,0,640,480)", "PopMatrix()",
-                                               "Viewport(0,0,640,480)"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"PushMatrix()", "Viewport(0,26,640,427)", "PopMatrix()",
+                                               "Viewport(0,26,640,427)"}));
 }
 
 TEST_F(EngineRunningBaseTest, UpdateMovesPlatformsFirstAndLeavesHiddenObjectsAlone)

@@ -58,6 +58,7 @@ class EsSplitScreenTest : public testing::Test {
 protected:
     EsSplitScreenTest() : m_state(new TestSplitScreen(&m_engine.GlCalls()))
     {
+        // The window's 3:2 picture is 640 by 427, above a bar of 26 lines.
         m_engine->SetViewport(640, 480);
         m_engine.GlCalls().clear();
     }
@@ -81,10 +82,10 @@ TEST_F(EsSplitScreenTest, DrawsEachScreenInItsOwnViewportWithItsOwnCameraThenThe
     Log().clear();
     m_state->Draw();
     EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "PushMatrix()", "Viewport(0,0,313,480)", "scene:0,cam0", "PopMatrix()",
-                         "Viewport(0,0,640,480)",
-                         "PushMatrix()", "Viewport(326,0,313,480)", "scene:1,cam1", "PopMatrix()",
-                         "Viewport(0,0,640,480)"}));
+                         "PushMatrix()", "Viewport(0,26,313,427)", "scene:0,cam0", "PopMatrix()",
+                         "Viewport(0,26,640,427)",
+                         "PushMatrix()", "Viewport(326,26,313,427)", "scene:1,cam1", "PopMatrix()",
+                         "Viewport(0,26,640,427)"}));
 }
 
 TEST_F(EsSplitScreenTest, OverlaysAreDrawnPerScreenAndTheWholeWindowIsSetOnceAfter)
@@ -93,9 +94,9 @@ TEST_F(EsSplitScreenTest, OverlaysAreDrawnPerScreenAndTheWholeWindowIsSetOnceAft
     m_state->AddScreen(0, 0.51f, 1, 1);
     Log().clear();
     m_state->Draw2d();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Viewport(0,0,313,480)", "overlay:0,cam0",
-                                               "Viewport(326,0,313,480)", "overlay:1,cam1",
-                                               "Viewport(0,0,640,480)"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Viewport(0,26,313,427)", "overlay:0,cam0",
+                                               "Viewport(326,26,313,427)", "overlay:1,cam1",
+                                               "Viewport(0,26,640,427)"}));
 }
 
 TEST_F(EsSplitScreenTest, WithoutScreensDrawTouchesNothingAndOverlaysOnlySetTheViewport)
@@ -103,7 +104,7 @@ TEST_F(EsSplitScreenTest, WithoutScreensDrawTouchesNothingAndOverlaysOnlySetTheV
     m_state->Draw();
     EXPECT_EQ(Log(), std::vector<std::string>());
     m_state->Draw2d();
-    EXPECT_EQ(Log(), std::vector<std::string>{"Viewport(0,0,640,480)"});
+    EXPECT_EQ(Log(), std::vector<std::string>{"Viewport(0,26,640,427)"});
     EXPECT_FALSE(m_state->GetCamera());
 }
 
@@ -133,9 +134,10 @@ TEST_F(EsSplitScreenTest, ResizeReachesEveryScreen)
     m_state->OnResize(800, 600);
     Log().clear();
     m_state->Draw2d();
-    // 0.49 of 800 is 392; 0.51 of 800 is 408.
-    EXPECT_EQ(Log()[0], "Viewport(0,0,392,600)");
-    EXPECT_EQ(Log()[2], "Viewport(408,0,392,600)");
+    // 0.49 of 800 is 392; 0.51 of 800 is 408; the picture is 533 high,
+    // above a bar of 33.
+    EXPECT_EQ(Log()[0], "Viewport(0,33,392,533)");
+    EXPECT_EQ(Log()[2], "Viewport(408,33,392,533)");
 }
 
 TEST_F(EsSplitScreenTest, UpdateRunsTheBaseThenEveryControlStyleInOrder)

@@ -28,5 +28,24 @@ TEST(MouseWorldPosition, IsTheRenderersPointUnderTheLastRecordedMousePosition)
     MouseY = oldY;
 }
 
+// In a 640 by 480 window the picture, and the viewport, is 640 by 427 above
+// a bar of 26 lines: the renderer counts the row from 427 lines up, so the
+// mouse's row 45 of the window is its row -8 (window row 435 from the
+// bottom either way).
+TEST(MouseWorldPosition, GoesThroughThePictureBetweenTheBars)
+{
+    FreshEngine engine;
+    const int oldX = MouseX;
+    const int oldY = MouseY;
+    SharedPtr<TovuGLRecorder> gl = TovuGLRecorder::Install();
+    engine->SetViewport(640, 480);
+    engine->OnMousePos(120, 45);
+    gl->Calls().clear();
+    GetMouseWorldPosition();
+    EXPECT_EQ(gl->Calls(), std::vector<std::string>{"MouseToWorld(120,-8)"});
+    MouseX = oldX;
+    MouseY = oldY;
+}
+
 }
 }

@@ -23,12 +23,20 @@ TEST(PlayerScreen, PixelRectangleIsTheWindowFractionsTruncated)
         const char* viewport;
     } kCases[] = {
         // Two players side by side: a strip between them stays undrawn.
-        {640, 480, {0, 0, 1, 0.49f}, "Viewport(0,0,313,480)"},
-        {640, 480, {0, 0.51f, 1, 1}, "Viewport(326,0,313,480)"},
-        {640, 480, {0, 0, 1, 1}, "Viewport(0,0,640,480)"},
-        // The lower half: y counts upwards from the bottom edge.
-        {800, 600, {0, 0, 0.5f, 1}, "Viewport(0,0,800,300)"},
-        {800, 600, {0.5f, 0, 1, 1}, "Viewport(0,300,800,300)"},
+        // The fractions are of the 3:2 picture, 640 by 427 above a bar of
+        // 26 lines in this window.
+        {640, 480, {0, 0, 1, 0.49f}, "Viewport(0,26,313,427)"},
+        {640, 480, {0, 0.51f, 1, 1}, "Viewport(326,26,313,427)"},
+        {640, 480, {0, 0, 1, 1}, "Viewport(0,26,640,427)"},
+        {720, 480, {0, 0, 1, 0.49f}, "Viewport(0,0,352,480)"},
+        {720, 480, {0, 0.51f, 1, 1}, "Viewport(367,0,352,480)"},
+        // The lower half: y counts upwards from the bottom edge; the
+        // picture is 800 by 533 above a bar of 33.
+        {800, 600, {0, 0, 0.5f, 1}, "Viewport(0,33,800,266)"},
+        {800, 600, {0.5f, 0, 1, 1}, "Viewport(0,299,800,266)"},
+        // Bars beside a wide window's picture, above and below a tall one's.
+        {1280, 600, {0, 0, 1, 1}, "Viewport(190,0,900,600)"},
+        {600, 800, {0.5f, 0, 1, 1}, "Viewport(0,400,600,200)"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.viewport);
@@ -65,7 +73,7 @@ TEST(PlayerScreen, ResizeWorksThePixelsOutAgainAndKeepsTheFractions)
     screen.Resize(800, 600);
     engine.GlCalls().clear();
     screen.SetViewport();
-    EXPECT_EQ(engine.GlCalls(), std::vector<std::string>{"Viewport(0,0,800,600)"});
+    EXPECT_EQ(engine.GlCalls(), std::vector<std::string>{"Viewport(0,33,800,533)"});
     Rect rect{};
     screen.GetRect(&rect.y0, &rect.x0, &rect.y1, &rect.x1);
     EXPECT_EQ(rect.y0, 0.0f);

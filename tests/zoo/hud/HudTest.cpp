@@ -77,12 +77,13 @@ protected:
         TheHud()->OnMouseButton(true);
         TheHud()->OnMouseButton(false);
     }
-    // The middle of the lowest row's button whose left edge is the column,
-    // once at rest on row 14 (1.5 rows high, 7 wide), as the hit test maps
-    // a 640 by 480 window.
-    static void MouseOnButtonAt(float column)
+    // On the lowest row's button at rest on row 14 (1.5 rows high, 7 wide),
+    // whose face a 640 by 480 window draws from line 390 to 428: line 409,
+    // at x. The button whose left edge is column 12.5 spans x 323 to 502,
+    // the one at column 9 x 232 to 412.
+    static void MouseOnButtonAt(int x)
     {
-        MoveMouse(static_cast<int>((column + 3.5f - 0.5f) * 640 / 24), static_cast<int>((14.75f - 0.1f) * 480 / 16));
+        MoveMouse(x, 409);
     }
 };
 
@@ -136,7 +137,7 @@ TEST_F(HudTest, AShownButtonRunsItsCommandOnceOnReleaseAfterTheClickSound)
     EXPECT_EQ(TheHud()->GetCommand(1).GetPtr(), drop.GetPtr());
     EXPECT_EQ(TheHud()->GetButton(1)->GetFontSize(), 0.75f);
     Settle();
-    MouseOnButtonAt(12.5f);
+    MouseOnButtonAt(413);
     TheHud()->Draw();
     ASSERT_TRUE(TheHud()->IsMouseOver());
     TheHud()->OnMouseButton(true);
@@ -160,7 +161,7 @@ TEST_F(HudTest, HiddenButtonsAreNeverUnderTheMouse)
     TheHud()->SetButton(0, "AB", Command("A"));
     TheHud()->SetButton(1, "CD", Command("B"));
     Settle();
-    MouseOnButtonAt(12.5f);
+    MouseOnButtonAt(413);
     TheHud()->Draw();
     ASSERT_TRUE(TheHud()->IsMouseOver());
     TheHud()->HideAll();
@@ -172,7 +173,7 @@ TEST_F(HudTest, HiddenButtonsAreNeverUnderTheMouse)
     TheHud()->SetButton(0, "AB", Command("A"));
     Settle();
     EXPECT_EQ(LocalPos(1), Pos(14, 12.5f));
-    MouseOnButtonAt(12.5f);
+    MouseOnButtonAt(413);
     TheHud()->Draw();
     EXPECT_FALSE(TheHud()->IsMouseOver());
     Click();
@@ -187,7 +188,7 @@ TEST_F(HudTest, WhileTheTutorialShowsTheButtonsAreNeitherDrawnNorClickableAndKee
     TheHud()->HideAll();
     TheHud()->SetButton(0, "AB", Command("A"));
     Settle();
-    MouseOnButtonAt(9);
+    MouseOnButtonAt(322);
     ClearGlCalls();
     TheHud()->Draw();
     EXPECT_EQ(GlCallsOf("DrawQuad").size(), 3u) << "the face and the two letters";

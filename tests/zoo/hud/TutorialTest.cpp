@@ -350,8 +350,9 @@ TEST_F(TutorialTest, TheCloseButtonAndTheActionKeyTurnThePageWithTheClickSound)
     Box()->Show("AB@CD");
     Frames(10, 1.0f / 32);
     // The middle of the close button (rows 13.5 to 14.5, columns 18.5 to
-    // 20.5) as the hit test maps a 640 by 480 window.
-    MoveMouse(506, 417);
+    // 20.5), drawn from x 477 to 528 and y 377 to 402 in a 640 by 480
+    // window.
+    MoveMouse(503, 390);
     Box()->Draw();
     ASSERT_TRUE(Box()->GetCloseButton()->IsMouseOver());
     Box()->OnMouseButton(true);
