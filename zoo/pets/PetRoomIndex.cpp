@@ -14,12 +14,12 @@ namespace Tovu {
 
 namespace {
 
-// The grid covers 128 by 128 units around the origin, more than any room's
-// play area; whatever lies outside is kept in the border cells, which every
-// search reaching the border looks at too. A cell is about as wide as the
-// largest pet.
+// The grid covers 192 by 192 units around the origin, more than any room's
+// play area (and than a dozen zoo grounds side by side); whatever lies
+// outside is kept in the border cells, which every search reaching the
+// border looks at too. A cell is about as wide as the largest pet.
 constexpr float kCellSize = 2.0f;
-constexpr int kCellsPerSide = 64;
+constexpr int kCellsPerSide = 96;
 constexpr float kGridMin = -kCellSize * kCellsPerSide / 2;
 constexpr float kFarAway = 1e9f;
 constexpr size_t kCellRoom = 8;
