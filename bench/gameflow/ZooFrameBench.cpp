@@ -19,12 +19,15 @@
 // zoo that is not saved.
 //
 // It prints one line per half of the frame, averaged over the measured
-// frames:
+// frames, and the wait for the renderer after the last one:
 //   zoo frame, LEVEL with N extra pets, FRAMES frames:
 //     update X ms (P% of a 33 ms frame), A allocations per frame
 //     draw Y ms, B allocations per frame
-// A frame ends with a read of one pixel, so that the draw time includes the
-// rasterising the driver would otherwise still have queued. Allocations are
+//     renderer finished Z ms after the last draw
+// As in the game, nothing reads the frame back while frames run: the CPU
+// goes on with the next frame while the driver rasterises, so the draw time
+// is that of the CPU's side. One read of a pixel after the measured frames
+// waits for the rasteriser; its time is the last line. Allocations are
 // calls of operator new.
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
@@ -205,8 +208,6 @@ void RunFrame(Figures& figures)
     const Clock::time_point start = Clock::now();
     const long before = GetAllocationCount();
     Engine()->Draw();
-    unsigned char pixel[3];
-    TovuGL::GetScreenshot(pixel, 1, 1);
     const Clock::time_point drawn = Clock::now();
     const long afterDraw = GetAllocationCount();
     Engine()->Update();
@@ -262,12 +263,18 @@ int main(int argc, char** argv)
             Figures figures;
             for (long i = 0; i < frames; ++i)
                 RunFrame(figures);
+            const auto waitStart = std::chrono::steady_clock::now();
+            unsigned char pixel[3];
+            TovuGL::GetScreenshot(pixel, 1, 1);
+            const double waitSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count();
             std::printf("zoo frame, %s with %ld extra pets, %ld frames:\n", level.c_str(), count, frames);
             std::printf("  update %.3f ms (%.2f%% of a 33 ms frame), %.2f allocations per frame\n",
                         figures.updateSeconds * 1000 / frames, figures.updateSeconds * 100 / frames / 0.033,
                         double(figures.updateAllocations) / frames);
             std::printf("  draw %.3f ms, %.2f allocations per frame\n", figures.drawSeconds * 1000 / frames,
                         double(figures.drawAllocations) / frames);
+            std::printf("  renderer finished %.3f ms after the last draw\n", waitSeconds * 1000);
             if (isTracing) {
                 Figures traced;
                 SetAllocationTracing(true);
