@@ -24,11 +24,11 @@
 //     update X ms (P% of a 33 ms frame), A allocations per frame
 //     draw Y ms, B allocations per frame
 //     renderer finished Z ms after the last draw
-// As in the game, nothing reads the frame back while frames run: the CPU
-// goes on with the next frame while the driver rasterises, so the draw time
-// is that of the CPU's side. One read of a pixel after the measured frames
-// waits for the rasteriser; its time is the last line. Allocations are
-// calls of operator new.
+// A frame ends as the game's shell ends it, with the back buffer swapped to
+// the window (which waits for the rasteriser, so the draw time includes the
+// rasterising); nothing reads the frame back. One read of a pixel after the
+// measured frames shows that nothing was left queued; its time is the last
+// line. Allocations are calls of operator new.
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
 #include "engine/core/GameConfig.h"
@@ -201,13 +201,14 @@ struct Figures {
     long drawAllocations = 0;
 };
 
-void RunFrame(Figures& figures)
+void RunFrame(const TestGLContext& context, Figures& figures)
 {
     using Clock = std::chrono::steady_clock;
     Engine()->SetTime(Engine()->GetElapsedTime() + kFrameSeconds);
     const Clock::time_point start = Clock::now();
     const long before = GetAllocationCount();
     Engine()->Draw();
+    context.SwapBuffers();
     const Clock::time_point drawn = Clock::now();
     const long afterDraw = GetAllocationCount();
     Engine()->Update();
@@ -259,10 +260,10 @@ int main(int argc, char** argv)
         if (OpenBenchData(data, kProgram) && SetUp(level, int(count))) {
             Figures settling;
             for (int i = 0; i < kSettlingFrames; ++i)
-                RunFrame(settling);
+                RunFrame(context, settling);
             Figures figures;
             for (long i = 0; i < frames; ++i)
-                RunFrame(figures);
+                RunFrame(context, figures);
             const auto waitStart = std::chrono::steady_clock::now();
             unsigned char pixel[3];
             TovuGL::GetScreenshot(pixel, 1, 1);
@@ -278,7 +279,7 @@ int main(int argc, char** argv)
             if (isTracing) {
                 Figures traced;
                 SetAllocationTracing(true);
-                RunFrame(traced);
+                RunFrame(context, traced);
                 SetAllocationTracing(false);
                 std::printf("traced one frame: %ld allocations in the update, %ld in the draw\n",
                             traced.updateAllocations, traced.drawAllocations);
