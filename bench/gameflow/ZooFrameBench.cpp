@@ -24,13 +24,16 @@
 // zoo that is not saved.
 //
 // It prints one line per half of the frame, averaged over the measured
-// frames:
+// frames, and the wait for the renderer after the last one:
 //   zoo frame, LEVEL with N extra pets, FRAMES frames:
 //     update X ms (P% of a 33 ms frame), A allocations per frame
 //     draw Y ms, B allocations per frame
-// A frame ends with a read of one pixel, so that the draw time includes the
-// rasterising the driver would otherwise still have queued. Allocations are
-// calls of operator new.
+//     renderer finished Z ms after the last draw
+// A frame ends as the game's shell ends it, with the back buffer swapped to
+// the window (which waits for the rasteriser, so the draw time includes the
+// rasterising); nothing reads the frame back. One read of a pixel after the
+// measured frames shows that nothing was left queued; its time is the last
+// line. Allocations are calls of operator new.
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
 #include "engine/core/GameConfig.h"
@@ -206,15 +209,14 @@ struct Figures {
     long drawAllocations = 0;
 };
 
-void RunFrame(Figures& figures)
+void RunFrame(const TestGLContext& context, Figures& figures)
 {
     using Clock = std::chrono::steady_clock;
     Engine()->SetTime(Engine()->GetElapsedTime() + kFrameSeconds);
     const Clock::time_point start = Clock::now();
     const long before = GetAllocationCount();
     Engine()->Draw();
-    unsigned char pixel[3];
-    TovuGL::GetScreenshot(pixel, 1, 1);
+    context.SwapBuffers();
     const Clock::time_point drawn = Clock::now();
     const long afterDraw = GetAllocationCount();
     Engine()->Update();
@@ -278,22 +280,28 @@ int main(int argc, char** argv)
                 Engine()->GetGameState()->Set("server", server->ServerSetting(), false);
             Figures settling;
             for (int i = 0; i < kSettlingFrames; ++i)
-                RunFrame(settling);
+                RunFrame(context, settling);
             Figures figures;
             for (long i = 0; i < frames; ++i)
-                RunFrame(figures);
+                RunFrame(context, figures);
+            const auto waitStart = std::chrono::steady_clock::now();
+            unsigned char pixel[3];
+            TovuGL::GetScreenshot(pixel, 1, 1);
+            const double waitSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count();
             std::printf("zoo frame, %s with %ld extra pets, %ld frames:\n", level.c_str(), count, frames);
             std::printf("  update %.3f ms (%.2f%% of a 33 ms frame), %.2f allocations per frame\n",
                         figures.updateSeconds * 1000 / frames, figures.updateSeconds * 100 / frames / 0.033,
                         double(figures.updateAllocations) / frames);
             std::printf("  draw %.3f ms, %.2f allocations per frame\n", figures.drawSeconds * 1000 / frames,
                         double(figures.drawAllocations) / frames);
+            std::printf("  renderer finished %.3f ms after the last draw\n", waitSeconds * 1000);
             if (server) {
                 PetOnline* online = Singleton<PetOnline>::Instance();
                 online->ListZoos();
                 Figures waiting;
                 for (long i = 0; i < frames; ++i)
-                    RunFrame(waiting);
+                    RunFrame(context, waiting);
                 std::printf("  with a request waiting 5 s: update %.3f ms, draw %.3f ms (still waiting: %s)\n",
                             waiting.updateSeconds * 1000 / frames, waiting.drawSeconds * 1000 / frames,
                             online->GetRequests().GetNumReqs() == 1 ? "yes" : "no");
@@ -301,7 +309,7 @@ int main(int argc, char** argv)
             if (isTracing) {
                 Figures traced;
                 SetAllocationTracing(true);
-                RunFrame(traced);
+                RunFrame(context, traced);
                 SetAllocationTracing(false);
                 std::printf("traced one frame: %ld allocations in the update, %ld in the draw\n",
                             traced.updateAllocations, traced.drawAllocations);

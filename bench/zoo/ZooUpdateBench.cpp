@@ -5,11 +5,16 @@
 // its controller) and one collision pass (player 0 and one other object
 // looking at the whole room).
 //
-// Usage: zoo_update_bench LEVEL N FRAMES [DATA] [--trace-allocations]
+// Usage: zoo_update_bench LEVEL N FRAMES [DATA] [--grown-ground] [--trace-allocations]
 //   LEVEL is a level-factory file of the data ("level0.tovu2"), N the
 //   number of pets added (1 to 5000), FRAMES the number measured (1 to
 //   100000). DATA is a data.glue archive or a folder of the plain data
 //   files; without it the archive beside the build's bench folder.
+//   --grown-ground lays copies of the room's ground beside it, one for
+//   every 100 pets or part of it (at most 12, so N up to 1200), and spreads
+//   the pets over all of them as thick as 100 pets stand on one: the cost
+//   of a crowd that grows with the ground. The copies are the room's
+//   scenery, fences and all, without its trees.
 //   --trace-allocations prints a backtrace of every heap allocation of the
 //   first frame measured that makes any (on standard error).
 //
@@ -32,12 +37,15 @@
 #include "foundation/files/GlueFile.h"
 #include "foundation/render/TovuGL.h"
 #include "foundation/render/TovuGLImpl.h"
+#include "foundation/math/Matrix.h"
+#include "scene/solids/SolidComposite.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "world/levels/Room.h"
 #include "world/objects/Controller.h"
 #include "world/objects/FreeMovingGameObject.h"
 #include "world/objects/Portal.h"
@@ -52,6 +60,7 @@
 #include "bench/support/CountingAllocator.h"
 #include "tests/zoo/InertTasks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +75,20 @@ namespace {
 constexpr const char* kProgram = "zoo_update_bench";
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr int kSettlingFrames = 150;
-// Clear of the ids of the shipped first level's own pets, 5000 to 5003.
-constexpr int kFirstPetId = 5100;
+// Clear of every id range the game gives out (pets, food, graves, shop
+// items, trees, tasks: 5000 to 39999), so that even 5000 pets take no id
+// of the level's own objects or of what the pets make.
+constexpr int kFirstPetId = 40000;
+// The room's ground copies of --grown-ground: 3 across and 4 deep, the
+// room's own at (0, 0), each as large as the zoo's fenced ground.
+constexpr int kPetsPerGround = 100;
+constexpr int kGroundColumns = 3;
+constexpr int kGroundRows = 4;
+constexpr float kGroundWidth = 48;
+constexpr float kGroundDepth = 40;
+// The column and row of the room's own ground.
+constexpr int kHomeColumn = 1;
+constexpr int kHomeRow = 1;
 
 const char* const kSpecies[] = {"rabbit", "cat", "dog", "sqirrel"};
 const char* const kParts[] = {"arms", "body", "ears", "head", "legs", "tail"};
@@ -165,12 +186,64 @@ SharedPtr<Level> LoadLevel(const std::string& name)
     return server->GetLevel();
 }
 
-// The pets, through the pet level worker, on a grid over the play area.
-bool AddPets(Level& level, int count)
+// Where ground copy number i lies from the room's own (0 for that one).
+VertexBase GroundOffset(int i)
+{
+    const int cell = (i + kHomeRow * kGroundColumns + kHomeColumn) % (kGroundColumns * kGroundRows);
+    return VertexBase(kGroundWidth * static_cast<float>(cell % kGroundColumns - kHomeColumn), 0,
+                      kGroundDepth * static_cast<float>(cell / kGroundColumns - kHomeRow));
+}
+
+// Adds copies of the room's ground, so that there are count grounds in all,
+// and widens the play bounds over them (before any object is moved: the
+// controllers read the bounds once).
+bool GrowGround(Level& level, int count)
+{
+    Room* room = level.GetCurrentRoom();
+    SharedPtr<SolidComponent> scenery = room ? room->GetScenery() : SharedPtr<SolidComponent>();
+    SolidComposite* composite = dynamic_cast<SolidComposite*>(scenery.GetPtr());
+    if (!composite) {
+        std::printf("%s: the room's scenery is not a composite\n", kProgram);
+        return false;
+    }
+    const SharedPtr<SolidComponent> ground = scenery->Clone();
+    float minX = 0;
+    float maxX = 0;
+    float minZ = 0;
+    float maxZ = 0;
+    for (int i = 1; i < count; ++i) {
+        const VertexBase offset = GroundOffset(i);
+        SharedPtr<SolidComponent> copy = ground->Clone();
+        Orientation at;
+        at.SetVertex(offset);
+        copy->SetOrientation(at);
+        composite->AddComponent(copy);
+        minX = std::min(minX, offset.x);
+        maxX = std::max(maxX, offset.x);
+        minZ = std::min(minZ, offset.z);
+        maxZ = std::max(maxZ, offset.z);
+    }
+    Matrix identity;
+    identity.SetIdentity();
+    scenery->CreateBoundingSphere(identity);
+    scenery->CreateCollisionPolys(identity);
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    const char* const bounds[] = {"bound_min_x", "bound_max_x", "bound_min_z", "bound_max_z"};
+    const float grown[] = {minX, maxX, minZ, maxZ};
+    for (int i = 0; i < 4; ++i) {
+        const float value = engine->GetConfigFloat(bounds[i]) + grown[i];
+        engine->SetConfigValue(bounds[i], std::to_string(value).c_str());
+    }
+    return true;
+}
+
+// The pets, through the pet level worker, on a grid over the play area of
+// each ground in turn, perGround to a ground.
+bool AddPets(Level& level, int count, int perGround)
 {
     const SharedPtr<LevelFactorySimple> factory = Singleton<LevelServeOnFly>::Instance()->GetLevelFactory();
     const int columns = 40;
-    const int rows = (count + columns - 1) / columns;
+    const int rows = (perGround + columns - 1) / columns;
     for (int i = 0; i < count; ++i) {
         const bool isDino = i % 10 == 9;
         SharedPtr<LevelWorkerAddPet> worker(new LevelWorkerAddPet);
@@ -190,9 +263,11 @@ bool AddPets(Level& level, int count)
             worker->SetSize(0.5f + 0.7f * static_cast<float>((i * 37) % 100) / 100);
         }
         worker->SetCurrentStage(1);
+        const int k = i % perGround;
+        const VertexBase offset = GroundOffset(i / perGround);
         Orientation at;
-        at.SetVertex(VertexBase(-17 + 34.0f * (static_cast<float>(i % columns) + 0.5f) / columns, 0.5f,
-                                -17 + 28.0f * (static_cast<float>(i / columns) + 0.5f) / rows));
+        at.SetVertex(VertexBase(offset.x - 17 + 34.0f * (static_cast<float>(k % columns) + 0.5f) / columns, 0.5f,
+                                offset.z - 17 + 28.0f * (static_cast<float>(k / columns) + 0.5f) / rows));
         at.SetYRot(static_cast<float>((i * 137) % 360));
         worker->SetOrientation(at);
         factory->AddWorker(worker, true);
@@ -290,7 +365,7 @@ std::string DefaultData(const char* program)
     return folder + "/../data.glue";
 }
 
-int Run(const std::string& data, const std::string& levelName, int count, int frames, bool isTracing)
+int Run(const std::string& data, const std::string& levelName, int count, int frames, bool isGrown, bool isTracing)
 {
     SetGameConfigDefaults();
     TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new NullGL));
@@ -314,7 +389,10 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
         return 1;
     level->SetRoom(0);
     RemovePortals(*level);
-    if (!AddPets(*level, count))
+    const int grounds = isGrown ? (count + kPetsPerGround - 1) / kPetsPerGround : 1;
+    if (isGrown && !GrowGround(*level, grounds))
+        return 1;
+    if (!AddPets(*level, count, isGrown ? kPetsPerGround : count))
         return 1;
 
     Zoo zoo;
@@ -363,8 +441,11 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
             }
         }
     }
-    std::printf("%d pets, %d frames, %.4f ms/frame, %.2f allocations/frame\n", count, frames,
+    std::printf("%d pets, %d frames, %.4f ms/frame, %.2f allocations/frame", count, frames,
                 seconds * 1000 / frames, static_cast<double>(allocations) / frames);
+    if (isGrown)
+        std::printf(", on %d grounds", grounds);
+    std::printf("\n");
     std::printf("  steady frames: %d of %d, %ld allocations in them; pets alive at the end: %d\n", steadyFrames,
                 frames, steadyAllocations, LivePets());
     return 0;
@@ -381,18 +462,24 @@ int main(int argc, char** argv)
         isTracing = true;
         --argc;
     }
+    bool isGrown = false;
+    if (argc > 4 && std::string(argv[argc - 1]) == "--grown-ground") {
+        isGrown = true;
+        --argc;
+    }
     if (argc < 4 || argc > 5) {
-        std::printf("usage: %s LEVEL N FRAMES [DATA] [--trace-allocations]\n", kProgram);
+        std::printf("usage: %s LEVEL N FRAMES [DATA] [--grown-ground] [--trace-allocations]\n", kProgram);
         return 2;
     }
     const int count = Number(argv[2], 1, 5000);
     const int frames = Number(argv[3], 1, 100000);
-    if (count < 0 || frames < 0) {
-        std::printf("%s: N must be a number from 1 to 5000 and FRAMES from 1 to 100000\n", kProgram);
+    if (count < 0 || frames < 0 || (isGrown && count > kPetsPerGround * kGroundColumns * kGroundRows)) {
+        std::printf("%s: N must be a number from 1 to 5000 (to %d on a grown ground) and FRAMES from 1 to 100000\n",
+                    kProgram, kPetsPerGround * kGroundColumns * kGroundRows);
         return 2;
     }
     const std::string data = argc == 5 ? argv[4] : DefaultData(argv[0]);
-    const int status = Run(data, argv[1], count, frames, isTracing);
+    const int status = Run(data, argv[1], count, frames, isGrown, isTracing);
     Singleton<SingleEngine>::Instance()->ClearGameObjects();
     Singleton<LevelServeOnFly>::Destroy();
     Singleton<SingleCharacterManager>::Instance()->Clear();

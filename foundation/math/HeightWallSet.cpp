@@ -14,6 +14,28 @@ constexpr float kNoHeight = -1000;
 
 std::atomic<std::uint64_t> s_lastStamp{0};
 
+// Room for needed items: where the list must grow, twice that, so that a
+// list that grows by a few now and then does not allocate each time.
+template <class List>
+void MakeRoom(List& list, size_t needed)
+{
+    if (list.capacity() < needed)
+        list.reserve(std::max<size_t>(2 * needed, 4));
+}
+
+}
+
+HeightWallSet& HeightWallSet::operator=(const HeightWallSet& other)
+{
+    if (&other == this)
+        return *this;
+    MakeRoom(m_floors, other.m_floors.size());
+    MakeRoom(m_walls, other.m_walls.size());
+    m_floors.assign(other.m_floors.begin(), other.m_floors.end());
+    m_walls.assign(other.m_walls.begin(), other.m_walls.end());
+    m_box = other.m_box;
+    m_stamp = other.m_stamp;
+    return *this;
 }
 
 HeightWallSet::HeightWallSet(HeightWallSet&& other) noexcept
@@ -54,9 +76,11 @@ void HeightWallSet::AddPoly(const WallPoly& poly)
 {
     m_stamp = 0;
     if (poly.IsFloor()) {
+        MakeRoom(m_floors, m_floors.size() + 1);
         m_floors.emplace_back(poly);
         m_floors.back().Setup();
     } else {
+        MakeRoom(m_walls, m_walls.size() + 1);
         m_walls.push_back(poly);
     }
     for (int i = 0; i < 3; ++i) {
@@ -73,6 +97,8 @@ void HeightWallSet::Add(const HeightWallSet& other)
         return;
     }
     m_stamp = 0;
+    MakeRoom(m_floors, m_floors.size() + other.m_floors.size());
+    MakeRoom(m_walls, m_walls.size() + other.m_walls.size());
     m_floors.insert(m_floors.end(), other.m_floors.begin(), other.m_floors.end());
     m_walls.insert(m_walls.end(), other.m_walls.begin(), other.m_walls.end());
     const BoundingBox& b = other.m_box;
@@ -96,8 +122,8 @@ void HeightWallSetJoin::ClearParts()
     // Room for a crowd from the first join on, so that one more neighbour
     // seldom allocates.
     if (m_parts.capacity() == 0) {
-        m_parts.reserve(8);
-        m_joined.reserve(8);
+        m_parts.reserve(16);
+        m_joined.reserve(16);
     }
     m_parts.clear();
 }

@@ -24,7 +24,10 @@ public:
     HeightWallSet() = default;
     ~HeightWallSet() = default;
     HeightWallSet(const HeightWallSet&) = default;
-    HeightWallSet& operator=(const HeightWallSet&) = default;
+    // Keeps the lists' room, and grows them with room to spare (as Add and
+    // AddPoly do): a set gathered anew every frame allocates only while it
+    // grows past every size it had.
+    HeightWallSet& operator=(const HeightWallSet& other);
     // The set moved from is left empty, with a stamp of its own.
     HeightWallSet(HeightWallSet&& other) noexcept;
     HeightWallSet& operator=(HeightWallSet&& other) noexcept;

@@ -80,6 +80,12 @@ const bool s_shadowsPluggedIn = (GetLoadStepHooks().loadShadowMaxHeight = &LoadS
 
 }
 
+BasicShadow::BasicShadow()
+{
+    m_quadCorners.reserve(4);
+    m_polygons.reserve(8);
+}
+
 BasicShadow::~BasicShadow() = default;
 
 bool BasicShadow::Init()

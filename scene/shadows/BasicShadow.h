@@ -27,7 +27,10 @@ public:
         std::vector<TovuGL::Vert> verts;
     };
 
-    BasicShadow() = default;
+    // With room for the corners and for the pieces of a shadow over a few
+    // floors, so that the first recalculation, when the caster first comes
+    // into view, allocates seldom.
+    BasicShadow();
     ~BasicShadow() override;
 
     // Loads and uploads the shared shadow texture (the files named by the

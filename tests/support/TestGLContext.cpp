@@ -84,4 +84,9 @@ void TestGLContext::StartDrawing() const
     TovuGL::InitFrame(0, 0, 1);
 }
 
+void TestGLContext::SwapBuffers() const
+{
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+}
+
 }

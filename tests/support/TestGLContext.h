@@ -18,6 +18,8 @@ public:
     // and its projection the game's 45-degree perspective of the window's
     // aspect, and clears the frame to blue.
     void StartDrawing() const;
+    // Ends a frame as the game's shell does: the back buffer to the window.
+    void SwapBuffers() const;
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 

@@ -43,6 +43,8 @@ public:
     std::vector<std::string>& Calls() { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
     const std::vector<Quad>& Quads() const { return m_quads; }
+    // The triangles of every DrawTriList call, one list a call.
+    const std::vector<std::vector<TovuGL::Tri>>& TriLists() const { return m_triLists; }
     // Replaces the top of the stack of the mode (0 model-view, 1 projection,
     // 2 texture) with the column-major m; not logged.
     void SetMatrix(int mode, const float* m);
@@ -100,6 +102,7 @@ private:
 
     std::vector<std::string> m_calls;
     std::vector<Quad> m_quads;
+    std::vector<std::vector<TovuGL::Tri>> m_triLists;
     std::vector<Mat> m_stacks[3];
     int m_mode = 0;
     unsigned m_enabled = 0;

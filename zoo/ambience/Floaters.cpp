@@ -49,19 +49,59 @@ void Floaters::Update()
 
 void Floaters::Draw()
 {
-    SingleEngine* engine = Engine();
     TovuGL::SetDepthMask(false);
-    for (Floater& floater : m_floaters) {
-        engine->PushColour(1, 1, 1, floater.GetAlpha());
-        TovuGL::PushMatrix();
-        floater.GetBillBoard().GetOrientation().Draw();
-        const float angle = floater.GetAngle();
-        TovuGL::Translate(std::sin(angle), std::cos(angle), std::cos(angle));
-        floater.GetBillBoard().Draw();
-        TovuGL::PopMatrix();
-        engine->PopColour();
-    }
+    int next = 0;
+    while (next < kNumFloaters)
+        next = DrawRun(next);
     TovuGL::SetDepthMask(true);
+}
+
+namespace {
+
+// Placed without a turn: its square is where its base point and circle put
+// it, facing the camera as the batch's squares do.
+bool IsUntilted(const Orientation& at)
+{
+    return at.GetXRot() == 0 && at.GetYRot() == 0 && at.GetZRot() == 0;
+}
+
+bool IsAlike(const Floater& a, const Floater& b)
+{
+    const BillBoard& p = a.GetBillBoard();
+    const BillBoard& q = b.GetBillBoard();
+    return a.GetAlpha() == b.GetAlpha() && p.GetTexture() == q.GetTexture() && p.GetSize() == q.GetSize() &&
+           p.IsVertical() == q.IsVertical() && IsUntilted(q.GetOrientation());
+}
+
+}
+
+int Floaters::DrawRun(int first)
+{
+    SingleEngine* engine = Engine();
+    Floater& lead = m_floaters[first];
+    engine->PushColour(1, 1, 1, lead.GetAlpha());
+    int next = first + 1;
+    if (!IsUntilted(lead.GetBillBoard().GetOrientation())) {
+        // On its own, turned as its placement says.
+        TovuGL::PushMatrix();
+        lead.GetBillBoard().GetOrientation().Draw();
+        const float angle = lead.GetAngle();
+        TovuGL::Translate(std::sin(angle), std::cos(angle), std::cos(angle));
+        lead.GetBillBoard().Draw();
+        TovuGL::PopMatrix();
+    } else {
+        m_batch.Begin(lead.GetBillBoard());
+        for (int i = first; i < kNumFloaters && (i == first || IsAlike(lead, m_floaters[i])); ++i) {
+            const Floater& floater = m_floaters[i];
+            const float angle = floater.GetAngle();
+            m_batch.Add(floater.GetBillBoard().GetOrientation().GetVertex() +
+                        VertexBase(std::sin(angle), std::cos(angle), std::cos(angle)));
+            next = i + 1;
+        }
+        m_batch.Draw();
+    }
+    engine->PopColour();
+    return next;
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "scene/leaves/BillBoard.h"
+#include "scene/leaves/BillBoardBatch.h"
 
 #include <array>
 
@@ -38,7 +39,8 @@ public:
     bool Load();
     void Update();
     // With depth writes off, so that the floaters hide nothing drawn after
-    // them.
+    // them. Floaters of one look and alpha that follow each other are drawn
+    // as one batch (all of them, as loaded).
     void Draw();
 
     // i must be below kNumFloaters.
@@ -46,7 +48,12 @@ public:
     Floater& GetFloater(int i) { return m_floaters[i]; }
 
 private:
+    // Draws floaters from the first on, as long as they look alike and
+    // stand untilted; the index of the first one not drawn.
+    int DrawRun(int first);
+
     std::array<Floater, kNumFloaters> m_floaters;
+    BillBoardBatch m_batch;
 };
 
 }

@@ -25,6 +25,7 @@
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/PetContact.h"
 #include "zoo/pets/PetRoomIndex.h"
 #include "zoo/pets/PetStats.h"
 #include "zoo/player/PetPlayer.h"
@@ -307,6 +308,37 @@ void Pet::CullAndDraw(Frustum* frustum)
 
 void Pet::RecalcCollisionVolume()
 {
+    m_isVolumeStale = true;
+}
+
+HeightWallSet* Pet::GetCollisionVolume()
+{
+    HeightWallSet* volume = PetTakeableMesh::GetCollisionVolume();
+    if (volume && m_isVolumeStale)
+        PlaceCollisionVolume();
+    return volume;
+}
+
+bool Pet::GetCollisionBox(BoundingBox& box)
+{
+    if (!PetTakeableMesh::GetCollisionVolume())
+        return false;
+    if (m_isVolumeStale && m_volumeSolid == m_collisionSolid.GetPtr() && GetState() != kStateCarried &&
+        m_volumeShape.GetXMin() <= m_volumeShape.GetXMax()) {
+        const float x = m_orientation.GetX();
+        const float y = m_orientation.GetY();
+        const float z = m_orientation.GetZ();
+        box = BoundingBox(x + m_volumeShape.GetXMin(), x + m_volumeShape.GetXMax(), y + m_volumeShape.GetYMin(),
+                          y + m_volumeShape.GetYMax(), z + m_volumeShape.GetZMin(), z + m_volumeShape.GetZMax());
+        return true;
+    }
+    box = GetCollisionVolume()->GetBox();
+    return true;
+}
+
+void Pet::PlaceCollisionVolume()
+{
+    m_isVolumeStale = false;
     // Where the pet has not moved, its volume is the one worked out last
     // (unless carrying emptied it, or the solid changed).
     const bool isUnmoved = m_volumeSolid == m_collisionSolid.GetPtr() && IsSamePlace(m_volumeOrientation, m_orientation);
@@ -315,6 +347,12 @@ void Pet::RecalcCollisionVolume()
     PetTakeableMesh::RecalcCollisionVolume();
     m_volumeSolid = m_collisionSolid.GetPtr();
     m_volumeOrientation = m_orientation;
+    const BoundingBox& box = m_collisionVolume.GetBox();
+    const float x = m_orientation.GetX();
+    const float y = m_orientation.GetY();
+    const float z = m_orientation.GetZ();
+    m_volumeShape = BoundingBox(box.GetXMin() - x, box.GetXMax() - x, box.GetYMin() - y, box.GetYMax() - y,
+                                box.GetZMin() - z, box.GetZMax() - z);
 }
 
 void Pet::RefreshHeights()
@@ -327,30 +365,45 @@ void Pet::RefreshHeights()
     // moved), then the volumes of what it touches. A pet is not set falling
     // by a change in the room: its controller steps it down.
     VisibleGameObject::RefreshHeights();
-    // Joined as the room's part and then each volume in turn: a pet that
-    // stands among pets that stand keeps what it had.
+    // Joined as the room's part, each volume of what is not a pet in turn,
+    // and last what the pet meets of other pets: a pet that stands among
+    // things that stand keeps what it had.
     m_heightsJoin.ClearParts();
     m_heightsJoin.AddPart(m_heights);
+    if (m_petContacts.GetNumWallPolys() > 0 || m_petContacts.GetNumHeightPolys() > 0)
+        m_petContacts.Clear();
     const BoundingSphere* mine = GetCollisionSphere();
     if (!mine) {
+        m_heightsJoin.AddPart(m_petContacts);
         m_heightsJoin.JoinInto(m_allHeights);
         return;
     }
     // Only the objects whose spheres meet the pet's, from the room index, in
     // the id order of the room: in a crowded room a walk over all of them
     // for every pet would cost more than the rest of the frame.
-    for (GameObject* object : PetRoomIndex::FindObjectsMeeting(level->GetId(), GetRoomId(), *mine)) {
-        if (object == this || !object->IsVisible() || object->GetState() == kStateHidden)
+    const PetRoomIndex::Meeting& meeting = PetRoomIndex::FindMeeting(level->GetId(), GetRoomId(), *mine);
+    for (GameObject* object : meeting.others) {
+        if (!object->IsVisible() || object->GetState() == kStateHidden)
             continue;
-        // A carnivore walks into its prey.
-        if (m_isCarnivore) {
-            Pet* pet = dynamic_cast<Pet*>(object);
-            if (pet && !pet->IsCarnivore())
-                continue;
-        }
         if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
             m_heightsJoin.AddPart(*volume);
     }
+    // Other pets move nearly every frame: their polygons, copied, would be
+    // copied again every frame by every pet near them. A stand-in of a wall
+    // and a top takes their place.
+    const BoundingSphere* body = GetBoundingSphere();
+    const float radius = body ? body->GetRadius() : 0;
+    for (Pet* pet : meeting.pets) {
+        if (pet == this || !pet->IsVisible() || pet->GetState() == kStateHidden)
+            continue;
+        // A carnivore walks into its prey.
+        if (m_isCarnivore && !pet->IsCarnivore())
+            continue;
+        BoundingBox box;
+        if (pet->GetCollisionBox(box))
+            AddPetContact(m_orientation.GetX(), m_orientation.GetZ(), radius, box, m_petContacts);
+    }
+    m_heightsJoin.AddPart(m_petContacts);
     m_heightsJoin.JoinInto(m_allHeights);
 }
 
@@ -646,6 +699,17 @@ bool Pet::AddNearby(int id)
     const auto at = std::lower_bound(m_nearby.begin(), m_nearby.end(), id);
     if (at != m_nearby.end() && *at == id)
         return false;
+    // Room to spare where the list must grow: in a crowd a pet notices a
+    // few more now and then, and a steady frame should not allocate.
+    if (m_nearby.size() == m_nearby.capacity()) {
+        std::vector<int> grown;
+        grown.reserve(std::max<size_t>(2 * m_nearby.size(), 16));
+        grown.assign(m_nearby.begin(), at);
+        grown.push_back(id);
+        grown.insert(grown.end(), at, m_nearby.end());
+        m_nearby.swap(grown);
+        return true;
+    }
     m_nearby.insert(at, id);
     return true;
 }

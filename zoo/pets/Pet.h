@@ -66,8 +66,17 @@ public:
     void OnLevelGone() override;
     // The culled draw, then the hatching stars.
     void CullAndDraw(Frustum* frustum) override;
-    // Worked out again only once the pet has moved.
+    // The volume is worked out when it is next asked for, and then only
+    // once the pet has moved: a pet is set in place many times a frame, and
+    // other pets meet it through its box alone (GetCollisionBox).
     void RecalcCollisionVolume() override;
+    HeightWallSet* GetCollisionVolume() override;
+    // The box of the collision volume where the pet stands, false when it
+    // has no volume (as GetCollisionVolume). The volume is not worked out
+    // for it where its shape about the pet is known: the pet only moves and
+    // turns about the upright, which moves the box and keeps its size
+    // within a few hundredths.
+    bool GetCollisionBox(BoundingBox& box);
     void RefreshHeights() override;
     void OnHitGround() override;
     // Aims the current behaviour.
@@ -213,12 +222,22 @@ private:
     void RemoveNearby(int id);
 
     PetRoomIndex::Entry m_indexEntry;
-    // The solid and placement of the collision volume worked out last.
+    // Works the collision volume out for the current placement, where it
+    // is not already.
+    void PlaceCollisionVolume();
+
+    // The solid and placement of the collision volume worked out last, and
+    // its box about that placement's position.
     const SolidComponent* m_volumeSolid = nullptr;
     Orientation m_volumeOrientation;
+    BoundingBox m_volumeShape;
+    // Moved since the volume was worked out.
+    bool m_isVolumeStale = true;
     // The room's floors and walls near the pet and the volumes it touches,
     // joined into the heights it moves on.
     HeightWallSetJoin m_heightsJoin;
+    // The stand-ins of the other pets it touches (AddPetContact).
+    HeightWallSet m_petContacts;
 
     static int s_herbivores;
     static int s_carnivores;

@@ -8,18 +8,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace Tovu {
 
 namespace {
 
-// The grid covers 128 by 128 units around the origin, more than any room's
-// play area; whatever lies outside is kept in the border cells, which every
-// search reaching the border looks at too. A cell is about as wide as the
-// largest pet.
+// The grid covers 192 by 192 units around the origin, more than any room's
+// play area (and than a dozen zoo grounds side by side); whatever lies
+// outside is kept in the border cells, which every search reaching the
+// border looks at too. A cell is about as wide as the largest pet.
 constexpr float kCellSize = 2.0f;
-constexpr int kCellsPerSide = 64;
+constexpr int kCellsPerSide = 96;
 constexpr float kGridMin = -kCellSize * kCellsPerSide / 2;
 constexpr float kFarAway = 1e9f;
 constexpr size_t kCellRoom = 8;
@@ -28,6 +29,15 @@ constexpr size_t kCellRoom = 8;
 // a later build of any room.
 unsigned s_builds = 0;
 
+// A pet in its cell, with its bounding sphere as it last reported it: in a
+// crowd a search meets many pets, and asking each for its sphere costs more
+// than the test.
+struct PlacedPet {
+    Pet* pet;
+    BoundingSphere sphere;
+    bool hasSphere;
+};
+
 struct RoomGrid {
     int levelId = 0;
     int roomId = 0;
@@ -35,7 +45,7 @@ struct RoomGrid {
     unsigned build = 0;
     // The room's objects that are not pets, in ascending id order.
     std::vector<GameObject*> others;
-    std::vector<std::vector<Pet*>> cells;
+    std::vector<std::vector<PlacedPet>> cells;
     // The largest bounding-sphere radius of the pets, and the largest
     // distance in the ground plane between a pet's sphere centre (its key
     // in the grid) and its position, since the build.
@@ -55,6 +65,7 @@ struct RingCandidate {
 
 struct IndexData {
     std::vector<std::unique_ptr<RoomGrid>> rooms;
+    PetRoomIndex::Meeting meeting;
     std::vector<GameObject*> found;
     std::vector<RingCandidate> ring;
 };
@@ -88,12 +99,17 @@ RoomGrid* ValidGrid(IndexData& data, const PetRoomIndex::Entry& entry)
     return grid->build == entry.build ? grid : nullptr;
 }
 
+std::vector<PlacedPet>::iterator FindInCell(std::vector<PlacedPet>& pets, const Pet* pet)
+{
+    return std::find_if(pets.begin(), pets.end(), [pet](const PlacedPet& placed) { return placed.pet == pet; });
+}
+
 void RemoveFromCell(RoomGrid& grid, int cell, Pet* pet)
 {
     if (cell < 0 || cell >= static_cast<int>(grid.cells.size()))
         return;
-    std::vector<Pet*>& pets = grid.cells[cell];
-    const auto found = std::find(pets.begin(), pets.end(), pet);
+    std::vector<PlacedPet>& pets = grid.cells[cell];
+    const auto found = FindInCell(pets, pet);
     if (found == pets.end())
         return;
     // The order inside a cell does not matter: every search sorts.
@@ -101,20 +117,24 @@ void RemoveFromCell(RoomGrid& grid, int cell, Pet* pet)
     pets.pop_back();
 }
 
-// Notes the pet's sphere in the grid's bounds and answers its cell.
-int Place(RoomGrid& grid, Pet* pet)
+// Notes the pet's sphere in the grid's bounds and answers its cell, and
+// the pet as the cell keeps it.
+int Place(RoomGrid& grid, Pet* pet, PlacedPet& placed)
 {
     const BoundingSphere* sphere = pet->GetBoundingSphere();
     const VertexBase centre = sphere ? sphere->GetCentre() : pet->GetPosition();
     if (sphere)
         grid.maxRadius = std::max(grid.maxRadius, std::fabs(sphere->GetRadius()));
     grid.maxOffset = std::max(grid.maxOffset, GroundDistance(centre, pet->GetPosition()));
+    placed.pet = pet;
+    placed.hasSphere = sphere != nullptr;
+    placed.sphere = sphere ? *sphere : BoundingSphere();
     return CellOf(centre);
 }
 
 void Build(RoomGrid& grid, int slot)
 {
-    for (std::vector<Pet*>& cell : grid.cells)
+    for (std::vector<PlacedPet>& cell : grid.cells)
         cell.clear();
     grid.others.clear();
     grid.maxRadius = 0;
@@ -130,8 +150,9 @@ void Build(RoomGrid& grid, int slot)
         PetRoomIndex::Entry& place = pet->GetIndexEntry();
         place.slot = slot;
         place.build = grid.build;
-        place.cell = Place(grid, pet);
-        grid.cells[place.cell].push_back(pet);
+        PlacedPet placed;
+        place.cell = Place(grid, pet, placed);
+        grid.cells[place.cell].push_back(placed);
     }
 }
 
@@ -147,7 +168,7 @@ RoomGrid& GridFor(IndexData& data, int levelId, int roomId)
         // Room for a crowd in every cell, so that pets walking from cell to
         // cell do not allocate.
         data.rooms.back()->cells.resize(kCellsPerSide * kCellsPerSide);
-        for (std::vector<Pet*>& cell : data.rooms.back()->cells)
+        for (std::vector<PlacedPet>& cell : data.rooms.back()->cells)
             cell.reserve(kCellRoom);
         data.rooms.back()->levelId = levelId;
         data.rooms.back()->roomId = roomId;
@@ -160,16 +181,17 @@ RoomGrid& GridFor(IndexData& data, int levelId, int roomId)
 
 }
 
-const std::vector<GameObject*>& PetRoomIndex::FindObjectsMeeting(int levelId, int roomId, const BoundingSphere& sphere)
+const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, const BoundingSphere& sphere)
 {
     IndexData& data = *Singleton<IndexData>::Instance();
     RoomGrid& grid = GridFor(data, levelId, roomId);
-    std::vector<GameObject*>& found = data.found;
-    found.clear();
+    Meeting& meeting = data.meeting;
+    meeting.others.clear();
+    meeting.pets.clear();
     for (GameObject* object : grid.others) {
         const BoundingSphere* theirs = object->GetBoundingSphere();
         if (theirs && sphere.Intersects(*theirs))
-            found.push_back(object);
+            meeting.others.push_back(object);
     }
     const VertexBase& centre = sphere.GetCentre();
     const float reach = std::fabs(sphere.GetRadius()) + grid.maxRadius;
@@ -179,14 +201,23 @@ const std::vector<GameObject*>& PetRoomIndex::FindObjectsMeeting(int levelId, in
     const int z1 = CellCoordinate(centre.z + reach);
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            for (Pet* pet : grid.cells[z * kCellsPerSide + x]) {
-                const BoundingSphere* theirs = pet->GetBoundingSphere();
-                if (theirs && sphere.Intersects(*theirs))
-                    found.push_back(pet);
+            for (const PlacedPet& placed : grid.cells[z * kCellsPerSide + x]) {
+                if (placed.hasSphere && sphere.Intersects(placed.sphere))
+                    meeting.pets.push_back(placed.pet);
             }
         }
     }
-    std::sort(found.begin(), found.end(), [](GameObject* a, GameObject* b) { return a->GetId() < b->GetId(); });
+    std::sort(meeting.pets.begin(), meeting.pets.end(), [](Pet* a, Pet* b) { return a->GetId() < b->GetId(); });
+    return meeting;
+}
+
+const std::vector<GameObject*>& PetRoomIndex::FindObjectsMeeting(int levelId, int roomId, const BoundingSphere& sphere)
+{
+    const Meeting& meeting = FindMeeting(levelId, roomId, sphere);
+    std::vector<GameObject*>& found = Singleton<IndexData>::Instance()->found;
+    found.clear();
+    std::merge(meeting.others.begin(), meeting.others.end(), meeting.pets.begin(), meeting.pets.end(),
+               std::back_inserter(found), [](GameObject* a, GameObject* b) { return a->GetId() < b->GetId(); });
     return found;
 }
 
@@ -215,7 +246,8 @@ Pet* PetRoomIndex::FindNearestPet(int levelId, int roomId, const VertexBase& poi
         ring.clear();
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
-                for (Pet* pet : grid.cells[z * kCellsPerSide + x]) {
+                for (const PlacedPet& placed : grid.cells[z * kCellsPerSide + x]) {
+                    Pet* pet = placed.pet;
                     const float distance = (pet->GetPosition() - point).Length();
                     if (distance >= inner && (isLast || distance < outer) && distance < kFarAway)
                         ring.push_back({distance, pet->GetId(), pet});
@@ -242,12 +274,19 @@ void PetRoomIndex::OnPetMoved(Pet* pet)
     RoomGrid* grid = ValidGrid(*Singleton<IndexData>::Instance(), entry);
     if (!grid)
         return;
-    const int cell = Place(*grid, pet);
-    if (cell == entry.cell)
-        return;
+    PlacedPet placed;
+    const int cell = Place(*grid, pet, placed);
+    if (cell == entry.cell && entry.cell >= 0) {
+        std::vector<PlacedPet>& pets = grid->cells[cell];
+        const auto found = FindInCell(pets, pet);
+        if (found != pets.end()) {
+            *found = placed;
+            return;
+        }
+    }
     RemoveFromCell(*grid, entry.cell, pet);
     entry.cell = cell;
-    grid->cells[cell].push_back(pet);
+    grid->cells[cell].push_back(placed);
 }
 
 void PetRoomIndex::OnPetGone(Pet* pet)

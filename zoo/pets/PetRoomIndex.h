@@ -37,6 +37,15 @@ public:
     // sphere meets the sphere, in ascending id order. The list is the
     // index's own and holds until the next search.
     static const std::vector<GameObject*>& FindObjectsMeeting(int levelId, int roomId, const BoundingSphere& sphere);
+    // The same objects, the pets apart from the others, each list in
+    // ascending id order: what tells a pet from another object costs more
+    // than the sphere test in a crowd. Both lists hold until the next
+    // search.
+    struct Meeting {
+        std::vector<GameObject*> others;
+        std::vector<Pet*> pets;
+    };
+    static const Meeting& FindMeeting(int levelId, int roomId, const BoundingSphere& sphere);
 
     // The pet of the room nearest to the point (by position) that the test
     // accepts, the lower id first among pets at the same distance; null

@@ -1031,10 +1031,11 @@ TEST_F(EsPetMainTest, TheFloatersAndFlowersAreUpdatedAndDrawnInTheScenePass)
         return std::count_if(log.begin() + from, log.begin() + to,
                              [&](const std::string& call) { return call.rfind(start, 0) == 0; });
     };
-    // 200 flower leaves, then 200 floater billboards.
+    // 200 flower leaves, then the 200 floater billboards in one list of two
+    // triangles each.
     EXPECT_GE(count(drawn, shadow, "DrawTriList"), 200);
     EXPECT_EQ(count(drawn, shadow, "DrawQuad"), 0);
-    EXPECT_GE(count(shadow, drawnLast, "DrawQuad"), 200);
+    EXPECT_EQ(count(shadow, drawnLast, "DrawTriList(400)"), 1);
 }
 
 }

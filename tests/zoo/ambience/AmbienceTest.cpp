@@ -226,22 +226,37 @@ TEST_F(AmbienceTest, FloatersTurnAtSpeedsByTheirIndexModuloFour)
     EXPECT_FLOAT_EQ(floaters->GetFloater(199).GetAngle(), -0.5f);
 }
 
-TEST_F(AmbienceTest, FloatersCircleTheirBasePointsWithDepthWritesOff)
+TEST_F(AmbienceTest, FloatersCircleTheirBasePointsWithDepthWritesOffInOneDraw)
 {
     std::srand(1);
     std::unique_ptr<Floaters> floaters(new Floaters);
     ASSERT_TRUE(floaters->Load());
+    // The middle of floater i's square: the mean of its two triangles'
+    // corners but the two shared ones counted once, that is of corners 0, 1,
+    // 2 of the first and 2 of the second.
+    auto middleOf = [this](int i) {
+        const std::vector<TovuGL::Tri>& tris = Gl().TriLists().back();
+        const TovuGL::Vert& a = tris[2 * i].verts[0];
+        const TovuGL::Vert& b = tris[2 * i].verts[1];
+        const TovuGL::Vert& c = tris[2 * i].verts[2];
+        const TovuGL::Vert& d = tris[2 * i + 1].verts[2];
+        return VertexBase((a.x + b.x + c.x + d.x) / 4, (a.y + b.y + c.y + d.y) / 4, (a.z + b.z + c.z + d.z) / 4);
+    };
     Gl().ClearCalls();
     floaters->Draw();
     const std::vector<std::string>& calls = Gl().Calls();
     EXPECT_EQ(calls.front(), "SetDepthMask(0)");
     EXPECT_EQ(calls.back(), "SetDepthMask(1)");
-    EXPECT_EQ(CountCalls("DrawQuad"), 200);
-    // At angle 0 a floater stands 1 above and 1 in front of its base
-    // (placed, then turned by its rotations of 0, then moved).
-    const auto first = std::find(calls.begin(), calls.end(), "Translate(-3,3,3)");
-    ASSERT_LT(first + 4, calls.end());
-    EXPECT_EQ(*(first + 4), "Translate(0,1,1)");
+    // All 200 in one list of two triangles each, none on its own.
+    EXPECT_EQ(CountCalls("DrawQuad"), 0);
+    ASSERT_EQ(CountCalls("DrawTriList"), 1);
+    ASSERT_EQ(Gl().TriLists().back().size(), 400u);
+    // At angle 0 a floater stands 1 above and 1 in front of its base, here
+    // (-3, 3, 3).
+    VertexBase middle = middleOf(0);
+    EXPECT_NEAR(middle.x, -3, 1e-5);
+    EXPECT_NEAR(middle.y, 4, 1e-5);
+    EXPECT_NEAR(middle.z, 4, 1e-5);
 
     // A quarter turn on (pi/2 radians): 1 to the side.
     for (int i = 0; i < 50; ++i) {
@@ -250,15 +265,35 @@ TEST_F(AmbienceTest, FloatersCircleTheirBasePointsWithDepthWritesOff)
     }
     Gl().ClearCalls();
     floaters->Draw();
-    const std::vector<std::string>& turned = Gl().Calls();
-    const auto again = std::find(turned.begin(), turned.end(), "Translate(-3,3,3)");
-    ASSERT_LT(again + 4, turned.end());
     const float angle = floaters->GetFloater(0).GetAngle();
-    char expected[96];
-    std::snprintf(expected, sizeof expected, "Translate(%g,%g,%g)", std::sin(angle), std::cos(angle),
-                  std::cos(angle));
     EXPECT_NEAR(angle, 1.5625f, 1e-5);
-    EXPECT_EQ(*(again + 4), expected);
+    middle = middleOf(0);
+    EXPECT_NEAR(middle.x, -3 + std::sin(angle), 1e-5);
+    EXPECT_NEAR(middle.y, 3 + std::cos(angle), 1e-5);
+    EXPECT_NEAR(middle.z, 3 + std::cos(angle), 1e-5);
+}
+
+TEST_F(AmbienceTest, AFloaterOfAnotherAlphaBreaksTheBatchAndKeepsItsPlaceInTheOrder)
+{
+    std::unique_ptr<Floaters> floaters(new Floaters);
+    ASSERT_TRUE(floaters->Load());
+    floaters->GetFloater(10).SetAlpha(0.5f);
+    Gl().ClearCalls();
+    const size_t before = Gl().TriLists().size();
+    floaters->Draw();
+    // Floaters 0 to 9, then 10 alone at half alpha, then 11 to 199.
+    ASSERT_EQ(Gl().TriLists().size(), before + 3);
+    EXPECT_EQ(Gl().TriLists()[before].size(), 20u);
+    EXPECT_EQ(Gl().TriLists()[before + 1].size(), 2u);
+    EXPECT_EQ(Gl().TriLists()[before + 2].size(), 378u);
+    std::vector<std::string> colours;
+    for (const std::string& call : Gl().Calls()) {
+        if (call.rfind("SetColour", 0) == 0)
+            colours.push_back(call);
+    }
+    const std::vector<std::string> expected = {"SetColour(1,1,1,1)", "SetColour(1,1,1,1)", "SetColour(1,1,1,0.5)",
+                                               "SetColour(1,1,1,1)", "SetColour(1,1,1,1)", "SetColour(1,1,1,1)"};
+    EXPECT_EQ(colours, expected);
 }
 
 TEST_F(AmbienceTest, FloatersStopAtTheFirstBillboardThatDoesNotLoad)

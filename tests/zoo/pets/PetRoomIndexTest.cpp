@@ -29,7 +29,7 @@ protected:
 
     float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_random); }
 
-    VertexBase AnyPlace() { return VertexBase(Uniform(-80, 80), Uniform(-2, 2), Uniform(-80, 80)); }
+    VertexBase AnyPlace() { return VertexBase(Uniform(-120, 120), Uniform(-2, 2), Uniform(-120, 120)); }
 
     Pet* AddPet(int id)
     {

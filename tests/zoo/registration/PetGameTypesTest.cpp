@@ -1,5 +1,6 @@
 #include "zoo/registration/PetGameTypes.h"
 
+#include "engine/core/GameConfig.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/SingleLevelWorkerFactory.h"
 #include "gui/elements/SingleGuiFactory.h"
@@ -51,6 +52,10 @@ bool IsRegistered(const PetTypeRegistration& type)
 TEST(PetGameTypesTest, EveryTypeWithItsClassIsRegisteredAndTheGameFlowTypesJoinThroughTheirCreators)
 {
     FreshEngine engine;
+    // Registering makes an object of each type, and some read their
+    // configuration once for the whole run (a pencil's price): the game's
+    // values, as the game registers with them, not an empty engine's.
+    SetGameConfigDefaults();
     ASSERT_TRUE(RegisterPetGameTypes());
     for (const PetTypeRegistration& type : GetPetGameTypes())
         EXPECT_EQ(IsRegistered(type), type.hasClass) << type.name;
