@@ -95,6 +95,9 @@ protected:
         m_oldHeight = Engine()->GetWindowHeight();
         Engine()->SetViewport(kWidth, kHeight);
         m_isViewportSet = true;
+        // The picture is read from the whole drawable, bars and all: the
+        // known frame is drawn over all of it, not only the 3:2 picture.
+        TovuGL::Viewport(0, 0, kWidth, kHeight);
         // The game's default factor.
         Engine()->SetConfigValue("tkn-screenshot-scale", "2");
         TovuGL::SetMatrixMode(1);
