@@ -556,11 +556,12 @@ TEST_F(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
 }
 
 // The loading bar of the start-up loading screen in its 640 by 480 window,
-// by the overlay's mapping x = 25.75 c + 0.7, y = 28.97 r + 2.4: its fill
-// covers rows 11.7 to 12.3 and columns 5.2 to 18.8 at full (y 341 to 359,
+// whose 3:2 picture stands between bars of 27 lines above and 26 below, by
+// the overlay's mapping x = 25.75 c + 0.7, y = 25.77 r + 29.2: its fill
+// covers rows 11.7 to 12.3 and columns 5.2 to 18.8 at full (y 331 to 346,
 // x 135 to 485) inside the track's light frame (rows 11.5 to 12.5, columns
 // 5 to 19). The fill is a warm gold, the empty track nearly black.
-constexpr int kBarMiddleY = 350;
+constexpr int kBarMiddleY = 338;
 constexpr int kBarLeft = 120;
 constexpr int kBarRight = 500;
 
@@ -600,7 +601,7 @@ BarFill MeasureBar(const SmokeDisplay::Picture& picture)
 }
 
 // The title picture's pink heart above the bar: rows 4.5 to 10.5, columns
-// 9.5 to 15.5.
+// 9.5 to 15.5 (y 145 to 300, x 245 to 400).
 bool IsHeartPink(int r, int g, int b)
 {
     return r > 180 && g < 140 && b > 70 && b < 190 && r - g > 80;
@@ -634,7 +635,7 @@ TEST_F(Smoke, LoadingBarFillsDuringStartUp)
     ASSERT_GT(firstFill.emptyPixels, 150);
     // Filled from the bar's left end.
     EXPECT_LT(std::abs(firstFill.right - firstFill.pixels - 134), 6) << firstFill.right << " " << firstFill.pixels;
-    EXPECT_GT(CountPixels(first, 245, 133, 400, 306, IsHeartPink), 500);
+    EXPECT_GT(CountPixels(first, 245, 145, 400, 300, IsHeartPink), 500);
 
     // The second once the fill has grown by 40 pixels.
     SmokeDisplay::Picture second;
