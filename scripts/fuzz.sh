@@ -14,7 +14,7 @@ total_seconds="${TOVU_FUZZ_SECONDS:-360}"
 jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
-    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz text_entry_fuzz)
+    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz text_entry_fuzz online_reply_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -243,6 +243,45 @@ seed_entry="$build/corpus/text_entry_fuzz"
 mkdir -p "$seed_entry"
 printf '\x08Bo/b.\xf1\x08\xf2 9\r' > "$seed_entry/typed.bin"
 printf '\x08ab\xf0\x0a../etc\nbob\xf1\xf0\x04\xc3\xa9zz\xf3x\x7f' > "$seed_entry/pasted.bin"
+
+# Replies of the zoo server (the first byte chooses the handler: 0 the zoo
+# list, 1 the player id, 2 a download): a list of two zoos, an id, one
+# without its answer element, a 500 with a good body, and a downloaded zoo
+# of one room with a task.
+seed_online="$build/corpus/online_reply_fuzz"
+mkdir -p "$seed_online"
+http_reply() { printf 'HTTP/1.0 %s X\r\nContent-Type: text/xml\r\nContent-Length: %d\r\n\r\n%s' "$1" "${#2}" "$2"; }
+{ printf '\x00'; http_reply 200 '<?xml version="1.0"?>
+<head/><r><ok/><zoos><zoo><id>17</id><name>kiwi</name></zoo><zoo><id>18</id><name>a &amp; b</name></zoo></zoos></r>'; } \
+    > "$seed_online/list.txt"
+{ printf '\x01'; http_reply 200 '<?xml version="1.0"?><r><ok/><id>17</id></r>'; } > "$seed_online/id.txt"
+{ printf '\x01'; http_reply 200 '<?xml version="1.0"?><r><id>17</id></r>'; } > "$seed_online/no-id.txt"
+{ printf '\x01'; http_reply 500 '<?xml version="1.0"?><r><ok/><id>17</id></r>'; } > "$seed_online/status-500.txt"
+{ printf '\x02'; http_reply 200 '<?xml version="1.0"?><r><ok/><data>// File version
+11
+
+3
+add_room
+1
+r.room
+add-task
+0
+8000
+t.txt
+45
+-1
+game_objects
+7006
+pencil
+0
+1
+2
+3
+0
+0
+0
+end
+</data></r>'; } > "$seed_online/download.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

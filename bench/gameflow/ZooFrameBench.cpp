@@ -4,7 +4,7 @@
 // the OpenGL back end on a hidden 640x480 window: with Mesa's software
 // renderer under Xvfb, as the tests draw.
 //
-// Usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations]
+// Usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations | --waiting-request]
 //   LEVEL is the level-factory file to play ("level0.tovu2"), N the number
 //   of grown pets added beside the level's own (0 to 1000), FRAMES the
 //   number of frames measured (1 to 100000), after 30 frames of settling.
@@ -12,6 +12,11 @@
 //   the data.glue of the build folder this program is in.
 //   --trace-allocations prints a backtrace of every heap allocation made in
 //   one frame after the measured ones, on standard error.
+//   --waiting-request measures FRAMES frames more while a zoo-list request
+//   of the online client waits on a zoo server (the tests' own, on the
+//   loopback address) that answers only after 5 s, and prints them as a
+//   third line:
+//     with a request waiting 5 s: update X ms, draw Y ms (still waiting: yes)
 //
 // The pets are herbivores of the four species in turn, grown (stage 1),
 // spread over the first room's ground on a grid, each made by the zoo's
@@ -52,11 +57,14 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/online/PetOnline.h"
 #include "tests/support/TestGLContext.h"
+#include "tests/support/ZooTestServer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -232,12 +240,16 @@ int main(int argc, char** argv)
 {
     using namespace Tovu;
     bool isTracing = false;
+    bool isWaiting = false;
     if (argc > 4 && std::string(argv[argc - 1]) == "--trace-allocations") {
         isTracing = true;
         --argc;
+    } else if (argc > 4 && std::string(argv[argc - 1]) == "--waiting-request") {
+        isWaiting = true;
+        --argc;
     }
     if (argc < 4 || argc > 5) {
-        std::printf("usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations]\n");
+        std::printf("usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations | --waiting-request]\n");
         return 2;
     }
     const std::string level = argv[1];
@@ -250,12 +262,20 @@ int main(int argc, char** argv)
     const std::string data = argc == 5 ? argv[4] : DefaultData();
 
     int status = 1;
+    std::unique_ptr<ZooTestServer> server;
+    if (isWaiting) {
+        server = std::make_unique<ZooTestServer>();
+        server->AnswerAfterMs(5000);
+    }
     {
         TestGLContext context(kWidth, kHeight);
         if (!context.IsReady())
             return 1;
         context.StartDrawing();
         if (OpenBenchData(data, kProgram) && SetUp(level, int(count))) {
+            // Read by the online client when the zoo's first update makes it.
+            if (server)
+                Engine()->GetGameState()->Set("server", server->ServerSetting(), false);
             Figures settling;
             for (int i = 0; i < kSettlingFrames; ++i)
                 RunFrame(settling);
@@ -268,6 +288,16 @@ int main(int argc, char** argv)
                         double(figures.updateAllocations) / frames);
             std::printf("  draw %.3f ms, %.2f allocations per frame\n", figures.drawSeconds * 1000 / frames,
                         double(figures.drawAllocations) / frames);
+            if (server) {
+                PetOnline* online = Singleton<PetOnline>::Instance();
+                online->ListZoos();
+                Figures waiting;
+                for (long i = 0; i < frames; ++i)
+                    RunFrame(waiting);
+                std::printf("  with a request waiting 5 s: update %.3f ms, draw %.3f ms (still waiting: %s)\n",
+                            waiting.updateSeconds * 1000 / frames, waiting.drawSeconds * 1000 / frames,
+                            online->GetRequests().GetNumReqs() == 1 ? "yes" : "no");
+            }
             if (isTracing) {
                 Figures traced;
                 SetAllocationTracing(true);

@@ -8,6 +8,11 @@
 
 namespace Tovu {
 
+// The zoo server's script folder when the settings name none: a loopback
+// address where no server listens, so that a game without a server fails
+// its online requests at once, without a name look-up, and plays on.
+constexpr const char* kDefaultServer = "127.0.0.1/tovu-kolbrin";
+
 // What the program keeps between runs besides the players' own saves: the
 // screen, sound, music and server settings of the settings file in the save
 // folder ("gs.cfg", keys "fullscreen", "fullscreen-width",

@@ -40,8 +40,6 @@ constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 constexpr const char* kWindowTitle = "Tovu Kolbrin";
 constexpr int kFullScreenBitsPerPixel = 32;
-// The online server's script folder when the settings name none.
-constexpr const char* kDefaultServer = "localhost/tovu-kolbrin";
 // The title of the message box that tells of a failed start-up.
 constexpr const char* kStartupFailureTitle = "Tovu Kolbrin can't start";
 // Set to anything but the empty text, start-up failures show no message

@@ -39,6 +39,7 @@
 #include "zoo/takeables/PetTakeable.h"
 #include "zoo/houses/Occluder.h"
 #include "zoo/houses/PetHouse.h"
+#include "gameflow/online/PetOnline.h"
 #include "gameflow/progression/GameProgression.h"
 #include "gameflow/styles/PetStyle.h"
 #include "gameflow/tasks/Task.h"
@@ -332,8 +333,8 @@ bool EsPetMain::StartStandInGame()
 
 void EsPetMain::Update()
 {
-    // STAND-IN: the online client's finished requests are handled here once
-    // it is built.
+    // The replies of the zoo server that came in since the last frame.
+    Singleton<PetOnline>::Instance()->Update();
     Level* level = GetLevel();
     const SharedPtr<GameObject> player(GetPlayerObject(0));
     // Moved only when it is not there yet: the move makes the room lists

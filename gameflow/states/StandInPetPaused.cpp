@@ -3,6 +3,7 @@
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "scene/text/TextWriter.h"
+#include "gameflow/online/PetOnline.h"
 
 namespace Tovu {
 
@@ -23,6 +24,12 @@ void BackToTheZoo()
     Singleton<SingleEngine>::Instance()->ChangeState("pet-main", 1);
 }
 
+}
+
+void StandInPetPaused::Update()
+{
+    EngineState::Update();
+    Singleton<PetOnline>::Instance()->Update();
 }
 
 void StandInPetPaused::Draw()

@@ -48,6 +48,7 @@ public:
     void SetOnlineId(int id) { m_onlineId = id; }
     // With no-save set, SaveGame writes nothing (the demo, a visited zoo).
     void SetNoSave(bool isNoSave) { m_isNoSave = isNoSave; }
+    bool IsNoSave() const { return m_isNoSave; }
 
     TaskHistory& GetTaskHistory() { return m_taskHistory; }
     // i from 0 to 99; other indices read false or 0 and change nothing.

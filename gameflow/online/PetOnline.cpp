@@ -1,0 +1,140 @@
+#include "gameflow/online/PetOnline.h"
+
+#include "foundation/core/Singleton.h"
+#include "foundation/core/StringUtils.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/files/FileSystem.h"
+#include "foundation/net/Url.h"
+#include "engine/core/GameConfig.h"
+#include "engine/core/GameState.h"
+#include "engine/core/SingleEngine.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/online/PetOnlineReqs.h"
+#include "gameflow/online/StatsUpload.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace Tovu {
+
+PetOnline::PetOnline()
+{
+    std::string server = Singleton<SingleEngine>::Instance()->GetGameState()->Get("server");
+    if (server.empty())
+        server = kDefaultServer;
+    m_baseUrl = server + kScript;
+}
+
+PetOnline::~PetOnline() = default;
+
+std::string PetOnline::Url(int task) const
+{
+    return m_baseUrl + "?task=" + ToString(task);
+}
+
+bool PetOnline::Queue(OnlineReq* request, int limit)
+{
+    // Held from here on: a refused request goes with this reference.
+    const SharedPtr<OnlineReq> held(request);
+    return m_requests.AddReq(held, limit);
+}
+
+bool PetOnline::ListZoos()
+{
+    return Queue(new PetListReq(Url(1)), PetListReq::kLimit);
+}
+
+bool PetOnline::RequestId(const SharedPtr<PetPlayerInfo>& player)
+{
+    if (!player)
+        return false;
+    const std::string url = Url(2) + "&playername=" + UrlEncode(player->GetName());
+    return Queue(new PetOnlineReqId(url, player), PetOnlineReqId::kLimit);
+}
+
+bool PetOnline::UploadLevel(const SharedPtr<PetPlayerInfo>& player)
+{
+    if (!player)
+        return false;
+    File memory(true, File::kImplMemory);
+    if (!memory.OpenWrite("memfile", File::kCurrentVersion, false, true, true)) {
+        std::printf("Can't open Memfile for saving!!?\n");
+        return false;
+    }
+    if (!Singleton<LevelServeOnFly>::Instance()->SaveFactory(&memory)) {
+        std::printf("Failed to save level to mem?!?!\n");
+        return false;
+    }
+    const std::vector<unsigned char>& bytes =
+        static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
+    const std::string url =
+        Url(3) + "&playerid=" + ToString(player->GetOnlineId()) + "&level=" + UrlEncodeBytes(bytes);
+    return Queue(new PetOnlineUpload(url, 6), PetOnlineUpload::kLimit);
+}
+
+int PetOnline::GetUploadBufSize()
+{
+    if (m_uploadBufSize == 0) {
+        // Below 1 no read would ever come up short and end the loop; the
+        // upper bound keeps a mistyped value from asking for gigabytes.
+        const int size =
+            TruncateToInt(Singleton<SingleEngine>::Instance()->GetConfigFloat("upload-buf-size"));
+        m_uploadBufSize = size < 1 ? 1 : (size > kMaxUploadBufSize ? kMaxUploadBufSize : size);
+    }
+    return m_uploadBufSize;
+}
+
+bool PetOnline::UploadImage(const SharedPtr<PetPlayerInfo>& player, int n)
+{
+    if (!player)
+        return false;
+    const std::string name = player->GetPictureFileName(n);
+    if (name.empty() || !FileExists(name))
+        return false;
+    File picture(false, File::kImplPlain);
+    if (!picture.OpenRead(name, true, false))
+        return false;
+    // A third upload would be refused: spare the reading and encoding.
+    if (m_requests.CountReqsWithName(PetOnlineUpload::kName) >= PetOnlineUpload::kLimit)
+        return false;
+    const int bufSize = GetUploadBufSize();
+    std::vector<unsigned char> buffer(static_cast<size_t>(bufSize));
+    std::string url = Url(4) + "&playerid=" + ToString(player->GetOnlineId()) + "&image=";
+    for (;;) {
+        const int count = picture.GetBinary(bufSize, buffer.data());
+        if (count > 0)
+            url += UrlEncodeAll(buffer.data(), static_cast<size_t>(count));
+        if (count < bufSize)
+            break;
+    }
+    return Queue(new PetOnlineUpload(url, 7), PetOnlineUpload::kLimit);
+}
+
+bool PetOnline::Download(int zooId)
+{
+    return Queue(new PetOnlineDownload(Url(5) + "&id=" + ToString(zooId)), PetOnlineDownload::kLimit);
+}
+
+bool PetOnline::CopyUploadedFile(int task)
+{
+    const std::string url = Url(task) + "&playerid=" + ToString(m_playerId);
+    return Queue(new PetOnlineCopyUploadedFile(url), PetOnlineCopyUploadedFile::kLimit);
+}
+
+bool PetOnline::SendStats(const SharedPtr<PetPlayerInfo>& player)
+{
+    if (!player || player->IsNoSave())
+        return false;
+    const std::string url = Url(10) + "&playerid=" + ToString(m_playerId) +
+                            "&stats=" + BuildStatsList(*player, CountPetsBySpecies());
+    return Queue(new PetSendStatsReq(url), PetSendStatsReq::kLimit);
+}
+
+void PetOnline::Update()
+{
+    m_requests.Update();
+}
+
+}

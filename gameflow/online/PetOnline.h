@@ -1,0 +1,71 @@
+#pragma once
+#include "foundation/core/SharedPtr.h"
+#include "foundation/net/OnlineReq.h"
+
+#include <string>
+
+namespace Tovu {
+
+class PetPlayerInfo;
+
+// The game's client of the zoo server (Singleton<PetOnline>): builds each
+// request, queues it under its name's limit (a refused request is dropped
+// silently and never sent) and, polled once a frame by the states that wait
+// on the server, runs the handler of each finished request on the main
+// thread. Every request is the base URL, "?task=" and the task number, then
+// "&name=value" parameters in a fixed order.
+//
+// The base URL is the settings' "server" value, read once when the client
+// is made, followed by "/tkn-online.pl"; an empty value stands for the
+// loopback default (kDefaultServer), where no server listens, so a game
+// that names none fails its requests at once and plays on. A ":port" after
+// the host is honoured. Main thread only.
+class PetOnline {
+public:
+    static constexpr const char* kScript = "/tkn-online.pl";
+    static constexpr int kMaxUploadBufSize = 16 * 1024 * 1024;
+
+    PetOnline();
+    ~PetOnline();
+    PetOnline(const PetOnline&) = delete;
+    PetOnline& operator=(const PetOnline&) = delete;
+
+    // Each answers whether its request was queued.
+    bool ListZoos();
+    // Task 2 for the player's name.
+    bool RequestId(const SharedPtr<PetPlayerInfo>& player);
+    // Task 3 with the current level as a saved zoo's text and the record's
+    // online id. Nothing when the level cannot be written to memory.
+    bool UploadLevel(const SharedPtr<PetPlayerInfo>& player);
+    // Task 4 with picture n's file, read "upload-buf-size" bytes at a time.
+    // Nothing when the file does not exist.
+    bool UploadImage(const SharedPtr<PetPlayerInfo>& player, int n);
+    bool Download(int zooId);
+    // Task 6 or 7 with the client's player id.
+    bool CopyUploadedFile(int task);
+    // Task 10 with the client's player id. Nothing for a player without a
+    // save (a visited zoo): its pets are not the player's.
+    bool SendStats(const SharedPtr<PetPlayerInfo>& player);
+
+    void SetPlayerId(int id) { m_playerId = id; }
+    int GetPlayerId() const { return m_playerId; }
+    const std::string& GetBaseUrl() const { return m_baseUrl; }
+    // "upload-buf-size" as read on first use, cut to an integer from 1 to
+    // kMaxUploadBufSize.
+    int GetUploadBufSize();
+    OnlineReqManager& GetRequests() { return m_requests; }
+
+    // Handles every request finished by now and drops it.
+    void Update();
+
+private:
+    bool Queue(OnlineReq* request, int limit);
+    std::string Url(int task) const;
+
+    std::string m_baseUrl;
+    int m_playerId = -1;
+    int m_uploadBufSize = 0;
+    OnlineReqManager m_requests;
+};
+
+}

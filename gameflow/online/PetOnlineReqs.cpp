@@ -1,0 +1,222 @@
+#include "gameflow/online/PetOnlineReqs.h"
+
+#include "foundation/core/Singleton.h"
+#include "foundation/core/StringUtils.h"
+#include "foundation/files/File.h"
+#include "foundation/files/FileImplMem.h"
+#include "foundation/files/Localise.h"
+#include "foundation/net/HttpClient.h"
+#include "foundation/net/HttpReply.h"
+#include "foundation/net/Url.h"
+#include "foundation/net/Xml.h"
+#include "engine/core/EngineState.h"
+#include "engine/core/GameState.h"
+#include "engine/core/SingleEngine.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/online/PetOnline.h"
+#include "gameflow/online/ZooListScreen.h"
+
+#include <climits>
+#include <cstdio>
+
+namespace Tovu {
+
+namespace {
+
+constexpr const char* kVisitorName = "game over";
+constexpr const char* kDownloadedLevelName = "downloaded-data";
+// More load steps than any zoo has workers: a level that never finishes
+// must not hold the frame for ever.
+constexpr int kMaxLoadSteps = 1000000;
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
+
+// The element the id and download replies keep their answer in: top-level
+// element 0, its child element 1, when it has the name.
+XmlNode AnswerElement(const HttpResult& result, const std::string& name)
+{
+    const XmlNode answer = result.GetXml().GetChild(0).GetChild(1);
+    return answer.GetName() == name ? answer : XmlNode();
+}
+
+// The leading decimal digits; 0 when there are none. False for a number
+// beyond int, which no id the server hands out can be.
+bool ReadLeadingNumber(const std::string& text, int& value)
+{
+    long long number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        number = number * 10 + (c - '0');
+        if (number > INT_MAX)
+            return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool IsZooListCurrent()
+{
+    const SharedPtr<EngineState> current = Engine()->GetCurrentState();
+    return current && current.GetPtr() == Engine()->GetEngineState(kZooListStateName).GetPtr();
+}
+
+}
+
+std::string GetReplyFailure(const HttpResult& result, const std::string& url)
+{
+    if (!result.GetSuccess())
+        return result.GetErrorString().empty() ? "No reply from server" : result.GetErrorString();
+    HttpReplyParts parts;
+    std::string problem;
+    if (!ParseHttpReply(result.GetString(), parts, problem))
+        return problem + " from server " + GetServerFromUrl(url) + ":" + ToString(GetPortFromUrl(url));
+    if (parts.statusCode < 200 || parts.statusCode > 299)
+        return "Status " + ToString(parts.statusCode) + " from server " + GetServerFromUrl(url) + ":" +
+               ToString(GetPortFromUrl(url));
+    return std::string();
+}
+
+PetListReq::PetListReq(const std::string& url) : OnlineReq(url, kHttpGet, kName, ReplyFormat::Xml) {}
+
+void PetListReq::HandleResult()
+{
+    HandleReply(GetResult());
+}
+
+void PetListReq::HandleReply(const HttpResult& result)
+{
+    if (!GetReplyFailure(result, GetUrl()).empty())
+        return;
+    const SharedPtr<EngineState> state = Engine()->GetEngineState(kZooListStateName);
+    if (ZooListScreen* screen = dynamic_cast<ZooListScreen*>(state.GetPtr()))
+        screen->SetListResult(result.GetXml());
+}
+
+PetOnlineReqId::PetOnlineReqId(const std::string& url, const SharedPtr<PetPlayerInfo>& player)
+    : OnlineReq(url, kHttpGet, kName, ReplyFormat::Xml), m_player(player)
+{
+}
+
+void PetOnlineReqId::HandleResult()
+{
+    HandleReply(GetResult());
+}
+
+void PetOnlineReqId::HandleReply(const HttpResult& result)
+{
+    if (!m_player || !GetReplyFailure(result, GetUrl()).empty())
+        return;
+    const XmlNode answer = AnswerElement(result, "id");
+    int id = -1;
+    if (answer.IsEmpty() || !ReadLeadingNumber(answer.GetText(0), id))
+        return;
+    // The reply may come after the players changed (a visited zoo, another
+    // player chosen): the client's id is player 0's alone.
+    if (m_player->GetOnlineId() != -1 || GetPlayerInfo(0) != m_player.GetPtr())
+        return;
+    m_player->SetOnlineId(id);
+    Singleton<PetOnline>::Instance()->SetPlayerId(id);
+}
+
+PetOnlineUpload::PetOnlineUpload(const std::string& url, int copyTask)
+    : OnlineReq(url, kHttpPost, kName), m_copyTask(copyTask)
+{
+}
+
+void PetOnlineUpload::HandleResult()
+{
+    HandleReply(GetResult());
+}
+
+void PetOnlineUpload::HandleReply(const HttpResult& result)
+{
+    const std::string failure = GetReplyFailure(result, GetUrl());
+    if (!failure.empty()) {
+        ReportError("UPLOAD FAILED: " + failure);
+        return;
+    }
+    Singleton<PetOnline>::Instance()->CopyUploadedFile(m_copyTask);
+}
+
+PetOnlineDownload::PetOnlineDownload(const std::string& url)
+    : OnlineReq(url, kHttpGet, kName, ReplyFormat::Xml)
+{
+}
+
+void PetOnlineDownload::HandleResult()
+{
+    HandleReply(GetResult());
+}
+
+void PetOnlineDownload::HandleReply(const HttpResult& result)
+{
+    if (!GetReplyFailure(result, GetUrl()).empty())
+        return;
+    const XmlNode data = AnswerElement(result, "data");
+    if (data.IsEmpty())
+        return;
+    // Only the screen the zoo was chosen on may act on it: in any other
+    // state the reply is stale, and acting on it would replace the players
+    // and wipe the zoo being played without saving it.
+    if (!IsZooListCurrent()) {
+        std::printf("Downloaded zoo ignored: the zoo list is no longer shown.\n");
+        return;
+    }
+    PlayDownloadedZoo(data.GetText(0));
+}
+
+PetOnlineCopyUploadedFile::PetOnlineCopyUploadedFile(const std::string& url) : OnlineReq(url, kHttpGet, kName)
+{
+}
+
+void PetOnlineCopyUploadedFile::HandleResult()
+{
+    HandleReply(GetResult());
+}
+
+void PetOnlineCopyUploadedFile::HandleReply(const HttpResult& result)
+{
+    const std::string failure = GetReplyFailure(result, GetUrl());
+    if (!failure.empty())
+        ReportError("Copy request failed: " + failure);
+}
+
+PetSendStatsReq::PetSendStatsReq(const std::string& url) : OnlineReq(url, kHttpGet, kName) {}
+
+bool PlayDownloadedZoo(const std::string& levelText)
+{
+    GameState* players = Engine()->GetGameState();
+    players->ClearPlayers();
+    PetPlayerInfo* visitor = CreatePetPlayerInfo(0, kVisitorName, false, false);
+    visitor->SetNoSave(true);
+    players->AddPlayer(visitor);
+
+    // Read as strictly as a save: the text comes from another machine.
+    SharedPtr<File> file(new File(true, File::kImplMemory));
+    file->SetStrict(true);
+    static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(levelText);
+    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+    int result = 0;
+    if (file->OpenRead("downloaded data", false, true)) {
+        server->NewFactory();
+        result = 2;
+        for (int steps = 0; result == 2 && steps < kMaxLoadSteps; ++steps)
+            result = server->LoadFromFile(file.GetPtr(), kDownloadedLevelName, 0, false);
+    }
+    if (result != 1) {
+        file->ReportError("Failed to load level.");
+        return false;
+    }
+    BuildBoxMaps();
+    Engine()->StartGame(false);
+    Engine()->ChangeState(kZooPlayStateName, 1);
+    return true;
+}
+
+}
