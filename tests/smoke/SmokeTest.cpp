@@ -1319,7 +1319,7 @@ private:
 
 // The text-entry try-out's letters are lit yellow and orange; its
 // background is dark blue and its cursor a grey to white bar.
-bool IsTypedLetter(int r, int g, int b)
+bool IsTypedLetter(int r, int, int b)
 {
     return r > 120 && r > b + 60;
 }
