@@ -14,7 +14,8 @@ total_seconds="${TOVU_FUZZ_SECONDS:-360}"
 jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
-    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz text_entry_fuzz online_reply_fuzz)
+    player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz online_reply_fuzz
+    text_entry_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -237,13 +238,6 @@ printf '\x28// File version\n11\n\n// Background\nt.bmp\n0\nt.bmp\n0\n11.5\n5\n1
 printf '\x00// File version\n11\n\nt.bmp\n1\nt.bmp\nt.bmp\n1\nt.bmp\n0\n0\n2\n24\n-1\n30\n3\n-6\n' > "$seed_guage/alpha-wide.txt"
 printf '\xf6// File version\n11\n\nt.bmp\n0\nt.bmp\n0\n1\n1\n3\n23\n2\n2\n' > "$seed_guage/cut.txt"
 
-# Text entry: a maximum of 8, a name typed with punctuation and arrows, and
-# pastes of a path with a line end and of bytes above 127.
-seed_entry="$build/corpus/text_entry_fuzz"
-mkdir -p "$seed_entry"
-printf '\x08Bo/b.\xf1\x08\xf2 9\r' > "$seed_entry/typed.bin"
-printf '\x08ab\xf0\x0a../etc\nbob\xf1\xf0\x04\xc3\xa9zz\xf3x\x7f' > "$seed_entry/pasted.bin"
-
 # Replies of the zoo server (the first byte chooses the handler: 0 the zoo
 # list, 1 the player id, 2 a download): a list of two zoos, an id, one
 # without its answer element, a 500 with a good body, and a downloaded zoo
@@ -282,6 +276,13 @@ pencil
 0
 end
 </data></r>'; } > "$seed_online/download.txt"
+
+# Text entry: a maximum of 8, a name typed with punctuation and arrows, and
+# pastes of a path with a line end and of bytes above 127.
+seed_entry="$build/corpus/text_entry_fuzz"
+mkdir -p "$seed_entry"
+printf '\x08Bo/b.\xf1\x08\xf2 9\r' > "$seed_entry/typed.bin"
+printf '\x08ab\xf0\x0a../etc\nbob\xf1\xf0\x04\xc3\xa9zz\xf3x\x7f' > "$seed_entry/pasted.bin"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

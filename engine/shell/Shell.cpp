@@ -22,12 +22,24 @@
 #include "engine/shell/ShellInput.h"
 
 #include <SDL.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVU_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define TOVU_LEAK_CHECKED 1
+#endif
+#ifdef TOVU_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,12 +319,51 @@ void SetGLAttributes(int depthBits)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
 }
 
+#ifdef TOVU_LEAK_CHECKED
+int AddModuleName(dl_phdr_info* info, size_t, void* names)
+{
+    static_cast<std::set<std::string>*>(names)->insert(info->dlpi_name);
+    return 0;
+}
+
+// The file names of the shared objects loaded now.
+std::set<std::string> LoadedModules()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(&AddModuleName, &names);
+    return names;
+}
+#endif
+
+// A window for GL. Making it loads the GL driver, and Mesa's software
+// driver (swrast_dri.so) keeps a table on the heap for the whole process:
+// 128 bytes from its one-time start-up, two 56-byte entries added at the
+// first draw, pointed to only from the driver's own globals. The display's
+// shut-down unloads the driver, and the leak check at exit would then find
+// the table unreferenced, with stacks it cannot read as the module is gone.
+// In checked builds the modules that this call loads stay loaded to the
+// end, so that the check still sees what they hold.
+SDL_Window* CreateGLWindow(int x, int y, int width, int height, Uint32 flags)
+{
+#ifdef TOVU_LEAK_CHECKED
+    const std::set<std::string> before = LoadedModules();
+#endif
+    SDL_Window* window = SDL_CreateWindow(kWindowTitle, x, y, width, height, SDL_WINDOW_OPENGL | flags);
+#ifdef TOVU_LEAK_CHECKED
+    for (const std::string& name : LoadedModules()) {
+        if (!name.empty() && before.count(name) == 0)
+            dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+#endif
+    return window;
+}
+
 // The main window of windowed mode, shown and given the focus.
 bool CreateMainWindow()
 {
     SetGLAttributes(16);
-    s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                   kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    s_gl.window = CreateGLWindow(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!s_gl.window) {
         ReportStartupFailure({"Can't open the game's window: " + TakeAGLError()});
         return false;
@@ -345,9 +396,9 @@ bool CreateFullScreenWindow()
     // visuals.
     for (int depthBits : {32, 24}) {
         SetGLAttributes(depthBits);
-        s_gl.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display),
-                                       SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display), width, height,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN);
+        s_gl.window = CreateGLWindow(SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display),
+                                     SDL_WINDOWPOS_CENTERED_DISPLAY(s_gl.display), width, height,
+                                     SDL_WINDOW_FULLSCREEN);
         if (s_gl.window) {
             SDL_ClearError();
             break;

@@ -53,12 +53,11 @@ void PngError(png_structp png, png_const_charp message)
 // Each step below that libpng can abandon runs in a function of its own with
 // only plain locals, so the long jump skips no destructors.
 
-// Returns 0, or 2 after a libpng error.
-int PngInit(png_structp png, png_infop info, std::FILE* file, int width, int height)
+// Returns 0, or 2 after a libpng error. The output is set up before.
+int PngInit(png_structp png, png_infop info, int width, int height)
 {
     if (setjmp(png_jmpbuf(png)))
         return 2;
-    png_init_io(png, file);
     png_set_compression_level(png, 9);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -80,6 +79,16 @@ int PngFinish(png_structp png)
         return 2;
     png_write_end(png, nullptr);
     return 0;
+}
+
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void FlushNothing(png_structp)
+{
 }
 
 void ReportPngFailure(const char* step, int code)
@@ -167,7 +176,9 @@ bool SavePng(int width, int height, const unsigned char* rgb, const char* path)
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    int code = (png && info) ? PngInit(png, info, file, width, height) : 4;
+    if (png)
+        png_init_io(png, file);
+    int code = (png && info) ? PngInit(png, info, width, height) : 4;
     if (code != 0) {
         ReportPngFailure("writepng_init", code);
     } else {
@@ -190,6 +201,26 @@ bool SavePng(int width, int height, const unsigned char* rgb, const char* path)
         Report(std::string("Failed to save png: couldn't write ") + path);
         return false;
     }
+    return code == 0;
+}
+
+bool EncodePng(int width, int height, const unsigned char* rgb, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png)
+        png_set_write_fn(png, &bytes, AppendToBytes, FlushNothing);
+    int code = (png && info) ? PngInit(png, info, width, height) : 4;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int i = 0; i < height && code == 0; ++i)
+        code = PngRow(png, rgb + rowBytes * static_cast<size_t>(height - 1 - i));
+    if (code == 0)
+        code = PngFinish(png);
+    if (png)
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (code != 0)
+        bytes.clear();
     return code == 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Tovu {
 
 // Image sides accepted for textures: 1, 2, 4, ... 4096. 0 and 8192 are not.
@@ -20,5 +22,10 @@ unsigned char* LoadBMP(const char* name, int* width, int* height);
 // False after a message when the file could not be written completely; what
 // was written before the failure stays on disk.
 bool SavePng(int width, int height, const unsigned char* rgb, const char* path);
+
+// The PNG file SavePng would write, into bytes (replacing what they held).
+// Reports nothing, so any thread may encode: false, with bytes empty, when
+// libpng fails (its message goes to standard error, as for SavePng).
+bool EncodePng(int width, int height, const unsigned char* rgb, std::vector<unsigned char>& bytes);
 
 }

@@ -42,6 +42,8 @@
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/progression/GameProgression.h"
 #include "gameflow/styles/PetStyle.h"
+#include "gameflow/screenshots/StandInCameraKey.h"
+#include "gameflow/screenshots/TakeScreenshot.h"
 #include "gameflow/tasks/Task.h"
 #include "zoo/food/PetTree.h"
 
@@ -494,6 +496,10 @@ void EsPetMain::Draw2d()
     GetTutorial()->Draw();
     Engine()->PopColour();
     GetHud()->Draw();
+    // The picture shows the zoo and its HUD, never the shutter that the
+    // camera in use draws over them.
+    FinishScreenshots();
+    CapturePendingScreenshots();
     if (keeper) {
         if (PetTakeable* used = keeper->GetUsedObject())
             used->Draw2dInUse();
@@ -552,12 +558,17 @@ void EsPetMain::OnKey(char key, bool down)
         PauseGame();
         return;
     }
-    if (PetPlayer* keeper = GetPetPlayer())
+    if (PetPlayer* keeper = GetPetPlayer()) {
+        if (!keeper->GetUsedObject())
+            StandInCameraKey(key, down);
         keeper->SendKeyToUsedObject(key, down);
+    }
 }
 
 void EsPetMain::OnQuit()
 {
+    // The pictures being written are whole before the program ends.
+    FinishScreenshots(true);
     // A zoo that never started holds nothing of the player's to save, and
     // saving it would put an empty zoo in place of the one on disc.
     if (!m_isGameStarted || SaveGame())

@@ -89,6 +89,11 @@ SharedPtr<GameObject> MakePetTask(Pet* pet)
     return task;
 }
 
+void ResetGeneralPetTaskTurn()
+{
+    s_nextGeneralFile = 0;
+}
+
 void RegisterTaskTypes()
 {
     RegisterTask();

@@ -22,6 +22,10 @@ constexpr const char* kGeneralPetTaskFiles[] = {"pet-task-pet1.txt", "pet-task-p
 // a pet in no level or a carnivore with nothing to set.
 SharedPtr<GameObject> MakePetTask(Pet* pet);
 
+// Puts the general files' turn back at the first file, as a program start
+// finds it.
+void ResetGeneralPetTaskTurn();
+
 // Registers the game-object type "task" and plugs the task layer into the
 // zoo: pets set their tasks through MakePetTask, and the task-adding level
 // worker names a loaded task's setter through the zoo's SetTaskSetterId.

@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 bool WritePng(const std::string& path, const SmokeDisplay::Picture& picture)
 {
@@ -27,4 +29,21 @@ bool WritePng(const std::string& path, const SmokeDisplay::Picture& picture)
     }
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0 && isWritten;
+}
+
+SmokeDisplay::Picture ReadPng(const std::string& path)
+{
+    SmokeDisplay::Picture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+        return picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgb = std::move(rgb);
+    return picture;
 }

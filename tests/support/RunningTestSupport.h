@@ -81,7 +81,8 @@ private:
 // A room object over a visible-object base (VisibleGameObject or Platform)
 // that logs what the running state asks of it as "<id>:<Call>". It has a
 // bounding sphere and a placement at the same point, a collision volume the
-// test fills, and says whether it is visible as the test chooses.
+// test fills (one even while empty, unless the test says it has no solid),
+// and says whether it is visible as the test chooses.
 template <class Base>
 class ProbeObject : public Base {
 public:
@@ -117,6 +118,10 @@ public:
     BoundingSphere sphere{0, 0, 0, 1};
     Orientation orientation;
     bool isVisible = true;
+    bool hasCollisionSolid = true;
+
+protected:
+    bool HasCollisionSolid() const override { return hasCollisionSolid; }
 
 private:
     void Record(const std::string& call) { m_log->push_back(std::to_string(this->GetId()) + ":" + call); }

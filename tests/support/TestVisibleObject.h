@@ -24,7 +24,9 @@ inline void AddFloorSquare(HeightWallSet& set, float x0, float x1, float z0, flo
 
 // The smallest concrete visible object, for tests of what draws, gathers
 // and carries visible objects: an optional bounding sphere, an optional
-// placement, a collision volume the test fills, and a count of draws.
+// placement, a collision volume the test fills (by default the object
+// stands for one built from a solid, so it has one even while empty), and
+// a count of draws.
 // Header only: the world's objects come from the test program itself.
 class TestVisibleObject : public VisibleGameObject {
 public:
@@ -55,7 +57,11 @@ public:
     bool hasOrientation = false;
     Orientation orientation;
     bool hasCollisionVolume = true;
+    bool hasCollisionSolid = true;
     int drawCount = 0;
+
+protected:
+    bool HasCollisionSolid() const override { return hasCollisionSolid; }
 };
 
 }

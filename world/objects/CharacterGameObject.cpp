@@ -186,7 +186,7 @@ HeightWallSet* CharacterGameObject::GetCollisionVolume()
     const int state = GetState();
     if (state == kStateDying || state == kStateDead)
         return nullptr;
-    return &m_collisionVolume;
+    return FreeMovingGameObject::GetCollisionVolume();
 }
 
 void CharacterGameObject::RecalcCollisionVolume()

@@ -133,6 +133,8 @@ public:
     int GetStuckCount() const { return m_stuckCount; }
 
 protected:
+    bool HasCollisionSolid() const override { return static_cast<bool>(m_collisionSolid); }
+
     float m_gravity;
     float m_verticalVel = 0;
     bool m_isFalling = false;

@@ -66,6 +66,9 @@ public:
     // changes, old and replacement may be null.
     static void NoteStanding(VisibleGameObject* object, GameObject* oldPlatform, GameObject* newPlatform);
 
+protected:
+    bool HasCollisionSolid() const override { return static_cast<bool>(m_movingSolid); }
+
 private:
     SharedPtr<MovingSolid> m_movingSolid;
     bool m_isStillAfterReset = true;

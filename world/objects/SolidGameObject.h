@@ -43,6 +43,9 @@ public:
     void SetSolid(const SharedPtr<SolidComponent>& solid);
     SharedPtr<SolidComponent> GetSolid() const { return m_solid; }
 
+protected:
+    bool HasCollisionSolid() const override { return static_cast<bool>(m_solid); }
+
 private:
     SharedPtr<SolidComponent> m_solid;
     // A copy of the solid's sphere, for GetBoundingSphere to point at.

@@ -89,6 +89,13 @@ void VisibleGameObject::RefreshHeights()
     level->AddRoomHeights(&m_heights, sphere);
 }
 
+HeightWallSet* VisibleGameObject::GetCollisionVolume()
+{
+    const bool hasVolume = HasCollisionSolid() || m_collisionVolume.GetNumHeightPolys() > 0 ||
+                           m_collisionVolume.GetNumWallPolys() > 0;
+    return hasVolume ? &m_collisionVolume : nullptr;
+}
+
 bool VisibleGameObject::AddHeights(const HeightWallSet& heights)
 {
     m_heights.Add(heights);

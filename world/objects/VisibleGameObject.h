@@ -38,8 +38,13 @@ public:
     virtual HeightWallSet* GetHeights() { return &m_heights; }
     virtual bool AddHeights(const HeightWallSet& heights);
     // The object's own collision volume in the world, for other objects to
-    // collide with; null when it has none.
-    virtual HeightWallSet* GetCollisionVolume() { return &m_collisionVolume; }
+    // collide with; null when it has none. It has one when polygons were
+    // put in it, or when it has a solid to build them from, even while that
+    // gives none (a carried object, a solid that nothing meets).
+    virtual HeightWallSet* GetCollisionVolume();
+    // The collision volume's polygons whether or not the object has one,
+    // for filling them.
+    HeightWallSet& CollisionVolume() { return m_collisionVolume; }
     // Makes a new BasicShadow cast by this object, releasing the old shadow.
     // The constructor makes the basic shadow itself: a base constructor
     // never reaches an override, so a derived class that wants another kind
@@ -67,6 +72,9 @@ public:
     bool IsSeen() const { return m_isSeen; }
 
 protected:
+    // Whether the object has a solid its collision volume is built from.
+    virtual bool HasCollisionSolid() const { return false; }
+
     SharedPtr<Shadow> m_shadow;
     HeightWallSet m_heights;
     // The room's parts of m_heights, as gathered last.

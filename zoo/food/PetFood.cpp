@@ -150,6 +150,7 @@ void PetFood::RefreshHeights()
         if (const HeightWallSet* volume = other->GetCollisionVolume())
             m_allHeights.Add(*volume);
     }
+    FallWhenUnheld();
 }
 
 void PetFood::OnRoomEntry()

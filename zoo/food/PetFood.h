@@ -37,7 +37,8 @@ public:
     // None while hanging on the tree.
     HeightWallSet* GetCollisionVolume() override;
     // The floors and walls near the fruit and the volumes of what it
-    // touches, also while carried.
+    // touches, also while carried; a fruit at rest that nothing holds up
+    // any more starts to fall.
     void RefreshHeights() override;
     // The fruit does not start falling when its room is entered.
     void OnRoomEntry() override;

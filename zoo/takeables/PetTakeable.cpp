@@ -3,6 +3,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/Localise.h"
+#include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
 #include "scene/shadows/Shadow.h"
 #include "engine/core/GameConfig.h"
@@ -25,6 +26,13 @@ namespace Tovu {
 namespace {
 
 constexpr int kNearMenuTutorialFlag = 1;
+// A floor this little below a resting object still holds it; one above it
+// holds it up to this height over it, as the controller's floor search
+// reaches.
+constexpr float kHeldBelow = 0.05f;
+constexpr float kHeldAbove = 1.0f;
+// The landing height of a fall with no floor below.
+constexpr float kNoFloor = -1000.0f;
 
 SingleEngine* Engine()
 {
@@ -190,7 +198,15 @@ void PetTakeable::RefreshHeights()
     if (GetState() == kStateCarried)
         return;
     if (!m_isHeightsRefreshWanted) {
-        RecalcCollisionVolume();
+        // Lying on an object, or falling from one, the object is gathered
+        // again each frame, since what it lies on may walk away without
+        // telling the room.
+        if (IsFalling() || (IsAtRest() && !IsOnRoomFloor())) {
+            FreeMovingGameObject::RefreshHeights();
+            FallWhenUnheld();
+        } else {
+            RecalcCollisionVolume();
+        }
         return;
     }
     // Gathered again even where the object has not moved: what it stood on
@@ -199,6 +215,32 @@ void PetTakeable::RefreshHeights()
     FreeMovingGameObject::RefreshHeights();
     m_isHeightsRefreshWanted = false;
     SetFalling(true);
+}
+
+bool PetTakeable::IsAtRest() const
+{
+    const int state = GetState();
+    return (state == 0 || state == kStateDropped) && !IsFalling();
+}
+
+void PetTakeable::FallWhenUnheld()
+{
+    if (!IsAtRest())
+        return;
+    const VertexBase at = GetPosition();
+    const HeightWallSet* heights = GetHeights();
+    if (heights->GetHeightPolyBetween(at.x, at.y + kHeldAbove, at.y - kHeldBelow, at.z))
+        return;
+    const HeightPoly* below = heights->GetHeightPolyBelow(at.x, at.y, at.z);
+    SetFalling(true);
+    SetFallStartHeight(at.y);
+    SetLandingHeight(below ? below->GetY(at.x, at.z) : kNoFloor);
+}
+
+bool PetTakeable::IsOnRoomFloor()
+{
+    const VertexBase at = GetPosition();
+    return m_heights.GetHeightPolyBetween(at.x, at.y + kHeldAbove, at.y - kHeldBelow, at.z) != nullptr;
 }
 
 void PetTakeable::RecalcCollisionVolume()

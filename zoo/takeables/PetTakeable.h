@@ -97,6 +97,8 @@ public:
     bool IsNameable() const { return m_isNameable; }
     float GetDropTimer() const { return m_dropTimer; }
     bool IsHeightsRefreshWanted() const { return m_isHeightsRefreshWanted; }
+    // Lying still in the room (state 0 or 42, not falling).
+    bool IsAtRest() const;
 
     bool SaveOrientation(File* file);
     // False after "Failed to load PetTakeable OR"; otherwise the object is
@@ -146,6 +148,14 @@ public:
     };
 
 protected:
+    // An object at rest that no floor of its gathered polygons holds up any
+    // more (what it lay on, a pet's back, went away) starts to fall; a
+    // floor at most a little below its height, or up to 1 above, holds it.
+    void FallWhenUnheld();
+    // Whether a floor of the room itself, not of an object in it, holds the
+    // object at its height: only then may its gathered polygons go stale.
+    bool IsOnRoomFloor();
+
     float m_dropTimer = 0;
     GameObject* m_carrier = nullptr;
     bool m_isHeightsRefreshWanted = true;

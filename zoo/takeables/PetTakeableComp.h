@@ -54,6 +54,9 @@ public:
     float GetVolumeHeight();
 
 protected:
+    // The drawn solid stands in for a missing collision solid.
+    bool HasCollisionSolid() const override { return m_collisionSolid || m_solid; }
+
     SharedPtr<SolidComponent> m_solid;
     BoundingSphere m_sphere;
 };

@@ -250,6 +250,24 @@ TEST_F(ImageFiles, SavePngReportsFailure)
     EXPECT_NE(testing::internal::GetCapturedStdout(), "");
 }
 
+TEST_F(ImageFiles, EncodePngGivesTheBytesSavePngWritesAndReportsNothing)
+{
+    // 3 by 2, an odd row length: bottom row red, green, blue; top row grey.
+    const unsigned char rgb[18] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    const std::string path = m_dir.Path() + "saved.png";
+    ASSERT_TRUE(SavePng(3, 2, rgb, path.c_str()));
+    std::vector<unsigned char> bytes = {1, 2, 3};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(EncodePng(3, 2, rgb, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), m_dir.Read("saved.png"));
+
+    EXPECT_FALSE(EncodePng(0, 1, rgb, bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("writepng libpng error: "), std::string::npos);
+}
+
 }
 }
 

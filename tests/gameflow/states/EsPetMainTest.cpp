@@ -495,11 +495,14 @@ TEST_F(EsPetMainTest, ThePickTakesTheNearestCentreOfTheSpheresThatHoldThePoint)
     probe(211, -9, 2);
     probe(212, -13, 1.5f);
     probe(213, -7, 2);
-    // Never picked whatever their spheres: gone, a task, a tree, no sphere.
+    // Never picked whatever their spheres: gone, a task, a tree, no sphere,
+    // no collision volume.
     probe(200, -10, 5)->SetState(GameObject::kStateHidden);
     probe(201, -10, 5, "task");
     probe(202, -10, 5, "pet-tree");
     probe(203, -10, 5)->hasSphere = false;
+    // Nothing to build a collision volume from, and no polygons in it.
+    probe(206, -10, 5)->hasCollisionSolid = false;
     // A house storey and a dying pet, whose collision volume is gone.
     PetHouse* house = new PetHouse;
     house->SetId(204);

@@ -9,6 +9,7 @@
 // turns the tutorial box's pages. A picture of each step goes into the
 // build folder as "playthrough-N-step.png".
 #include "gameflow/states/EsPetMain.h"
+#include "gameflow/tasks/PetTaskMaking.h"
 #include "gameflow/tasks/Task.h"
 #include "gameflow/tasks/TaskMessage.h"
 
@@ -85,6 +86,9 @@ protected:
         Singleton<PlayerNames>::Destroy();
         PetTakeable::ClearActivatedTypes();
         Pet::ResetCounters();
+        // The first pet asks for the red apple, whose tree stands in room 0,
+        // whatever the tests before made the pets ask.
+        ResetGeneralPetTaskTurn();
     }
 
     // A new zoo-play state, loaded and made current, as a program start

@@ -9,6 +9,7 @@
 #include "tests/support/LoadRefusal.h"
 #include "tests/support/RecordingCharacter.h"
 #include "tests/support/RecordingState.h"
+#include "tests/support/TestVisibleObject.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/WorldTestConfig.h"
 
@@ -332,6 +333,9 @@ TEST_F(CharacterObjectTest, StuckFramesAreCountedUntilANormalFrame)
 
 TEST_F(CharacterObjectTest, DyingCharactersLendNoCollisionVolume)
 {
+    // Without a collision solid or polygons there is none in any state.
+    EXPECT_EQ(m_object.GetCollisionVolume(), nullptr);
+    AddFloorSquare(m_object.CollisionVolume(), 0, 1, 0, 1, 0);
     const struct {
         int state;
         bool hasVolume;

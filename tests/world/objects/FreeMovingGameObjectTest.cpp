@@ -338,7 +338,7 @@ protected:
     {
         SharedPtr<TestVisibleObject> neighbour(new TestVisibleObject(id));
         neighbour->PlaceAt(x, 0, 0);
-        AddFloorSquare(*neighbour->GetCollisionVolume(), -10, 10, -10, 10, height);
+        AddFloorSquare(neighbour->CollisionVolume(), -10, 10, -10, 10, height);
         m_level.AddGameObject(neighbour);
         return neighbour;
     }
@@ -368,7 +368,7 @@ TEST_F(FreeMovingNeighboursTest, TouchingNeighboursLendTheirVolumesInIdOrder)
     volumeless->hasCollisionVolume = false;
     SharedPtr<TestVisibleObject> sphereless = AddNeighbour(6, 6);
     sphereless->hasSphere = false;
-    AddFloorSquare(*m_mover->GetCollisionVolume(), -10, 10, -10, 10, 5);
+    AddFloorSquare(m_mover->CollisionVolume(), -10, 10, -10, 10, 5);
 
     m_mover->RefreshHeights();
     EXPECT_EQ(Heights(), (std::vector<float>{7, 9}));
@@ -398,7 +398,7 @@ TEST_F(FreeMovingNeighboursTest, VolumesAreGatheredAgainEvenWhenTheMoverStoodSti
     AddFloorSquare(own, -10, 10, -10, 10, 1);
     m_mover->AddHeights(own);
     neighbour->PlaceAt(1.5f, 0, 0);
-    AddFloorSquare(*neighbour->GetCollisionVolume(), -10, 10, -10, 10, 3);
+    AddFloorSquare(neighbour->CollisionVolume(), -10, 10, -10, 10, 3);
     m_mover->RefreshHeights();
     EXPECT_EQ(Heights(), (std::vector<float>{1, 8, 3}));
     EXPECT_EQ(m_mover->recalcVolumeCount, 2);

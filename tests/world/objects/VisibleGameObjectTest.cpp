@@ -97,6 +97,35 @@ TEST(VisibleGameObjectTest, DerivedClassMakesItsOwnKindOfShadowInItsConstructor)
     EXPECT_EQ(object.GetShadow()->GetCaster(), &object);
 }
 
+TEST(VisibleGameObjectTest, HasACollisionVolumeWithPolygonsInItOrASolidToBuildThemFrom)
+{
+    const struct { const char* name; bool hasSolid; bool hasFloor; bool hasWall; bool hasVolume; } kCases[] = {
+        {"nothing", false, false, false, false},
+        {"a floor", false, true, false, true},
+        {"a wall", false, false, true, true},
+        {"a solid that gives nothing", true, false, false, true},
+        {"a solid and a floor", true, true, false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TestVisibleObject object;
+        object.hasCollisionSolid = c.hasSolid;
+        if (c.hasFloor)
+            AddFloorSquare(object.CollisionVolume(), 0, 1, 0, 1, 0);
+        if (c.hasWall) {
+            WallPoly wall;
+            wall.SetVertex(VertexBase(0, 0, 0), 0);
+            wall.SetVertex(VertexBase(0, 1, 0), 1);
+            wall.SetVertex(VertexBase(0, 0, 1), 2);
+            object.CollisionVolume().AddPoly(wall);
+            ASSERT_EQ(object.CollisionVolume().GetNumWallPolys(), 1);
+        }
+        EXPECT_EQ(object.GetCollisionVolume() != nullptr, c.hasVolume);
+        if (c.hasVolume)
+            EXPECT_EQ(object.GetCollisionVolume(), &object.CollisionVolume());
+    }
+}
+
 TEST(VisibleGameObjectTest, ShadowIsDrawnOnlyWithASizeAboveZeroAndABoundingSphere)
 {
     const struct { float size; bool hasSphere; bool draws; } kCases[] = {
@@ -226,7 +255,7 @@ TEST_F(VisibleGameObjectRoomTest, NothingIsGatheredWithoutALevelOrACollisionSphe
 // height 2.
 class PlatformTest : public testing::Test {
 protected:
-    void SetUp() override { AddFloorSquare(*m_platform.GetCollisionVolume(), -1, 5, -1, 5, 2); }
+    void SetUp() override { AddFloorSquare(m_platform.CollisionVolume(), -1, 5, -1, 5, 2); }
 
     TestPlatform m_platform;
     TestVisibleObject m_object;
@@ -314,7 +343,7 @@ TEST_F(PlatformTest, NothingCarriesAnObjectOffEveryPlatformOrOnAnObjectThatIsNoP
     EXPECT_FLOAT_EQ(m_object.orientation.GetX(), 1);
 
     TestVisibleObject block;
-    AddFloorSquare(*block.GetCollisionVolume(), 0, 4, 0, 4, 2);
+    AddFloorSquare(block.CollisionVolume(), 0, 4, 0, 4, 2);
     m_object.SetPlatform(&block);
     ASSERT_EQ(m_object.GetPlatform(), &block);
     m_object.Update();

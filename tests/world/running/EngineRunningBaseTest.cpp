@@ -363,7 +363,7 @@ TEST_F(EngineRunningBaseTest, RoomSetUpStandsEachObjectOnTheLastPlatformItsSpher
         for (int i = 0; i < 2; ++i) {
             platforms[i]->PlaceAt(meets[i] ? 0.0f : 40.0f, 0, 0);
             const float x = floors[i] ? 0.0f : 20.0f;
-            AddFloorSquare(*platforms[i]->GetCollisionVolume(), x - 1, x + 1, -1, 1, 0.5f);
+            AddFloorSquare(platforms[i]->CollisionVolume(), x - 1, x + 1, -1, 1, 0.5f);
         }
         // Standing on a platform from before is forgotten.
         object->SetPlatform(platforms[0]);

@@ -5,11 +5,13 @@
 #include "foundation/math/Orientation.h"
 #include "foundation/math/WallPoly.h"
 #include "scene/solids/SolidComponent.h"
+#include "world/levels/Room.h"
 #include "zoo/behaviours/PetAiDecide.h"
 #include "zoo/food/PetFood.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/pets/PetStats.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestVisibleObject.h"
 #include "tests/zoo/ZooTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +299,84 @@ TEST_F(PetAiGoToTest, APetFollowingItsFruitEatsItInFrontBesideBehindAndOnItsBack
         EXPECT_EQ(food->GetState(), PetFood::kStateEaten);
         m_world.Engine()->ClearGameObjects();
     }
+}
+
+// A fruit at rest kept the floors it gathered when it landed: one that
+// landed on a pet's back stayed in the air where the back had been once the
+// pet walked off, since a walking pet tells nobody it moved. Here the pet's
+// body is a box 1.6 wide and 1.8 high, the ground the floor of another
+// object at height 0, and each frame every object gathers what it touches
+// and runs its update, as the running level does.
+TEST_F(PetAiGoToTest, AFruitOnThePetsBackFallsWhenThePetWalksOffAndIsEatenOnTheGround)
+{
+    std::vector<LeafVertex> fruitBox = CubeLeaf();
+    std::vector<LeafVertex> body = CubeLeaf();
+    for (LeafVertex& v : fruitBox) {
+        v.x *= 0.6f;
+        v.y *= 0.6f;
+        v.z *= 0.6f;
+    }
+    for (LeafVertex& v : body) {
+        v.x *= 1.6f;
+        v.y *= 1.8f;
+        v.z *= 1.6f;
+    }
+    m_world.Write("fruit.leaf", LeafLines("4\n", 2, fruitBox, false, 1, 1));
+    m_world.Write("fruit1.comp", DataFile("1\nfruit.leaf\n0\n0\n0\n0\n0\n0\n"));
+    m_world.Write("body.leaf", LeafLines("4\n", 2, body, false, 1, 1));
+    m_world.level->AddRoom(SharedPtr<Room>(new Room(0)));
+    TestVisibleObject* ground = m_world.Add(new TestVisibleObject(900));
+    ground->PlaceAt(0, 0, 0, 100);
+    AddFloorSquare(ground->CollisionVolume(), -40, 40, -40, 40, 0);
+    Pet* pet = AddHatched(kPetId, 0, 0, false, 1.0f);
+    pet->SetSpheres(0.8f, 0, 1.0f, 0);
+    pet->SetCollisionVolume(SolidComponent::LoadSolid("body.leaf"));
+    ASSERT_GT(pet->GetCollisionVolume()->GetNumHeightPolys(), 0);
+    PetFood* food = AddFruit(6000, VertexBase(0.2f, 2.6f, 0.1f));
+    ASSERT_TRUE(food->GetSolid());
+    // Until it is asked for the fruit the pet is moved by the test, and
+    // only gathers.
+    bool isPetRunning = false;
+    auto runFrame = [&] {
+        m_printed += Printed([&] {
+            m_world.Step(kFrame, {});
+            pet->RefreshHeights();
+            if (isPetRunning)
+                pet->Update();
+            food->RefreshHeights();
+            food->Update();
+        });
+    };
+    // Let go above the pet's back, it comes to rest on it.
+    m_printed += Printed([&] { food->Drop(); });
+    for (int frame = 0; frame < 96 && (food->IsFalling() || food->GetState() != 0); ++frame)
+        runFrame();
+    ASSERT_FALSE(food->IsFalling());
+    EXPECT_NEAR(food->GetPosition().y, 1.8f, 0.01f);
+
+    // The pet walks off, 3 units along +x in a second; the fruit falls onto
+    // the ground and, bouncing, comes to rest there within four seconds (at
+    // the built-in gravity of 3).
+    for (int step = 1; step <= 32; ++step) {
+        Orientation walked = *pet->GetOrientation();
+        walked.SetVertex(VertexBase(3.0f * step / 32, 0, 0));
+        pet->SetOrientation(walked);
+        runFrame();
+    }
+    for (int frame = 0; frame < 128 && (food->IsFalling() || food->GetPosition().y > 0.01f); ++frame)
+        runFrame();
+    EXPECT_FALSE(food->IsFalling());
+    EXPECT_NEAR(food->GetPosition().y, 0, 0.01f);
+    EXPECT_NEAR(food->GetPosition().x, 0.2f, 0.01f);
+
+    // Asking for it, the pet turns back and eats it there.
+    pet->SetWanted("fruit1.comp");
+    m_printed += Printed([&] { pet->Follow(food); });
+    isPetRunning = true;
+    for (int frame = 0; frame < 96 && !pet->IsEating(); ++frame)
+        runFrame();
+    EXPECT_TRUE(pet->IsEating());
+    EXPECT_EQ(food->GetState(), PetFood::kStateEaten);
 }
 
 // Food the keeper carries is followed, but never taken out of his hands,

@@ -272,7 +272,7 @@ TEST_F(PetPlayerTest, PositionModeMovesTheBlockWithTheMouseRotatesItAndPutsItOnT
 TEST_F(PetPlayerTest, PuttingDownAnObjectWithoutAVolumeLeavesTheKeeperWhereItIs)
 {
     TestTakeable* object = m_zoo.AddTakeable(20, 2, 0, 2);
-    ASSERT_EQ(object->GetCollisionVolume()->GetNumHeightPolys(), 0);
+    ASSERT_EQ(object->CollisionVolume().GetNumHeightPolys(), 0);
     m_keeper->SetClickedObject(object);
     m_keeper->SetPositionMode(true);
     m_keeper->SetPositionMode(false);
@@ -320,8 +320,8 @@ TEST_F(PetPlayerTest, AWalkingKeeperPassesThroughHatchedPetsButNotEggs)
     ASSERT_TRUE(egg->IsEgg());
     ASSERT_FALSE(pet->IsEgg());
     // A floor at 0.5 in each: what the keeper would step onto.
-    AddFloorSquare(*egg->GetCollisionVolume(), 0, 1, -0.5f, 0.5f, 0.5f);
-    AddFloorSquare(*pet->GetCollisionVolume(), -1, 0, -0.5f, 0.5f, 0.5f);
+    AddFloorSquare(egg->CollisionVolume(), 0, 1, -0.5f, 0.5f, 0.5f);
+    AddFloorSquare(pet->CollisionVolume(), -1, 0, -0.5f, 0.5f, 0.5f);
     const int groundFloors = 2;
     m_keeper->RefreshHeights();
     EXPECT_EQ(m_keeper->GetHeights()->GetNumHeightPolys(), groundFloors + 4);

@@ -71,7 +71,7 @@ public:
         world.level->AddRoom(SharedPtr<Room>(new Room(0)));
         ground = world.Add(new TestVisibleObject(900));
         ground->PlaceAt(0, 0, 0, 100);
-        AddFloorSquare(*ground->GetCollisionVolume(), -40, 40, -40, 40, 0);
+        AddFloorSquare(ground->CollisionVolume(), -40, 40, -40, 40, 0);
         world.Write("box.leaf", LeafLines("4\n", 2, UnitBoxLeaf(), false, 1, 1));
     }
     KeeperWorld(const KeeperWorld&) = delete;

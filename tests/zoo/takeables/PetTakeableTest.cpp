@@ -3,12 +3,14 @@
 #include "foundation/files/File.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "world/levels/Room.h"
 #include "world/levels/LevelWorkers.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/takeables/PetTakeableComp.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/LoadRefusal.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/support/TestVisibleObject.h"
 #include "tests/zoo/ZooTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +203,8 @@ TEST_F(PetTakeableTest, AKeeperCarryingSomethingTakesNothingElseAtHand)
     // A carried object ignores the keeper's touch, and obstructs nothing.
     carried->OnPlayerCollision(m_world.keeper);
     EXPECT_EQ(m_world.keeper->GetObjectAtHand(), nullptr);
-    EXPECT_TRUE(carried->GetCollisionVolume()->GetNumWallPolys() == 0);
-    EXPECT_TRUE(carried->GetCollisionVolume()->GetNumHeightPolys() == 0);
+    EXPECT_TRUE(carried->CollisionVolume().GetNumWallPolys() == 0);
+    EXPECT_TRUE(carried->CollisionVolume().GetNumHeightPolys() == 0);
 }
 
 TEST_F(PetTakeableTest, OfTwoObjectsTheNearerIsAtHand)
@@ -323,6 +325,48 @@ TEST_F(PetTakeableTest, DroppingASolidLiftsTheKeeperByItsHeightAndNeverLowersIt)
     PickUp(flat);
     m_world.keeper->DropCarried();
     EXPECT_FLOAT_EQ(m_world.keeper->GetOrientation()->GetY(), 0);
+}
+
+// An object at rest kept the floors it gathered when it landed, so that
+// one lying on something that then moved away without telling the room (a
+// pet walking off) stayed in the air. Here it lies on a ledge 1 high that
+// another object lends; the ground is the floor of a third at height 0.
+TEST_F(PetTakeableTest, AnObjectLyingOnAnotherFallsWhenThatOneMovesAway)
+{
+    m_world.level->AddRoom(SharedPtr<Room>(new Room(0)));
+    TestVisibleObject* ground = m_world.Add(new TestVisibleObject(900));
+    ground->PlaceAt(0, 0, 0, 100);
+    AddFloorSquare(ground->CollisionVolume(), -40, 40, -40, 40, 0);
+    TestVisibleObject* ledge = m_world.Add(new TestVisibleObject(901));
+    ledge->PlaceAt(0, 1, 0, 1.5f);
+    AddFloorSquare(ledge->CollisionVolume(), -1, 1, -1, 1, 1);
+    TestComp* box = AddComp(30, "box.leaf");
+    Orientation above;
+    above.SetVertex(VertexBase(0, 1.5f, 0));
+    box->SetOrientation(above);
+    auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            m_world.Step(kFrame, {});
+            box->RefreshHeights();
+            box->Update();
+        }
+    };
+    box->Drop();
+    // Two and a half seconds: down on the ledge and back in state 0.
+    frames(80);
+    ASSERT_EQ(box->GetState(), 0);
+    ASSERT_FALSE(box->IsFalling());
+    EXPECT_NEAR(box->GetPosition().y, 1, 1e-3);
+
+    // The ledge moves 4 along x; within two seconds the box lies on the
+    // ground where it was.
+    ledge->CollisionVolume().Clear();
+    AddFloorSquare(ledge->CollisionVolume(), 3, 5, -1, 1, 1);
+    ledge->PlaceAt(4, 1, 0, 1.5f);
+    frames(64);
+    EXPECT_FALSE(box->IsFalling());
+    EXPECT_NEAR(box->GetPosition().y, 0, 1e-3);
+    EXPECT_NEAR(box->GetPosition().x, 0, 1e-3);
 }
 
 TEST_F(PetTakeableTest, OutsideTheShopJoiningTheLevelChangesNothing)
