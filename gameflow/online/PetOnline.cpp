@@ -11,6 +11,7 @@
 #include "engine/core/SingleEngine.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/achievements/AchManager.h"
 #include "gameflow/online/PetOnlineReqs.h"
 #include "gameflow/online/StatsUpload.h"
 
@@ -127,8 +128,10 @@ bool PetOnline::SendStats(const SharedPtr<PetPlayerInfo>& player)
 {
     if (!player || player->IsNoSave())
         return false;
-    const std::string url = Url(10) + "&playerid=" + ToString(m_playerId) +
-                            "&stats=" + BuildStatsList(*player, CountPetsBySpecies());
+    SpeciesCounts species;
+    Singleton<AchManager>::Instance()->GetSpeciesCounts(species);
+    const std::string url =
+        Url(10) + "&playerid=" + ToString(m_playerId) + "&stats=" + BuildStatsList(*player, species);
     return Queue(new PetSendStatsReq(url), PetSendStatsReq::kLimit);
 }
 

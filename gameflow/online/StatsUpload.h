@@ -1,19 +1,11 @@
 #pragma once
+#include "gameflow/achievements/AchManager.h"
+
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace Tovu {
 
 class PetPlayerInfo;
-
-// (species key, count) pairs: 0 rabbit, 1 cat, 2 squirrel, 3 dino.
-using SpeciesCounts = std::vector<std::pair<int, int>>;
-
-// The zoo's pets by species, always the four pairs in key order. Counted
-// are the pets in the engine's registry that are neither hidden (2) nor
-// dying (9) and have hatched; a species of another name is not counted.
-SpeciesCounts CountPetsBySpecies();
 
 // The statistics value the server receives, without spaces: "i:v," for each
 // counter of the player that is not 0, "k+100:count," for each species

@@ -1,6 +1,7 @@
 #include "gameflow/online/StatsUpload.h"
 
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/achievements/AchManager.h"
 #include "tests/support/RecordingState.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@ TEST(StatsUpload, AZooWithoutPetsCountsFourSpeciesAtNone)
 {
     FreshEngine engine;
     const SpeciesCounts expected = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
-    EXPECT_EQ(CountPetsBySpecies(), expected);
+    SpeciesCounts counts = {{7, 7}};
+    AchManager().GetSpeciesCounts(counts);
+    EXPECT_EQ(counts, expected);
 }
 
 }

@@ -1,0 +1,189 @@
+// The achievements screen drawn for real on a hidden 640 by 480 window over
+// the build's data, entered from the running first zoo (its four eggs) with
+// 35 hearts and 3 fruit eaten: at first only the heart score shows, its
+// value below its label in double size; four seconds later the list has
+// risen four rows and the next entry, the eggs, shows under it. The frames,
+// in the pet screen style and without it, are written into the build
+// folder.
+#include "gameflow/achievements/EsAchievements.h"
+
+#include "engine/core/SingleEngine.h"
+#include "scene/shadows/BasicShadow.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "gui/styles/ScreenStyle.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/Pet.h"
+#include "zoo/progress/PetPlayerInfo.h"
+#include "zoo/takeables/PetTakeable.h"
+#include "tests/gameflow/states/PetMainDrawnTest.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
+#include "tests/support/DrawnDemoTest.h"
+#include "tests/support/RecordingState.h"
+#include "tests/support/SolidTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tovu {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kFrameSeconds = 1.0 / 25;
+
+// Where the overlay draws a text cell in this window, in pixels from the
+// top left: x = 25.75 c + 0.7, y = 28.97 r + 2.4.
+int DrawnX(float column)
+{
+    return static_cast<int>(25.75f * column + 0.7f);
+}
+
+int DrawnY(float row)
+{
+    return static_cast<int>(28.97f * row + 2.4f);
+}
+
+// A frame read back without a screen style: the letters are what differs
+// from the cleared background.
+class Frame {
+public:
+    explicit Frame(std::vector<unsigned char> bottomUp) : m_pixels(std::move(bottomUp)) {}
+    // The pixels of rows top to bottom and columns left to right (text
+    // cells) that are not the colour of the top left corner.
+    int Marked(float top, float left, float bottom, float right) const
+    {
+        const unsigned char* bg = Pixel(0, 0);
+        int count = 0;
+        for (int y = DrawnY(top); y < DrawnY(bottom); ++y) {
+            for (int x = DrawnX(left); x < DrawnX(right); ++x) {
+                const unsigned char* p = Pixel(x, y);
+                count += p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2];
+            }
+        }
+        return count;
+    }
+    // The first and last row of pixels, from the top, with a marked pixel
+    // between the columns; -1 for none.
+    void MarkedLines(float left, float right, int topY, int bottomY, int& first, int& last) const
+    {
+        const unsigned char* bg = Pixel(0, 0);
+        first = last = -1;
+        for (int y = topY; y < bottomY; ++y) {
+            for (int x = DrawnX(left); x < DrawnX(right); ++x) {
+                const unsigned char* p = Pixel(x, y);
+                if (p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2]) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                    break;
+                }
+            }
+        }
+    }
+    const std::vector<unsigned char>& Pixels() const { return m_pixels; }
+
+private:
+    const unsigned char* Pixel(int x, int y) const
+    {
+        return &m_pixels[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 3];
+    }
+
+    std::vector<unsigned char> m_pixels;
+};
+
+class EsAchievementsDrawn : public PetMainDrawnTest {
+protected:
+    EsAchievementsDrawn() : PetMainDrawnTest(kWidth, kHeight, kFrameSeconds) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BeginDemo());
+        ASSERT_NO_FATAL_FAILURE(OpenDemoData());
+        ASSERT_TRUE(LoadDataFonts());
+        ASSERT_TRUE(BasicShadow::Init());
+        ASSERT_NO_FATAL_FAILURE(StartPetMain());
+        m_engine->SetTime(0.0);
+        m_engine->OnMousePos(-100, -100);
+        m_engine->RegisterEngineState(EsAchievements::kStateName, m_screen = new EsAchievements);
+        EXPECT_EQ(Printed([&] { ASSERT_TRUE(m_screen->Load()); }), "");
+        m_screen->SetNextState("pet-main");
+        m_player = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
+        ASSERT_NE(m_player, nullptr);
+    }
+    void TearDown() override
+    {
+        m_engine->OnMousePos(-1000, -1000);
+        SetScreenStyle(SharedPtr<ScreenStyle>());
+        PetTakeable::ClearActivatedTypes();
+        Pet::ResetCounters();
+        m_engine->ClearGameObjects();
+        ForgetShadowTextures();
+        ReleaseZooOverlay();
+        Singleton<LevelServeOnFly>::Destroy();
+        CloseDemoData();
+    }
+
+    EsAchievements* m_screen = nullptr;  // owned by the engine
+    PetPlayerInfo* m_player = nullptr;   // owned by the game state
+};
+
+TEST_F(EsAchievementsDrawn, TheListRisesARowASecondWithEachValueBelowItsLabelInDoubleSize)
+{
+    m_player->AddToHeartScore(35);
+    for (int i = 0; i < 3; ++i)
+        m_player->IncStat(2);
+    m_engine->ChangeState(EsAchievements::kStateName, 1);
+    // Hearts, eggs, fruit eaten, rating.
+    ASSERT_EQ(m_screen->GetNumEntries(), 4);
+
+    // In the pet game's look, for a person to see.
+    RunFrames(1);
+    DrawFrame("achievements-styled.png");
+    // The letters alone.
+    const SharedPtr<ScreenStyle> style = GetScreenStyle();
+    SetScreenStyle(SharedPtr<ScreenStyle>());
+    const Frame first(DrawFrame("achievements-start.png"));
+    // "Your heart score" at row 10, "35" below it at row 12.2; the eggs'
+    // label would begin at row 13.9, past row 11, and is not drawn.
+    EXPECT_GT(first.Marked(9.8f, 6, 11.4f, 18), 200);
+    EXPECT_GT(first.Marked(11.5f, 10, 12.8f, 12), 200);
+    EXPECT_EQ(first.Marked(12.0f, 2, 14.4f, 9), 0);
+    EXPECT_EQ(first.Marked(0, 0, 9.6f, 24), 0);
+    // The value's letters are twice as tall as the label's (the drop
+    // shadow under them keeps its size). Centring measures the text with
+    // the default font, which this font is, at its size and scales it
+    // again: the double-size value ends at the middle column (12) rather
+    // than standing round it.
+    int labelTop = 0, labelBottom = 0, valueTop = 0, valueBottom = 0;
+    first.MarkedLines(13, 16, DrawnY(9.0f), DrawnY(11.9f), labelTop, labelBottom);
+    first.MarkedLines(9.5f, 12, DrawnY(11.0f), DrawnY(14.4f), valueTop, valueBottom);
+    ASSERT_GT(labelTop, 0);
+    ASSERT_GT(valueTop, 0);
+    EXPECT_NEAR(double(valueBottom - valueTop), 2.0 * (labelBottom - labelTop), 8.0);
+    // A line of letters stands on the foot of its cells, a row of the
+    // font's size below the row printed at and growing upwards: the label's
+    // foot is row 11, the value's row 12.2 + 1 = 13.2, and the value's
+    // letters stand twice as far above it.
+    EXPECT_NEAR(DrawnY(13.2f) - valueBottom, 2.0 * (DrawnY(11.0f) - labelBottom), 3.0)
+        << labelTop << " " << labelBottom << " " << valueTop << " " << valueBottom;
+
+    // Four seconds on: the list starts at row 6, the eggs' label at 9.9.
+    SetScreenStyle(style);
+    RunFrames(99);
+    EXPECT_NEAR(m_screen->GetScrollRow(), 6.0f, 1e-3);
+    DrawFrame("achievements-later-styled.png");
+    SetScreenStyle(SharedPtr<ScreenStyle>());
+    const Frame later(DrawFrame("achievements-later.png"));
+    int laterTop = 0, laterBottom = 0;
+    later.MarkedLines(13, 16, DrawnY(5.0f), DrawnY(7.9f), laterTop, laterBottom);
+    EXPECT_NEAR(laterTop - labelTop, DrawnY(6.0f) - DrawnY(10.0f), 4);
+    EXPECT_GT(later.Marked(9.7f, 6, 11.1f, 18), 200);
+    // The fruit's label would begin at row 13.8.
+    EXPECT_EQ(later.Marked(12.0f, 2, 14.4f, 9), 0);
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_screen);
+}
+
+}
+}
