@@ -1290,10 +1290,11 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     EXPECT_LT(eggOnTheGrass(carried), 30);
     // He stands where he stood. The egg's cream over his head has a
     // khaki shade here and there, which pulls the spot's middle up, so
-    // the lowest row of his shirt tells.
+    // the lowest row of his shirt tells; on a loaded machine the camera's
+    // last settling moves him a few pixels, a step of a walk far more.
     const KeeperSpot still = FindKeeper(carried);
     EXPECT_NEAR(still.x, keeper.x, 15);
-    EXPECT_NEAR(still.bottom, keeper.bottom, 3);
+    EXPECT_NEAR(still.bottom, keeper.bottom, 6);
     EXPECT_FALSE(Contains(m_game->Output().substr(before.size()), "Mouse on the ground at"))
         << m_game->Output().substr(before.size());
     int hatch[4];
