@@ -621,13 +621,16 @@ TEST_F(Smoke, LoadingBarFillsDuringStartUp)
                ReadWhole(m_folder.Root() / "game.cfg") + "// Keep the loading screen.\nload_test y\nmax_progress 600\n");
     ASSERT_NO_FATAL_FAILURE(StartGame());
 
-    // The first picture once the bar shows some fill and is far from full.
+    // The first picture of the loading screen once the bar shows some fill
+    // and is far from full. The logo comes before it, and its gold letters
+    // on their dark plate would pass for a bar.
     SmokeDisplay::Picture first;
     BarFill firstFill;
     for (double end = Now() + 90; Now() < end && m_game->IsRunning();) {
         first = m_display.Capture(m_window);
         firstFill = MeasureBar(first);
-        if (firstFill.pixels >= 3 && firstFill.emptyPixels > 150)
+        if (firstFill.pixels >= 3 && firstFill.emptyPixels > 150 &&
+            CountPixels(first, 245, 145, 400, 300, IsHeartPink) > 500)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
