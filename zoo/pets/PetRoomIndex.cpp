@@ -36,6 +36,14 @@ struct PlacedPet {
     Pet* pet;
     BoundingSphere sphere;
     bool hasSphere;
+    // Kept with the sphere, so that ordering what a search met reads no pet.
+    int id;
+};
+
+struct MetPet {
+    int id;
+    Pet* pet;
+    bool operator<(const MetPet& other) const { return id < other.id; }
 };
 
 struct RoomGrid {
@@ -66,6 +74,7 @@ struct RingCandidate {
 struct IndexData {
     std::vector<std::unique_ptr<RoomGrid>> rooms;
     PetRoomIndex::Meeting meeting;
+    std::vector<MetPet> met;
     std::vector<GameObject*> found;
     std::vector<RingCandidate> ring;
 };
@@ -127,6 +136,7 @@ int Place(RoomGrid& grid, Pet* pet, PlacedPet& placed)
         grid.maxRadius = std::max(grid.maxRadius, std::fabs(sphere->GetRadius()));
     grid.maxOffset = std::max(grid.maxOffset, GroundDistance(centre, pet->GetPosition()));
     placed.pet = pet;
+    placed.id = pet->GetId();
     placed.hasSphere = sphere != nullptr;
     placed.sphere = sphere ? *sphere : BoundingSphere();
     return CellOf(centre);
@@ -188,6 +198,8 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
     Meeting& meeting = data.meeting;
     meeting.others.clear();
     meeting.pets.clear();
+    std::vector<MetPet>& met = data.met;
+    met.clear();
     for (GameObject* object : grid.others) {
         const BoundingSphere* theirs = object->GetBoundingSphere();
         if (theirs && sphere.Intersects(*theirs))
@@ -203,11 +215,13 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
         for (int x = x0; x <= x1; ++x) {
             for (const PlacedPet& placed : grid.cells[z * kCellsPerSide + x]) {
                 if (placed.hasSphere && sphere.Intersects(placed.sphere))
-                    meeting.pets.push_back(placed.pet);
+                    met.push_back({placed.id, placed.pet});
             }
         }
     }
-    std::sort(meeting.pets.begin(), meeting.pets.end(), [](Pet* a, Pet* b) { return a->GetId() < b->GetId(); });
+    std::sort(met.begin(), met.end());
+    for (const MetPet& pet : met)
+        meeting.pets.push_back(pet.pet);
     return meeting;
 }
 
