@@ -11,6 +11,7 @@ namespace Tovu {
 namespace {
 
 constexpr float kNoHeight = -1000;
+constexpr size_t kRoomForParts = 16;
 
 std::atomic<std::uint64_t> s_lastStamp{0};
 
@@ -72,6 +73,14 @@ void HeightWallSet::Clear()
     m_box = BoundingBox();
 }
 
+void HeightWallSet::Reserve(int numFloors, int numWalls)
+{
+    if (numFloors > 0)
+        m_floors.reserve(static_cast<size_t>(numFloors));
+    if (numWalls > 0)
+        m_walls.reserve(static_cast<size_t>(numWalls));
+}
+
 void HeightWallSet::AddPoly(const WallPoly& poly)
 {
     m_stamp = 0;
@@ -117,14 +126,14 @@ void HeightWallSet::Truncate(int numFloors, int numWalls, const BoundingBox& box
     m_box = box;
 }
 
+HeightWallSetJoin::HeightWallSetJoin(Start start) : m_start(start)
+{
+    m_parts.reserve(kRoomForParts);
+    m_joined.reserve(kRoomForParts);
+}
+
 void HeightWallSetJoin::ClearParts()
 {
-    // Room for a crowd from the first join on, so that one more neighbour
-    // seldom allocates.
-    if (m_parts.capacity() == 0) {
-        m_parts.reserve(16);
-        m_joined.reserve(16);
-    }
     m_parts.clear();
 }
 

@@ -33,6 +33,9 @@ public:
     HeightWallSet& operator=(HeightWallSet&& other) noexcept;
 
     void Clear();
+    // Room for that many floors and walls without allocating, for a set
+    // gathered anew in frames that should not allocate.
+    void Reserve(int numFloors, int numWalls);
     // Files the triangle as a floor when it faces up (WallPoly::IsFloor),
     // as a wall otherwise, and widens the box by its vertices.
     void AddPoly(const WallPoly& poly);
@@ -105,7 +108,9 @@ public:
     // part added to it).
     enum Start { kFirstCopied, kEmpty };
 
-    explicit HeightWallSetJoin(Start start = kFirstCopied) : m_start(start) {}
+    // Starts with room for a crowd of parts, so that the first joins and
+    // one more neighbour now and then do not allocate.
+    explicit HeightWallSetJoin(Start start = kFirstCopied);
 
     void ClearParts();
     void AddPart(const HeightWallSet& part) { m_parts.push_back(&part); }

@@ -4,6 +4,7 @@
 #include "foundation/math/Geometry.h"
 #include "foundation/render/TovuGL.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovu {
@@ -74,9 +75,26 @@ bool WallPoly::IntersectsSphere(const BoundingSphere& sphere) const
     return SquareDistance(sphere.GetCentre()) < r * r;
 }
 
+bool WallPoly::MissesBoxOf(const VertexBase& a, const VertexBase& b, float reach) const
+{
+    const auto misses = [reach](float a, float b, float p0, float p1, float p2) {
+        return std::min(p0, std::min(p1, p2)) > std::max(a, b) + reach ||
+               std::max(p0, std::max(p1, p2)) < std::min(a, b) - reach;
+    };
+    return misses(a.x, b.x, m_p[0].x, m_p[1].x, m_p[2].x) || misses(a.z, b.z, m_p[0].z, m_p[1].z, m_p[2].z) ||
+           misses(a.y, b.y, m_p[0].y, m_p[1].y, m_p[2].y);
+}
+
 bool WallPoly::Intersects(const BoundingSphere& start, const BoundingSphere& end) const
 {
     if (GetSide(start.GetCentre()) == 1)
+        return false;
+    // Every hit has the path of the centre within the start radius of the
+    // triangle (the last test), so a path whose box, widened by that radius
+    // and a margin for rounding, misses the triangle's box on some axis
+    // misses it too. Most walls of a crowded set are far: this spares them
+    // the exact distance.
+    if (MissesBoxOf(start.GetCentre(), end.GetCentre(), std::fabs(start.GetRadius()) * 1.001f + 1e-3f))
         return false;
     if (GetSide(end.GetCentre()) == 0) {
         // The triangle is at least as far as its plane: an end sphere

@@ -54,6 +54,10 @@ public:
     void Draw() const;
 
 protected:
+    // The triangle's box lies farther than reach, on some axis, from the
+    // box of the segment from a to b.
+    bool MissesBoxOf(const VertexBase& a, const VertexBase& b, float reach) const;
+
     VertexBase m_p[3];
     float m_a = 0;
     float m_b = 0;

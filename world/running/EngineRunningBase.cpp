@@ -120,23 +120,45 @@ void EngineRunningBase::Update()
     UpdateObjects();
 }
 
+void EngineRunningBase::RefreshUpdateKinds(const RoomSnapshot& objects)
+{
+    const unsigned version = SingleEngine::GetRegistryVersion();
+    if (version != m_updateKindsVersion)
+        m_updateKinds.clear();
+    m_updateKindsVersion = version;
+    size_t i = 0;
+    for (const SharedPtr<GameObject>& entry : objects) {
+        GameObject* object = entry.GetPtr();
+        if (i == m_updateKinds.size())
+            m_updateKinds.push_back({nullptr, nullptr, false});
+        UpdateKind& kind = m_updateKinds[i++];
+        if (kind.object != object)
+            kind = {object, dynamic_cast<VisibleGameObject*>(object), dynamic_cast<Platform*>(object) != nullptr};
+    }
+    m_updateKinds.resize(i);
+}
+
 void EngineRunningBase::UpdateObjects()
 {
     const RoomSnapshot objects(*this);
+    RefreshUpdateKinds(objects);
     // The snapshot's objects stay what they are: a room without platforms
     // need not be asked again.
     bool hasPlatforms = false;
+    size_t i = 0;
     for (const SharedPtr<GameObject>& entry : objects) {
         GameObject& object = *entry;
-        if (!dynamic_cast<Platform*>(&object))
+        if (!m_updateKinds[i++].isPlatform)
             continue;
         hasPlatforms = true;
         if (!IsHidden(object))
             object.Update();
     }
+    i = 0;
     for (const SharedPtr<GameObject>& entry : objects) {
         GameObject& object = *entry;
-        if (hasPlatforms && dynamic_cast<Platform*>(&object))
+        const UpdateKind& kind = m_updateKinds[i++];
+        if (hasPlatforms && kind.isPlatform)
             continue;
         if (!object.IsVisible()) {
             object.Update();
@@ -144,8 +166,8 @@ void EngineRunningBase::UpdateObjects()
         }
         if (IsHidden(object))
             continue;
-        if (VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(&object))
-            visible->RefreshHeights();
+        if (kind.visible)
+            kind.visible->RefreshHeights();
         object.Update();
     }
 }

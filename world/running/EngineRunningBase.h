@@ -10,6 +10,7 @@ namespace Tovu {
 
 class GameObject;
 class Level;
+class VisibleGameObject;
 
 // The split-screen state that plays a level. It takes the running level
 // from the level server when a game starts or the room changes, updates the
@@ -99,6 +100,19 @@ private:
     // A deque, so that a deeper list never moves the lists in use.
     mutable std::deque<std::vector<SharedPtr<GameObject>>> m_snapshotLists;
     mutable size_t m_snapshotDepth = 0;
+    // What the update pass asks of each object of the snapshot, in its
+    // order, worked out again only for another registry or another object
+    // at a place: a type test per object and frame costs as much as a
+    // crowd's contact searches.
+    struct UpdateKind {
+        GameObject* object;
+        VisibleGameObject* visible;
+        bool isPlatform;
+    };
+    std::vector<UpdateKind> m_updateKinds;
+    unsigned m_updateKindsVersion = 0;
+
+    void RefreshUpdateKinds(const RoomSnapshot& objects);
 };
 
 }

@@ -48,7 +48,9 @@ constexpr float kLayEggStageTime = 120;
 constexpr int kEatTutorialFlag = 4;
 constexpr int kEggTutorialFlag = 8;
 constexpr int kInfoTutorialFlag = 9;
-constexpr size_t kNearbyRoom = 64;
+constexpr size_t kNearbyRoom = 256;
+// Stand-ins of the pets met at once in a crowd: a wall and a top each.
+constexpr int kContactRoom = 16;
 
 SingleEngine* Engine()
 {
@@ -141,6 +143,7 @@ Pet::Pet()
     // Room for what a pet notices in a lively zoo, so that noticing does
     // not allocate as the pet walks about.
     m_nearby.reserve(kNearbyRoom);
+    m_petContacts.Reserve(kContactRoom, 2 * kContactRoom);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());

@@ -5,6 +5,7 @@
 #include "foundation/math/VertexBase.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/pets/Pet.h"
+#include "zoo/takeables/PetTakeableComp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,7 @@ constexpr int kCellsPerSide = 96;
 constexpr float kGridMin = -kCellSize * kCellsPerSide / 2;
 constexpr float kFarAway = 1e9f;
 constexpr size_t kCellRoom = 8;
+constexpr size_t kSolidCellRoom = 2;
 
 // Counts the builds of all rooms, so that an entry of a pet never matches
 // a later build of any room.
@@ -36,6 +38,28 @@ struct PlacedPet {
     Pet* pet;
     BoundingSphere sphere;
     bool hasSphere;
+    // Kept with the sphere, so that ordering what a search met reads no pet.
+    int id;
+};
+
+struct MetPet {
+    int id;
+    Pet* pet;
+    bool operator<(const MetPet& other) const { return id < other.id; }
+};
+
+// An object drawn as one solid in its cell, as PlacedPet.
+struct PlacedSolid {
+    PetTakeableComp* object;
+    BoundingSphere sphere;
+    bool hasSphere;
+    int id;
+};
+
+struct MetObject {
+    int id;
+    GameObject* object;
+    bool operator<(const MetObject& other) const { return id < other.id; }
 };
 
 struct RoomGrid {
@@ -43,9 +67,13 @@ struct RoomGrid {
     int roomId = 0;
     unsigned registryVersion = 0;
     unsigned build = 0;
-    // The room's objects that are not pets, in ascending id order.
+    // The room's objects that are neither pets nor drawn as one solid, in
+    // ascending id order.
     std::vector<GameObject*> others;
     std::vector<std::vector<PlacedPet>> cells;
+    std::vector<std::vector<PlacedSolid>> solidCells;
+    // The largest bounding-sphere radius of the solids since the build.
+    float maxSolidRadius = 0;
     // The largest bounding-sphere radius of the pets, and the largest
     // distance in the ground plane between a pet's sphere centre (its key
     // in the grid) and its position, since the build.
@@ -66,6 +94,9 @@ struct RingCandidate {
 struct IndexData {
     std::vector<std::unique_ptr<RoomGrid>> rooms;
     PetRoomIndex::Meeting meeting;
+    std::vector<MetPet> met;
+    std::vector<MetObject> metSolids;
+    std::vector<GameObject*> mergedOthers;
     std::vector<GameObject*> found;
     std::vector<RingCandidate> ring;
 };
@@ -127,16 +158,48 @@ int Place(RoomGrid& grid, Pet* pet, PlacedPet& placed)
         grid.maxRadius = std::max(grid.maxRadius, std::fabs(sphere->GetRadius()));
     grid.maxOffset = std::max(grid.maxOffset, GroundDistance(centre, pet->GetPosition()));
     placed.pet = pet;
+    placed.id = pet->GetId();
     placed.hasSphere = sphere != nullptr;
     placed.sphere = sphere ? *sphere : BoundingSphere();
     return CellOf(centre);
+}
+
+template <class Placed, class Object>
+void RemoveFromCells(std::vector<std::vector<Placed>>& cells, int cell, Object* object)
+{
+    if (cell < 0 || cell >= static_cast<int>(cells.size()))
+        return;
+    std::vector<Placed>& placed = cells[cell];
+    for (Placed& entry : placed) {
+        if (entry.object == object) {
+            entry = placed.back();
+            placed.pop_back();
+            return;
+        }
+    }
+}
+
+int PlaceSolid(RoomGrid& grid, PetTakeableComp* object, PlacedSolid& placed)
+{
+    const BoundingSphere* sphere = object->GetBoundingSphere();
+    placed.object = object;
+    placed.id = object->GetId();
+    placed.hasSphere = sphere != nullptr;
+    placed.sphere = sphere ? *sphere : BoundingSphere();
+    if (!sphere)
+        return 0;
+    grid.maxSolidRadius = std::max(grid.maxSolidRadius, std::fabs(sphere->GetRadius()));
+    return CellOf(sphere->GetCentre());
 }
 
 void Build(RoomGrid& grid, int slot)
 {
     for (std::vector<PlacedPet>& cell : grid.cells)
         cell.clear();
+    for (std::vector<PlacedSolid>& cell : grid.solidCells)
+        cell.clear();
     grid.others.clear();
+    grid.maxSolidRadius = 0;
     grid.maxRadius = 0;
     grid.maxOffset = 0;
     grid.build = ++s_builds;
@@ -144,7 +207,16 @@ void Build(RoomGrid& grid, int slot)
     for (const auto& entry : Singleton<SingleEngine>::Instance()->GetGameObjectsInRoom(grid.levelId, grid.roomId)) {
         Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr());
         if (!pet) {
-            grid.others.push_back(entry.second.GetPtr());
+            if (PetTakeableComp* solid = dynamic_cast<PetTakeableComp*>(entry.second.GetPtr())) {
+                PetRoomIndex::Entry& place = solid->GetIndexEntry();
+                place.slot = slot;
+                place.build = grid.build;
+                PlacedSolid placed;
+                place.cell = PlaceSolid(grid, solid, placed);
+                grid.solidCells[place.cell].push_back(placed);
+            } else {
+                grid.others.push_back(entry.second.GetPtr());
+            }
             continue;
         }
         PetRoomIndex::Entry& place = pet->GetIndexEntry();
@@ -170,6 +242,9 @@ RoomGrid& GridFor(IndexData& data, int levelId, int roomId)
         data.rooms.back()->cells.resize(kCellsPerSide * kCellsPerSide);
         for (std::vector<PlacedPet>& cell : data.rooms.back()->cells)
             cell.reserve(kCellRoom);
+        data.rooms.back()->solidCells.resize(kCellsPerSide * kCellsPerSide);
+        for (std::vector<PlacedSolid>& cell : data.rooms.back()->solidCells)
+            cell.reserve(kSolidCellRoom);
         data.rooms.back()->levelId = levelId;
         data.rooms.back()->roomId = roomId;
     }
@@ -188,12 +263,44 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
     Meeting& meeting = data.meeting;
     meeting.others.clear();
     meeting.pets.clear();
+    std::vector<MetPet>& met = data.met;
+    met.clear();
     for (GameObject* object : grid.others) {
         const BoundingSphere* theirs = object->GetBoundingSphere();
         if (theirs && sphere.Intersects(*theirs))
             meeting.others.push_back(object);
     }
     const VertexBase& centre = sphere.GetCentre();
+    std::vector<MetObject>& metSolids = data.metSolids;
+    metSolids.clear();
+    {
+        const float reach = std::fabs(sphere.GetRadius()) + grid.maxSolidRadius;
+        const int x0 = CellCoordinate(centre.x - reach);
+        const int x1 = CellCoordinate(centre.x + reach);
+        const int z0 = CellCoordinate(centre.z - reach);
+        const int z1 = CellCoordinate(centre.z + reach);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                for (const PlacedSolid& placed : grid.solidCells[z * kCellsPerSide + x]) {
+                    if (placed.hasSphere && sphere.Intersects(placed.sphere))
+                        metSolids.push_back({placed.id, placed.object});
+                }
+            }
+        }
+    }
+    if (!metSolids.empty()) {
+        std::sort(metSolids.begin(), metSolids.end());
+        std::vector<GameObject*>& merged = data.mergedOthers;
+        merged.clear();
+        size_t next = 0;
+        for (const MetObject& solid : metSolids) {
+            while (next < meeting.others.size() && meeting.others[next]->GetId() < solid.id)
+                merged.push_back(meeting.others[next++]);
+            merged.push_back(solid.object);
+        }
+        merged.insert(merged.end(), meeting.others.begin() + static_cast<std::ptrdiff_t>(next), meeting.others.end());
+        meeting.others.swap(merged);
+    }
     const float reach = std::fabs(sphere.GetRadius()) + grid.maxRadius;
     const int x0 = CellCoordinate(centre.x - reach);
     const int x1 = CellCoordinate(centre.x + reach);
@@ -203,11 +310,13 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
         for (int x = x0; x <= x1; ++x) {
             for (const PlacedPet& placed : grid.cells[z * kCellsPerSide + x]) {
                 if (placed.hasSphere && sphere.Intersects(placed.sphere))
-                    meeting.pets.push_back(placed.pet);
+                    met.push_back({placed.id, placed.pet});
             }
         }
     }
-    std::sort(meeting.pets.begin(), meeting.pets.end(), [](Pet* a, Pet* b) { return a->GetId() < b->GetId(); });
+    std::sort(met.begin(), met.end());
+    for (const MetPet& pet : met)
+        meeting.pets.push_back(pet.pet);
     return meeting;
 }
 
@@ -296,6 +405,31 @@ void PetRoomIndex::OnPetGone(Pet* pet)
     Entry& entry = pet->GetIndexEntry();
     if (RoomGrid* grid = ValidGrid(*Singleton<IndexData>::Instance(), entry))
         RemoveFromCell(*grid, entry.cell, pet);
+    entry = Entry();
+}
+
+void PetRoomIndex::OnSolidMoved(PetTakeableComp* object)
+{
+    if (!object || !Singleton<IndexData>::Exists())
+        return;
+    Entry& entry = object->GetIndexEntry();
+    RoomGrid* grid = ValidGrid(*Singleton<IndexData>::Instance(), entry);
+    if (!grid)
+        return;
+    PlacedSolid placed;
+    const int cell = PlaceSolid(*grid, object, placed);
+    RemoveFromCells(grid->solidCells, entry.cell, object);
+    entry.cell = cell;
+    grid->solidCells[cell].push_back(placed);
+}
+
+void PetRoomIndex::OnSolidGone(PetTakeableComp* object)
+{
+    if (!object || !Singleton<IndexData>::Exists())
+        return;
+    Entry& entry = object->GetIndexEntry();
+    if (RoomGrid* grid = ValidGrid(*Singleton<IndexData>::Instance(), entry))
+        RemoveFromCells(grid->solidCells, entry.cell, object);
     entry = Entry();
 }
 

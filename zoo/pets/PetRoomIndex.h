@@ -6,6 +6,7 @@ namespace Tovu {
 class BoundingSphere;
 class GameObject;
 class Pet;
+class PetTakeableComp;
 class VertexBase;
 
 // Where each pet of a room is, on a grid over the ground plane, so that the
@@ -19,8 +20,11 @@ class VertexBase;
 // or where (SingleEngine::GetRegistryVersion). In between, each pet keeps
 // its own entry up to date: Pet::RecalcTransform reports every change of
 // its bounding sphere (OnPetMoved), and a pet that goes takes its entry
-// with it (OnPetGone). The other objects of the room are few (the keeper,
-// trees, fruit, graves, portals) and are looked at one by one.
+// with it (OnPetGone). The objects drawn as one solid (blocks, fences,
+// graves, fruit) are kept in cells of their own the same way: their sphere
+// changes only when their transform is worked out again (OnSolidMoved). The
+// rest of the room's objects are few (the keeper, trees, portals) and are
+// looked at one by one.
 //
 // The index holds plain pointers: the registry holds the objects, and is
 // asked for its version before any is used. Main thread only.
@@ -57,6 +61,8 @@ public:
 
     static void OnPetMoved(Pet* pet);
     static void OnPetGone(Pet* pet);
+    static void OnSolidMoved(PetTakeableComp* object);
+    static void OnSolidGone(PetTakeableComp* object);
 };
 
 }

@@ -58,6 +58,11 @@ void ForEachTakeableInRoom(int levelId, int roomId, const std::function<void(Pet
     }
 }
 
+constexpr int kGatheredFloors = 48;
+constexpr int kGatheredWalls = 16;
+// The ground's walls and those of a few fences or blocks around.
+constexpr int kGatheredWallsWithVolumes = 128;
+
 void ForEachTakeableNear(PetTakeable* object, const std::function<void(PetTakeable*)>& operation)
 {
     if (!object || !object->GetLevel())
@@ -67,7 +72,15 @@ void ForEachTakeableNear(PetTakeable* object, const std::function<void(PetTakeab
 
 }
 
-PetTakeable::PetTakeable() = default;
+PetTakeable::PetTakeable()
+{
+    // Room for the floors and walls of the ground near the object and of
+    // what it lies on, so that the first gatherings, made when a block
+    // lands nearby or a pet walks off, do not allocate in the frames of a
+    // running zoo.
+    m_heights.Reserve(kGatheredFloors, kGatheredWalls);
+    m_allHeights.Reserve(kGatheredFloors, kGatheredWallsWithVolumes);
+}
 
 PetTakeable::~PetTakeable()
 {

@@ -9,6 +9,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "engine/core/SingleEngine.h"
 #include "world/objects/Controller.h"
+#include "zoo/pets/PetRoomIndex.h"
 
 #include <string>
 
@@ -19,7 +20,10 @@ PetTakeableComp::PetTakeableComp()
     SetController(SharedPtr<Controller>(new FallDownController));
 }
 
-PetTakeableComp::~PetTakeableComp() = default;
+PetTakeableComp::~PetTakeableComp()
+{
+    PetRoomIndex::OnSolidGone(this);
+}
 
 void PetTakeableComp::SetSolid(SharedPtr<SolidComponent> solid)
 {
@@ -83,11 +87,12 @@ const BoundingSphere* PetTakeableComp::GetBoundingSphere()
 
 void PetTakeableComp::RecalcTransform(const Matrix& parent)
 {
-    if (!m_solid)
-        return;
-    Matrix m = parent;
-    m_orientation.TransformMatrix(m);
-    m_solid->CreateBoundingSphere(m);
+    if (m_solid) {
+        Matrix m = parent;
+        m_orientation.TransformMatrix(m);
+        m_solid->CreateBoundingSphere(m);
+    }
+    PetRoomIndex::OnSolidMoved(this);
 }
 
 void PetTakeableComp::SetOrientation(const Orientation& orientation)

@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "foundation/math/BoundingSphere.h"
+#include "zoo/pets/PetRoomIndex.h"
 #include "zoo/takeables/PetTakeable.h"
 
 namespace Tovu {
@@ -53,11 +54,16 @@ public:
     // one.
     float GetVolumeHeight();
 
+    PetRoomIndex::Entry& GetIndexEntry() { return m_indexEntry; }
+
 protected:
     // The drawn solid stands in for a missing collision solid.
     bool HasCollisionSolid() const override { return m_collisionSolid || m_solid; }
 
     SharedPtr<SolidComponent> m_solid;
+
+private:
+    PetRoomIndex::Entry m_indexEntry;
     BoundingSphere m_sphere;
 };
 

@@ -2,6 +2,8 @@
 
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Orientation.h"
+#include "scene/solids/SolidComponent.h"
+#include "zoo/food/PetFood.h"
 #include "zoo/pets/Pet.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/zoo/ZooTestWorld.h"
@@ -43,6 +45,20 @@ protected:
         });
         m_pets.push_back(pet);
         return pet;
+    }
+
+    // A fruit drawn as one solid, at some place.
+    PetFood* AddFruit(int id)
+    {
+        PetFood* fruit = new PetFood;
+        fruit->SetId(id);
+        m_world.Add(fruit);
+        SharedPtr<SolidComponent> look = SolidComponent::LoadSolid("fruit1.comp");
+        EXPECT_TRUE(look);
+        fruit->SetSolid(look);
+        Place(fruit, AnyPlace());
+        m_fruits.push_back(fruit);
+        return fruit;
     }
 
     void Place(GameObject* object, const VertexBase& at)
@@ -104,6 +120,7 @@ protected:
     ZooTestWorld m_world;
     std::mt19937 m_random;
     std::vector<Pet*> m_pets;
+    std::vector<PetFood*> m_fruits;
 };
 
 TEST_F(PetRoomIndexTest, SearchesAnswerAsAWalkOverTheRoomWould)
@@ -114,9 +131,13 @@ TEST_F(PetRoomIndexTest, SearchesAnswerAsAWalkOverTheRoomWould)
         TestTakeable* object = m_world.Add(new TestTakeable(id, &m_world.meshLog));
         Place(object, AnyPlace());
     }
+    m_world.Write("fruit.leaf", LeafLines("4\n", 2, FloorSquare(), false, 1, 1));
+    m_world.Write("fruit1.comp", DataFile("1\nfruit.leaf\n-0.5\n0\n-0.5\n0\n0\n0\n"));
+    for (int id = 6000; id < 6040; ++id)
+        AddFruit(id);
     ExpectSameAsWalks();
 
-    // Pets walk and grow; the keeper moves.
+    // Pets walk and grow; the keeper and the fruit move.
     for (int round = 0; round < 3; ++round) {
         for (Pet* pet : m_pets) {
             const VertexBase at = pet->GetPosition();
@@ -125,6 +146,8 @@ TEST_F(PetRoomIndexTest, SearchesAnswerAsAWalkOverTheRoomWould)
                 Printed([&] { pet->SetSize(Uniform(0.3f, 1.2f)); });
         }
         Place(m_world.keeper, AnyPlace());
+        for (size_t i = round; i < m_fruits.size(); i += 2)
+            Place(m_fruits[i], m_fruits[i]->GetPosition() + VertexBase(Uniform(-3, 3), 0, Uniform(-3, 3)));
         ExpectSameAsWalks();
     }
 
@@ -133,6 +156,11 @@ TEST_F(PetRoomIndexTest, SearchesAnswerAsAWalkOverTheRoomWould)
         m_world.Engine()->SetGameObjectRoom(m_pets[i]->GetId(), kRoom + 1);
     for (size_t i = 4; i < m_pets.size(); i += 11)
         m_world.Engine()->EraseGameObject(m_pets[i]->GetId());
+    for (size_t i = 0; i < m_fruits.size(); i += 5)
+        m_world.Engine()->EraseGameObject(m_fruits[i]->GetId());
+    ExpectSameAsWalks();
+    for (size_t i = 1; i < m_fruits.size(); i += 3)
+        Place(m_fruits[i], AnyPlace());
     ExpectSameAsWalks();
     for (int id = 5400; id < 5450; ++id)
         AddPet(id);
