@@ -1,96 +1,27 @@
 #include "tests/support/LoopbackHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include "tests/support/LoopbackSockets.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 
 namespace Tovu {
 
 namespace {
 
 constexpr size_t kMaxRequestBytes = 16 * 1024 * 1024;
-constexpr long long kReadLimitMs = 5000;
-
-long long NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-sockaddr_in LoopbackAddress(int port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    return address;
-}
-
-// A TCP socket bound to 127.0.0.1 on a port the system picks; -1 on failure.
-int BindLoopback(int& port)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in address = LoopbackAddress(0);
-    socklen_t length = sizeof(address);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(fd);
-        return -1;
-    }
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
-// Closing with a zero linger time sends a reset instead of an orderly end.
-void CloseWithReset(int fd)
-{
-    linger option{1, 0};
-    setsockopt(fd, SOL_SOCKET, SO_LINGER, &option, sizeof(option));
-    close(fd);
-}
-
-bool WaitReadable(int fd, int timeoutMs)
-{
-    pollfd entry{fd, POLLIN, 0};
-    return poll(&entry, 1, timeoutMs) > 0;
-}
-
-// True once the headers have ended and as many body bytes as their
-// Content-Length (0 without one) have arrived.
-bool IsComplete(const std::string& request)
-{
-    const size_t headerEnd = request.find("\r\n\r\n");
-    if (headerEnd == std::string::npos)
-        return false;
-    const std::string name = "\r\nContent-Length: ";
-    const size_t pos = request.find(name);
-    size_t length = 0;
-    if (pos != std::string::npos && pos < headerEnd)
-        length = std::strtoul(request.c_str() + pos + name.size(), nullptr, 10);
-    return request.size() - (headerEnd + 4) >= length;
-}
 
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Behaviour behaviour, const std::string& reply)
     : m_behaviour(behaviour), m_reply(reply)
 {
-    m_listener = BindLoopback(m_port);
-    if (m_listener >= 0 && listen(m_listener, 16) != 0) {
-        close(m_listener);
-        m_listener = -1;
-    }
+    m_listener = ListenLoopback(m_port, 16);
     if (m_listener < 0)
         return;
-    m_stopAtMs = NowMs() + kLifetimeMs;
+    m_stopAtMs = SteadyNowMs() + kLifetimeMs;
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -126,22 +57,14 @@ bool LoopbackHttpServer::WaitForRequests(size_t count)
 
 bool LoopbackHttpServer::ShouldStop() const
 {
-    return m_isStopping.load() || NowMs() >= m_stopAtMs;
+    return m_isStopping.load() || SteadyNowMs() >= m_stopAtMs;
 }
 
 void LoopbackHttpServer::Run()
 {
     constexpr int kMaxConnections = 64;
-    int served = 0;
-    while (!ShouldStop() && served < kMaxConnections) {
-        if (!WaitReadable(m_listener, 20))
-            continue;
-        const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        ++served;
-        Serve(connection);
-    }
+    AcceptConnections(
+        m_listener, kMaxConnections, [this] { return ShouldStop(); }, [this](int connection) { Serve(connection); });
     for (int connection : m_heldConnections)
         close(connection);
     m_heldConnections.clear();
@@ -149,15 +72,13 @@ void LoopbackHttpServer::Run()
 
 void LoopbackHttpServer::Serve(int connection)
 {
-    // A client that stops reading must not hold the server thread for long.
-    timeval sendLimit{2, 0};
-    setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
+    LimitSendTime(connection);
 
     if (m_behaviour == Behaviour::CloseBeforeReading) {
         // The end of our side reaches the client first; closing with its
         // bytes unread then resets the connection while it is still sending.
         shutdown(connection, SHUT_WR);
-        WaitReadable(connection, static_cast<int>(kReadLimitMs));
+        WaitReadable(connection, kHttpReadLimitMs);
         close(connection);
         return;
     }
@@ -190,34 +111,12 @@ void LoopbackHttpServer::Serve(int connection)
 
 std::string LoopbackHttpServer::ReadRequest(int connection)
 {
-    std::string request;
-    std::vector<char> buffer(65536);
-    const long long giveUpAtMs = NowMs() + kReadLimitMs;
-    while (!ShouldStop() && NowMs() < giveUpAtMs && request.size() < kMaxRequestBytes) {
-        if (!WaitReadable(connection, 20))
-            continue;
-        const ssize_t count = recv(connection, buffer.data(), buffer.size(), 0);
-        if (count <= 0)
-            break;
-        request.append(buffer.data(), static_cast<size_t>(count));
-        if (IsComplete(request))
-            break;
-    }
-    return request;
+    return ReadHttpRequest(connection, kMaxRequestBytes, [this] { return ShouldStop(); });
 }
 
 bool LoopbackHttpServer::SendAll(int connection, const std::string& bytes)
 {
-    size_t sent = 0;
-    while (sent < bytes.size() && !ShouldStop()) {
-        const ssize_t count = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        sent += static_cast<size_t>(count);
-    }
-    return sent == bytes.size();
+    return SendAllBytes(connection, bytes, [this] { return ShouldStop(); });
 }
 
 RefusingPort::RefusingPort()

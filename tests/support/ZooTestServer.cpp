@@ -1,12 +1,9 @@
 #include "tests/support/ZooTestServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include "tests/support/LoopbackSockets.h"
+
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -15,41 +12,6 @@ namespace Tovu {
 namespace {
 
 constexpr size_t kMaxRequestBytes = 64 * 1024 * 1024;
-constexpr long long kReadLimitMs = 5000;
-
-long long NowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-bool WaitReadable(int fd, int timeoutMs)
-{
-    pollfd entry{fd, POLLIN, 0};
-    return poll(&entry, 1, timeoutMs) > 0;
-}
-
-size_t HeaderEnd(const std::string& request)
-{
-    return request.find("\r\n\r\n");
-}
-
-// The Content-Length header's value; 0 without one.
-size_t ContentLength(const std::string& request, size_t headerEnd)
-{
-    const std::string name = "\r\nContent-Length: ";
-    const size_t pos = request.find(name);
-    if (pos == std::string::npos || pos > headerEnd)
-        return 0;
-    return std::strtoul(request.c_str() + pos + name.size(), nullptr, 10);
-}
-
-bool IsComplete(const std::string& request)
-{
-    const size_t end = HeaderEnd(request);
-    return end != std::string::npos && request.size() - (end + 4) >= ContentLength(request, end);
-}
 
 int HexValue(char c)
 {
@@ -140,22 +102,10 @@ std::string UrlDecodeLenient(const std::string& text)
 
 ZooTestServer::ZooTestServer()
 {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    m_listener = ListenLoopback(m_port, 16);
+    if (m_listener < 0)
         return;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || listen(fd, 16) != 0) {
-        close(fd);
-        return;
-    }
-    m_listener = fd;
-    m_port = ntohs(address.sin_port);
-    m_stopAtMs = NowMs() + kLifetimeMs;
+    m_stopAtMs = SteadyNowMs() + kLifetimeMs;
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -177,41 +127,38 @@ std::string ZooTestServer::ServerSetting() const
 
 void ZooTestServer::AnswerNormally()
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_mode = Mode::Normal;
+    SetAnswering({Mode::Normal});
 }
 
 void ZooTestServer::AnswerWithStatus(int status)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_mode = Mode::Status;
-    m_status = status;
+    SetAnswering({Mode::Status, status});
 }
 
 void ZooTestServer::AnswerAfterMs(int delayMs)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_mode = Mode::Slow;
-    m_delayMs = delayMs;
+    SetAnswering({Mode::Slow, 200, delayMs});
 }
 
 void ZooTestServer::AnswerWithBrokenXml()
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_mode = Mode::BrokenXml;
+    SetAnswering({Mode::BrokenXml});
 }
 
 void ZooTestServer::AnswerOversized(size_t bodyBytes)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_mode = Mode::Oversized;
-    m_oversizedBytes = bodyBytes;
+    SetAnswering({Mode::Oversized, 200, 0, bodyBytes});
 }
 
 void ZooTestServer::NeverAnswer()
 {
+    SetAnswering({Mode::Silent});
+}
+
+void ZooTestServer::SetAnswering(const Answering& answering)
+{
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_mode = Mode::Silent;
+    m_answering = answering;
 }
 
 void ZooTestServer::Publish(int id, const std::string& name, const std::string& level)
@@ -231,8 +178,8 @@ std::vector<std::string> ZooTestServer::Requests()
 
 bool ZooTestServer::WaitForRequests(size_t count, int limitMs)
 {
-    const long long end = NowMs() + limitMs;
-    while (NowMs() < end) {
+    const long long end = SteadyNowMs() + limitMs;
+    while (SteadyNowMs() < end) {
         if (Requests().size() >= count)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -269,47 +216,34 @@ std::vector<std::string> ZooTestServer::Stats()
 
 bool ZooTestServer::ShouldStop() const
 {
-    return m_isStopping.load() || NowMs() >= m_stopAtMs;
+    return m_isStopping.load() || SteadyNowMs() >= m_stopAtMs;
 }
 
 void ZooTestServer::Run()
 {
     constexpr int kMaxConnections = 256;
-    while (!ShouldStop() && m_connections.size() < kMaxConnections) {
-        if (!WaitReadable(m_listener, 20))
-            continue;
-        const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection >= 0)
-            m_connections.emplace_back([this, connection] { Serve(connection); });
-    }
+    AcceptConnections(
+        m_listener, kMaxConnections, [this] { return ShouldStop(); },
+        [this](int connection) { m_connections.emplace_back([this, connection] { Serve(connection); }); });
 }
 
 void ZooTestServer::Serve(int connection)
 {
-    // A client that stops reading must not hold the thread for long.
-    timeval sendLimit{2, 0};
-    setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
+    LimitSendTime(connection);
     const std::string request = ReadRequest(connection);
-    std::string body;
-    int status = 200;
-    Mode mode;
-    int delayMs;
-    size_t oversized;
+    Answering answering;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_requests.push_back(request);
-        mode = m_mode;
-        delayMs = m_delayMs;
-        oversized = m_oversizedBytes;
-        if (mode == Mode::Status)
-            status = m_status;
+        answering = m_answering;
     }
+    const Mode mode = answering.mode;
+    std::string body;
     const int answered = Answer(request, body);
-    if (mode != Mode::Status)
-        status = answered;
+    const int status = mode == Mode::Status ? answering.status : answered;
     if (mode == Mode::Silent || mode == Mode::Slow) {
-        const long long until = mode == Mode::Silent ? m_stopAtMs : NowMs() + delayMs;
-        while (!ShouldStop() && NowMs() < until)
+        const long long until = mode == Mode::Silent ? m_stopAtMs : SteadyNowMs() + answering.delayMs;
+        while (!ShouldStop() && SteadyNowMs() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (mode == Mode::Silent || ShouldStop()) {
             close(connection);
@@ -319,45 +253,24 @@ void ZooTestServer::Serve(int connection)
     if (mode == Mode::BrokenXml)
         body = body.substr(0, body.size() - 5) + "<";
     if (mode == Mode::Oversized)
-        body = kDeclaration + "<r><ok/><data>" + std::string(oversized, 'x') + "</data></r>";
+        body = kDeclaration + "<r><ok/><data>" + std::string(answering.oversizedBytes, 'x') + "</data></r>";
     const std::string reply = "HTTP/1.0 " + std::to_string(status) + " " + ReasonOf(status) +
                               "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) +
                               "\r\n\r\n" + body;
-    size_t sent = 0;
-    while (sent < reply.size() && !ShouldStop()) {
-        const ssize_t count = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        sent += static_cast<size_t>(count);
-    }
+    SendAllBytes(connection, reply, [this] { return ShouldStop(); });
     close(connection);
 }
 
 std::string ZooTestServer::ReadRequest(int connection)
 {
-    std::string request;
-    std::vector<char> buffer(65536);
-    const long long giveUpAtMs = NowMs() + kReadLimitMs;
-    while (!ShouldStop() && NowMs() < giveUpAtMs && request.size() < kMaxRequestBytes) {
-        if (!WaitReadable(connection, 20))
-            continue;
-        const ssize_t count = recv(connection, buffer.data(), buffer.size(), 0);
-        if (count <= 0)
-            break;
-        request.append(buffer.data(), static_cast<size_t>(count));
-        if (IsComplete(request))
-            break;
-    }
-    return request;
+    return ReadHttpRequest(connection, kMaxRequestBytes, [this] { return ShouldStop(); });
 }
 
 int ZooTestServer::Answer(const std::string& request, std::string& body)
 {
     body = kDeclaration + "<r><error/></r>";
     const size_t lineEnd = request.find("\r\n");
-    const size_t headerEnd = HeaderEnd(request);
+    const size_t headerEnd = HttpHeaderEnd(request);
     if (lineEnd == std::string::npos || headerEnd == std::string::npos)
         return 400;
     const std::string line = request.substr(0, lineEnd);

@@ -62,6 +62,14 @@ public:
 
 private:
     enum class Mode { Normal, Status, Slow, BrokenXml, Oversized, Silent };
+    // How requests are answered; each value beside the mode serves only
+    // the mode that names it.
+    struct Answering {
+        Mode mode = Mode::Normal;
+        int status = 200;
+        int delayMs = 0;
+        size_t oversizedBytes = 0;
+    };
     struct Zoo {
         std::string name;
         std::string level;
@@ -77,16 +85,14 @@ private:
     // The status and XML body for a request, the server's state changed.
     int Answer(const std::string& request, std::string& body);
     bool ShouldStop() const;
+    void SetAnswering(const Answering& answering);
 
     int m_listener = -1;
     int m_port = 0;
     long long m_stopAtMs = 0;
     std::atomic<bool> m_isStopping{false};
     std::mutex m_mutex;
-    Mode m_mode = Mode::Normal;
-    int m_status = 200;
-    int m_delayMs = 0;
-    size_t m_oversizedBytes = 0;
+    Answering m_answering;
     int m_nextId = kFirstId;
     std::map<int, Zoo> m_zoos;
     std::vector<std::string> m_requests;
