@@ -553,9 +553,7 @@ bool InitAfterGL()
 
     // A screen the tests ask for by name comes at once, in place of the
     // logo and the loading.
-    const char* startState = std::getenv(kStartStateVariable);
-    if (startState && engine->GetEngineState(startState))
-        engine->ChangeState(startState, 1);
+    ChangeToStartState(*engine);
     return true;
 }
 

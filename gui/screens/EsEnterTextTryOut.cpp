@@ -15,6 +15,7 @@ bool RegisterWhenAsked()
     if (!IsStartState(EsEnterTextTryOut::kStateName))
         return false;
     Singleton<SingleEngine>::Instance()->RegisterEngineState(EsEnterTextTryOut::kStateName, new EsEnterTextTryOut);
+    AllowStartState(EsEnterTextTryOut::kStateName);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "gui/gauges/Guage.h"
 
@@ -42,7 +43,8 @@ void FileCheckState::ClearText()
 void FileCheckState::PrepareGuage()
 {
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    SetMaxProgress(static_cast<int>(engine->GetConfigFloat("max_progress")));
+    // A maximum no int holds (or not a number) is 0: an empty bar.
+    SetMaxProgress(TruncateToInt(engine->GetConfigFloat("max_progress")));
     SharedPtr<Guage> guage(new PowerGuage);
     SetGuage(guage);
     File file(true, File::kImplGlue);

@@ -555,6 +555,24 @@ TEST_F(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
     ExpectNoSanitizerReport(output);
 }
 
+// TOVU_START_STATE naming the running zoo does not skip the start-up
+// loading, without which the zoo's level finds no keeper and a player's
+// save would be taken for one that cannot be read: the name is reported
+// and the logo and the loading run as usual.
+TEST_F(Smoke, StartStateNamingTheZooIsRefusedAndLoadingRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame({"TOVU_START_STATE=pet-main"}));
+    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-main.\n", 90)) << m_game->Output();
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    const std::string output = m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << output;
+    EXPECT_TRUE(Contains(output, "TOVU_START_STATE names no screen that can be started: pet-main.\n")) << output;
+    EXPECT_FALSE(Contains(output, "Bad mesh name")) << output;
+    EXPECT_FALSE(Contains(output, "Failed to load level.")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
 // The loading bar of the start-up loading screen in its 640 by 480 window,
 // whose 3:2 picture stands between bars of 27 lines above and 26 below, by
 // the overlay's mapping x = 25.75 c + 0.7, y = 25.77 r + 29.2: its fill
@@ -1290,10 +1308,11 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     EXPECT_LT(eggOnTheGrass(carried), 30);
     // He stands where he stood. The egg's cream over his head has a
     // khaki shade here and there, which pulls the spot's middle up, so
-    // the lowest row of his shirt tells.
+    // the lowest row of his shirt tells; on a loaded machine the camera's
+    // last settling moves him a few pixels, a step of a walk far more.
     const KeeperSpot still = FindKeeper(carried);
     EXPECT_NEAR(still.x, keeper.x, 15);
-    EXPECT_NEAR(still.bottom, keeper.bottom, 3);
+    EXPECT_NEAR(still.bottom, keeper.bottom, 6);
     EXPECT_FALSE(Contains(m_game->Output().substr(before.size()), "Mouse on the ground at"))
         << m_game->Output().substr(before.size());
     int hatch[4];

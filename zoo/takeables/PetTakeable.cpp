@@ -232,9 +232,14 @@ void PetTakeable::FallWhenUnheld()
     if (heights->GetHeightPolyBetween(at.x, at.y + kHeldAbove, at.y - kHeldBelow, at.z))
         return;
     const HeightPoly* below = heights->GetHeightPolyBelow(at.x, at.y, at.z);
+    const float landing = below ? below->GetY(at.x, at.z) : kNoFloor;
+    // Already at the bottom of the world, where a fall with no floor ends:
+    // a fall would land at once, and again every frame.
+    if (!(at.y - landing > kHeldBelow))
+        return;
     SetFalling(true);
     SetFallStartHeight(at.y);
-    SetLandingHeight(below ? below->GetY(at.x, at.z) : kNoFloor);
+    SetLandingHeight(landing);
 }
 
 bool PetTakeable::IsOnRoomFloor()

@@ -32,9 +32,12 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 25;
+// The first line of the 3:2 picture below the bar above it.
+constexpr int kPictureTop = 27;
 
-// Where the overlay draws a text cell in this window, in pixels from the
-// top left: x = 25.75 c + 0.7, y = 28.97 r + 2.4.
+// Where the overlay draws a text cell in this window, whose 3:2 picture
+// stands between bars of 27 lines above and 26 below, in pixels from the
+// top left: x = 25.75 c + 0.7, y = 25.77 r + 29.2.
 int DrawnX(float column)
 {
     return static_cast<int>(25.75f * column + 0.7f);
@@ -42,7 +45,7 @@ int DrawnX(float column)
 
 int DrawnY(float row)
 {
-    return static_cast<int>(28.97f * row + 2.4f);
+    return static_cast<int>(25.77f * row + 29.2f);
 }
 
 // A frame read back without a screen style: the letters are what differs
@@ -51,10 +54,11 @@ class Frame {
 public:
     explicit Frame(std::vector<unsigned char> bottomUp) : m_pixels(std::move(bottomUp)) {}
     // The pixels of rows top to bottom and columns left to right (text
-    // cells) that are not the colour of the top left corner.
+    // cells) that are not the colour of the picture's top left corner (the
+    // window's own corner is in the black bar above the picture).
     int Marked(float top, float left, float bottom, float right) const
     {
-        const unsigned char* bg = Pixel(0, 0);
+        const unsigned char* bg = Pixel(0, kPictureTop);
         int count = 0;
         for (int y = DrawnY(top); y < DrawnY(bottom); ++y) {
             for (int x = DrawnX(left); x < DrawnX(right); ++x) {
@@ -68,7 +72,7 @@ public:
     // between the columns; -1 for none.
     void MarkedLines(float left, float right, int topY, int bottomY, int& first, int& last) const
     {
-        const unsigned char* bg = Pixel(0, 0);
+        const unsigned char* bg = Pixel(0, kPictureTop);
         first = last = -1;
         for (int y = topY; y < bottomY; ++y) {
             for (int x = DrawnX(left); x < DrawnX(right); ++x) {

@@ -114,8 +114,9 @@ TEST_F(EsAchievementsTest, TwoEntriesLeaveWithAFadeAboutTwelvePointEightSecondsA
 TEST_F(EsAchievementsTest, TheOkButtonLeavesAtOnce)
 {
     m_engine->ChangeState(EsAchievements::kStateName, 1);
-    // The middle of the button (columns 10.5 to 13.5, rows 14.5 to 15.7).
-    m_engine->OnMousePos(306, 450);
+    // The middle of the button (columns 10.5 to 13.5, rows 14.5 to 15.7),
+    // drawn at x 271 to 348, y 403 to 434 in the picture between the bars.
+    m_engine->OnMousePos(306, 418);
     Frame();
     m_engine->OnMouseButton(true, false, false);
     Frame();

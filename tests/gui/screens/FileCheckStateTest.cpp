@@ -154,6 +154,20 @@ TEST_F(FileCheckStateTest, TwentyStepsOfAMaximumOf40ShowHalf)
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "OnFilesLoaded"), 0);
 }
 
+TEST_F(FileCheckStateTest, AMaximumNoIntHoldsShowsAnEmptyBarAndLoadingGoesOn)
+{
+    // One frame each: the engine's loading goes on from case to case.
+    for (const char* maximum : {"1e30", "-1e30", "nan", "inf"}) {
+        SCOPED_TRACE(maximum);
+        m_engine->SetConfigValue("max_progress", maximum);
+        StartLoading();
+        EXPECT_EQ(FramesWhileLoading(1), 1);
+        ASSERT_TRUE(m_load->GetGuage());
+        m_load->DrawGuage();
+        EXPECT_EQ(m_load->GetGuage()->GetValue(), 0.0f);
+    }
+}
+
 TEST_F(FileCheckStateTest, FinishedLoadingClearsTheLinesTurnsTheScreenBlackAndHandsOver)
 {
     m_engine->SetClearColour(0.25f, 0.5f, 0.75f);

@@ -369,6 +369,37 @@ TEST_F(PetTakeableTest, AnObjectLyingOnAnotherFallsWhenThatOneMovesAway)
     EXPECT_NEAR(box->GetPosition().x, 0, 1e-3);
 }
 
+// With no floor anywhere below, a fall ends at the bottom of the world,
+// 1000 down. An object lying there has nothing to fall to: it stays at
+// rest, not set falling again each frame to land at once where it is.
+TEST_F(PetTakeableTest, AnObjectAtTheBottomOfTheWorldStaysAtRest)
+{
+    m_world.level->AddRoom(SharedPtr<Room>(new Room(0)));
+    TestComp* box = AddComp(30, "box.leaf");
+    Orientation above;
+    above.SetVertex(VertexBase(0, -999.5f, 0));
+    box->SetOrientation(above);
+    box->Drop();
+    for (int frame = 0; frame < 80; ++frame) {
+        m_world.Step(kFrame, {});
+        box->RefreshHeights();
+        box->Update();
+    }
+    ASSERT_EQ(box->GetState(), 0);
+    ASSERT_FALSE(box->IsFalling());
+    ASSERT_NEAR(box->GetPosition().y, -1000, 1e-3);
+    int fallingFrames = 0;
+    for (int frame = 0; frame < 32; ++frame) {
+        m_world.Step(kFrame, {});
+        box->RefreshHeights();
+        if (box->IsFalling())
+            ++fallingFrames;
+        box->Update();
+    }
+    EXPECT_EQ(fallingFrames, 0);
+    EXPECT_NEAR(box->GetPosition().y, -1000, 1e-3);
+}
+
 TEST_F(PetTakeableTest, OutsideTheShopJoiningTheLevelChangesNothing)
 {
     TestTakeable* object = m_world.Add(new TestTakeable(-1, &m_world.meshLog));
