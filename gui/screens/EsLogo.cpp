@@ -1,6 +1,7 @@
 #include "gui/screens/EsLogo.h"
 
 #include "foundation/core/Singleton.h"
+#include "foundation/math/VertexBase.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/SingleEngine.h"
 
@@ -13,16 +14,11 @@ namespace {
 const bool s_isRegistered =
     (Singleton<SingleEngine>::Instance()->RegisterEngineState("logo", new EsLogo), true);
 
-// Overlay position of a text cell (column x, row y).
-float CellX(float x)
-{
-    return 0.25f * x - 3.1f;
-}
-
-float CellY(float y)
-{
-    return 1.8f - 0.25f * y;
-}
+// Where the logo stands on the overlay, in text cells.
+constexpr float kLogoTop = 4.5f;
+constexpr float kLogoLeft = 7.0f;
+constexpr float kLogoBottom = 14.5f;
+constexpr float kLogoRight = 18.0f;
 
 }
 
@@ -30,6 +26,8 @@ EsLogo::EsLogo()
 {
     SetTimeLimit(kTimeout);
 }
+
+EsLogo::~EsLogo() = default;
 
 void EsLogo::SetActive(bool active)
 {
@@ -42,37 +40,41 @@ void EsLogo::SetActive(bool active)
     }
 }
 
-void EsLogo::Draw()
+float EsLogo::Brightness(float seconds)
 {
     const double kPi = 3.14159265359;
-    const float brightness = static_cast<float>(std::sin(0.5 * m_elapsedTime * kPi));
+    return static_cast<float>(std::sin(0.5 * seconds * kPi));
+}
+
+void EsLogo::LoadPictures()
+{
+    // Failures are reported by the texture server; the screen goes on.
+    m_logo.Load("logo5.bmp", "logo5-a.bmp");
+    m_white.Load("wh8.bmp", "");
+    const VertexBase white(1.0f, 1.0f, 1.0f);
+    TovuGL::DrawLighting(white, white, white, white, VertexBase(1.0f, 1.0f, 1.0f));
+}
+
+void EsLogo::Draw()
+{
+    if (m_isFirstDraw) {
+        m_isFirstDraw = false;
+        LoadPictures();
+    }
+    // Negative in the third second: black.
+    const float brightness = Brightness(GetElapsedTime());
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
     engine->PushColour(brightness, brightness, brightness, 1.0f);
-    // The logo's place: top 4.5, left 7, bottom 14.5, right 18.
-    const float left = CellX(7.0f);
-    const float right = CellX(18.0f);
-    const float top = CellY(4.5f);
-    const float bottom = CellY(14.5f);
-    const float z = -5.0f;
-    const TovuGL::Vert quad[4] = {
-        TovuGL::Vert(left, top, z, 0, 1, 0, 0, 1),
-        TovuGL::Vert(left, bottom, z, 0, 0, 0, 0, 1),
-        TovuGL::Vert(right, bottom, z, 1, 0, 0, 0, 1),
-        TovuGL::Vert(right, top, z, 1, 1, 0, 0, 1),
-    };
-    TovuGL::SetIdentity();
-    TovuGL::PushAttrib(TovuGL::Lighting);
-    TovuGL::Disable(TovuGL::Lighting);
-    TovuGL::DrawQuad(quad);
-    TovuGL::PopAttrib();
+    m_logo.Draw(kLogoTop, kLogoLeft, kLogoBottom, kLogoRight);
     engine->PopColour();
 }
 
 void EsLogo::Update()
 {
-    m_elapsedTime += Singleton<SingleEngine>::Instance()->GetDeltaTime();
     EngineState::Update();
 }
+
+void EsLogo::Draw2d() {}
 
 void EsLogo::OnTimeout()
 {

@@ -3,9 +3,10 @@
 // runs on: start-up messages, frames in the window, a key, a click, the
 // keeper standing still while an arrow key is held and walking to a click
 // on the ground, the HUD's button for an egg at hand picking it up when
-// clicked, a picture of the zoo written on the camera's key, the loading bar
-// filling at start-up, quitting by closing the window, by Ctrl+Q or by a
-// signal, and the start-up failures with their log line and message box.
+// clicked, a picture of the zoo written on the camera's key, the logo fading
+// in and the loading bar filling at start-up, quitting by closing the
+// window, by Ctrl+Q or by a signal, and the start-up failures with their log
+// line and message box.
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -638,13 +639,16 @@ TEST_F(Smoke, LoadingBarFillsDuringStartUp)
                ReadWhole(m_folder.Root() / "game.cfg") + "// Keep the loading screen.\nload_test y\nmax_progress 600\n");
     ASSERT_NO_FATAL_FAILURE(StartGame());
 
-    // The first picture once the bar shows some fill and is far from full.
+    // The first picture of the loading screen once the bar shows some fill
+    // and is far from full. The logo comes before it, and its gold letters
+    // on their dark plate would pass for a bar.
     SmokeDisplay::Picture first;
     BarFill firstFill;
     for (double end = Now() + 90; Now() < end && m_game->IsRunning();) {
         first = m_display.Capture(m_window);
         firstFill = MeasureBar(first);
-        if (firstFill.pixels >= 3 && firstFill.emptyPixels > 150)
+        if (firstFill.pixels >= 3 && firstFill.emptyPixels > 150 &&
+            CountPixels(first, 245, 145, 400, 300, IsHeartPink) > 500)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -685,6 +689,101 @@ TEST_F(Smoke, LoadingBarFillsDuringStartUp)
     const size_t logged = log.find(": Loaded ok.\n");
     ASSERT_NE(logged, std::string::npos) << log;
     EXPECT_EQ(log.find("Loaded ok.", logged + 3), std::string::npos) << log;
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// The logo screen in the 640 by 480 window: letterboxed, the state draws
+// into a strip of 320 lines from y 81 to 401 under a projection of aspect
+// 1.8, where the logo's place, rows 4.5 to 14.5 and columns 7 to 18 of the
+// overlay, shows from x 207 to 437 and y 172 to 358. Its brightest parts
+// are the cream letters and paw (255, 244, 214 at full brightness).
+constexpr int kLogoLeft = 215;
+constexpr int kLogoTop = 180;
+constexpr int kLogoRight = 430;
+constexpr int kLogoBottom = 350;
+
+// The brightest grey level inside the logo's place, 0 to 255.
+int LogoLevel(const SmokeDisplay::Picture& picture)
+{
+    int level = 0;
+    if (picture.width != 640 || picture.height != 480)
+        return -1;
+    for (int y = kLogoTop; y < kLogoBottom; ++y) {
+        for (int x = kLogoLeft; x < kLogoRight; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            level = std::max(level, (p[0] + p[1] + p[2]) / 3);
+        }
+    }
+    return level;
+}
+
+// The emblem's teal disc: green and blue well above red.
+bool IsTeal(int r, int g, int b)
+{
+    return g > r + 25 && b > r + 25;
+}
+
+// The program opens on the studio's logo, fading in from black over a black
+// screen: two pictures at two brightnesses on the way up ("logo-1.png",
+// "logo-2.png"), with everything outside the logo's place black; then the
+// loading screen follows.
+TEST_F(Smoke, LogoFadesInBeforeTheLoadingScreen)
+{
+    WriteWhole(m_folder.Root() / "game.cfg",
+               ReadWhole(m_folder.Root() / "game.cfg") + "// Keep the loading screen.\nload_test y\nmax_progress 600\n");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    // The first picture in which the logo shows, still dim.
+    SmokeDisplay::Picture first;
+    int firstLevel = -1;
+    for (double end = Now() + 60; Now() < end && m_game->IsRunning();) {
+        first = m_display.Capture(m_window);
+        firstLevel = LogoLevel(first);
+        if (firstLevel >= 20)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/logo-1.png", first));
+    ASSERT_GE(firstLevel, 20) << m_game->Output();
+    EXPECT_LT(firstLevel, 170);
+
+    // The brightest picture a little later, once it has grown clearly
+    // brighter.
+    SmokeDisplay::Picture second;
+    int secondLevel = -1;
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+        SmokeDisplay::Picture picture = m_display.Capture(m_window);
+        const int level = LogoLevel(picture);
+        if (level < secondLevel)
+            break;
+        second = std::move(picture);
+        secondLevel = level;
+        if (level >= 235)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/logo-2.png", second));
+    EXPECT_GE(secondLevel, firstLevel + 40) << firstLevel;
+    EXPECT_GT(CountPixels(second, kLogoLeft, kLogoTop, kLogoRight, kLogoBottom, IsTeal), 500);
+    // Black around it: the letterbox's bars and the cleared screen.
+    auto isLit = [](int r, int g, int b) { return r + g + b > 30; };
+    EXPECT_EQ(CountPixels(second, 0, 0, 640, 165, isLit), 0);
+    EXPECT_EQ(CountPixels(second, 0, 365, 640, 480, isLit), 0);
+    EXPECT_EQ(CountPixels(second, 0, 0, 200, 480, isLit), 0);
+    EXPECT_EQ(CountPixels(second, 445, 0, 640, 480, isLit), 0);
+
+    // Then the loading screen with its title picture.
+    bool isLoadingShown = false;
+    for (double end = Now() + 60; Now() < end && m_game->IsRunning() && !isLoadingShown;) {
+        isLoadingShown = CountPixels(m_display.Capture(m_window), 245, 145, 400, 300, IsHeartPink) > 500;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(isLoadingShown) << m_game->Output();
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    EXPECT_FALSE(Contains(m_game->Output(), "Couldn't open .BMP file: logo5")) << m_game->Output();
     ExpectNoSanitizerReport(m_game->Output());
 }
 

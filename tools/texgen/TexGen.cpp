@@ -7,6 +7,7 @@
 #include "tools/chargen/SkinAtlas.h"
 #include "tools/common/BmpWriter.h"
 #include "tools/texgen/LoadingTextures.h"
+#include "tools/texgen/LogoTextures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -926,6 +927,8 @@ int main(int argc, char** argv)
         if (!WriteSkin(folder, skin))
             return 1;
     if (!Tovu::TexGen::WriteLoadingTextures(folder))
+        return 1;
+    if (!Tovu::TexGen::WriteLogoTextures(folder))
         return 1;
     return 0;
 }
