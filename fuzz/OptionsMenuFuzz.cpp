@@ -9,6 +9,7 @@
 // picture).
 #include "foundation/core/Singleton.h"
 #include "foundation/sound/SoundPlayer.h"
+#include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
@@ -64,6 +65,7 @@ void SetUpOptionsFuzzing()
                     "// File version\n11\n1\nt.bmp\n1\nt.bmp\n11\n2\n0\n0\nbutton\ncheri-1.0\n1\n");
     for (const char* icon : {"sound.bmp", "no-sound.bmp", "gui-round-1-a.bmp", "wh8.bmp"})
         fuzz::WriteData(icon, fuzz::TinyBmp());
+    SetGameConfigDefaults();
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
     engine->SetViewport(640, 480);
     engine->SetConfigValue("fonts", "fonts.txt");
