@@ -15,7 +15,7 @@ jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz online_reply_fuzz
-    text_entry_fuzz)
+    text_entry_fuzz options_menu_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -156,6 +156,13 @@ printf '4// File version\n11\n\n2\nt.bmp\n1\nt.bmp\nt.bmp\n0\n7.75\n2\n8.25\n12.
 printf '5// File version\n11\n\n0\n7\n1.5\n5\n10\nGo\ncheri-1.0\n0.75\n' > "$seed_gui/text-button.txt"
 printf '6// File version\n11\n\nHello\ncheri-1.0\n' > "$seed_gui/text-cut.txt"
 printf '7// File version\n11\n\ngui-text\nHello\ncheri-1.0\n2\n12\n8\n' > "$seed_gui/factory.txt"
+
+# Seeds: the shipped options menu, one item short, one with a fifth item.
+seed_options="$build/corpus/options_menu_fuzz"
+mkdir -p "$seed_options"
+printf '\n4\nSound effects\nMusic\nFull screen\nBack\n' > "$seed_options/shipped.txt"
+printf '3\nSound\nMusic\n$$$5\n' > "$seed_options/short.txt"
+printf '5\nSound\nMusic\nFull screen\nBack\nMore\n' > "$seed_options/five.txt"
 # The player files (the first byte chooses the reader): a roster with a bad
 # name and a count past its end; a progress record whole, one cut inside its
 # pictures, and one without its version line.

@@ -655,6 +655,67 @@ Rgb BubbleAlpha(int x, int y, int w, int h)
     return Grey(SmoothStep(-0.02, 0.02, BubbleInside(c.u, c.v)));
 }
 
+// A loudspeaker on the left half of the centred square: a box and the cone
+// opening to the right.
+bool InSpeaker(double u, double v)
+{
+    if (u >= -0.62 && u <= -0.3 && std::fabs(v) <= 0.2)
+        return true;
+    return u > -0.3 && u <= 0.08 && std::fabs(v) <= 0.2 + (u + 0.3) * 1.2;
+}
+
+// Two arcs of sound to the right of the cone.
+bool InSoundWaves(double u, double v)
+{
+    const double du = u - 0.02;
+    const double r = std::sqrt(du * du + v * v);
+    if (du <= 0 || std::fabs(v) > 0.9 * du)
+        return false;
+    return (r >= 0.3 && r <= 0.4) || (r >= 0.55 && r <= 0.65);
+}
+
+// A cross to the right of the cone, where the waves would be.
+bool InSilenceCross(double u, double v)
+{
+    const double du = u - 0.42;
+    if (std::fabs(du) > 0.3 || std::fabs(v) > 0.3)
+        return false;
+    return std::fabs(du - v) <= 0.1 || std::fabs(du + v) <= 0.1;
+}
+
+// The options' sound icons: a glossy plate, green when on and grey-red when
+// off, with a dark rim three pixels wide, under the alpha layer of a rounded
+// square ("gui-round-1-a.bmp").
+Rgb SoundPlate(int x, int y, int w, int h, Rgb low, Rgb high)
+{
+    const Centred c = AtCentre(x, y, w, h);
+    const double t = std::min(1.0, std::max(0.0, (c.v + 1) / 2));
+    Rgb colour = Mix(low, high, t);
+    colour = Mix(colour, Rgb{255, 255, 255}, 0.2 * SmoothStep(0.35, 0.55, c.v));
+    const double pixel = 2.0 / w;
+    const double d = RoundedSquareDistance(c.u, c.v, 0.02, 0.28);
+    return Mix(colour, Rgb{20, 30, 30}, SmoothStep(-4 * pixel, -2.5 * pixel, d));
+}
+
+Rgb SoundOnIcon(int x, int y, int w, int h)
+{
+    Rgb colour = SoundPlate(x, y, w, h, Rgb{20, 100, 40}, Rgb{60, 175, 80});
+    colour = Mix(colour, Rgb{250, 250, 240}, Coverage(x, y, w, h, InSpeaker));
+    return Mix(colour, Rgb{250, 250, 240}, Coverage(x, y, w, h, InSoundWaves));
+}
+
+Rgb SoundOffIcon(int x, int y, int w, int h)
+{
+    Rgb colour = SoundPlate(x, y, w, h, Rgb{70, 70, 75}, Rgb{130, 130, 140});
+    colour = Mix(colour, Rgb{220, 220, 215}, Coverage(x, y, w, h, InSpeaker));
+    return Mix(colour, Rgb{215, 35, 35}, Coverage(x, y, w, h, InSilenceCross));
+}
+
+Rgb RoundIconAlpha(int x, int y, int w, int h)
+{
+    return Grey(Coverage(x, y, w, h, [](double u, double v) { return RoundedSquareDistance(u, v, 0.02, 0.28) <= 0; }));
+}
+
 const TextureRecipe kTextures[] = {
     {"checker.bmp", 64, 64, Checker},
     {"grass.bmp", 128, 128, Grass},
@@ -706,6 +767,10 @@ const TextureRecipe kTextures[] = {
     {"heart4_a.bmp", 64, 64, HeartIconAlpha},
     {"pet-count.bmp", 64, 64, PetCountIcon},
     {"pet-count-a.bmp", 64, 64, PetCountIconAlpha},
+    // The options' sound and music icons and their shared alpha image.
+    {"sound.bmp", 64, 64, SoundOnIcon},
+    {"no-sound.bmp", 64, 64, SoundOffIcon},
+    {"gui-round-1-a.bmp", 64, 64, RoundIconAlpha},
 };
 
 
