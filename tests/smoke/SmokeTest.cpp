@@ -1405,13 +1405,22 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-carried.png", carried));
     EXPECT_GT(eggOverHisHat(carried), 80);
     EXPECT_LT(eggOnTheGrass(carried), 30);
-    // He stands where he stood. The egg's cream over his head has a
-    // khaki shade here and there, which pulls the spot's middle up, so
-    // the lowest row of his shirt tells; on a loaded machine the camera's
-    // last settling moves him a few pixels, a step of a walk far more.
+    // He stands where he stood: the camera follows him, so a walk would
+    // move the scenery; the house and the trees behind him stay put. (His
+    // own spot's rows shift with his carrying pose and the egg's cream
+    // over his head, so they do not tell.)
     const KeeperSpot still = FindKeeper(carried);
     EXPECT_NEAR(still.x, keeper.x, 15);
-    EXPECT_NEAR(still.bottom, keeper.bottom, 6);
+    long sceneryDifference = 0;
+    for (int y = 30; y < 150; ++y) {
+        for (int x = 100; x < 600; ++x) {
+            const size_t at = (static_cast<size_t>(y) * carried.width + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                sceneryDifference += std::abs(int(carried.rgb[at + c]) - int(atHand.rgb[at + c]));
+        }
+    }
+    // Below 4 levels a pixel on average (the floaters drift across it).
+    EXPECT_LT(sceneryDifference, 4L * 500 * 120 * 3);
     EXPECT_FALSE(Contains(m_game->Output().substr(before.size()), "Mouse on the ground at"))
         << m_game->Output().substr(before.size());
     int hatch[4];
