@@ -110,6 +110,21 @@ int CellCoordinate(float value)
     return cell >= kCellsPerSide ? kCellsPerSide - 1 : static_cast<int>(cell);
 }
 
+// Calls visit with the cell list of every cell within reach of the centre
+// on the ground, row by row.
+template <typename Placed, typename Visit>
+void ForCellsWithin(const std::vector<std::vector<Placed>>& cells, const VertexBase& centre, float reach, Visit visit)
+{
+    const int x0 = CellCoordinate(centre.x - reach);
+    const int x1 = CellCoordinate(centre.x + reach);
+    const int z0 = CellCoordinate(centre.z - reach);
+    const int z1 = CellCoordinate(centre.z + reach);
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x)
+            visit(cells[z * kCellsPerSide + x]);
+    }
+}
+
 int CellOf(const VertexBase& point)
 {
     return CellCoordinate(point.z) * kCellsPerSide + CellCoordinate(point.x);
@@ -273,21 +288,13 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
     const VertexBase& centre = sphere.GetCentre();
     std::vector<MetObject>& metSolids = data.metSolids;
     metSolids.clear();
-    {
-        const float reach = std::fabs(sphere.GetRadius()) + grid.maxSolidRadius;
-        const int x0 = CellCoordinate(centre.x - reach);
-        const int x1 = CellCoordinate(centre.x + reach);
-        const int z0 = CellCoordinate(centre.z - reach);
-        const int z1 = CellCoordinate(centre.z + reach);
-        for (int z = z0; z <= z1; ++z) {
-            for (int x = x0; x <= x1; ++x) {
-                for (const PlacedSolid& placed : grid.solidCells[z * kCellsPerSide + x]) {
-                    if (placed.hasSphere && sphere.Intersects(placed.sphere))
-                        metSolids.push_back({placed.id, placed.object});
-                }
-            }
-        }
-    }
+    ForCellsWithin(grid.solidCells, centre, std::fabs(sphere.GetRadius()) + grid.maxSolidRadius,
+                   [&](const std::vector<PlacedSolid>& cell) {
+                       for (const PlacedSolid& placed : cell) {
+                           if (placed.hasSphere && sphere.Intersects(placed.sphere))
+                               metSolids.push_back({placed.id, placed.object});
+                       }
+                   });
     if (!metSolids.empty()) {
         std::sort(metSolids.begin(), metSolids.end());
         std::vector<GameObject*>& merged = data.mergedOthers;
@@ -301,19 +308,13 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
         merged.insert(merged.end(), meeting.others.begin() + static_cast<std::ptrdiff_t>(next), meeting.others.end());
         meeting.others.swap(merged);
     }
-    const float reach = std::fabs(sphere.GetRadius()) + grid.maxRadius;
-    const int x0 = CellCoordinate(centre.x - reach);
-    const int x1 = CellCoordinate(centre.x + reach);
-    const int z0 = CellCoordinate(centre.z - reach);
-    const int z1 = CellCoordinate(centre.z + reach);
-    for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) {
-            for (const PlacedPet& placed : grid.cells[z * kCellsPerSide + x]) {
-                if (placed.hasSphere && sphere.Intersects(placed.sphere))
-                    met.push_back({placed.id, placed.pet});
-            }
-        }
-    }
+    ForCellsWithin(grid.cells, centre, std::fabs(sphere.GetRadius()) + grid.maxRadius,
+                   [&](const std::vector<PlacedPet>& cell) {
+                       for (const PlacedPet& placed : cell) {
+                           if (placed.hasSphere && sphere.Intersects(placed.sphere))
+                               met.push_back({placed.id, placed.pet});
+                       }
+                   });
     std::sort(met.begin(), met.end());
     for (const MetPet& pet : met)
         meeting.pets.push_back(pet.pet);
