@@ -12,6 +12,7 @@
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
 #include "gui/screens/OptionToggles.h"
+#include "gui/screens/QuitToNextState.h"
 #include "gui/styles/ScreenStyle.h"
 
 namespace Tovu {
@@ -185,6 +186,11 @@ void EngineStateOptions::OnMouseButton(bool down, bool, bool)
 {
     if (m_menu)
         m_menu->OnMouseButton(down, false, false);
+}
+
+void EngineStateOptions::OnQuit()
+{
+    PassQuitToNextState(*this);
 }
 
 }
