@@ -15,7 +15,7 @@ jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz online_reply_fuzz
-    text_entry_fuzz options_menu_fuzz)
+    text_entry_fuzz options_menu_fuzz pet_menus_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -163,6 +163,14 @@ mkdir -p "$seed_options"
 printf '\n4\nSound effects\nMusic\nFull screen\nBack\n' > "$seed_options/shipped.txt"
 printf '3\nSound\nMusic\n$$$5\n' > "$seed_options/short.txt"
 printf '5\nSound\nMusic\nFull screen\nBack\nMore\n' > "$seed_options/five.txt"
+# Seeds: the shipped main menu and pause menu (the first byte chooses: even
+# the main menu, odd the pause menu), one item short, one with a fifth item.
+seed_menus="$build/corpus/pet_menus_fuzz"
+mkdir -p "$seed_menus"
+printf '0\n4\nPlay\nPlayers\nOptions\nQuit\n' > "$seed_menus/main.txt"
+printf '1\n4\nResume\nOptions\nSave and leave\nAchievements\n' > "$seed_menus/pause.txt"
+printf '03\nPlay\nPlayers\n$$$5\n' > "$seed_menus/short.txt"
+printf '15\nResume\nOptions\nSave and leave\nAchievements\nMore\n' > "$seed_menus/five.txt"
 # The player files (the first byte chooses the reader): a roster with a bad
 # name and a count past its end; a progress record whole, one cut inside its
 # pictures, and one without its version line.
