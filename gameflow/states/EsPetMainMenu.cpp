@@ -8,6 +8,7 @@
 #include "gui/players/PlayerNames.h"
 #include "gui/screens/EngineStateOptions.h"
 #include "gui/styles/ScreenStyle.h"
+#include "gameflow/online/ZooListScreen.h"
 #include "gameflow/states/PetMenu.h"
 
 #include <cstdio>
@@ -86,6 +87,11 @@ void Quit()
     RequestQuit();
 }
 
+void OpenZooList()
+{
+    Engine()->ChangeState(kZooListStateName, 1);
+}
+
 }
 
 EsPetMainMenu::EsPetMainMenu() = default;
@@ -96,7 +102,7 @@ bool EsPetMainMenu::Load()
 {
     SingleEngine* engine = Engine();
     m_menu = LoadPetMenu(kMenuFile, "Main menu", engine->GetConfigFloat("vant_choose_button_w"),
-                         engine->GetConfigFloat("vant_choose_button_h"), {&StartGame, &OpenPlayerNames, &OpenOptions, &Quit});
+                         engine->GetConfigFloat("vant_choose_button_h"), {&StartGame, &OpenPlayerNames, &OpenOptions, &Quit, &OpenZooList});
     if (!m_menu)
         return false;
     m_menu->SetLocalPos(kMenuTop, MenuLeft());

@@ -7,11 +7,13 @@ namespace Tovu {
 class GuiMenu;
 
 // The pet game's main menu ("pet-main-menu"), reached from the title's and
-// the demo's start buttons and from the screens it opens: four tiles of
+// the demo's start buttons and from the screens it opens: five tiles of
 // "pet-main-menu.txt" that fly in from below one after another whenever the
 // menu opens, over the screen style. Its items start a game (the player
 // choice, or the name entry while the roster is empty), open the player
-// names, open the options and quit the program. Each opening plays the
+// names, open the options, quit the program and open the list of the zoos
+// on the zoo server ("pet-list-zoos"), where no game is being played that
+// a visit could replace. Each opening plays the
 // sound of config "portal", forgets the players of any earlier game and
 // starts a 20 second count, after which the attract-mode demo ("pet-demo")
 // takes over; while no demo is registered the menu stays and counts again.

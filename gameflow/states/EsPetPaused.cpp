@@ -9,6 +9,7 @@
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/achievements/EsAchievements.h"
 #include "gameflow/online/PetOnline.h"
+#include "gameflow/online/UploadScreen.h"
 #include "gameflow/states/EsPetMain.h"
 #include "gameflow/states/PetMenu.h"
 #include "gameflow/styles/PetStyle.h"
@@ -72,6 +73,11 @@ void OpenAchievements()
     OpenReturningTo(EsAchievements::kStateName, EsPetPaused::kStateName);
 }
 
+void OpenUpload()
+{
+    OpenReturningTo(kUploadStateName, EsPetPaused::kStateName);
+}
+
 }
 
 EsPetPaused::EsPetPaused() = default;
@@ -81,7 +87,7 @@ EsPetPaused::~EsPetPaused() = default;
 bool EsPetPaused::Load()
 {
     m_menu = LoadPetMenu(kMenuFile, "Pause menu", kItemWidth, kItemHeight,
-                         {&Resume, &OpenOptions, &SaveAndLeave, &OpenAchievements});
+                         {&Resume, &OpenOptions, &SaveAndLeave, &OpenAchievements, &OpenUpload});
     if (!m_menu)
         return false;
     m_menu->SetLocalPos(kMenuTop, kMenuLeft);

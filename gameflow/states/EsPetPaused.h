@@ -8,13 +8,14 @@ class GuiMenu;
 
 // The pause menu of a running zoo ("pet-paused"), opened by the zoo's
 // escape key and button and returned to by the options and achievements
-// screens it opens: four tiles of "pet-pause-menu.txt" that fly in
+// screens it opens: five tiles of "pet-pause-menu.txt" that fly in
 // together from below whenever it opens, over the zoo as it was left
 // (drawn, not updated, tinted blue) and the screen style's rising hearts.
 // Its items resume the zoo, open the options, save and leave (the zoo is
 // saved, the achievements screen shows on the way to the title and the
-// statistics go to the zoo server) and open the achievements. The zoo
-// server's replies are handled while it shows.
+// statistics go to the zoo server), open the achievements and put the
+// running zoo on the zoo server ("pet-upload", which comes back here).
+// The zoo server's replies are handled while it shows.
 //
 // Quitting the program while it shows is the zoo's own quit, which saves
 // the zoo once a game has started there; after a save and leave that

@@ -40,7 +40,7 @@ protected:
         GuiLog().clear();
         m_engine->SetSoundPlayer(SharedPtr<SoundPlayer>(new LoggingSoundPlayer));
         Singleton<PlayerNames>::Destroy();
-        for (const char* name : {"choose-player", "get-name", "player-maint", "options"})
+        for (const char* name : {"choose-player", "get-name", "player-maint", "options", "pet-list-zoos"})
             m_engine->RegisterEngineState(name, new RecordingState(&m_log, name));
         m_engine->RegisterEngineState(EsPetMainMenu::kStateName, m_menu = new EsPetMainMenu);
         std::string printed = Printed([&] { ASSERT_TRUE(m_menu->Load()); });
@@ -76,17 +76,17 @@ protected:
     Log m_log;
 };
 
-TEST_F(EsPetMainMenuTest, LoadsFourFlyingTilesElevenByTwoAtRowFourColumnSeven)
+TEST_F(EsPetMainMenuTest, LoadsFiveFlyingTilesElevenByTwoAtRowFourColumnSeven)
 {
     GuiMenu* menu = m_menu->GetMenu();
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->GetNumChildren(), 4);
+    ASSERT_EQ(menu->GetNumChildren(), 5);
     float top = 0;
     float left = 0;
     menu->GetAbsPos(top, left);
     EXPECT_FLOAT_EQ(top, 4.0f);
     EXPECT_FLOAT_EQ(left, 7.0f);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(i).GetPtr());
         ASSERT_NE(tile, nullptr);
@@ -105,7 +105,11 @@ TEST_F(EsPetMainMenuTest, OpeningSaysSoPlaysThePortalSoundAndFliesTheTilesInOneA
         int tile;
         float rowsPerSecond;
         float targetRow;
-    } kCases[] = {{0, -80.0f, 0.0f}, {1, -50.571429f, 2.3f}, {2, -34.222222f, 4.6f}, {3, -23.818182f, 6.9f}};
+    } kCases[] = {{0, -80.0f, 0.0f},
+                  {1, -50.571429f, 2.3f},
+                  {2, -34.222222f, 4.6f},
+                  {3, -23.818182f, 6.9f},
+                  {4, -16.615385f, 9.2f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.tile);
         auto* tile = dynamic_cast<GuiSendable*>(m_menu->GetMenu()->GetChild(c.tile).GetPtr());
@@ -211,7 +215,7 @@ void CountQuitRequest()
     ++QuitRequests();
 }
 
-TEST_F(EsPetMainMenuTest, PlayersOptionsAndQuitDoWhatTheySay)
+TEST_F(EsPetMainMenuTest, PlayersOptionsQuitAndTheZooListDoWhatTheySay)
 {
     Open();
     Choose(1);
@@ -232,6 +236,9 @@ TEST_F(EsPetMainMenuTest, PlayersOptionsAndQuitDoWhatTheySay)
     Printed([&] { m_engine->OnQuit(); });
     EXPECT_EQ(Current(), EsPetMainMenu::kStateName);
     EXPECT_TRUE(std::filesystem::is_empty(GetSaveDir()) || !std::filesystem::exists(GetSaveDir()));
+
+    Choose(4);
+    EXPECT_EQ(Current(), "pet-list-zoos");
 }
 
 // Both menus refuse a menu file they cannot use, each with its own words
@@ -247,9 +254,11 @@ TEST(PetMenuFiles, AMenuFileThatCannotBeReadOrIsShortFailsTheLoad)
         {"pause", nullptr, "Couldn't open Pause menu file"},
         {"main", "", "Expected number of menu items."},
         {"main", "4\nPlay\nPlayers\n", "Failed to load menu text."},
-        {"pause", "3\nResume\nOptions\nSave and leave\n", "Expected 4 items in the Pause menu file, found 3"},
-        {"main", "3\nPlay\nPlayers\nOptions\n", "Expected 4 items in the Main menu file, found 3"},
-        {"main", "0\n", "Expected 4 items in the Main menu file, found 0"},
+        {"pause", "3\nResume\nOptions\nSave and leave\n", "Expected 5 items in the Pause menu file, found 3"},
+        {"pause", "4\nResume\nOptions\nSave and leave\nAchievements\n",
+         "Expected 5 items in the Pause menu file, found 4"},
+        {"main", "4\nPlay\nPlayers\nOptions\nQuit\n", "Expected 5 items in the Main menu file, found 4"},
+        {"main", "0\n", "Expected 5 items in the Main menu file, found 0"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.menu) + " " + (c.file ? c.file : "<no file>"));
@@ -263,21 +272,21 @@ TEST(PetMenuFiles, AMenuFileThatCannotBeReadOrIsShortFailsTheLoad)
     }
 }
 
-TEST(PetMenuFiles, FourItemsOrMoreLoadAndTheFifthHasNoAction)
+TEST(PetMenuFiles, FiveItemsOrMoreLoadAndTheSixthHasNoAction)
 {
     for (const char* menu : {"main", "pause"}) {
         SCOPED_TRACE(menu);
         MenuFileFixture files;
-        files.WriteMenu(menu, "5\nOne\nTwo\nThree\nFour\nFive\n");
+        files.WriteMenu(menu, "6\nOne\nTwo\nThree\nFour\nFive\nSix\n");
         bool isLoaded = false;
         Printed([&] { isLoaded = files.LoadMenu(menu); });
         ASSERT_TRUE(isLoaded);
         GuiMenu* loaded = files.Menu(menu);
         ASSERT_NE(loaded, nullptr);
-        ASSERT_EQ(loaded->GetNumChildren(), 5);
-        // The fifth tile does nothing when chosen: the screen stays.
+        ASSERT_EQ(loaded->GetNumChildren(), 6);
+        // The sixth tile does nothing when chosen: the screen stays.
         files.Open(menu);
-        loaded->GetChild(4)->ExecuteCommand();
+        loaded->GetChild(5)->ExecuteCommand();
         EXPECT_EQ(CurrentStateName(*files.Engine()), files.StateName(menu));
     }
 }

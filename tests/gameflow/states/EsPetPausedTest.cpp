@@ -9,6 +9,7 @@
 #include "engine/core/SingleEngine.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/text/FontManager.h"
+#include "gui/containers/GuiLayout.h"
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
 #include "gui/screens/EngineStateOptions.h"
@@ -16,6 +17,7 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/achievements/EsAchievements.h"
+#include "gameflow/online/EsPetUpload.h"
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/states/EsPetMain.h"
 #include "tests/gameflow/states/PetMenuTestSupport.h"
@@ -91,6 +93,7 @@ protected:
         m_engine->RegisterEngineState(EsPetPaused::kStateName, m_paused = new EsPetPaused);
         m_engine->RegisterEngineState(EngineStateOptions::kStateName, m_options = new EngineStateOptions);
         m_engine->RegisterEngineState(EsAchievements::kStateName, m_achievements = new EsAchievements);
+        m_engine->RegisterEngineState(kUploadStateName, m_upload = new EsPetUpload);
         m_engine->RegisterEngineState("pet-title", new RecordingState(&m_log, "pet-title"));
         const std::string printed = Printed([&] {
             EXPECT_TRUE(m_zoo->Load());
@@ -170,6 +173,7 @@ protected:
     EsPetPaused* m_paused = nullptr;             // owned by the engine
     EngineStateOptions* m_options = nullptr;     // owned by the engine
     EsAchievements* m_achievements = nullptr;    // owned by the engine
+    EsPetUpload* m_upload = nullptr;             // owned by the engine
     std::vector<std::string> m_log;
     double m_time = 0;
 };
@@ -178,7 +182,7 @@ TEST_F(EsPetPausedTest, TheTilesTenByTwoAtRowFiveColumnEightFlyInTogetherInAFift
 {
     GuiMenu* menu = m_paused->GetMenu();
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->GetNumChildren(), 4);
+    ASSERT_EQ(menu->GetNumChildren(), 5);
     float top = 0;
     float left = 0;
     menu->GetAbsPos(top, left);
@@ -190,7 +194,8 @@ TEST_F(EsPetPausedTest, TheTilesTenByTwoAtRowFiveColumnEightFlyInTogetherInAFift
         int tile;
         float rowsPerSecond;
         float targetRow;
-    } kCases[] = {{0, -100.0f, 0.0f}, {1, -89.375f, 2.125f}, {2, -78.75f, 4.25f}, {3, -68.125f, 6.375f}};
+    } kCases[] = {
+        {0, -100.0f, 0.0f}, {1, -89.375f, 2.125f}, {2, -78.75f, 4.25f}, {3, -68.125f, 6.375f}, {4, -57.5f, 8.5f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.tile);
         auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(c.tile).GetPtr());
@@ -240,7 +245,7 @@ TEST_F(EsPetPausedTest, TheZooStandsStillWhileTheServersRepliesAreHandled)
     EXPECT_GT(info->GetPlayTime(), playTime);
 }
 
-TEST_F(EsPetPausedTest, OptionsAndAchievementsReturnToThePauseMenu)
+TEST_F(EsPetPausedTest, OptionsAchievementsAndTheUploadReturnToThePauseMenu)
 {
     ASSERT_NO_FATAL_FAILURE(PlayAndPause());
     m_options->SetNextState("pet-main-menu");
@@ -253,6 +258,19 @@ TEST_F(EsPetPausedTest, OptionsAndAchievementsReturnToThePauseMenu)
     Choose(3);
     EXPECT_EQ(Current(), EsAchievements::kStateName);
     EXPECT_EQ(m_achievements->GetNextState(), EsPetPaused::kStateName);
+
+    Printed([&] { m_achievements->GetLayout()->GetElementByName("ok-button")->ExecuteCommand(); });
+    ASSERT_EQ(Current(), EsPetPaused::kStateName);
+    m_upload->SetNextState("pet-main-menu");
+    Choose(4);
+    EXPECT_EQ(Current(), kUploadStateName);
+    EXPECT_EQ(m_upload->GetNextState(), EsPetPaused::kStateName);
+    // Once the zoo is online the upload screen fades back.
+    EXPECT_TRUE(WaitUntil([&] {
+        Frame();
+        return Current() == EsPetPaused::kStateName;
+    }, 8000));
+    EXPECT_TRUE(m_upload->IsPublished());
 }
 
 TEST_F(EsPetPausedTest, SaveAndLeaveSavesShowsTheAchievementsOnTheWayToTheTitleThenSendsTheStatistics)
@@ -288,6 +306,7 @@ TEST_F(EsPetPausedTest, QuittingFromThePauseMenuOrAScreenItOpenedSavesTheZoo)
         {"the pause menu", {}, EsPetPaused::kStateName},
         {"the options", {1}, EngineStateOptions::kStateName},
         {"the achievements", {3}, EsAchievements::kStateName},
+        {"the upload", {4}, kUploadStateName},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -27,7 +27,7 @@ inline std::string CurrentStateName(const SingleEngine& engine)
     if (!current)
         return "<none>";
     for (const char* name : {"pet-main-menu", "pet-paused", "pet-main", "options", "achievements", "pet-title",
-                             "pet-demo", "choose-player", "get-name", "player-maint"}) {
+                             "pet-demo", "choose-player", "get-name", "player-maint", "pet-list-zoos", "pet-upload"}) {
         if (engine.GetEngineState(name).GetPtr() == current.GetPtr())
             return name;
     }

@@ -1,0 +1,98 @@
+#include "gameflow/states/EsPetLoadFailed.h"
+
+#include "foundation/core/Singleton.h"
+#include "foundation/files/FileSystem.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextWriter.h"
+#include "gui/containers/GuiLayout.h"
+#include "gui/elements/GuiElement.h"
+#include "gui/styles/ScreenStyle.h"
+
+namespace Tovu {
+
+namespace {
+
+const bool s_isRegistered =
+    (Singleton<SingleEngine>::Instance()->RegisterEngineState(EsPetLoadFailed::kStateName, new EsPetLoadFailed),
+     true);
+
+constexpr const char* kTitleState = "pet-title";
+constexpr const char* kFontName = "cheri-1.0";
+// The lines on the kept zoo, below the layout's words and above its button.
+constexpr float kKeptRow = 7.0f;
+constexpr float kKeptLineStep = 1.2f;
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
+
+void BackToTheTitle()
+{
+    Engine()->ChangeState(kTitleState, 1);
+}
+
+}
+
+EsPetLoadFailed::EsPetLoadFailed() = default;
+
+EsPetLoadFailed::~EsPetLoadFailed() = default;
+
+bool EsPetLoadFailed::Load()
+{
+    SharedPtr<GuiLayout> layout(new GuiLayout);
+    if (!layout->OpenAndLoad(kLayoutFile)) {
+        Engine()->ReportError("Failed to load GUI for load failed");
+        return false;
+    }
+    const SharedPtr<GuiElement> ok = layout->GetElementByName("ok-button");
+    if (!ok) {
+        Engine()->ReportError(std::string(kLayoutFile) + " has no element \"ok-button\".");
+        Engine()->ReportError("Failed to load GUI for load failed");
+        return false;
+    }
+    ok->SetCommandFunc(&BackToTheTitle);
+    m_layout = layout;
+    return true;
+}
+
+void EsPetLoadFailed::SetActive(bool active)
+{
+    EngineStateText::SetActive(active);
+    if (!active)
+        m_keptZoo.clear();
+}
+
+void EsPetLoadFailed::Update()
+{
+}
+
+void EsPetLoadFailed::Draw()
+{
+    ScreenStyleDrawBg();
+    ScreenStyleDrawFg();
+}
+
+void EsPetLoadFailed::Draw2d()
+{
+    ScreenStyleDraw2dBg();
+    if (m_layout)
+        m_layout->Render();
+    TextWriter* writer = TextWriter::Get();
+    if (writer && !m_keptZoo.empty()) {
+        Font* font = Singleton<FontManager>::Instance()->GetFont(kFontName);
+        writer->PrintCentre(kKeptRow, "Your zoo is kept in the save folder as", font);
+        writer->PrintCentre(kKeptRow + kKeptLineStep, m_keptZoo, font);
+        writer->PrintCentre(kKeptRow + 2.0f * kKeptLineStep, "in " + GetSaveDir(), font);
+    }
+    ScreenStyleDraw2dFg();
+}
+
+void EsPetLoadFailed::OnMouseButton(bool down, bool ctrl, bool shift)
+{
+    if (m_layout)
+        m_layout->OnMouseButton(down, ctrl, shift);
+}
+
+}
