@@ -71,7 +71,7 @@ void SetUpMenusFuzzing()
     engine->SetSoundPlayer(SharedPtr<SoundPlayer>(new SoundPlayer));
     engine->GetGameState()->SetFileName("gs.cfg");
     for (const char* name : {"back", "choose-player", "get-name", "player-maint", "options", "pet-main",
-                             "achievements", "pet-title", "pet-demo"})
+                             "achievements", "pet-title", "pet-demo", "pet-list-zoos", "pet-upload"})
         engine->RegisterEngineState(name, new StillState);
     if (!Singleton<FontManager>::Instance()->Init())
         std::abort();
