@@ -4,7 +4,8 @@
 #include "foundation/files/FileSystem.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
-#include "scene/text/TextWriter.h"
+#include "gui/buttons/GuiText.h"
+#include "gui/containers/GuiComposite.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
 #include "gui/styles/ScreenStyle.h"
@@ -21,7 +22,10 @@ constexpr const char* kTitleState = "pet-title";
 constexpr const char* kFontName = "cheri-1.0";
 // The lines on the kept zoo, below the layout's words and above its button.
 constexpr float kKeptRow = 7.0f;
-constexpr float kKeptLineStep = 1.2f;
+constexpr float kKeptLineStep = 1.1f;
+// As large as the layout's second line, and centred as it is.
+constexpr float kKeptTextSize = 0.8f;
+constexpr float kCentreColumn = 12.0f;
 
 SingleEngine* Engine()
 {
@@ -79,14 +83,31 @@ void EsPetLoadFailed::Draw2d()
     ScreenStyleDraw2dBg();
     if (m_layout)
         m_layout->Render();
-    TextWriter* writer = TextWriter::Get();
-    if (writer && !m_keptZoo.empty()) {
-        Font* font = Singleton<FontManager>::Instance()->GetFont(kFontName);
-        writer->PrintCentre(kKeptRow, "Your zoo is kept in the save folder as", font);
-        writer->PrintCentre(kKeptRow + kKeptLineStep, m_keptZoo, font);
-        writer->PrintCentre(kKeptRow + 2.0f * kKeptLineStep, "in " + GetSaveDir(), font);
-    }
+    if (m_keptLinesZoo != m_keptZoo)
+        BuildKeptLines();
+    if (m_keptLines)
+        m_keptLines->Render();
     ScreenStyleDraw2dFg();
+}
+
+void EsPetLoadFailed::BuildKeptLines()
+{
+    m_keptLinesZoo = m_keptZoo;
+    m_keptLines = SharedPtr<GuiComposite>();
+    if (m_keptZoo.empty())
+        return;
+    m_keptLines = new GuiComposite;
+    const std::string lines[] = {"Your zoo is kept in the save folder as", m_keptZoo, "in " + GetSaveDir()};
+    float row = kKeptRow;
+    for (const std::string& line : lines) {
+        SharedPtr<GuiText> text(new GuiText);
+        text->SetFont(Singleton<FontManager>::Instance()->GetFont(kFontName));
+        text->SetFontSize(kKeptTextSize);
+        text->SetText(line);
+        text->SetLocalPos(row, kCentreColumn);
+        m_keptLines->AddChild(text);
+        row += kKeptLineStep;
+    }
 }
 
 void EsPetLoadFailed::OnMouseButton(bool down, bool ctrl, bool shift)

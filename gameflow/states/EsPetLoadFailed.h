@@ -6,6 +6,7 @@
 
 namespace Tovu {
 
+class GuiComposite;
 class GuiLayout;
 
 // The screen a zoo that did not load leads to ("pet-load-failed"): the
@@ -43,8 +44,13 @@ public:
     GuiLayout* GetLayout() const { return m_layout.GetPtr(); }
 
 private:
+    // The lines on the kept zoo, made afresh when its name changes.
+    void BuildKeptLines();
+
     SharedPtr<GuiLayout> m_layout;
     std::string m_keptZoo;
+    SharedPtr<GuiComposite> m_keptLines;
+    std::string m_keptLinesZoo;
 };
 
 }
