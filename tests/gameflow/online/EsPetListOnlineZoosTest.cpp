@@ -221,6 +221,21 @@ TEST_F(OnlineScreens, AListReplyWithoutItsZoosOrWithBadIdsShowsWhatItCan)
     EXPECT_EQ(command->GetZooId(), -3);
 }
 
+TEST_F(OnlineScreens, AListOfMoreThanAThousandZoosShowsTheFirstThousand)
+{
+    Enter(kZooListStateName);
+    std::string zoos;
+    for (int i = 0; i < 1003; ++i)
+        zoos += "<zoo><id>" + std::to_string(i) + "</id><name>z</name></zoo>";
+    const std::string printed = Printed(
+        [&] { m_zooList->SetListResult(ParseXml("<?xml version=\"1.0\"?><h/><r><ok/><zoos>" + zoos + "</zoos></r>")); });
+    EXPECT_NE(printed.find("The zoo list holds 1003 zoos; the first 1000 are shown."), std::string::npos) << printed;
+    ASSERT_EQ(m_zooList->GetNumZoos(), 1000);
+    auto* last = dynamic_cast<DownloadCommand*>(ZooButton(999)->GetCommand().GetPtr());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetZooId(), 999);
+}
+
 TEST_F(OnlineScreens, ANameTooLongForItsButtonIsCutShort)
 {
     Enter(kZooListStateName);
