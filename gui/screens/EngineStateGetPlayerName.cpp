@@ -164,7 +164,10 @@ void EngineStateGetPlayerName::Accept()
         m_message = Localise("$$$21");
         return;
     }
+    // The file is the truth: the name is checked against it and added to
+    // what it holds, never to an older copy.
     PlayerNames* roster = Singleton<PlayerNames>::Instance();
+    roster->Load();
     if (roster->IsNameInRoster(name)) {
         m_message = Localise("$$$22");
         return;

@@ -132,9 +132,12 @@ void EngineStatePlayerDelete::OnMouseButton(bool down, bool, bool)
 
 void EngineStatePlayerDelete::DoDelete()
 {
-    // A name that is no longer in the roster (or one the save could not
-    // write away) deletes nothing; the roster has said why.
-    Singleton<PlayerNames>::Instance()->Delete(m_name);
+    // The deletion is made to what the roster file holds, never to an older
+    // copy. A name that is no longer in it (or a save that failed) deletes
+    // nothing; the roster has said why.
+    PlayerNames* roster = Singleton<PlayerNames>::Instance();
+    roster->Load();
+    roster->Delete(m_name);
     ChangeStateIfRegistered(kMainMenuStateName);
 }
 

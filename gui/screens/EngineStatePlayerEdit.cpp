@@ -166,7 +166,10 @@ void EngineStatePlayerEdit::Accept()
         ChangeStateIfRegistered(kMainMenuStateName);
         return;
     }
+    // The file is the truth: the new name is checked against it and the
+    // rename made to what it holds, never to an older copy.
     PlayerNames* roster = Singleton<PlayerNames>::Instance();
+    roster->Load();
     if (roster->IsNameInRoster(name)) {
         m_message = Localise("$$$26");
         return;
