@@ -6,7 +6,10 @@
 #include "scene/text/TextWriter.h"
 #include "gui/containers/GuiMenu.h"
 #include "gui/players/PlayerNames.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateGetPlayerName.h"
 #include "gui/screens/EngineStateOptions.h"
+#include "gui/screens/EngineStatePlayerMaint.h"
 #include "gui/styles/ScreenStyle.h"
 #include "gameflow/online/ZooListScreen.h"
 #include "gameflow/states/PetMenu.h"
@@ -21,9 +24,6 @@ const bool s_isRegistered =
     (Singleton<SingleEngine>::Instance()->RegisterEngineState(EsPetMainMenu::kStateName, new EsPetMainMenu), true);
 
 constexpr const char* kMenuFile = "pet-main-menu.txt";
-constexpr const char* kChoosePlayerState = "choose-player";
-constexpr const char* kGetNameState = "get-name";
-constexpr const char* kPlayerMaintState = "player-maint";
 constexpr const char* kDemoState = "pet-demo";
 constexpr float kMenuTop = 4.0f;
 constexpr float kFlightSeconds = 0.25f;
@@ -61,18 +61,27 @@ const std::string& OpeningSound()
 // player while the roster holds no name.
 void StartGame()
 {
+    SingleEngine* engine = Engine();
+    if (auto* choose = dynamic_cast<EngineStateChoosePlayer*>(
+            engine->GetEngineState(EngineStateChoosePlayer::kStateName).GetPtr()))
+        choose->SetNumPlayers(1);
     PlayerNames* roster = Singleton<PlayerNames>::Instance();
     roster->Load();
     if (roster->GetNumNames() > 0) {
-        Engine()->ChangeState(kChoosePlayerState, 1);
+        engine->ChangeState(EngineStateChoosePlayer::kStateName, 1);
         return;
     }
-    Engine()->ChangeState(kGetNameState, 1);
+    // The name entry starts each activation at player 0; the index is set
+    // once it shows.
+    engine->ChangeState(EngineStateGetPlayerName::kStateName, 1);
+    if (auto* getName = dynamic_cast<EngineStateGetPlayerName*>(
+            engine->GetEngineState(EngineStateGetPlayerName::kStateName).GetPtr()))
+        getName->SetPlayerIndex(0);
 }
 
 void OpenPlayerNames()
 {
-    Engine()->ChangeState(kPlayerMaintState, 1);
+    Engine()->ChangeState(EngineStatePlayerMaint::kStateName, 1);
 }
 
 void OpenOptions()

@@ -77,10 +77,15 @@ void ChangeToNextStateOfCurrent()
     const SharedPtr<EngineState> current = Engine()->GetCurrentState();
     if (!current)
         return;
-    const std::string next = current->GetNextState();
-    if (next.empty() || !Engine()->GetEngineState(next))
-        return;
-    Engine()->ChangeState(next, 1);
+    ChangeStateIfRegistered(current->GetNextState());
+}
+
+bool ChangeStateIfRegistered(const std::string& name)
+{
+    if (name.empty() || !Engine()->GetEngineState(name))
+        return false;
+    Engine()->ChangeState(name, 1);
+    return true;
 }
 
 EngineStateOptions::EngineStateOptions() = default;

@@ -56,4 +56,8 @@ private:
 // state, unless that name is empty or names no registered state.
 void ChangeToNextStateOfCurrent();
 
+// Changes at once to the named state, unless the name is empty or names no
+// registered state; then nothing happens. Whether the name was followed.
+bool ChangeStateIfRegistered(const std::string& name);
+
 }

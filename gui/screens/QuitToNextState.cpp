@@ -11,16 +11,17 @@ namespace Tovu {
 
 void PassQuitToNextState(EngineState& screen)
 {
-    // The screens whose quit is being passed on, outermost first.
-    static std::vector<const EngineState*> s_passing;
-    if (std::find(s_passing.begin(), s_passing.end(), &screen) != s_passing.end())
-        return;
+    // The screens that have had the quit being handed on, first the one the
+    // engine told.
+    static std::vector<const EngineState*> s_told;
     const SharedPtr<EngineState> next = Singleton<SingleEngine>::Instance()->GetEngineState(screen.GetNextState());
     if (!next || next.GetPtr() == &screen)
         return;
-    s_passing.push_back(&screen);
+    if (std::find(s_told.begin(), s_told.end(), next.GetPtr()) != s_told.end())
+        return;
+    s_told.push_back(&screen);
     next->OnQuit();
-    s_passing.pop_back();
+    s_told.pop_back();
 }
 
 }

@@ -10,7 +10,7 @@ class EngineState;
 // zoo saves the zoo. The quit goes to the state registered under the
 // screen's next state when there is one and it is not the screen itself.
 // Screens that name one another in a ring pass a quit round it only once:
-// a screen already passing it on lets it end there.
+// it is never handed to a screen that has already had it.
 void PassQuitToNextState(EngineState& screen);
 
 }

@@ -8,6 +8,8 @@
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
 #include "gui/players/PlayerNames.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
+#include "gui/screens/EngineStateGetPlayerName.h"
 #include "gui/screens/EngineStateOptions.h"
 #include "tests/gameflow/states/PetMenuTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -27,8 +29,9 @@ namespace {
 using Log = std::vector<std::string>;
 
 // The main menu over the shipped data, registered as "pet-main-menu" beside
-// recording states for every screen it leads to (not the demo, which each
-// test registers when it wants it), a sound player that logs the effects
+// the choose-player and name-entry screens and recording states for the
+// other screens it leads to (not the demo, which each test registers when
+// it wants it), a sound player that logs the effects
 // it is asked for, and the letters loaded.
 class EsPetMainMenuTest : public TextScreenTest {
 protected:
@@ -40,11 +43,18 @@ protected:
         GuiLog().clear();
         m_engine->SetSoundPlayer(SharedPtr<SoundPlayer>(new LoggingSoundPlayer));
         Singleton<PlayerNames>::Destroy();
-        for (const char* name : {"choose-player", "get-name", "player-maint", "options", "pet-list-zoos"})
+        for (const char* name : {"player-maint", "options", "pet-list-zoos"})
             m_engine->RegisterEngineState(name, new RecordingState(&m_log, name));
+        m_engine->RegisterEngineState(EngineStateChoosePlayer::kStateName, m_choose = new EngineStateChoosePlayer);
+        m_engine->RegisterEngineState(EngineStateGetPlayerName::kStateName, m_getName = new EngineStateGetPlayerName);
         m_engine->RegisterEngineState(EsPetMainMenu::kStateName, m_menu = new EsPetMainMenu);
         std::string printed = Printed([&] { ASSERT_TRUE(m_menu->Load()); });
         EXPECT_EQ(printed, "");
+        printed = Printed([&] {
+            EXPECT_TRUE(m_choose->Load());
+            EXPECT_TRUE(m_getName->Load());
+        });
+        EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
     }
     void TearDown() override
     {
@@ -72,7 +82,9 @@ protected:
     std::string Current() const { return CurrentStateName(*m_engine.operator->()); }
     void Choose(int item) { Printed([&] { m_menu->GetMenu()->GetChild(item)->ExecuteCommand(); }); }
 
-    EsPetMainMenu* m_menu = nullptr;  // owned by the engine
+    EsPetMainMenu* m_menu = nullptr;                // owned by the engine
+    EngineStateChoosePlayer* m_choose = nullptr;    // owned by the engine
+    EngineStateGetPlayerName* m_getName = nullptr;  // owned by the engine
     Log m_log;
 };
 
@@ -191,7 +203,12 @@ TEST_F(EsPetMainMenuTest, PlayGoesToTheNameEntryWhileTheRosterIsEmptyAndToThePla
 {
     Open();
     Choose(0);
+    // A game of one player is set up, whose name is asked for first.
     EXPECT_EQ(Current(), "get-name");
+    EXPECT_EQ(m_engine->GetGameState()->GetNumPlayers(), 1);
+    EXPECT_EQ(m_choose->GetNumPlayers(), 1);
+    EXPECT_EQ(m_getName->GetNumPlayers(), 1);
+    EXPECT_EQ(m_getName->GetPlayerIndex(), 0);
 
     // A name saved by an earlier run: the menu reads the roster again.
     Open();
@@ -201,6 +218,8 @@ TEST_F(EsPetMainMenuTest, PlayGoesToTheNameEntryWhileTheRosterIsEmptyAndToThePla
     Choose(0);
     EXPECT_EQ(Current(), "choose-player");
     EXPECT_EQ(Singleton<PlayerNames>::Instance()->GetNumNames(), 1);
+    EXPECT_EQ(m_engine->GetGameState()->GetNumPlayers(), 1);
+    EXPECT_EQ(m_choose->GetNumPlayers(), 1);
 }
 
 // The shell's quit, as the test sees it.

@@ -250,7 +250,12 @@ TEST_P(PetMenusDrawn, TheMainMenusTilesShowTheirWordsAndAClickDoesWhatTheTileSay
     EXPECT_EQ(Current(), EngineStateOptions::kStateName);
     EXPECT_EQ(m_options->GetNextState(), EsPetMainMenu::kStateName);
 
-    // Players, then Quit.
+    // Play, with no name in the roster: the name entry. Then Players, then
+    // Quit.
+    Printed([&] { m_engine->ChangeState(EsPetMainMenu::kStateName, 1); });
+    RunFrames(25);
+    ClickAt(AtCell(5.0f, 12.5f));
+    EXPECT_EQ(Current(), "get-name");
     Printed([&] { m_engine->ChangeState(EsPetMainMenu::kStateName, 1); });
     RunFrames(25);
     ClickAt(AtCell(7.3f, 12.5f));
