@@ -21,8 +21,8 @@ const bool s_isRegistered =
 constexpr const char* kTitleState = "pet-title";
 constexpr const char* kFontName = "cheri-1.0";
 // The lines on the kept zoo, below the layout's words and above its button.
-constexpr float kKeptRow = 7.0f;
-constexpr float kKeptLineStep = 1.1f;
+constexpr float kKeptRow = 6.4f;
+constexpr float kKeptLineStep = 1.0f;
 // As large as the layout's second line, and centred as it is.
 constexpr float kKeptTextSize = 0.8f;
 constexpr float kCentreColumn = 12.0f;

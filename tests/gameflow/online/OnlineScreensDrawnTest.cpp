@@ -258,16 +258,16 @@ TEST_P(OnlineScreensDrawn, TheLoadFailedScreenSaysWhatHappenedAndItsOkButtonGoes
     DrawFrame("load-failed-" + Size() + ".png");
     const std::vector<unsigned char> shown = DrawPlainFrame();
     // The two lines of the layout, the three on the kept zoo, and the OK
-    // button at rows 11.5 to 13.1, columns 10 to 14.
-    for (float row : {2.5f, 4.0f, 6.0f, 7.1f, 8.2f}) {
+    // button at rows 10.6 to 12.2, columns 10 to 14.
+    for (float row : {2.5f, 4.0f, 6.2f, 7.2f, 8.2f}) {
         SCOPED_TRACE(row);
         EXPECT_GT(WhiteInCells(shown, row, 2.0f, row + 1.0f, 22.0f), CellPixels(1, 1) / 2);
     }
-    EXPECT_GT(ChangedInCells(empty, shown, 11.7f, 10.2f, 12.9f, 13.8f), CellPixels(1.2f, 3.6f) * 2 / 3);
+    EXPECT_GT(ChangedInCells(empty, shown, 10.8f, 10.2f, 12.0f, 13.8f), CellPixels(1.2f, 3.6f) * 2 / 3);
     // A click beside the button does nothing; on it, the title.
-    ClickAt(AtCell(12.3f, 17.0f));
+    ClickAt(AtCell(11.4f, 17.0f));
     EXPECT_TRUE(IsCurrent(EsPetLoadFailed::kStateName));
-    ClickAt(AtCell(12.3f, 12.0f));
+    ClickAt(AtCell(11.4f, 12.0f));
     EXPECT_TRUE(IsCurrent("pet-title"));
 }
 
