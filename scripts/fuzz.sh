@@ -15,7 +15,7 @@ jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz online_reply_fuzz
-    text_entry_fuzz options_menu_fuzz)
+    text_entry_fuzz options_menu_fuzz pet_menus_fuzz zoo_list_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -163,6 +163,14 @@ mkdir -p "$seed_options"
 printf '\n4\nSound effects\nMusic\nFull screen\nBack\n' > "$seed_options/shipped.txt"
 printf '3\nSound\nMusic\n$$$5\n' > "$seed_options/short.txt"
 printf '5\nSound\nMusic\nFull screen\nBack\nMore\n' > "$seed_options/five.txt"
+# Seeds: the shipped main menu and pause menu (the first byte chooses: even
+# the main menu, odd the pause menu), one item short, one with a sixth item.
+seed_menus="$build/corpus/pet_menus_fuzz"
+mkdir -p "$seed_menus"
+printf '0\n5\nPlay\nPlayers\nOptions\nQuit\nVisit a zoo\n' > "$seed_menus/main.txt"
+printf '1\n5\nResume\nOptions\nSave and leave\nAchievements\nPut zoo online\n' > "$seed_menus/pause.txt"
+printf '03\nPlay\nPlayers\n$$$5\n' > "$seed_menus/short.txt"
+printf '16\nResume\nOptions\nSave and leave\nAchievements\nUpload\nMore\n' > "$seed_menus/six.txt"
 # The player files (the first byte chooses the reader): a roster with a bad
 # name and a count past its end; a progress record whole, one cut inside its
 # pictures, and one without its version line.
@@ -283,6 +291,19 @@ pencil
 0
 end
 </data></r>'; } > "$seed_online/download.txt"
+
+# The zoo list's replies (the first byte chooses: even a whole reply, odd
+# its XML alone; the second byte's bits are the page presses, 1 the next
+# page): five zoos turned to the second page and back, nine with an id that
+# is no number, and a reply without its "zoos" element.
+seed_zoos="$build/corpus/zoo_list_fuzz"
+mkdir -p "$seed_zoos"
+zoo_entries() { local i; for i in $(seq "$1" "$2"); do printf '<zoo><id>%d</id><name>keeper %d</name></zoo>' "$i" "$i"; done; }
+{ printf '\x00\x05'; http_reply 200 "<?xml version=\"1.0\"?><head/><r><ok/><zoos>$(zoo_entries 1 5)</zoos></r>"; } \
+    > "$seed_zoos/five.txt"
+printf '\x01\xff<?xml version="1.0"?><h/><r><ok/><zoos>%s<zoo><id>x</id><name>no</name></zoo></zoos></r>' \
+    "$(zoo_entries 10 18)" > "$seed_zoos/nine.txt"
+printf '\x01\x01<?xml version="1.0"?><r><ok/><zoos/></r>' > "$seed_zoos/no-zoos.txt"
 
 # Text entry: a maximum of 8, a name typed with punctuation and arrows, and
 # pastes of a path with a line end and of bytes above 127.

@@ -8,6 +8,7 @@
 #include "scene/text/TextWriter.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
+#include "gui/screens/QuitToNextState.h"
 #include "gui/styles/ScreenStyle.h"
 #include "gameflow/achievements/AchManager.h"
 #include "gameflow/online/PetOnline.h"
@@ -143,6 +144,11 @@ void EsAchievements::OnMouseButton(bool down, bool, bool)
 
 void EsAchievements::OnTimeout()
 {
+}
+
+void EsAchievements::OnQuit()
+{
+    PassQuitToNextState(*this);
 }
 
 }

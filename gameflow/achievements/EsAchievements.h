@@ -14,7 +14,11 @@ class GuiLayout;
 // screen leaves for its next state, which whoever opens it sets: at once by
 // the layout's "ok-button", or with a fade once the row below the last
 // drawn entry has risen above row 5. It never times out, and the zoo
-// server's replies are handled while it shows.
+// server's replies are handled while it shows. Quitting the program while
+// it shows is its next state's quit (PassQuitToNextState): opened from the
+// pause menu it saves the running zoo as the pause menu does; after the
+// pause menu's save and leave, its next state is the title, which saves
+// nothing.
 class EsAchievements : public EngineStateText {
 public:
     static constexpr const char* kStateName = "achievements";
@@ -31,6 +35,7 @@ public:
     void Draw2d() override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
     void OnTimeout() override;
+    void OnQuit() override;
 
     // The text row at which the list starts this frame.
     float GetScrollRow() const { return m_scrollRow; }

@@ -121,7 +121,7 @@ bool PetOnline::Download(int zooId)
 bool PetOnline::CopyUploadedFile(int task)
 {
     const std::string url = Url(task) + "&playerid=" + ToString(m_playerId);
-    return Queue(new PetOnlineCopyUploadedFile(url), PetOnlineCopyUploadedFile::kLimit);
+    return Queue(new PetOnlineCopyUploadedFile(url, task), PetOnlineCopyUploadedFile::kLimit);
 }
 
 bool PetOnline::SendStats(const SharedPtr<PetPlayerInfo>& player)

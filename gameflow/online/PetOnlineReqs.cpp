@@ -16,7 +16,9 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/online/PetOnline.h"
+#include "gameflow/online/UploadScreen.h"
 #include "gameflow/online/ZooListScreen.h"
+#include "gameflow/states/EsPetLoadFailed.h"
 
 #include <climits>
 #include <cstdio>
@@ -66,6 +68,17 @@ bool IsZooListCurrent()
     return current && current.GetPtr() == Engine()->GetEngineState(kZooListStateName).GetPtr();
 }
 
+ZooListScreen* FindZooList()
+{
+    return dynamic_cast<ZooListScreen*>(Engine()->GetEngineState(kZooListStateName).GetPtr());
+}
+
+void EndUpload(int copyTask, bool isPublished)
+{
+    if (auto* screen = dynamic_cast<UploadScreen*>(Engine()->GetEngineState(kUploadStateName).GetPtr()))
+        screen->OnUploadEnded(copyTask, isPublished);
+}
+
 }
 
 std::string GetReplyFailure(const HttpResult& result, const std::string& url)
@@ -91,10 +104,15 @@ void PetListReq::HandleResult()
 
 void PetListReq::HandleReply(const HttpResult& result)
 {
-    if (!GetReplyFailure(result, GetUrl()).empty())
+    const std::string failure = GetReplyFailure(result, GetUrl());
+    ZooListScreen* screen = FindZooList();
+    if (!failure.empty()) {
+        ReportError("Couldn't get the list of zoos: " + failure);
+        if (screen)
+            screen->OnListFailed(failure);
         return;
-    const SharedPtr<EngineState> state = Engine()->GetEngineState(kZooListStateName);
-    if (ZooListScreen* screen = dynamic_cast<ZooListScreen*>(state.GetPtr()))
+    }
+    if (screen)
         screen->SetListResult(result.GetXml());
 }
 
@@ -139,9 +157,15 @@ void PetOnlineUpload::HandleReply(const HttpResult& result)
     const std::string failure = GetReplyFailure(result, GetUrl());
     if (!failure.empty()) {
         ReportError("UPLOAD FAILED: " + failure);
+        EndUpload(m_copyTask, false);
         return;
     }
-    Singleton<PetOnline>::Instance()->CopyUploadedFile(m_copyTask);
+    // A copy refused by its limit would leave the upload unpublished, and
+    // the upload screen waiting for it.
+    if (!Singleton<PetOnline>::Instance()->CopyUploadedFile(m_copyTask)) {
+        ReportError("Copy request failed: too many copy requests at once");
+        EndUpload(m_copyTask, false);
+    }
 }
 
 PetOnlineDownload::PetOnlineDownload(const std::string& url)
@@ -156,11 +180,6 @@ void PetOnlineDownload::HandleResult()
 
 void PetOnlineDownload::HandleReply(const HttpResult& result)
 {
-    if (!GetReplyFailure(result, GetUrl()).empty())
-        return;
-    const XmlNode data = AnswerElement(result, "data");
-    if (data.IsEmpty())
-        return;
     // Only the screen the zoo was chosen on may act on it: in any other
     // state the reply is stale, and acting on it would replace the players
     // and wipe the zoo being played without saving it.
@@ -168,10 +187,21 @@ void PetOnlineDownload::HandleReply(const HttpResult& result)
         std::printf("Downloaded zoo ignored: the zoo list is no longer shown.\n");
         return;
     }
+    std::string failure = GetReplyFailure(result, GetUrl());
+    const XmlNode data = failure.empty() ? AnswerElement(result, "data") : XmlNode();
+    if (failure.empty() && data.IsEmpty())
+        failure = "the answer holds no zoo";
+    if (!failure.empty()) {
+        ReportError("Couldn't download the zoo: " + failure);
+        if (ZooListScreen* screen = FindZooList())
+            screen->OnDownloadFailed(failure);
+        return;
+    }
     PlayDownloadedZoo(data.GetText(0));
 }
 
-PetOnlineCopyUploadedFile::PetOnlineCopyUploadedFile(const std::string& url) : OnlineReq(url, kHttpGet, kName)
+PetOnlineCopyUploadedFile::PetOnlineCopyUploadedFile(const std::string& url, int task)
+    : OnlineReq(url, kHttpGet, kName), m_task(task)
 {
 }
 
@@ -185,6 +215,7 @@ void PetOnlineCopyUploadedFile::HandleReply(const HttpResult& result)
     const std::string failure = GetReplyFailure(result, GetUrl());
     if (!failure.empty())
         ReportError("Copy request failed: " + failure);
+    EndUpload(m_task, failure.empty());
 }
 
 PetSendStatsReq::PetSendStatsReq(const std::string& url) : OnlineReq(url, kHttpGet, kName) {}
@@ -211,6 +242,8 @@ bool PlayDownloadedZoo(const std::string& levelText)
     }
     if (result != 1) {
         file->ReportError("Failed to load level.");
+        // The player is told, and starts again from the title.
+        Engine()->ChangeState(EsPetLoadFailed::kStateName, 1);
         return false;
     }
     BuildBoxMaps();

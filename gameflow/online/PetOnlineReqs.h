@@ -25,7 +25,8 @@ class PetPlayerInfo;
 // success.
 std::string GetReplyFailure(const HttpResult& result, const std::string& url);
 
-// Task 1: hands the parsed reply to the zoo-list screen.
+// Task 1: hands the parsed reply to the zoo-list screen; a failure is
+// reported and the screen told, for the player to see.
 class PetListReq : public OnlineReq {
 public:
     static constexpr const char* kName = "list-req";
@@ -50,7 +51,8 @@ private:
 };
 
 // Tasks 3 and 4, POST; a success is followed by the copy request of its
-// copy task (6 after a level, 7 after a picture).
+// copy task (6 after a level, 7 after a picture). A failure ends the
+// upload for the upload screen.
 class PetOnlineUpload : public OnlineReq {
 public:
     static constexpr const char* kName = "upload";
@@ -65,6 +67,8 @@ private:
 };
 
 // Task 5: the chosen zoo, played at once as a visit that saves nothing.
+// A reply without the zoo is told to the zoo-list screen while it shows;
+// a zoo that does not load goes to the load-failed screen.
 class PetOnlineDownload : public OnlineReq {
 public:
     static constexpr const char* kName = "download";
@@ -74,14 +78,19 @@ public:
     void HandleReply(const HttpResult& result);
 };
 
-// Tasks 6 and 7: publishes what was uploaded.
+// Tasks 6 and 7: publishes what was uploaded; its answer, or its failure,
+// ends the upload for the upload screen.
 class PetOnlineCopyUploadedFile : public OnlineReq {
 public:
     static constexpr const char* kName = "copy-uploaded-file";
     static constexpr int kLimit = 2;
-    explicit PetOnlineCopyUploadedFile(const std::string& url);
+    PetOnlineCopyUploadedFile(const std::string& url, int task);
     void HandleResult() override;
     void HandleReply(const HttpResult& result);
+    int GetTask() const { return m_task; }
+
+private:
+    int m_task;
 };
 
 // Task 10: the reply is not read.
@@ -97,7 +106,8 @@ public:
 // player "game over" that never saves, the level is read from the text
 // (strictly, as a save is) and built, and the zoo-play state starts. False
 // after "Failed to load level." when the text does not load; the players
-// have been replaced by then.
+// have been replaced and the level emptied by then, and the load-failed
+// screen ("pet-load-failed") shows, which leads back to the title.
 bool PlayDownloadedZoo(const std::string& levelText);
 
 }

@@ -569,14 +569,18 @@ void EsPetMain::OnQuit()
 {
     // The pictures being written are whole before the program ends.
     FinishScreenshots(true);
-    // A zoo that never started holds nothing of the player's to save, and
-    // saving it would put an empty zoo in place of the one on disc.
+    SaveStartedZoo();
+}
+
+bool EsPetMain::SaveStartedZoo()
+{
     if (!m_isGameStarted || SaveGame())
-        return;
+        return true;
     const PlayerInfo* info = GetPlayerInfo(0);
     Engine()->ShowMessageBox(kSaveFailedTitle, "The zoo of " + (info ? info->GetName() : std::string()) +
                                                    " could not be saved. The file errors.txt in " + GetSaveDir() +
                                                    " says why.");
+    return false;
 }
 
 SharedPtr<GuiElement> EsPetMain::GetEscapeButton() const

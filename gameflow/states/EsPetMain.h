@@ -96,7 +96,7 @@ public:
     // Escape (27) pauses on its release; every other key goes to the
     // object in use.
     void OnKey(char key, bool down) override;
-    // Saves player 0's zoo and progress.
+    // Lets the pictures being written finish, then SaveStartedZoo.
     void OnQuit() override;
     void DrawPlayerScene() override;
     void DrawPlayerOverlay() override;
@@ -105,6 +105,13 @@ public:
     virtual SharedPtr<ControlStyle> CreateControlStyle();
     // Called in the middle of each frame's update; nothing here.
     virtual void UpdateHook() {}
+
+    // Saves player 0's zoo and progress (SaveGame) once a game has started
+    // here; before that the zoo holds nothing of the player's, and saving it
+    // would put an empty zoo over the one on disc. A save that fails is
+    // reported and told to the player in a message box, which stays seen
+    // whatever screen follows. False only for a save that failed.
+    bool SaveStartedZoo();
 
     // The camera of player screen i; null for an index without a screen.
     SharedPtr<Camera> GetCamera(int i) const;

@@ -4,6 +4,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/core/StringUtils.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +37,28 @@ std::string Printable(const std::string& name)
     return "\"" + text + "\"";
 }
 
+// A roster holds few names; a note naming more than this is no note of ours.
+constexpr int kMaxPendingNames = 100000;
+
+PlayerNames::StepObserver s_stepObserver = nullptr;
+
+void Observe(PlayerNames::Step step)
+{
+    if (s_stepObserver)
+        s_stepObserver(step);
+}
+
+// An id line: its leading number, or -1 when it starts with none.
+int ParseId(const std::string& line)
+{
+    const char* text = line.c_str();
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || value < INT_MIN || value > INT_MAX)
+        return -1;
+    return static_cast<int>(value);
+}
+
 }
 
 bool IsValidPlayerName(const std::string& name)
@@ -56,44 +79,140 @@ std::string PlayerNames::GetFileName()
     return GetSaveDir() + "playernames.cfg";
 }
 
-bool PlayerNames::Load()
+std::string PlayerNames::GetPendingFileName()
 {
-    m_entries.clear();
+    return GetSaveDir() + "playernames-pending.cfg";
+}
+
+void PlayerNames::SetStepObserver(StepObserver observer)
+{
+    s_stepObserver = observer;
+}
+
+void PlayerNames::ReadFile(std::vector<NameIdPair>& entries)
+{
+    entries.clear();
     // The roster is always a plain file of the save folder, never a member
     // of the data archive.
     File file(true, File::kImplPlain);
     if (!file.OpenRead(GetFileName(), false, false))
-        return true;
+        return;
     int count = 0;
-    if (!file.GetInteger(count))
-        return true;
-    // Names and ids are read side by side first, so that dropping a bad
-    // name drops its own id and not the next player's. The count is not
-    // trusted: reading stops where the file ends.
+    if (!file.GetInteger(count) || count <= 0)
+        return;
+    // The writer puts nothing but names and ids after the count, so each
+    // line is taken by its place: a line that is empty or a comment is a
+    // bad name and goes with its own id, and never moves the next player's
+    // name or id up a line. The count is not trusted: reading stops where
+    // the file ends.
     std::vector<NameIdPair> read;
     std::vector<int> lineNumbers;
-    for (int i = 0; i < count; ++i) {
+    std::string line;
+    while (read.size() < static_cast<size_t>(count) && file.GetString(line)) {
+        Trim(line);
         NameIdPair entry;
-        if (!file.GetDataLine(entry.name))
-            break;
+        entry.name = line;
         read.push_back(entry);
         lineNumbers.push_back(file.GetLineNumber());
     }
     for (NameIdPair& entry : read) {
-        std::string line;
-        if (!file.GetDataLine(line))
+        if (!file.GetString(line))
             break;
-        entry.id = std::atoi(line.c_str());
+        Trim(line);
+        entry.id = ParseId(line);
     }
     for (size_t i = 0; i < read.size(); ++i) {
         if (IsValidPlayerName(read[i].name)) {
-            m_entries.push_back(read[i]);
+            entries.push_back(read[i]);
         } else {
             ReportError(file.GetName() + ", Line " + ToString(lineNumbers[i]) + ": ");
             ReportError("Bad player name " + Printable(read[i].name) + " dropped from the roster.");
         }
     }
+}
+
+bool PlayerNames::Load()
+{
+    ReadFile(m_entries);
+    if (m_hook)
+        FinishPendingChange();
     return true;
+}
+
+bool PlayerNames::NotePendingChange(const std::string& change, const std::vector<std::string>& names)
+{
+    const std::string name = GetPendingFileName();
+    File file(true, File::kImplPlain);
+    if (!file.OpenWrite(name, kRosterVersion, false, false, true)) {
+        ReportError("Couldn't note the player change in " + name);
+        return false;
+    }
+    bool isWritten = file.WriteComment("// The roster's change not yet finished: rename or delete");
+    isWritten = isWritten && file.Write(change);
+    isWritten = isWritten && file.WriteComment("// Number of names, then the names (a rename's old one first)");
+    isWritten = isWritten && file.WriteInteger(static_cast<int>(names.size()));
+    for (const std::string& entry : names)
+        isWritten = isWritten && file.Write(entry);
+    if (!file.Close() || !isWritten) {
+        ReportError("Couldn't note the player change in " + name);
+        return false;
+    }
+    Observe(Step::PendingNoted);
+    return true;
+}
+
+void PlayerNames::DropPendingChange()
+{
+    RemoveFile(GetPendingFileName());
+}
+
+void PlayerNames::FinishPendingChange()
+{
+    File file(true, File::kImplPlain);
+    if (!file.OpenRead(GetPendingFileName(), false, false)) {
+        // No note, or one that is not even a versioned file.
+        if (RemoveFile(GetPendingFileName()) != 0)
+            ReportError("Bad note of an unfinished player change: dropped, no file of a player touched.");
+        return;
+    }
+    std::string change;
+    int count = 0;
+    std::vector<std::string> names;
+    bool isRead = file.GetDataLine(change) && file.GetInteger(count) && count >= 0 && count <= kMaxPendingNames;
+    for (int i = 0; isRead && i < count; ++i) {
+        std::string entry;
+        isRead = file.GetDataLine(entry) && IsValidPlayerName(entry);
+        names.push_back(entry);
+    }
+    const bool isRename = change == "rename" && names.size() == 2;
+    if (!isRead || (!isRename && change != "delete")) {
+        file.ReportError("Bad note of an unfinished player change: dropped, no file of a player touched.");
+        DropPendingChange();
+        return;
+    }
+    // The roster file decides: the files follow it only when it holds the
+    // change, whatever the copy in memory holds.
+    std::vector<NameIdPair> onDisk;
+    ReadFile(onDisk);
+    const auto isOnDisk = [&onDisk](const std::string& name) {
+        for (const NameIdPair& entry : onDisk) {
+            if (entry.name == name)
+                return true;
+        }
+        return false;
+    };
+    // Both steps may have been done in part already: a file that has been
+    // moved or removed is no longer there to move or remove again.
+    if (isRename) {
+        if (isOnDisk(names[1]) && !isOnDisk(names[0]))
+            m_hook->RenamePlayer(names[0], names[1]);
+    } else {
+        for (const std::string& name : names) {
+            if (!isOnDisk(name))
+                m_hook->DeletePlayer(name);
+        }
+    }
+    DropPendingChange();
 }
 
 bool PlayerNames::Save()
@@ -166,6 +285,8 @@ bool PlayerNames::SetId(const std::string& name, int id)
 
 bool PlayerNames::Rename(const std::string& oldName, const std::string& newName)
 {
+    if (m_hook)
+        FinishPendingChange();
     const int index = Find(oldName);
     if (index < 0)
         return false;
@@ -176,20 +297,32 @@ bool PlayerNames::Rename(const std::string& oldName, const std::string& newName)
     // The files move only once the roster file names their new owner; a
     // roster that could not be saved keeps the old name, here as on disk,
     // so that no name is left without its files.
+    if (m_hook && !NotePendingChange("rename", {oldName, newName}))
+        return false;
     const NameIdPair old = m_entries[static_cast<size_t>(index)];
     m_entries[static_cast<size_t>(index)] = NameIdPair{newName, -1};
     if (!Save()) {
         m_entries[static_cast<size_t>(index)] = old;
+        if (m_hook)
+            DropPendingChange();
         return false;
     }
-    if (m_hook)
+    if (m_hook) {
+        Observe(Step::RosterSaved);
         m_hook->RenamePlayer(oldName, newName);
+        Observe(Step::FilesChanged);
+        DropPendingChange();
+    }
     return true;
 }
 
 bool PlayerNames::Delete(const std::string& name)
 {
+    if (m_hook)
+        FinishPendingChange();
     if (Find(name) < 0)
+        return false;
+    if (m_hook && !NotePendingChange("delete", {name}))
         return false;
     const std::vector<NameIdPair> old = m_entries;
     std::vector<NameIdPair> kept;
@@ -200,10 +333,16 @@ bool PlayerNames::Delete(const std::string& name)
     m_entries = kept;
     if (!Save()) {
         m_entries = old;
+        if (m_hook)
+            DropPendingChange();
         return false;
     }
-    if (m_hook)
+    if (m_hook) {
+        Observe(Step::RosterSaved);
         m_hook->DeletePlayer(name);
+        Observe(Step::FilesChanged);
+        DropPendingChange();
+    }
     return true;
 }
 
@@ -211,14 +350,26 @@ bool PlayerNames::DeleteAll()
 {
     Load();
     const std::vector<NameIdPair> old = m_entries;
+    if (m_hook) {
+        std::vector<std::string> names;
+        for (const NameIdPair& entry : old)
+            names.push_back(entry.name);
+        if (!NotePendingChange("delete", names))
+            return false;
+    }
     m_entries.clear();
     if (!Save()) {
         m_entries = old;
+        if (m_hook)
+            DropPendingChange();
         return false;
     }
     if (m_hook) {
+        Observe(Step::RosterSaved);
         for (const NameIdPair& entry : old)
             m_hook->DeletePlayer(entry.name);
+        Observe(Step::FilesChanged);
+        DropPendingChange();
     }
     return true;
 }

@@ -30,6 +30,15 @@ bool IsValidPlayerName(const std::string& name);
 // line, the count, the names one a line, then the ids one a line. The
 // screens load it before they show names; adding changes the copy only and
 // the caller saves. Names are compared byte for byte. Main thread only.
+//
+// A rename or a delete changes the roster file first and the player's
+// files after it, through the hook. So that a crash between the two never
+// leaves a name without its files, the change is first noted in
+// "playernames-pending.cfg"; the note goes once the files are done. A note
+// still there at the next Load (or change) with a hook installed is
+// finished: the files follow the roster file when it holds the change, and
+// nothing happens when it does not. Each file is written whole under a
+// temporary name and renamed into place.
 class PlayerNames {
 public:
     struct NameIdPair {
@@ -37,9 +46,18 @@ public:
         int id = -1;
     };
 
+    // The moments of a rename or a delete, for tests that stop the program
+    // there.
+    enum class Step { PendingNoted, RosterSaved, FilesChanged };
+    using StepObserver = void (*)(Step step);
+
     // Empties the roster and reads the file. No file, or no count, gives an
-    // empty roster; a count beyond the file's end stops at its end; a name
-    // that is no valid player name is dropped with a message, with its id.
+    // empty roster; a count beyond the file's end stops at its end. The
+    // lines after the count are taken by their place: the count's lines of
+    // names, then as many ids. A name that is no valid player name (an
+    // empty line or a comment among them too) is dropped with a message,
+    // with its own id; an id line that is no number gives -1. With a hook
+    // installed, a change an earlier run left unfinished is then finished.
     // Always true.
     bool Load();
     // Writes the whole file; the old file stays whole until the new one is.
@@ -78,10 +96,25 @@ public:
 
     // The roster file's path in the save folder.
     static std::string GetFileName();
+    // The note of an unfinished rename or delete, in the save folder.
+    static std::string GetPendingFileName();
+
+    // Null for none; a test's own.
+    static void SetStepObserver(StepObserver observer);
 
 private:
     // The index of the first entry with the name; -1 when none.
     int Find(const std::string& name) const;
+    // Reads the roster file into entries (emptied first), as Load describes.
+    static void ReadFile(std::vector<NameIdPair>& entries);
+    // Notes the change ("rename" with the old and the new name, or "delete"
+    // with the names); false, after a report, when the note could not be
+    // written.
+    static bool NotePendingChange(const std::string& change, const std::vector<std::string>& names);
+    static void DropPendingChange();
+    // Finishes a change an earlier run left noted, against the roster file
+    // as it is on disk, then drops the note. Needs the hook.
+    void FinishPendingChange();
 
     std::vector<NameIdPair> m_entries;
     SharedPtr<GameSpecificEditDelete> m_hook;

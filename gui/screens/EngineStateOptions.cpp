@@ -12,6 +12,7 @@
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
 #include "gui/screens/OptionToggles.h"
+#include "gui/screens/QuitToNextState.h"
 #include "gui/styles/ScreenStyle.h"
 
 namespace Tovu {
@@ -76,10 +77,15 @@ void ChangeToNextStateOfCurrent()
     const SharedPtr<EngineState> current = Engine()->GetCurrentState();
     if (!current)
         return;
-    const std::string next = current->GetNextState();
-    if (next.empty() || !Engine()->GetEngineState(next))
-        return;
-    Engine()->ChangeState(next, 1);
+    ChangeStateIfRegistered(current->GetNextState());
+}
+
+bool ChangeStateIfRegistered(const std::string& name)
+{
+    if (name.empty() || !Engine()->GetEngineState(name))
+        return false;
+    Engine()->ChangeState(name, 1);
+    return true;
 }
 
 EngineStateOptions::EngineStateOptions() = default;
@@ -185,6 +191,11 @@ void EngineStateOptions::OnMouseButton(bool down, bool, bool)
 {
     if (m_menu)
         m_menu->OnMouseButton(down, false, false);
+}
+
+void EngineStateOptions::OnQuit()
+{
+    PassQuitToNextState(*this);
 }
 
 }

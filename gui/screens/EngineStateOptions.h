@@ -18,7 +18,9 @@ class GuiMenu;
 // Whoever opens the screen sets its next state first; the back item
 // returns there. A back item with no next state, or one naming no
 // registered state, does nothing. The game clock is paused while the
-// screen is current.
+// screen is current. Quitting the program while it shows is the next
+// state's quit (PassQuitToNextState): options opened from the pause menu
+// save the running zoo as the pause menu does.
 class EngineStateOptions : public EngineStateText {
 public:
     static constexpr const char* kStateName = "options";
@@ -31,6 +33,7 @@ public:
     void Draw() override;
     void Draw2d() override;
     void OnMouseButton(bool down, bool ctrl, bool shift) override;
+    void OnQuit() override;
 
     // Null until loaded.
     GuiMenu* GetMenu() const { return m_menu.GetPtr(); }
@@ -52,5 +55,9 @@ private:
 // The back item's action: changes at once to the next state of the current
 // state, unless that name is empty or names no registered state.
 void ChangeToNextStateOfCurrent();
+
+// Changes at once to the named state, unless the name is empty or names no
+// registered state; then nothing happens. Whether the name was followed.
+bool ChangeStateIfRegistered(const std::string& name);
 
 }

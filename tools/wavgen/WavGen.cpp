@@ -104,6 +104,27 @@ void AddNoise(Samples& out, Noise& noise, double start, double seconds, double a
     }
 }
 
+// Noise that swells and fades again while its filter opens: air rushing
+// past. cutoff goes from startCutoff to endCutoff (0..1, 1 = unfiltered).
+void AddWhoosh(Samples& out, Noise& noise, double start, double seconds, double amplitude, double startCutoff,
+    double endCutoff)
+{
+    const int first = SampleCount(start);
+    const int count = SampleCount(seconds);
+    Grow(out, static_cast<size_t>(first + count));
+    double low = 0.0;
+    double lower = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        const double cutoff = startCutoff + (endCutoff - startCutoff) * t;
+        // Two poles: a softer hiss than one.
+        low += cutoff * (noise.Next() - low);
+        lower += cutoff * (low - lower);
+        const double swell = std::sin(kPi * t);
+        out[first + i] += static_cast<float>(amplitude * swell * swell * lower);
+    }
+}
+
 // A train of short decaying clicks at a wavering rate: a creaking hinge.
 void AddCreak(Samples& out, Noise& noise, double start, double seconds)
 {
@@ -223,9 +244,12 @@ const Effect kEffects[] = {
          AddNoise(s, n, 0.0, 0.03, 0.6, 220.0, 0.8);
          AddTone(s, 0.0, 0.04, 2400.0, 0.7, 120.0);
      }},
-    {"navigate_40.wav", [](Samples& s, Noise&) {
-         AddSweep(s, 0.0, 0.09, 520.0, 780.0, 0.6, 10.0);
-         AddSweep(s, 0.08, 0.14, 780.0, 1040.0, 0.6, 18.0);
+    // A soft whoosh rising into a two-note chime (G and the C above).
+    {"navigate_40.wav", [](Samples& s, Noise& n) {
+         AddWhoosh(s, n, 0.0, 0.32, 1.6, 0.04, 0.35);
+         AddSweep(s, 0.0, 0.3, 300.0, 620.0, 0.12, 3.0);
+         AddBell(s, 0.18, 0.6, 1568.0, 0.55);
+         AddBell(s, 0.28, 0.7, 2093.0, 0.5);
      }},
     {"bell_tinkle.wav", [](Samples& s, Noise&) {
          AddBell(s, 0.00, 0.9, 1760.0, 0.7);

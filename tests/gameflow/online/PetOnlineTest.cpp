@@ -300,7 +300,7 @@ TEST_F(PetOnlineProtocol, AFailedCopyRequestIsReported)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        PetOnlineCopyUploadedFile request("127.0.0.1:4321/zoo/tkn-online.pl?task=6&playerid=17");
+        PetOnlineCopyUploadedFile request("127.0.0.1:4321/zoo/tkn-online.pl?task=6&playerid=17", 6);
         EXPECT_EQ(Printed([&] { request.HandleReply(c.result); }), c.printed);
     }
 }

@@ -13,6 +13,7 @@
 #include "gameflow/online/PetOnlineReqs.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "tests/gameflow/online/OnlineTestSupport.h"
+#include "tests/gameflow/online/OnlineZooSupport.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/SolidTestSupport.h"
@@ -24,80 +25,6 @@
 #include <string>
 
 namespace Tovu {
-
-namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Player 0's zoo running from the shipped first level and saved, with the
-// demo data open as the game opens it; a published zoo 17 on the server.
-class PetOnlineZoo : public OnlineFixture {
-protected:
-    void SetUp() override
-    {
-        OnlineFixture::SetUp();
-        ASSERT_FALSE(DemoBuildDir().empty());
-        ClearSceneCaches();
-        ForgetLevelGridSettings();
-        File::SetRoot(DemoBuildDir() + "/", "/");
-        ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
-        ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
-        RegisterPetGameTypes();
-        RegisterTaskTypes();
-        Singleton<LevelServeOnFly>::Destroy();
-        int result = 2;
-        Printed([&] {
-            for (int steps = 0; result == 2 && steps < 10000; ++steps)
-                result = Server()->Load("level0.tovu2", false, 0, false);
-        });
-        ASSERT_EQ(result, 1);
-        ASSERT_TRUE(Printed([&] { EXPECT_TRUE(m_player->SaveGame()); }).find("Failed") == std::string::npos);
-        m_savedZoo = ReadFile(m_player->GetZooFileName());
-        m_savedProgress = ReadFile(m_player->GetProgressFileName());
-        ASSERT_FALSE(m_savedZoo.empty());
-        File memory(true, File::kImplMemory);
-        ASSERT_TRUE(memory.OpenWrite("memfile", File::kCurrentVersion, false, true, true));
-        ASSERT_TRUE(Server()->SaveFactory(&memory));
-        const auto& bytes = static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
-        m_zooText.assign(bytes.begin(), bytes.end());
-        m_server.Publish(17, "kiwi", m_zooText);
-    }
-    void TearDown() override
-    {
-        OnlineFixture::TearDown();
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->ClearGameObjects();
-        ForgetLevelGridSettings();
-        ClearSceneCaches();
-        FileImplGlue::OpenGlueFile("no-such-archive.glue");
-        File::SetRoot("", "/");
-    }
-
-    static LevelServeOnFly* Server() { return Singleton<LevelServeOnFly>::Instance(); }
-
-    // Player 0's record, zoo and save files as the set-up left them.
-    void ExpectNothingChanged(const SharedPtr<LevelFactorySimple>& factory, const SharedPtr<Level>& level)
-    {
-        ASSERT_EQ(m_engine->GetGameState()->GetNumPlayers(), 1);
-        EXPECT_EQ(m_engine->GetGameState()->GetPlayer(0), m_player.GetPtr());
-        EXPECT_EQ(Server()->GetLevelFactory().GetPtr(), factory.GetPtr());
-        EXPECT_EQ(Server()->GetLevel().GetPtr(), level.GetPtr());
-        EXPECT_EQ(ReadFile(m_player->GetZooFileName()), m_savedZoo);
-        EXPECT_EQ(ReadFile(m_player->GetProgressFileName()), m_savedProgress);
-    }
-
-    std::string m_savedZoo;
-    std::string m_savedProgress;
-    std::string m_zooText;
-};
-
-}
 
 TEST_F(PetOnlineZoo, AnUploadedZooIsListedDownloadedAndPlayedAsAVisit)
 {
@@ -240,8 +167,10 @@ TEST_F(PetOnlineZoo, ADownloadReplyOutsideTheZooListChangesNothing)
     }
 }
 
-TEST_F(PetOnlineZoo, ADownloadedZooIsCheckedAsASaveIs)
+TEST_F(PetOnlineZoo, ADownloadedZooIsCheckedAsASaveIsAndLeadsToTheLoadFailedScreen)
 {
+    SharedPtr<RecordingState> failed(new RecordingState(&m_log, "load failed"));
+    m_engine->RegisterEngineState("pet-load-failed", failed.GetPtr());
     const struct {
         const char* what;
         std::string data;
@@ -265,7 +194,7 @@ TEST_F(PetOnlineZoo, ADownloadedZooIsCheckedAsASaveIs)
         });
         EXPECT_NE(printed.find("downloaded data, Line "), std::string::npos) << printed;
         EXPECT_NE(printed.find("Failed to load level."), std::string::npos) << printed;
-        EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_list.GetPtr());
+        EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), failed.GetPtr());
         // The player's own files are not touched.
         EXPECT_EQ(ReadFile(m_player->GetZooFileName()), m_savedZoo);
         EXPECT_EQ(ReadFile(m_player->GetProgressFileName()), m_savedProgress);

@@ -343,3 +343,234 @@ TEST(PlayerNames, NoHookRunsWhenTheSaveFails)
 
 }
 }
+
+namespace Tovu {
+namespace {
+
+// A note of an unfinished change as the roster writes it.
+std::string PendingNote(const std::string& change, const std::vector<std::string>& names)
+{
+    std::string text = "// File version\n11\n\n" + change + "\n" + std::to_string(names.size()) + "\n";
+    for (const std::string& name : names)
+        text += name + "\n";
+    return text;
+}
+
+void WritePending(const std::string& text)
+{
+    std::ofstream(PlayerNames::GetPendingFileName(), std::ios::binary) << text;
+}
+
+TEST(PlayerNames, BadLinesAmongTheNamesKeepEveryOtherNameWithItsId)
+{
+    const std::string longName(300, 'a');
+    const struct {
+        const char* what;
+        std::string line;
+    } kCases[] = {
+        {"empty", ""},        {"spaces", "   "},      {"up a folder", "../x"}, {"a folder", "a/b"},
+        {"long", longName},   {"high bytes", "caf\xc3\xa9"}, {"comment", "//x"}, {"control", "a\x01z"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RosterFiles files;
+        files.Write("// File version\n11\n\n3\nann\n" + c.line + "\nbob\n5\n6\n7\n");
+        PlayerNames roster;
+        Captured([&] { EXPECT_TRUE(roster.Load()); });
+        EXPECT_EQ((std::vector<std::string>{"ann", "bob"}), Names(roster));
+        EXPECT_EQ(5, roster.GetId("ann"));
+        EXPECT_EQ(7, roster.GetId("bob"));
+        // What is saved loads back the same.
+        ASSERT_TRUE(roster.Save());
+        EXPECT_EQ("// File version\n11\n\n2\nann\nbob\n5\n7\n", files.Read());
+    }
+}
+
+TEST(PlayerNames, AnIdLineThatIsNoNumberGivesMinusOne)
+{
+    RosterFiles files;
+    files.Write("// File version\n11\n\n3\nann\nbob\ncarl\nx\n\n-4\n");
+    PlayerNames roster;
+    roster.Load();
+    EXPECT_EQ(-1, roster.GetId("ann"));
+    EXPECT_EQ(-1, roster.GetId("bob"));
+    EXPECT_EQ(-4, roster.GetId("carl"));
+}
+
+// Notes the steps of a change with whether the note was there at each.
+std::vector<std::string> s_steps;
+
+void NoteStep(PlayerNames::Step step)
+{
+    const bool isNoted = std::filesystem::exists(PlayerNames::GetPendingFileName());
+    const char* names[] = {"noted", "roster saved", "files changed"};
+    s_steps.push_back(std::string(names[int(step)]) + (isNoted ? " +" : " -"));
+}
+
+TEST(PlayerNames, AChangeIsNotedUntilTheFilesAreDone)
+{
+    const struct {
+        const char* what;
+        std::function<bool(PlayerNames&)> change;
+    } kCases[] = {
+        {"rename", [](PlayerNames& roster) { return roster.Rename("ann", "anna"); }},
+        {"delete", [](PlayerNames& roster) { return roster.Delete("bob"); }},
+        {"delete all", [](PlayerNames& roster) { return roster.DeleteAll(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RosterFiles files;
+        files.Write(kThreeNames);
+        PlayerNames roster;
+        SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+        roster.SetEditDeleteHook(hook);
+        roster.Load();
+        s_steps.clear();
+        PlayerNames::SetStepObserver(NoteStep);
+        EXPECT_TRUE(c.change(roster));
+        PlayerNames::SetStepObserver(nullptr);
+        EXPECT_EQ((std::vector<std::string>{"noted +", "roster saved +", "files changed +"}), s_steps);
+        EXPECT_FALSE(std::filesystem::exists(PlayerNames::GetPendingFileName()));
+        EXPECT_FALSE(hook->calls.empty());
+    }
+}
+
+TEST(PlayerNames, TheNoteWrittenBeforeTheRosterSaveNamesTheChange)
+{
+    const struct {
+        const char* what;
+        std::function<bool(PlayerNames&)> change;
+        std::string note;
+    } kCases[] = {
+        {"rename", [](PlayerNames& roster) { return roster.Rename("ann", "anna"); },
+         PendingNote("rename", {"ann", "anna"})},
+        {"delete", [](PlayerNames& roster) { return roster.Delete("bob"); }, PendingNote("delete", {"bob"})},
+        {"delete all", [](PlayerNames& roster) { return roster.DeleteAll(); },
+         PendingNote("delete", {"ann", "bob", "carl"})},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RosterFiles files;
+        files.Write(kThreeNames);
+        PlayerNames roster;
+        // A hook that reads the note while the files are being changed.
+        class NoteReadingHook : public GameSpecificEditDelete {
+        public:
+            void RenamePlayer(const std::string&, const std::string&) override { Read(); }
+            void DeletePlayer(const std::string&) override { Read(); }
+            void Read()
+            {
+                std::ifstream in(PlayerNames::GetPendingFileName(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                std::string text;
+                // Comments aside, as a reader sees it.
+                std::istringstream lines(bytes.str());
+                std::string line;
+                while (std::getline(lines, line)) {
+                    if (line.rfind("// The", 0) != 0 && line.rfind("// Number", 0) != 0)
+                        text += line + "\n";
+                }
+                notes.push_back(text);
+            }
+            std::vector<std::string> notes;
+        };
+        SharedPtr<NoteReadingHook> hook(new NoteReadingHook);
+        roster.SetEditDeleteHook(hook);
+        roster.Load();
+        EXPECT_TRUE(c.change(roster));
+        ASSERT_FALSE(hook->notes.empty());
+        EXPECT_EQ(c.note, hook->notes.front());
+    }
+}
+
+TEST(PlayerNames, ANoteLeftByAnEarlierRunIsFinishedAgainstTheRosterFile)
+{
+    const struct {
+        const char* what;
+        std::string roster;
+        std::string note;
+        std::vector<std::string> calls;
+    } kCases[] = {
+        // The roster was saved with the new name: the files follow it.
+        {"renamed", "// File version\n11\n\n2\nanna\nbob\n-1\n2\n", PendingNote("rename", {"ann", "anna"}),
+         {"rename ann anna"}},
+        // The roster save never happened: nothing moves.
+        {"not renamed", kThreeNames, PendingNote("rename", {"ann", "anna"}), {}},
+        {"deleted", "// File version\n11\n\n2\nann\ncarl\n7\n12\n", PendingNote("delete", {"bob"}), {"delete bob"}},
+        {"not deleted", kThreeNames, PendingNote("delete", {"bob"}), {}},
+        {"all deleted", "// File version\n11\n\n0\n", PendingNote("delete", {"ann", "bob"}),
+         {"delete ann", "delete bob"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RosterFiles files;
+        files.Write(c.roster);
+        WritePending(c.note);
+        PlayerNames roster;
+        // Without the game's hook the note waits.
+        roster.Load();
+        EXPECT_TRUE(std::filesystem::exists(PlayerNames::GetPendingFileName()));
+        SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+        roster.SetEditDeleteHook(hook);
+        roster.Load();
+        EXPECT_EQ(c.calls, hook->calls);
+        EXPECT_FALSE(std::filesystem::exists(PlayerNames::GetPendingFileName()));
+        EXPECT_EQ(c.roster, files.Read());
+        roster.Load();
+        EXPECT_EQ(c.calls.size(), hook->calls.size());
+    }
+}
+
+TEST(PlayerNames, ABadNoteIsDroppedWithAMessageAndTouchesNoFile)
+{
+    const struct {
+        const char* what;
+        std::string note;
+    } kCases[] = {
+        {"up a folder", PendingNote("delete", {"../x"})},
+        {"a folder", PendingNote("rename", {"ann", "a/b"})},
+        {"unknown change", PendingNote("move", {"ann"})},
+        {"rename of one name", PendingNote("rename", {"ann"})},
+        {"count beyond the names", "// File version\n11\n\ndelete\n3\nann\n"},
+        {"huge count", "// File version\n11\n\ndelete\n2147483647\nann\n"},
+        {"no count", "// File version\n11\n\ndelete\n"},
+        {"empty", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RosterFiles files;
+        files.Write("// File version\n11\n\n0\n");
+        WritePending(c.note);
+        PlayerNames roster;
+        SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+        roster.SetEditDeleteHook(hook);
+        const std::string output = Captured([&] { roster.Load(); });
+        EXPECT_TRUE(hook->calls.empty());
+        EXPECT_FALSE(std::filesystem::exists(PlayerNames::GetPendingFileName()));
+        EXPECT_NE(std::string::npos, output.find("Bad note of an unfinished player change")) << output;
+    }
+}
+
+TEST(PlayerNames, AChangeThatCannotBeNotedIsNotMade)
+{
+    RosterFiles files;
+    files.Write(kThreeNames);
+    PlayerNames roster;
+    SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+    roster.SetEditDeleteHook(hook);
+    roster.Load();
+    // A folder where the note would go.
+    std::filesystem::create_directories(PlayerNames::GetPendingFileName());
+    Captured([&] {
+        EXPECT_FALSE(roster.Rename("ann", "anna"));
+        EXPECT_FALSE(roster.Delete("bob"));
+    });
+    std::filesystem::remove_all(PlayerNames::GetPendingFileName());
+    EXPECT_EQ(kThreeNames, files.Read());
+    EXPECT_TRUE(hook->calls.empty());
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob", "carl"}), Names(roster));
+}
+
+}
+}

@@ -8,6 +8,7 @@
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
 #include "gui/screens/OptionToggles.h"
+#include "gui/screens/QuitToNextState.h"
 #include "tests/gui/screens/TextScreenTestSupport.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestTempDir.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -226,6 +228,51 @@ TEST_F(EngineStateOptionsTest, BackGoesToTheNextStateAndIgnoresAnEmptyOrUnknownO
         EXPECT_EQ(printed, "");
         EXPECT_EQ(m_engine->GetCurrentState().GetPtr() != m_screen, c.isLeaving);
     }
+}
+
+// A state whose quit is handed on to its next state, as the options screen
+// hands on its own: a screen over the options, or under them in a ring.
+class PassingState : public RecordingState {
+public:
+    using RecordingState::RecordingState;
+    void OnQuit() override
+    {
+        RecordingState::OnQuit();
+        PassQuitToNextState(*this);
+    }
+};
+
+TEST_F(EngineStateOptionsTest, TheProgramsQuitIsTheNextStatesQuitButNeverTheOptionsOwnTwice)
+{
+    m_engine->RegisterEngineState("ring", new PassingState(&m_log, "ring"));
+    m_engine->GetEngineState("ring")->SetNextState(EngineStateOptions::kStateName);
+    const struct {
+        const char* next;
+        std::vector<std::string> calls;
+    } kCases[] = {
+        {"", {}},
+        {"no-such-state", {}},
+        {EngineStateOptions::kStateName, {}},
+        {"pet-main-menu", {"pet-main-menu:OnQuit"}},
+        // The ring hands the quit back to the options, which stop there.
+        {"ring", {"ring:OnQuit"}},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.next);
+        m_screen->SetNextState(c.next);
+        m_log.clear();
+        m_engine->OnQuit();
+        EXPECT_EQ(m_log, c.calls);
+        EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_screen);
+    }
+    // Quitting from the state the options return to, the quit goes round
+    // the ring once.
+    m_engine->ChangeState("ring", 1);
+    m_screen->SetNextState("ring");
+    m_log.clear();
+    m_engine->OnQuit();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"ring:OnQuit"}));
 }
 
 TEST_F(EngineStateOptionsTest, LoadFailsWithoutTheMenuFileOrWithFewerThanFourItems)

@@ -1,0 +1,172 @@
+// Feeds arbitrary bytes to the zoo-list screen as its list reply, then turns
+// its pages. The first byte chooses the path: an even byte hands the rest
+// to the list request's handler as the zoo server's whole reply (status
+// line and headers included, made into a result as the client's worker
+// makes it: a reply that is not whole, or whose body is not well-formed
+// XML, is a failed one); an odd byte parses the rest as the XML of the
+// reply and hands it to the screen as the handler would. The second byte's
+// bits are the page presses, lowest first (1 the next page, 0 the page
+// before), each followed by frames that let the slide end; the screen is
+// current and drawn throughout.
+//
+// Afterwards the page is whole: it starts at a multiple of four inside the
+// list (at 0 for an empty one), ends four further on, and at most four
+// zoo buttons stand in the list's column at rest; every zoo button has its
+// download command.
+//
+// The data folder holds the screen's button files and a font "cheri-1.0"
+// of white glyphs (the fuzzing folder's picture).
+#include "foundation/core/Singleton.h"
+#include "foundation/net/HttpClient.h"
+#include "foundation/net/HttpReply.h"
+#include "foundation/net/Xml.h"
+#include "foundation/sound/SoundPlayer.h"
+#include "engine/core/GameConfig.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/text/FontManager.h"
+#include "gui/containers/GuiComposite.h"
+#include "gui/containers/GuiMenu.h"
+#include "gui/containers/GuiSendable.h"
+#include "gameflow/online/EsPetListOnlineZoos.h"
+#include "gameflow/online/PetOnline.h"
+#include "gameflow/online/PetOnlineReqs.h"
+#include "fuzz/SceneFuzzSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace Tovu;
+
+// Stays where it is: the main menu the back button leads to.
+class StillState : public EngineState {
+public:
+    void Draw() override {}
+};
+
+// A white 24-bit BMP of 128 by 64 pixels: a glyph sheet of 16 by 8 cells.
+std::string SheetBmp()
+{
+    const uint32_t width = 128;
+    const uint32_t height = 64;
+    const uint32_t dataSize = width * 3 * height;
+    std::string bmp = "BM";
+    auto put = [&bmp](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp.push_back(char(uint8_t(value >> (8 * i))));
+    };
+    for (uint32_t value : {54 + dataSize, 0u, 54u, 40u, width, height})
+        put(value, 4);
+    put(1, 2);
+    put(24, 2);
+    for (uint32_t value : {0u, dataSize, 2835u, 2835u, 0u, 0u})
+        put(value, 4);
+    return bmp + std::string(dataSize, char(255));
+}
+
+HttpResult ResultOf(const std::string& reply)
+{
+    HttpResult result;
+    XmlNode xml;
+    std::string problem;
+    if (CheckHttpReply(reply, true, xml, problem)) {
+        result.SetString(reply);
+        result.SetXml(xml);
+        result.SetSuccess(true);
+    } else {
+        result.SetErrorString(problem);
+    }
+    return result;
+}
+
+EsPetListOnlineZoos* s_screen = nullptr;   // owned by the engine
+double s_time = 0.0;
+
+void DrawFrames(int count)
+{
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    for (int frame = 0; frame < count; ++frame) {
+        s_time += 0.03;
+        engine->SetTime(s_time);
+        s_screen->Draw();
+        s_screen->Draw2d();
+    }
+}
+
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::SetUpSceneFuzzing();
+    std::string widths = "font\n";
+    for (int code = 32; code < 128; ++code)
+        widths += std::to_string(code) + "=6\n";
+    fuzz::WriteData("font-widths.txt", widths);
+    fuzz::WriteData("font.bmp", SheetBmp());
+    fuzz::WriteData("fonts.txt",
+                    "// File version\n11\n1\ncheri-1.0\n1\nfont.bmp\nfont.bmp\n16\n8\n32\nfont-widths.txt\n");
+    const std::string button = "// File version\n11\n1\nt.bmp\n1\nt.bmp\n4\n2\n0\n0\n";
+    for (const char* name : {"vant-options-back-button.txt", "more1.txt", "more2.txt", "vant-player-button.txt"})
+        fuzz::WriteData(name, button + name + "\ncheri-1.0\n1\n");
+    SetGameConfigDefaults();
+    SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    engine->SetViewport(640, 480);
+    engine->SetConfigValue("fonts", "fonts.txt");
+    engine->SetSoundPlayer(SharedPtr<SoundPlayer>(new SoundPlayer));
+    engine->RegisterEngineState("pet-main-menu", new StillState);
+    engine->RegisterEngineState(kZooListStateName, s_screen = new EsPetListOnlineZoos);
+    if (!Singleton<FontManager>::Instance()->Init())
+        std::abort();
+    // Entering asks the server for the list once; no server listens on
+    // the default address, and the request's failure is let be.
+    engine->ChangeState(kZooListStateName, 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    const bool isWholeReply = data[0] % 2 == 0;
+    const uint8_t presses = data[1];
+    const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    if (isWholeReply) {
+        SharedPtr<PetListReq> request(new PetListReq(Singleton<PetOnline>::Instance()->GetBaseUrl()));
+        request->HandleReply(ResultOf(text));
+    } else {
+        s_screen->SetListResult(ParseXml(text));
+    }
+    DrawFrames(2);
+    GuiComposite* gui = s_screen->GetScreen();
+    for (int i = 0; i < 8 && gui && gui->GetNumChildren() >= 3; ++i) {
+        gui->GetChild((presses >> i) & 1 ? 2 : 1)->ExecuteCommand();
+        DrawFrames(i % 2 == 0 ? 3 : 9);
+    }
+    DrawFrames(9);
+
+    const int n = s_screen->GetNumZoos();
+    const int first = s_screen->GetFirst();
+    if (first % EsPetListOnlineZoos::kZoosPerPage != 0 || first < 0 || (n > 0 && first >= n) ||
+        (n == 0 && first != 0) || s_screen->GetLast() != first + EsPetListOnlineZoos::kZoosPerPage ||
+        n > EsPetListOnlineZoos::kMaxZoos)
+        std::abort();
+    int onPage = 0;
+    for (int i = 0; i < n; ++i) {
+        auto* tile = dynamic_cast<GuiSendable*>(s_screen->GetZooMenu()->GetChild(i).GetPtr());
+        if (!tile || tile->GetNumChildren() != 1 ||
+            !dynamic_cast<DownloadCommand*>(tile->GetChild(0)->GetCommand().GetPtr()))
+            std::abort();
+        float top = 0;
+        float left = 0;
+        tile->GetLocalPos(top, left);
+        onPage += top < 10.0f && left > -3.0f && left < 3.0f;
+    }
+    if (onPage > EsPetListOnlineZoos::kZoosPerPage)
+        std::abort();
+    // Back to the first page for the next input.
+    Singleton<SingleEngine>::Instance()->ChangeState("pet-main-menu", 1);
+    Singleton<SingleEngine>::Instance()->ChangeState(kZooListStateName, 1);
+    return 0;
+}
