@@ -1,0 +1,422 @@
+#include "SmokeSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+const char* const kGsCfgWindowed = "// File version\n11\n\nfullscreen n\nmusic 1.000000\nsound 1.000000\n";
+
+std::string BuildDir()
+{
+    const char* dir = std::getenv("TOVU_BUILD_DIR");
+    return dir ? dir : "";
+}
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteWhole(const fs::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int Shell(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+GameFolder::GameFolder()
+{
+    char pattern[] = "/tmp/tovu-smoke-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made)
+        m_base = made;
+    fs::create_directories(Root());
+    fs::create_directories(SaveDir());
+    WriteWhole(SaveDir() / "gs.cfg", kGsCfgWindowed);
+}
+
+GameFolder::~GameFolder()
+{
+    std::error_code error;
+    if (!m_base.empty())
+        fs::remove_all(m_base, error);
+}
+
+void GameFolder::CopyFromBuild(const std::vector<std::string>& names)
+{
+    fs::copy_file(fs::path(BuildDir()) / "tovu-kolbrin", Program(), fs::copy_options::overwrite_existing);
+    for (const std::string& name : names) {
+        const fs::path from = fs::path(BuildDir()) / name;
+        if (fs::exists(from))
+            fs::copy_file(from, Root() / name, fs::copy_options::overwrite_existing);
+    }
+}
+
+RunningGame::RunningGame(const GameFolder& folder, bool withDisplay, const std::vector<std::string>& extraEnv,
+                         bool showsMessageBox, const std::string& outputName)
+    : m_outputPath(folder.Base() / outputName)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("XDG_DATA_HOME=", 0) == 0 || text.rfind("HOME=", 0) == 0 ||
+            text.rfind("SDL_AUDIODRIVER=", 0) == 0 || text.rfind("LP_NUM_THREADS=", 0) == 0 ||
+            text.rfind("TOVU_NO_MESSAGE_BOX=", 0) == 0 || text.rfind("TOVU_SKY_TIME=", 0) == 0 ||
+            (!withDisplay && text.rfind("DISPLAY=", 0) == 0))
+            continue;
+        env.push_back(text);
+    }
+    env.push_back("XDG_DATA_HOME=" + folder.DataHome().string());
+    env.push_back("HOME=" + folder.Base().string());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    if (!showsMessageBox)
+        env.push_back("TOVU_NO_MESSAGE_BOX=1");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // Mesa's software rasteriser without worker threads, whose
+    // allocations the leak check at exit would otherwise count.
+    env.push_back("LP_NUM_THREADS=0");
+    std::vector<char*> envp;
+    for (std::string& text : env)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    const std::string program = folder.Program().string();
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, m_outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // The working directory is not the root: the program must find its
+    // data beside itself.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.Base().c_str());
+    // The quitting signals reach the program with their default
+    // handling, whatever the test runner ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGHUP, SIGINT, SIGTERM})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0)
+        m_pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+RunningGame::~RunningGame()
+{
+    if (m_pid > 0 && !m_hasExited) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+bool RunningGame::IsRunning()
+{
+    Poll();
+    return m_pid > 0 && !m_hasExited;
+}
+
+bool RunningGame::WaitForExit(double seconds)
+{
+    const double end = Now() + seconds;
+    while (Now() < end) {
+        if (!IsRunning())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !IsRunning();
+}
+
+bool RunningGame::WaitForOutput(const std::string& text, double seconds)
+{
+    const double end = Now() + seconds;
+    while (Now() < end) {
+        if (Contains(Output(), text))
+            return true;
+        if (!IsRunning())
+            return Contains(Output(), text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void RunningGame::Poll()
+{
+    if (m_pid <= 0 || m_hasExited)
+        return;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_hasExited = true;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+}
+
+unsigned long WaitForWindow(SmokeDisplay& display, RunningGame& game, double seconds)
+{
+    const double end = Now() + seconds;
+    while (Now() < end && game.IsRunning()) {
+        if (unsigned long window = display.FindWindow(game.Pid()))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+const std::vector<std::string> kAllData = {"data.glue", "music.glue", "game.cfg"};
+
+bool HasBuiltData()
+{
+    return fs::exists(fs::path(BuildDir()) / "data.glue") && fs::exists(fs::path(BuildDir()) / "music.glue");
+}
+
+void ExpectNoSanitizerReport(const std::string& output)
+{
+    EXPECT_FALSE(Contains(output, "AddressSanitizer")) << output;
+    EXPECT_FALSE(Contains(output, "runtime error:")) << output;
+    EXPECT_FALSE(Contains(output, "LeakSanitizer")) << output;
+}
+
+void Smoke::SetUp()
+{
+    if (!m_display.IsOpen())
+        GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(HasBuiltData());
+    m_folder.CopyFromBuild(kAllData);
+}
+
+void Smoke::StartGame(std::vector<std::string> extraEnv)
+{
+    const bool isTimeSet = std::any_of(extraEnv.begin(), extraEnv.end(), [](const std::string& e) {
+        return e.rfind("TOVU_SKY_TIME=", 0) == 0;
+    });
+    if (!isTimeSet)
+        extraEnv.push_back("TOVU_SKY_TIME=12:00");
+    m_game = std::make_unique<RunningGame>(m_folder, true, extraEnv);
+    ASSERT_GT(m_game->Pid(), 0);
+    m_window = WaitForWindow(m_display, *m_game, 60);
+    ASSERT_NE(0u, m_window) << m_game->Output();
+}
+
+void Smoke::EnterZoo(const std::string& played)
+{
+    ASSERT_TRUE(m_game->WaitForOutput(played.empty() ? "Playing " : "Playing " + played + ".\n", 90))
+        << m_game->Output();
+}
+
+int CountPixels(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
+                bool (*test)(int r, int g, int b))
+{
+    int count = 0;
+    for (int y = top; y < bottom && y < picture.height; ++y) {
+        for (int x = left; x < right && x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            count += test(p[0], p[1], p[2]) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool IsWhite(int r, int g, int b)
+{
+    return r > 200 && g > 200 && b > 200;
+}
+
+bool IsBoxBlue(int r, int g, int b)
+{
+    return b > g && b > r + 30;
+}
+
+bool IsLetter(int r, int g, int b)
+{
+    return IsWhite(r, g, b) && b - r < 25;
+}
+
+int TextPixels(const SmokeDisplay::Picture& picture)
+{
+    return CountPixels(picture, kBoxLeft + 20, kBoxTop + 4, kTextRight, kBoxBottom - 20, IsLetter);
+}
+
+bool IsSameText(int a, int b)
+{
+    return a > 0 && b > 0 && std::abs(a - b) <= std::max(12, std::max(a, b) / 20);
+}
+
+bool IsBoxShown(const SmokeDisplay::Picture& picture)
+{
+    return CountPixels(picture, kBoxLeft + 20, kBoxTop + 10, kBoxRight - 20, kBoxBottom - 10, IsBoxBlue) > 5000;
+}
+
+bool Smoke::CloseTutorial(int pages)
+{
+    const std::string id = std::to_string(m_window);
+    // The box opens with the zoo's first frames.
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+        if (IsBoxShown(m_display.Capture(m_window)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int page = 0; page <= pages && m_game->IsRunning(); ++page) {
+        // The page is whole once its text stands still for a while.
+        int last = -1;
+        for (double end = Now() + 30; Now() < end;) {
+            const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+            if (picture.width != 640)
+                return false;
+            if (!IsBoxShown(picture)) {
+                // Gone, or opening again from its middle with the message
+                // that waited: a moment later tells.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                if (!IsBoxShown(m_display.Capture(m_window)))
+                    return true;
+                last = -1;
+                continue;
+            }
+            const int text = TextPixels(picture);
+            if (IsSameText(text, last))
+                break;
+            last = text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        Shell("xdotool mousemove --window " + id + " " + std::to_string(kCloseX) + " " + std::to_string(kCloseY) +
+              " click 1 >/dev/null 2>&1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+    return picture.width == 640 && !IsBoxShown(picture);
+}
+
+bool LastMousePoint(const std::string& output, float point[3])
+{
+    const std::string mark = "Mouse on the ground at ";
+    const size_t at = output.rfind(mark);
+    return at != std::string::npos &&
+           std::sscanf(output.c_str() + at + mark.size(), "%f, %f, %f.", &point[0], &point[1], &point[2]) == 3;
+}
+
+KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
+{
+    auto isKhaki = [&](int x, int y) {
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        const int r = p[0], g = p[1], b = p[2];
+        return r >= 150 && r <= 215 && g >= 125 && g <= 190 && b >= 75 && b <= 125 && r - g >= 10 &&
+               r - g <= 40 && g - b >= 40 && g - b <= 85;
+    };
+    auto spotNear = [&](float cx, float cy, float radius) {
+        KeeperSpot spot;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (std::abs(x - cx) > radius || std::abs(y - cy) > radius || !isKhaki(x, y))
+                    continue;
+                ++spot.count;
+                spot.x += x;
+                spot.y += y;
+                spot.bottom = std::max(spot.bottom, y);
+            }
+        }
+        if (spot.count > 0) {
+            spot.x /= spot.count;
+            spot.y /= spot.count;
+        }
+        return spot;
+    };
+    const KeeperSpot all = spotNear(0, 0, 1e6f);
+    return all.count > 0 ? spotNear(all.x, all.y, 40) : all;
+}
+
+bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, float found[3])
+{
+    const std::string before = game.Output();
+    if (Shell("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+              std::to_string(y) + " click 1 >/dev/null 2>&1") != 0)
+        return false;
+    for (double end = Now() + 30; Now() < end && game.IsRunning();) {
+        const std::string output = game.Output();
+        if (output.size() > before.size() && LastMousePoint(output.substr(before.size()), found))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& game, unsigned long window)
+{
+    SmokeDisplay::Picture picture;
+    KeeperSpot before;
+    for (double end = Now() + 90; Now() < end && game.IsRunning();) {
+        picture = display.Capture(window);
+        const KeeperSpot spot = FindKeeper(picture);
+        if (spot.count > 20 && before.count > 20 && std::abs(spot.y - before.y) < 0.5f &&
+            std::abs(spot.x - before.x) < 0.5f && std::abs(spot.count - before.count) <= spot.count / 50)
+            break;
+        before = spot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return picture;
+}
+
+bool FindBounds(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
+                bool (*test)(int r, int g, int b), int box[4])
+{
+    box[0] = right;
+    box[1] = bottom;
+    box[2] = left - 1;
+    box[3] = top - 1;
+    for (int y = top; y < bottom && y < picture.height; ++y) {
+        for (int x = left; x < right && x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            if (!test(p[0], p[1], p[2]))
+                continue;
+            box[0] = std::min(box[0], x);
+            box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
+        }
+    }
+    return box[2] >= box[0];
+}
+
+std::string NewPlayerProgress()
+{
+    std::string zeros;
+    for (int i = 0; i < 100; ++i)
+        zeros += "0\n";
+    return "// File version\n1\n\n0\n0\n0\n0\n0.000000\n-1\n0\n0\n" + zeros + "// Pic info\n-1\n0\n" + zeros;
+}

@@ -1,0 +1,193 @@
+#pragma once
+// What the smoke tests share: a game folder with copies of the built data,
+// the program running in it under the suite's X display, the fixture that
+// starts it and brings it into the running zoo, and the helpers that read
+// the window's pixels.
+#include "SmokeDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+extern const char* const kGsCfgWindowed;
+
+// The build folder the suite runs in (TOVU_BUILD_DIR).
+std::string BuildDir();
+std::string ReadWhole(const std::filesystem::path& path);
+void WriteWhole(const std::filesystem::path& path, const std::string& text);
+bool Contains(const std::string& text, const std::string& part);
+// Seconds since an arbitrary start, for time-outs.
+double Now();
+// Runs a command line through the shell; its exit status.
+int Shell(const std::string& command);
+
+// A temporary resource root holding a copy of the program and the data, and
+// a temporary save folder for XDG_DATA_HOME with windowed settings.
+class GameFolder {
+public:
+    GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    std::filesystem::path Base() const { return m_base; }
+    std::filesystem::path Root() const { return m_base / "root"; }
+    std::filesystem::path DataHome() const { return m_base / "home"; }
+    std::filesystem::path SaveDir() const { return DataHome() / "Tovu Kolbrin"; }
+    std::filesystem::path Program() const { return Root() / "tovu-kolbrin"; }
+
+    // Copies the program and the named files of the build folder.
+    void CopyFromBuild(const std::vector<std::string>& names);
+
+private:
+    std::filesystem::path m_base;
+};
+
+// The program running in the background, its standard output and error
+// going to a file. Its environment is the test's, with the save folder and
+// the display as asked, any extra "NAME=value" entries, no sky time but
+// one asked for (the caller's shell must not pick the zoo's light), and no
+// message box for a failed start-up unless one is asked for (it would wait
+// for a click).
+class RunningGame {
+public:
+    RunningGame(const GameFolder& folder, bool withDisplay, const std::vector<std::string>& extraEnv = {},
+                bool showsMessageBox = false, const std::string& outputName = "output.txt");
+    ~RunningGame();
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    bool IsRunning();
+    // True once the program has ended within the time; Status() is then its
+    // exit status (or 128 + signal).
+    bool WaitForExit(double seconds);
+    int Status() const { return m_status; }
+    std::string Output() const { return ReadWhole(m_outputPath); }
+    // Waits until the output holds the text; false after the time.
+    bool WaitForOutput(const std::string& text, double seconds);
+
+private:
+    void Poll();
+
+    std::filesystem::path m_outputPath;
+    pid_t m_pid = -1;
+    bool m_hasExited = false;
+    int m_status = -1;
+};
+
+// The program's window once it shows; 0 when it did not within the time.
+unsigned long WaitForWindow(SmokeDisplay& display, RunningGame& game, double seconds);
+
+// The files a whole game's resource root holds.
+extern const std::vector<std::string> kAllData;
+bool HasBuiltData();
+void ExpectNoSanitizerReport(const std::string& output);
+
+// The program with all the built data, under the suite's X display. SetUp
+// skips the test without a display and fills the game folder; StartGame
+// runs the program and waits up to a minute for its window. The zoo's
+// light and sky follow the clock, so every run plays at noon unless a test
+// sets TOVU_SKY_TIME itself: the pictures must not depend on when the
+// suite runs.
+class Smoke : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void StartGame(std::vector<std::string> extraEnv = {});
+
+    // Brings the started game into the running zoo, as every test of the
+    // zoo reaches it, and waits until the zoo plays the named zoo file (any
+    // zoo for an empty name). A fatal failure when it does not.
+    void EnterZoo(const std::string& played = "level0.tovu2");
+
+    // Waits for each page of the tutorial box to stand whole, then clicks
+    // the box's close button, until the box (and whatever waited behind its
+    // message) is gone; false when it is still there after pages + 1
+    // clicks. A page may also turn by itself, so the count is a bound, not
+    // the number of pages.
+    bool CloseTutorial(int pages);
+
+    SmokeDisplay m_display;
+    GameFolder m_folder;
+    std::unique_ptr<RunningGame> m_game;
+    unsigned long m_window = 0;
+};
+
+// The running zoo's 640 by 480 window shows its 3:2 picture, 640 by 427,
+// between black bars of 27 lines above and 26 below.
+constexpr int kPictureTop = 27;
+constexpr int kPictureBottom = 454;
+
+// The tutorial box over the running zoo in its 640 by 480 window: rows 11
+// to 15 and columns 4 to 21 of the overlay, drawn from pixel x 104 to 541
+// and y 313 to 416 (x = 25.75 c + 0.7 and y = 25.77 r + 29.2 under the
+// program's view of aspect 1.5 in the picture). Its text stands left of its
+// close button, which covers rows 13.8 to 14.8 and columns 18 to 20.5:
+// x 464 to 529, y 385 to 411.
+constexpr int kBoxLeft = 104;
+constexpr int kBoxTop = 313;
+constexpr int kBoxRight = 541;
+constexpr int kBoxBottom = 416;
+constexpr int kTextRight = 455;
+constexpr int kCloseX = 496;
+constexpr int kCloseY = 398;
+
+// The pixels of the rectangle (right and bottom not included) that the test
+// holds.
+int CountPixels(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
+                bool (*test)(int r, int g, int b));
+bool IsWhite(int r, int g, int b);
+// The box's blue over the ground, which is green or sand without it.
+bool IsBoxBlue(int r, int g, int b);
+// The box's letters are white or, at their edges, grey; the day sky is
+// as bright but clearly blue (blue some 50 over red), and it fills the
+// text's place while the box is still opening.
+bool IsLetter(int r, int g, int b);
+// The letters of the box.
+int TextPixels(const SmokeDisplay::Picture& picture);
+// The box is a little see-through: the zoo's floaters, small bright sparks,
+// drift behind it and add a few white pixels of their own to its text.
+// Two counts of the same text differ by no more than those.
+bool IsSameText(int a, int b);
+bool IsBoxShown(const SmokeDisplay::Picture& picture);
+
+// The smallest rectangle (right and bottom included) holding every pixel
+// of the region that the test holds; false when none does.
+bool FindBounds(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
+                bool (*test)(int r, int g, int b), int box[4]);
+
+// What the program printed last for the point under the mouse, as x, y, z;
+// false when it printed none.
+bool LastMousePoint(const std::string& output, float point[3]);
+
+// Where the keeper shows in a picture: the pixels of the keeper's khaki
+// shirt and hat (190, 170, 110 and 175, 150, 95 in its skin, give or take
+// a tenth of shading), which neither the grass nor the path nor the sky
+// have; their count and mean position. The yellow of a flower's heart or a
+// floater may match a few pixels elsewhere, so only those within 40 pixels
+// of the mean of all count, the mean taken again over them.
+struct KeeperSpot {
+    int count = 0;
+    float x = 0;
+    float y = 0;
+    // The lowest row of the shirt: his trousers and boots start below it.
+    int bottom = 0;
+};
+
+KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture);
+
+// Clicks the window at the point and answers the point of the ground the
+// program printed for it; false when it printed none within the time.
+bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, float found[3]);
+
+// The zoo camera comes to rest behind the keeper once he has landed and it
+// has sunk to its lowest: two pictures half a second apart show him in the
+// same place at the same size. Answers the last picture.
+SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& game, unsigned long window);
+
+// The progress file of a new player, as the game writes it.
+std::string NewPlayerProgress();

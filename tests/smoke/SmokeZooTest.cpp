@@ -1,0 +1,796 @@
+// The running zoo in the real program: the ground and the point under the
+// mouse, the tutorial box's welcome, the keeper standing still under the
+// arrow keys and walking to a click, the sky by day and by night, the HUD's
+// button for an egg at hand, the picture's shape in a window of another
+// shape, a picture of the zoo on the camera's key, and a saved zoo cut short
+// kept aside.
+#include "SmokeSupport.h"
+#include "SmokeDisplay.h"
+#include "SmokePng.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The zoo camera settles 8 above and 11.5 behind the keeper, who has fallen
+// onto the middle of the zoo, looking at a point 1 above his feet: the
+// middle of the window shows him, the textured grass fills the view round
+// him, and the point under the mouse in the middle of the window is the
+// path behind him (the ground is read before he is drawn). The screenshot
+// stays in the build folder as "pet-main.png" beside the test program.
+TEST_F(Smoke, RunningZooShowsTheGroundAndFindsThePointUnderTheMouse)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    // The welcome's tutorial box stands over the ground.
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const SmokeDisplay::Picture picture = WaitForSettledKeeper(m_display, *m_game, m_window);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 480);
+    const std::string shot = BuildDir() + "/tests/smoke/pet-main.png";
+    EXPECT_TRUE(WritePng(shot, picture)) << shot;
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            colours.insert(pixel(x, y));
+    // A lit, textured scene, not a cleared or flat-shaded window.
+    EXPECT_GT(colours.size(), 1000u);
+    const KeeperSpot keeper = FindKeeper(picture);
+    EXPECT_GT(keeper.count, 20);
+    EXPECT_NEAR(keeper.x, 320, 8);
+    EXPECT_NEAR(keeper.y, 240, 20);
+    // Grass fills the view to the right of the keeper: green over red over
+    // blue, in many shades of the texture's noise, but for the flowers and
+    // floaters in it.
+    std::set<std::array<int, 3>> greens;
+    int pixels = 0;
+    for (int y = 205; y < 245; ++y) {
+        for (int x = 345; x < 415; ++x) {
+            const std::array<int, 3> c = pixel(x, y);
+            ++pixels;
+            if (c[1] > c[0] && c[0] > c[2])
+                greens.insert(c);
+        }
+    }
+    int grass = 0;
+    for (int y = 205; y < 245; ++y)
+        for (int x = 345; x < 415; ++x)
+            grass += greens.count(pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(grass, pixels * 9 / 10);
+    EXPECT_GT(greens.size(), 50u);
+
+    // The camera follows the keeper from behind (from +z), looking down at
+    // him where he stands at his start place (5, 0, 10): the middle of the
+    // window meets the ground just beyond him, on the same x, at most six
+    // units further along -z. A point to the lower right lies on the flat
+    // ground (height 0, or the paths' 0.02) inside the zoo's fences.
+    const struct { int x, y; bool isMiddle; } kPoints[] = {{320, 240, true}, {500, 330, false}};
+    for (const auto& point : kPoints) {
+        SCOPED_TRACE(point.x);
+        float found[3] = {};
+        ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, point.x, point.y, found)) << m_game->Output();
+        EXPECT_NEAR(found[1], 0, 0.05f);
+        if (point.isMiddle) {
+            EXPECT_NEAR(found[0], 5, 1.0f);
+            EXPECT_TRUE(found[2] > 4 && found[2] < 10) << found[2];
+        } else {
+            EXPECT_TRUE(found[0] > 5 && found[0] < 24 && found[2] > -24 && found[2] < 16)
+                << found[0] << " " << found[2];
+        }
+    }
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// A new game greets the player in the tutorial box: the welcome types
+// itself in letter by letter, the box's close button turns to the second
+// page, and three more clicks close the box: the welcome's third page and
+// the two pages of the building note that follows it (each page would also
+// turn by itself five seconds after it is whole). The hearts display stands in the top right
+// corner meanwhile: a red heart over rows 0.3 to 1.7 (y 37 to 73) and a
+// teal pet plate over rows 1.7 to 3.7 (y 73 to 124), columns 21 to 23
+// (x 541 to 593). The screenshots
+// stay beside the test program as "pet-main-welcome-typing.png",
+// "pet-main-welcome.png" and "pet-main-welcome-closed.png".
+TEST_F(Smoke, RunningZooTypesTheWelcomeIntoTheTutorialBoxWhoseButtonClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    const std::string dir = BuildDir() + "/tests/smoke/";
+
+    // The letters grow in number until the page is whole.
+    std::vector<int> counts;
+    std::vector<double> times;
+    SmokeDisplay::Picture picture;
+    bool isTypingSaved = false;
+    for (double end = Now() + 40; Now() < end && m_game->IsRunning();) {
+        picture = m_display.Capture(m_window);
+        ASSERT_EQ(picture.width, 640);
+        const int text = TextPixels(picture);
+        if (!counts.empty() && text < counts.back() && !IsSameText(text, counts.back()))
+            ADD_FAILURE() << "the text shrank from " << counts.back() << " to " << text;
+        counts.push_back(text);
+        if (text > 0 && !isTypingSaved) {
+            EXPECT_TRUE(WritePng(dir + "pet-main-welcome-typing.png", picture));
+            isTypingSaved = true;
+        }
+        // Whole once it has stood still for a second (timed, not counted:
+        // a busy machine takes its pictures slowly, and the page turns by
+        // itself five seconds after it is whole).
+        times.push_back(Now());
+        size_t since = counts.size() - 1;
+        while (since > 0 && IsSameText(counts[since - 1], text))
+            --since;
+        if (text > 0 && times.back() - times[since] >= 1.0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(counts.empty());
+    EXPECT_TRUE(WritePng(dir + "pet-main-welcome.png", picture));
+    EXPECT_TRUE(IsBoxShown(picture));
+    const int whole = counts.back();
+    EXPECT_GT(whole, 500);
+    std::set<int> steps;
+    int firstShown = 0;
+    for (int text : counts) {
+        if (text > 0 && text < whole)
+            steps.insert(text);
+        if (text > 0 && firstShown == 0)
+            firstShown = text;
+    }
+    EXPECT_GE(steps.size(), 3u) << "the page did not type itself in";
+    EXPECT_LT(firstShown * 2, whole);
+
+    auto isRed = [](int r, int g, int b) { return r > 120 && g < 80 && b < 110; };
+    auto isTeal = [](int r, int g, int b) { return g > r + 40 && b > r + 30 && r < 90; };
+    EXPECT_GT(CountPixels(picture, 541, 37, 593, 73, isRed), 400);
+    EXPECT_GT(CountPixels(picture, 541, 37, 593, 73, IsWhite), 20);
+    EXPECT_GT(CountPixels(picture, 541, 74, 593, 124, isTeal), 1000);
+    EXPECT_GT(CountPixels(picture, 541, 74, 593, 124, IsWhite), 40);
+
+    // The close button turns the page: the second page types itself anew.
+    // A busy machine may take a while to draw the next frames; the page
+    // would turn by itself only five seconds after it was whole.
+    const std::string id = std::to_string(m_window);
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(kCloseX) + " " +
+                       std::to_string(kCloseY) + " click 1 >/dev/null 2>&1"));
+    bool isTurned = false;
+    for (double end = Now() + 3; Now() < end && !isTurned && m_game->IsRunning();) {
+        picture = m_display.Capture(m_window);
+        isTurned = IsBoxShown(picture) && TextPixels(picture) < whole / 2;
+        if (!isTurned)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(isTurned) << TextPixels(picture) << " letter pixels of " << whole;
+    // The welcome's last page and the building note's two close it (a page
+    // may have turned by itself meanwhile).
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    picture = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(dir + "pet-main-welcome-closed.png", picture));
+    // Only the odd floater's spark and the white of an egg shell behind
+    // the box are left where the letters were, a small share of the text.
+    EXPECT_LT(TextPixels(picture), whole / 20);
+    EXPECT_LT(CountPixels(picture, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, IsBoxBlue), 200);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// The keeper walks where the player clicks, not with the arrow keys:
+// holding the up arrow for a second and a half leaves him standing where he
+// landed, seen as before. The screenshots stay beside the test program as
+// "keeper.png" (standing) and "keeper-arrows.png" (after the key).
+TEST_F(Smoke, RunningZooKeeperStandsStillWhileTheArrowKeysAreHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const SmokeDisplay::Picture standing = WaitForSettledKeeper(m_display, *m_game, m_window);
+    ASSERT_EQ(standing.width, 640);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper.png", standing));
+    const KeeperSpot before = FindKeeper(standing);
+    EXPECT_GT(before.count, 20) << "no keeper in the picture";
+    EXPECT_NEAR(before.x, 320, 8);
+    EXPECT_NEAR(before.y, 240, 20);
+
+    const std::string id = std::to_string(m_window);
+    EXPECT_EQ(0, Shell("xdotool windowfocus " + id + " >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool keydown Up >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(0, Shell("xdotool keyup Up >/dev/null 2>&1"));
+
+    const SmokeDisplay::Picture after = WaitForSettledKeeper(m_display, *m_game, m_window);
+    ASSERT_EQ(after.width, 640);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-arrows.png", after));
+    const KeeperSpot still = FindKeeper(after);
+    EXPECT_NEAR(still.x, before.x, 3);
+    EXPECT_NEAR(still.y, before.y, 3);
+    EXPECT_NEAR(still.count, before.count, before.count / 10 + 2);
+    // Nothing walked him: no click was made.
+    EXPECT_EQ(m_game->Output().find("Mouse on the ground at"), std::string::npos);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// The mean colour of the top quarter of the picture (below the window's
+// black bar), and how many of its pixels are bright (their channels adding
+// up to more than 400): the stars, which the night's blue tint of the scene
+// turns pale blue.
+struct SkyBand {
+    float r = 0, g = 0, b = 0;
+    int bright = 0;
+};
+
+SkyBand TopBand(const SmokeDisplay::Picture& picture)
+{
+    SkyBand band;
+    const int rows = (kPictureBottom - kPictureTop) / 4;
+    double sums[3] = {};
+    for (int y = kPictureTop; y < kPictureTop + rows && y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            for (int i = 0; i < 3; ++i)
+                sums[i] += p[i];
+            band.bright += p[0] + p[1] + p[2] > 400 ? 1 : 0;
+        }
+    }
+    const double n = double(rows) * picture.width;
+    if (n > 0) {
+        band.r = float(sums[0] / n);
+        band.g = float(sums[1] / n);
+        band.b = float(sums[2] / n);
+    }
+    return band;
+}
+
+// At the start of play the zoo camera looks up into the sky for two
+// seconds, then down at the keeper. The sky follows the time of day, here
+// fixed through TOVU_SKY_TIME: at noon the day box (blue, paler towards
+// the horizon, with clouds), at half past eleven at night the night box
+// (dark blue with stars). The pictures stay beside the test program as
+// "sky-day.png" and "sky-night.png".
+TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
+{
+    const struct { const char* time; const char* shot; bool isDay; } kTimes[] = {
+        {"12:00", "sky-day.png", true},
+        {"23:30", "sky-night.png", false},
+    };
+    for (const auto& t : kTimes) {
+        SCOPED_TRACE(t.time);
+        ASSERT_NO_FATAL_FAILURE(StartGame({std::string("TOVU_SKY_TIME=") + t.time}));
+        // The first run plays the new zoo and saves it at the end; the
+        // second plays the saved one.
+        ASSERT_NO_FATAL_FAILURE(EnterZoo(""));
+        // The first pictures after the start; the loading screen may still
+        // show in the very first.
+        SmokeDisplay::Picture sky;
+        SkyBand band;
+        bool isSeen = false;
+        for (double end = Now() + 10; Now() < end && !isSeen && m_game->IsRunning();) {
+            sky = m_display.Capture(m_window);
+            band = TopBand(sky);
+            isSeen = t.isDay ? band.b > 180 && band.b > band.r + 50 && band.g > band.r
+                             : band.r + band.g + band.b < 200 && band.b > band.r + 20 && band.bright >= 30;
+            if (!isSeen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + t.shot, sky));
+        EXPECT_TRUE(isSeen) << "top of the window: " << band.r << " " << band.g << " " << band.b << ", "
+                            << band.bright << " bright";
+        // Then it looks down at the keeper: no more sky at the top.
+        const SkyBand later = TopBand(WaitForSettledKeeper(m_display, *m_game, m_window));
+        EXPECT_LT(later.b, later.g) << later.r << " " << later.g << " " << later.b;
+        m_display.SendClose(m_window);
+        ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+        EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+        ExpectNoSanitizerReport(m_game->Output());
+    }
+}
+
+// The landed keeper, sent by a click on the ground to the upper right of him,
+// walks there with the camera following: under way he stays near the middle
+// of the window while the ground moves under him, and once the camera has
+// come to rest behind him again the ground under his feet is the point
+// clicked. The point under the mouse is read before any object is drawn, so
+// a click on the keeper himself gives the ground he stands on. The
+// screenshots stay beside the test program as "keeper-clicked.png" (under
+// way) and "keeper-arrived.png".
+TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
+{
+    // From the lowest row of his shirt down to his boots' soles, seen from
+    // the resting camera.
+    const int kShirtToFeet = 22;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    // The welcome's tutorial box takes the clicks while it shows.
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const KeeperSpot before = FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window));
+    ASSERT_GT(before.count, 20) << "no keeper in the picture";
+    float feetBefore[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, int(before.x), before.bottom + kShirtToFeet, feetBefore))
+        << m_game->Output();
+    const KeeperSpot still = FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window));
+
+    // A quick click, pressed and released before the game's next frame.
+    float target[3] = {};
+    // Up and to the right, on the path east of him, away from the eggs
+    // (whose hint would stop him there): five twelfths of the way down the
+    // picture, which starts below the window's bar.
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, 500, 205, target)) << m_game->Output();
+    EXPECT_GT(std::hypot(target[0] - feetBefore[0], target[2] - feetBefore[2]), 2.0f);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SmokeDisplay::Picture underWay = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-clicked.png", underWay));
+    // Seen, if smaller while the camera catches up with him.
+    const KeeperSpot walking = FindKeeper(underWay);
+    EXPECT_GT(walking.count, 8);
+    EXPECT_NEAR(walking.x, 320, 60);
+    EXPECT_NEAR(walking.y, 240, 60);
+
+    const SmokeDisplay::Picture arrived = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/keeper-arrived.png", arrived));
+    const KeeperSpot there = FindKeeper(arrived);
+    EXPECT_NEAR(there.x, still.x, 3);
+    EXPECT_NEAR(there.y, still.y, 3);
+    float feetAfter[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, int(there.x), there.bottom + kShirtToFeet, feetAfter))
+        << m_game->Output();
+    // He stops within half a unit of the point; his feet are found to a few
+    // pixels.
+    EXPECT_NEAR(feetAfter[0], target[0], 1.0f);
+    EXPECT_NEAR(feetAfter[2], target[2], 1.0f);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// A HUD button's face: a deep blue that the grass, the path and the brick
+// wall along the bottom of the view never have. The pale blue egg's shading
+// has it too, but that egg lies higher in the window than any button.
+bool IsFaceBlue(int r, int g, int b)
+{
+    return b > 100 && b > r + 60 && b > g + 30;
+}
+
+// Any pixel of a HUD button as drawn: its face's blue or its dark blue rim
+// (some 12, 32, 78), which lies above the face's blue along the top edge.
+bool IsButtonDrawn(int r, int g, int b)
+{
+    return b > r + 40 && b > g + 30;
+}
+
+// The first line from the row down whose pixel in the column is a button's;
+// -1 when none is.
+int DrawnTopEdge(const SmokeDisplay::Picture& picture, int x, int fromY)
+{
+    for (int y = fromY; y < picture.height; ++y) {
+        const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+        if (IsButtonDrawn(p[0], p[1], p[2]))
+            return y;
+    }
+    return -1;
+}
+
+// The shell of the new zoo's rabbit egg, cream (some 230, 215, 180) with
+// brown spots: only the cream counts, over a hundred pixels of the egg
+// seen from the camera behind the keeper. The keeper's khaki is darker and
+// yellower, the letters whiter; a floater's spark drifting by may add a few
+// pixels anywhere.
+bool IsEggCream(int r, int g, int b)
+{
+    return r > 195 && g > 175 && b > 135 && r - b >= 20 && r - b <= 70;
+}
+
+// The keeper is brought to the rabbit egg by a click on it: once the egg is
+// at hand its hint shows first, the HUD hidden meanwhile; once the hint is
+// closed the HUD's one button, "pick up egg", flies in and stands at rows
+// 14 to 15.5, columns 9 to 16 of the overlay (x 232 to 412, y 390 to 428).
+// A click 2 pixels inside the drawn top edge of the button that the window
+// shows presses it: the egg leaves its place on the grass beside the keeper
+// and rides 2 above him, over his hat, while he stays where he is (the
+// click does not reach the ground), and the button's caption turns to the
+// shorter "hatch". A
+// click 3 pixels above the new button's top edge misses it: it reaches the
+// ground, and the egg stays carried. The screenshots stay beside the test
+// program as "hud-egg-at-hand.png", "hud-egg-carried.png" and
+// "hud-egg-missed.png".
+TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
+{
+    const int kFaceLeft = 232;
+    const int kFaceRight = 412;
+    const int kFaceTop = 390;
+    const int kFaceBottom = 428;
+    // From row 13 down: where the button stands, lower in the window than
+    // any egg in these views.
+    const int kHudAreaTop = 364;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const SmokeDisplay::Picture start = WaitForSettledKeeper(m_display, *m_game, m_window);
+    ASSERT_EQ(start.width, 640);
+    const KeeperSpot landed = FindKeeper(start);
+    ASSERT_GT(landed.count, 20) << "no keeper in the picture";
+    // Nothing is at hand where he landed: no HUD.
+    EXPECT_EQ(CountPixels(start, 0, kHudAreaTop, 640, 480, IsFaceBlue), 0);
+
+    // The rabbit egg lies at (3, 9), two units to the left of his start
+    // place (5, 10) and one ahead: seen left of him, lower than his shirt.
+    int egg[4];
+    ASSERT_TRUE(FindBounds(start, int(landed.x) - 120, int(landed.y), int(landed.x) - 20, int(landed.y) + 60,
+                           IsEggCream, egg));
+    float clicked[3] = {};
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, (egg[0] + egg[2]) / 2, (egg[1] + egg[3]) / 2, clicked))
+        << m_game->Output();
+    EXPECT_NEAR(clicked[0], 3, 1.0f);
+    EXPECT_NEAR(clicked[2], 9, 1.0f);
+
+    // He walks into the egg; its hint opens the tutorial box, and nothing
+    // of the button shows below the box.
+    SmokeDisplay::Picture hint;
+    for (double end = Now() + 60; Now() < end && m_game->IsRunning();) {
+        hint = m_display.Capture(m_window);
+        if (IsBoxShown(hint))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(IsBoxShown(hint)) << "no hint for the egg";
+    EXPECT_EQ(CountPixels(hint, kFaceLeft, kBoxBottom + 3, kFaceRight, 480, IsFaceBlue), 0);
+    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+
+    // The button flies in and stands still: the same face in two pictures
+    // half a second apart, once the camera has come to rest.
+    WaitForSettledKeeper(m_display, *m_game, m_window);
+    SmokeDisplay::Picture atHand;
+    int face[4] = {};
+    int lastFace[4] = {-1, -1, -1, -1};
+    bool isFaceStill = false;
+    for (double end = Now() + 30; Now() < end && !isFaceStill && m_game->IsRunning();) {
+        atHand = m_display.Capture(m_window);
+        isFaceStill = FindBounds(atHand, 0, kHudAreaTop, 640, 480, IsFaceBlue, face) &&
+                      std::equal(face, face + 4, lastFace);
+        std::copy(face, face + 4, lastFace);
+        if (!isFaceStill)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-at-hand.png", atHand));
+    ASSERT_TRUE(isFaceStill) << "no button standing still";
+    EXPECT_NEAR(face[0], kFaceLeft, 4);
+    EXPECT_NEAR(face[2], kFaceRight, 4);
+    EXPECT_NEAR(face[1], kFaceTop, 4);
+    EXPECT_NEAR(face[3], kFaceBottom, 4);
+    // Its caption's white letters, measured across.
+    int caption[4];
+    ASSERT_TRUE(FindBounds(atHand, face[0], face[1], face[2], face[3], IsWhite, caption));
+    const KeeperSpot keeper = FindKeeper(atHand);
+    ASSERT_GT(keeper.count, 20);
+    // The egg at hand beside his boots, on his left (he came from the
+    // right), and the air over his hat.
+    const int kx = int(keeper.x);
+    const int ky = int(keeper.y);
+    auto eggOnTheGrass = [&](const SmokeDisplay::Picture& p) {
+        return CountPixels(p, kx - 70, ky, kx - 10, ky + 60, IsEggCream);
+    };
+    auto eggOverHisHat = [&](const SmokeDisplay::Picture& p) {
+        return CountPixels(p, kx - 25, ky - 65, kx + 25, ky - 20, IsEggCream);
+    };
+    EXPECT_GT(eggOnTheGrass(atHand), 80);
+    EXPECT_LT(eggOverHisHat(atHand), 30);
+
+    // The mouse goes 2 pixels inside the button's drawn top edge (its rim,
+    // above the face's blue) first, as a player's hand would, and stays
+    // there while frames are drawn: the overlay finds what is under the
+    // mouse as it draws. Then the click.
+    const std::string id = std::to_string(m_window);
+    const std::string before = m_game->Output();
+    const int middle = (face[0] + face[2]) / 2;
+    const int top = DrawnTopEdge(atHand, middle, kHudAreaTop);
+    EXPECT_NEAR(top, kFaceTop, 1);
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(middle) + " " +
+                       std::to_string(top + 2) + " >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(0, Shell("xdotool click 1 >/dev/null 2>&1"));
+    SmokeDisplay::Picture carried;
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+        carried = m_display.Capture(m_window);
+        if (eggOverHisHat(carried) > 80)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    // The new caption has flown in too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    carried = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-carried.png", carried));
+    EXPECT_GT(eggOverHisHat(carried), 80);
+    EXPECT_LT(eggOnTheGrass(carried), 30);
+    // He stands where he stood: the camera follows him, so a walk would
+    // move the scenery; the house and the trees behind him stay put. (His
+    // own spot's rows shift with his carrying pose and the egg's cream
+    // over his head, so they do not tell.)
+    const KeeperSpot still = FindKeeper(carried);
+    EXPECT_NEAR(still.x, keeper.x, 15);
+    long sceneryDifference = 0;
+    for (int y = 30; y < 150; ++y) {
+        for (int x = 100; x < 600; ++x) {
+            const size_t at = (static_cast<size_t>(y) * carried.width + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                sceneryDifference += std::abs(int(carried.rgb[at + c]) - int(atHand.rgb[at + c]));
+        }
+    }
+    // Below 4 levels a pixel on average (the floaters drift across it).
+    EXPECT_LT(sceneryDifference, 4L * 500 * 120 * 3);
+    EXPECT_FALSE(Contains(m_game->Output().substr(before.size()), "Mouse on the ground at"))
+        << m_game->Output().substr(before.size());
+    int hatch[4];
+    ASSERT_TRUE(FindBounds(carried, 0, kHudAreaTop, 640, 480, IsFaceBlue, face));
+    ASSERT_TRUE(FindBounds(carried, face[0], face[1], face[2], face[3], IsWhite, hatch));
+    EXPECT_LT(hatch[2] - hatch[0] + 20, caption[2] - caption[0])
+        << "caption " << caption[0] << " to " << caption[2] << ", then " << hatch[0] << " to " << hatch[2];
+
+    // 3 pixels above the drawn top edge of the "hatch" button a click
+    // misses it and goes to the ground behind; the egg stays carried. The
+    // edge is read with the mouse away, where the button is drawn at rest
+    // (hovered, it is drawn a little larger); the mouse waits on the spot
+    // for frames to be drawn before it clicks, as for the first click.
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " 320 100 >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const SmokeDisplay::Picture resting = m_display.Capture(m_window);
+    const int restingTop = DrawnTopEdge(resting, middle, kHudAreaTop);
+    EXPECT_NEAR(restingTop, kFaceTop, 1);
+    const std::string beforeMiss = m_game->Output();
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(middle) + " " +
+                       std::to_string(restingTop - 3) + " >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(0, Shell("xdotool click 1 >/dev/null 2>&1"));
+    float ground[3] = {};
+    bool isGroundClicked = false;
+    for (double end = Now() + 30; Now() < end && !isGroundClicked && m_game->IsRunning();) {
+        isGroundClicked = LastMousePoint(m_game->Output().substr(beforeMiss.size()), ground);
+        if (!isGroundClicked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(isGroundClicked) << m_game->Output().substr(beforeMiss.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const SmokeDisplay::Picture missed = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-missed.png", missed));
+    const KeeperSpot walked = FindKeeper(missed);
+    EXPECT_GT(CountPixels(missed, int(walked.x) - 25, int(walked.y) - 65, int(walked.x) + 25, int(walked.y) - 20,
+                          IsEggCream),
+              80);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// A window made another shape keeps the picture's 3:2 shape: 1280 by 600
+// shows it 900 by 600 between black bars 190 wide beside it, 600 by 800
+// shows it 600 by 400 between black bars 200 high above and below it. The
+// keeper stands in the middle of the picture, and a click there finds the
+// ground just beyond him, as in the 640 by 480 window: the mouse goes
+// through the same picture. The screenshots stay beside the test program
+// as "shape-1280x600.png" and "shape-600x800.png".
+TEST_F(Smoke, RunningZooKeepsThePicturesShapeInAWindowOfAnotherShape)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    WaitForSettledKeeper(m_display, *m_game, m_window);
+    const struct {
+        int width, height;
+        // The picture: left, top, right and bottom edges (right and bottom
+        // not included).
+        int left, top, right, bottom;
+        const char* shot;
+        // Where along z the point in the middle may lie: first beyond his
+        // start place (5, 10), then beyond wherever that click took him.
+        float nearZ, farZ;
+    } kShapes[] = {
+        {1280, 600, 190, 0, 1090, 600, "shape-1280x600.png", 4, 10},
+        {600, 800, 0, 200, 600, 600, "shape-600x800.png", -2, 10},
+    };
+    const std::string id = std::to_string(m_window);
+    // The display reads only windows that lie wholly on the screen.
+    EXPECT_EQ(0, Shell("xdotool windowmove " + id + " 0 0 >/dev/null 2>&1"));
+    for (const auto& shape : kShapes) {
+        SCOPED_TRACE(shape.shot);
+        EXPECT_EQ(0, Shell("xdotool windowsize " + id + " " + std::to_string(shape.width) + " " +
+                           std::to_string(shape.height) + " >/dev/null 2>&1"));
+        SmokeDisplay::Picture picture;
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            picture = m_display.Capture(m_window);
+            if (picture.width == shape.width && picture.height == shape.height)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_EQ(picture.width, shape.width);
+        ASSERT_EQ(picture.height, shape.height);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        picture = WaitForSettledKeeper(m_display, *m_game, m_window);
+        EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + shape.shot, picture));
+        auto isNotBlack = [](int r, int g, int b) { return r + g + b > 0; };
+        // The bars: nothing drawn there.
+        EXPECT_EQ(CountPixels(picture, 0, 0, shape.left, shape.height, isNotBlack), 0);
+        EXPECT_EQ(CountPixels(picture, shape.right, 0, shape.width, shape.height, isNotBlack), 0);
+        EXPECT_EQ(CountPixels(picture, 0, 0, shape.width, shape.top, isNotBlack), 0);
+        EXPECT_EQ(CountPixels(picture, 0, shape.bottom, shape.width, shape.height, isNotBlack), 0);
+        // The zoo fills the picture to its edges.
+        const int inside = (shape.right - shape.left) * (shape.bottom - shape.top);
+        EXPECT_GT(CountPixels(picture, shape.left, shape.top, shape.right, shape.bottom, isNotBlack), inside * 99 / 100);
+        const int middleX = (shape.left + shape.right) / 2;
+        const int middleY = (shape.top + shape.bottom) / 2;
+        const KeeperSpot keeper = FindKeeper(picture);
+        EXPECT_GT(keeper.count, 20);
+        EXPECT_NEAR(keeper.x, middleX, 12);
+        EXPECT_NEAR(keeper.y, middleY, 30);
+        float found[3] = {};
+        ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, middleX, middleY, found)) << m_game->Output();
+        EXPECT_NEAR(found[1], 0, 0.05f);
+        EXPECT_NEAR(found[0], 5, 1.0f);
+        EXPECT_TRUE(found[2] > shape.nearZ && found[2] < shape.farZ) << found[2];
+        // He walks there and the camera follows; he comes to rest in the
+        // middle again before the next shape.
+        WaitForSettledKeeper(m_display, *m_game, m_window);
+    }
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// The mean colour of a rectangle of the picture.
+std::array<double, 3> MeanColour(const SmokeDisplay::Picture& picture, int left, int top, int right,
+                                 int bottom)
+{
+    std::array<double, 3> sums = {};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (int i = 0; i < 3; ++i)
+                sums[i] += picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3 + i];
+    const double n = double(right - left) * (bottom - top);
+    for (double& sum : sums)
+        sum /= n;
+    return sums;
+}
+
+// A picture of the running zoo: 'z' while the keeper uses nothing writes
+// "name1-img-0.png" in the save folder (a stand-in for the camera
+// artefact's 'z', which is not built yet). It is the 640 by 480 window
+// halved to 320 by 240, upright, in the colours a screenshot of the window
+// shows: each 40 by 40 cell of the window has the mean colour of its 20 by
+// 20 cell of the picture, within what the zoo's moving pets and sparks
+// change between the two. The quit lists the picture in the progress file.
+// Both stay in the build folder as "zoo-picture.png" and
+// "zoo-picture-window.png" beside the test program.
+TEST_F(Smoke, RunningZooWritesAPictureOfItselfOnTheCameraKey)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const SmokeDisplay::Picture before = WaitForSettledKeeper(m_display, *m_game, m_window);
+    ASSERT_EQ(before.width, 640);
+    const fs::path path = m_folder.SaveDir() / "name1-img-0.png";
+    EXPECT_FALSE(fs::exists(path));
+
+    EXPECT_EQ(0, Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1"));
+    EXPECT_EQ(0, Shell("xdotool key z >/dev/null 2>&1"));
+    // The file appears under its name only when it is whole.
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning() && !fs::exists(path);)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const SmokeDisplay::Picture after = m_display.Capture(m_window);
+    ASSERT_TRUE(fs::exists(path)) << m_game->Output();
+    const SmokeDisplay::Picture picture = ReadPng(path.string());
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 240);
+    ASSERT_EQ(after.width, 640);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/zoo-picture.png", picture));
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/zoo-picture-window.png", after));
+
+    int matching = 0;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const int x = column * 20;
+            const int y = row * 20;
+            const std::array<double, 3> taken = MeanColour(picture, x, y, x + 20, y + 20);
+            bool isMatch = false;
+            for (const SmokeDisplay::Picture* window : {&before, &after}) {
+                const std::array<double, 3> seen = MeanColour(*window, 2 * x, 2 * y, 2 * x + 40, 2 * y + 40);
+                bool isNear = true;
+                for (int i = 0; i < 3; ++i)
+                    isNear = isNear && std::abs(taken[i] - seen[i]) < 12;
+                isMatch = isMatch || isNear;
+            }
+            matching += isMatch ? 1 : 0;
+        }
+    }
+    EXPECT_GE(matching, 180) << "of 192 cells";
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "name1-prog.txt"), "name1-img-0.png"));
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// A saved zoo cut short: the player does not face a dark screen. The zoo
+// is kept aside, a new one starts, and the tutorial box says so (the
+// screenshot "pet-main-zoo-kept.png" shows it); the quit saves the new zoo
+// and leaves the kept one.
+TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
+{
+    const std::string shipped = ReadWhole(fs::path(BuildDir()) / "gen/levels/level0.tovu2");
+    ASSERT_GT(shipped.size(), 1000u);
+    const std::string cut = shipped.substr(0, shipped.size() / 2);
+    WriteWhole(m_folder.SaveDir() / "name1.tovu2", cut);
+    WriteWhole(m_folder.SaveDir() / "name1-prog.txt", NewPlayerProgress());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    const std::string output = m_game->Output();
+    EXPECT_TRUE(Contains(output, "Failed to load level.\n")) << output;
+    EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
+    EXPECT_EQ(NewPlayerProgress(), ReadWhole(m_folder.SaveDir() / "name1-kept-1-prog.txt"));
+    // The save and progress messages reach the log too.
+    const std::string log = ReadWhole(m_folder.SaveDir() / "errors.txt");
+    EXPECT_TRUE(Contains(log, ": Failed to load level.\n")) << log;
+    EXPECT_TRUE(Contains(log, ": The save of name1 that could not be read is kept as ")) << log;
+
+    // The box opens with the zoo's first frames and types its page in.
+    // Whole once its letters have stood still for two seconds (a busy
+    // machine draws few frames).
+    SmokeDisplay::Picture picture;
+    int last = -1;
+    double since = Now();
+    for (double end = Now() + 40; Now() < end && m_game->IsRunning();) {
+        picture = m_display.Capture(m_window);
+        ASSERT_EQ(picture.width, 640);
+        const int text = IsBoxShown(picture) ? TextPixels(picture) : 0;
+        if (!IsSameText(text, last)) {
+            last = text;
+            since = Now();
+        } else if (text > 500 && Now() - since >= 2.0) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/pet-main-zoo-kept.png", picture));
+    EXPECT_TRUE(IsBoxShown(picture));
+    EXPECT_GT(TextPixels(picture), 500);
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    // The new zoo as played for a few seconds: whole, and the kept one as
+    // it was.
+    const std::string saved = ReadWhole(m_folder.SaveDir() / "name1.tovu2");
+    EXPECT_GT(saved.size(), cut.size());
+    EXPECT_EQ(shipped.substr(0, 64), saved.substr(0, 64));
+    EXPECT_EQ(shipped.substr(shipped.size() - 64), saved.substr(saved.size() - 64));
+    EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
+    ExpectNoSanitizerReport(m_game->Output());
+}
