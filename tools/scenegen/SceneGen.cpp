@@ -331,6 +331,10 @@ std::vector<LeafSpec> Leaves()
         // Collision volumes: solid, never drawn.
         {"coll_hex.leaf", "", true, false, Prism(6, 0.8f, 0.8f, 0, 1.2f)},
         {"coll_hex2.leaf", "", true, false, Prism(6, 0.5f, 0.5f, 0, 0.8f)},
+        // The camera's body and lens, and the organ's cabinet with its
+        // keyboard and pipes.
+        {"cam-coll.leaf", "", true, false, Box(-0.3f, 0.3f, 0, 0.36f, -0.2f, 0.32f)},
+        {"organ-coll.leaf", "", true, false, Box(-0.56f, 0.56f, 0, 1.5f, -0.24f, 0.4f)},
 
         // The keeper's destination sign, pointing down at the spot, and the
         // flowers in the grass.
