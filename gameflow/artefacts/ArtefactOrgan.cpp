@@ -97,8 +97,9 @@ ArtefactOrgan::ArtefactOrgan()
 
 ArtefactOrgan::~ArtefactOrgan()
 {
-    // An organ that goes with its keyboard in view gives the music back.
-    if (m_isKeysShown)
+    // An organ that goes with its keyboard in view gives the music back;
+    // not while the engine itself goes.
+    if (m_isKeysShown && Singleton<SingleEngine>::Exists())
         RestoreMusic();
 }
 

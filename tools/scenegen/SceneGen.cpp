@@ -313,6 +313,16 @@ std::vector<LeafSpec> Leaves()
              Fit(Box(-0.22f, -0.08f, 0.36f, 0.44f, -0.08f, 0.04f), kCameraMetal) +
              Fit(Box(0.14f, 0.22f, 0.36f, 0.4f, -0.05f, 0.03f), kCameraGlass)},
 
+        // The organ as the shop shows it (in the zoo it is a character): a
+        // wooden cabinet with its keyboard's shelf and six metal pipes.
+        {"organ-shop.leaf", "wood.bmp", false, true,
+         Tiled(Box(-0.54f, 0.54f, 0, 0.84f, -0.21f, 0.21f) + Box(-0.45f, 0.45f, 0.55f, 0.62f, 0.21f, 0.39f), 1)},
+        {"organ-shop-pipes.leaf", "camera.bmp", false, true,
+         Fit(Box(-0.51f, -0.39f, 0.84f, 1.14f, -0.12f, 0) + Box(-0.33f, -0.21f, 0.84f, 1.29f, -0.12f, 0) +
+                 Box(-0.15f, -0.03f, 0.84f, 1.47f, -0.12f, 0) + Box(0.03f, 0.15f, 0.84f, 1.47f, -0.12f, 0) +
+                 Box(0.21f, 0.33f, 0.84f, 1.29f, -0.12f, 0) + Box(0.39f, 0.51f, 0.84f, 1.14f, -0.12f, 0),
+             kCameraMetal)},
+
         // The shop's interior: a wooden floor, papered walls seen from
         // inside, a counter and shelves.
         {"shop-floor.leaf", "wood.bmp", true, true, Tiled(Rect(-6, 6, -8, 3, 0), 2)},
@@ -515,6 +525,7 @@ std::vector<CompositeSpec> Composites()
         {"grave1.comp", {At("grave1.leaf")}},
         {"grave2.comp", {At("grave2.leaf")}},
         {"cam.comp", {At("cam.leaf")}},
+        {"organ-shop.comp", {At("organ-shop.leaf"), At("organ-shop-pipes.leaf")}},
         {"block-crate.comp", {At("block-crate.leaf")}},
         {"block-stone.comp", {At("block-stone.leaf")}},
         {"ramp.comp", {At("ramp.leaf")}},

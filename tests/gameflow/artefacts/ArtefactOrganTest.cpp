@@ -267,6 +267,23 @@ TEST_F(ArtefactOrganTest, PlaySlidesTheKeysInAndOkBringsTheMusicBackAsItWas)
     }
 }
 
+// Sold or taken out of the zoo with its keys in view, the organ can no
+// longer be told it is done: it gives the music back as it goes.
+TEST_F(ArtefactOrganTest, AnOrganThatGoesWithItsKeysShownGivesTheMusicBack)
+{
+    SharedPtr<SoundPlayer> player(new SoundPlayer);
+    m_engine->SetSoundPlayer(player);
+    player->SetSongMaxVolume(0.7f);
+    PlayOrganCommand play(m_organ.GetPtr());
+    play.Do();
+    EXPECT_EQ(player->GetSongMaxVolume(), 0.0f);
+    m_engine->EraseGameObject(262);
+    m_organ = SharedPtr<ArtefactOrgan>();
+    EXPECT_EQ(player->GetSongMaxVolume(), 0.7f);
+    EXPECT_FALSE(play.Do());
+    EXPECT_EQ(player->GetSongMaxVolume(), 0.7f);
+}
+
 // A black key lies over the joins of the white keys on either side of it:
 // a press there sounds the black key alone, and dragging from a white key
 // onto a black one hands the note over.
