@@ -1,6 +1,9 @@
+#include "zoo/registration/PetGameTypes.h"
+#include "gameflow/artefacts/ArtefactCamera.h"
+#include "gameflow/artefacts/ArtefactOrgan.h"
+#include "gameflow/artefacts/GuiOrganKey.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "gameflow/tasks/Task.h"
-#include "zoo/registration/PetGameTypes.h"
 
 namespace Tovu {
 
@@ -11,10 +14,28 @@ GameObject* MakeTaskObject()
     return new Task;
 }
 
+GameObject* MakeOrgan()
+{
+    return new ArtefactOrgan;
+}
+
+GameObject* MakeCamera()
+{
+    return new ArtefactCamera;
+}
+
+GuiElement* MakeOrganKey()
+{
+    return new GuiOrganKey;
+}
+
 GameFlowTypeCreators FlowTypeCreators()
 {
     GameFlowTypeCreators creators;
     creators.task = &MakeTaskObject;
+    creators.organ = &MakeOrgan;
+    creators.camera = &MakeCamera;
+    creators.organKey = &MakeOrganKey;
     return creators;
 }
 

@@ -4,7 +4,7 @@
 // the OpenGL back end on a hidden 640x480 window: with Mesa's software
 // renderer under Xvfb, as the tests draw.
 //
-// Usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations | --waiting-request]
+// Usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations] [--waiting-request] [--organ-keys]
 //   LEVEL is the level-factory file to play ("level0.tovu2"), N the number
 //   of grown pets added beside the level's own (0 to 1000), FRAMES the
 //   number of frames measured (1 to 100000), after 30 frames of settling.
@@ -17,6 +17,10 @@
 //   loopback address) that answers only after 5 s, and prints them as a
 //   third line:
 //     with a request waiting 5 s: update X ms, draw Y ms (still waiting: yes)
+//   --organ-keys puts an organ beside the keeper in the first room, as the
+//   object he uses, with its on-screen keyboard shown (slid in during the
+//   settling frames) and the mouse over its keys; the first line then ends
+//   ", the organ's keys shown:".
 //
 // The pets are herbivores of the four species in turn, grown (stage 1),
 // spread over the first room's ground on a grid, each made by the zoo's
@@ -39,6 +43,7 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
+#include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplMem.h"
@@ -60,6 +65,8 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/progress/PetPlayerInfo.h"
+#include "zoo/player/PetPlayer.h"
+#include "gameflow/artefacts/ArtefactOrgan.h"
 #include "gameflow/online/PetOnline.h"
 #include "tests/support/TestGLContext.h"
 #include "tests/support/ZooTestServer.h"
@@ -202,6 +209,34 @@ bool SetUp(const std::string& levelName, int count)
     return true;
 }
 
+// An organ beside the keeper (who starts at 5, 10) as his used object, its
+// keyboard sliding in, the mouse over its keys; false after a message.
+bool ShowOrganKeys(Level& level)
+{
+    SharedPtr<GameObject> organ(Singleton<SingleGameObjectFactory>::Instance()->Create("organ"));
+    PetPlayer* keeper = GetPetPlayer();
+    if (!organ || !keeper) {
+        std::printf("%s: the game has no organ or no keeper\n", kProgram);
+        return false;
+    }
+    organ->SetId(kFirstPetId - 1);
+    organ->SetRoomId(0);
+    File file(true, File::kImplMemory);
+    static_cast<FileImplMem*>(file.GetImpl().GetPtr())
+        ->SetData("// File version\n11\n\n7\n0\n8\n0\n0\n0\norgan-coll.leaf\n");
+    file.OpenRead("organ.txt", false, false);
+    if (!organ->Load(&file)) {
+        std::printf("%s: the organ does not load\n", kProgram);
+        return false;
+    }
+    level.AddGameObject(organ);
+    ArtefactOrgan* played = static_cast<ArtefactOrgan*>(organ.GetPtr());
+    keeper->SetUsedObject(played);
+    played->ShowKeys(true);
+    Engine()->OnMousePos(kWidth / 2, kHeight / 3);
+    return true;
+}
+
 struct Figures {
     double updateSeconds = 0;
     double drawSeconds = 0;
@@ -243,15 +278,22 @@ int main(int argc, char** argv)
     using namespace Tovu;
     bool isTracing = false;
     bool isWaiting = false;
-    if (argc > 4 && std::string(argv[argc - 1]) == "--trace-allocations") {
-        isTracing = true;
-        --argc;
-    } else if (argc > 4 && std::string(argv[argc - 1]) == "--waiting-request") {
-        isWaiting = true;
-        --argc;
+    bool isOrganShown = false;
+    // The options come last, in any order.
+    for (; argc > 4; --argc) {
+        const std::string option = argv[argc - 1];
+        if (option == "--trace-allocations")
+            isTracing = true;
+        else if (option == "--waiting-request")
+            isWaiting = true;
+        else if (option == "--organ-keys")
+            isOrganShown = true;
+        else
+            break;
     }
     if (argc < 4 || argc > 5) {
-        std::printf("usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations | --waiting-request]\n");
+        std::printf("usage: zoo_frame_bench LEVEL N FRAMES [DATA] [--trace-allocations] [--waiting-request] "
+                    "[--organ-keys]\n");
         return 2;
     }
     const std::string level = argv[1];
@@ -274,7 +316,8 @@ int main(int argc, char** argv)
         if (!context.IsReady())
             return 1;
         context.StartDrawing();
-        if (OpenBenchData(data, kProgram) && SetUp(level, int(count))) {
+        if (OpenBenchData(data, kProgram) && SetUp(level, int(count)) &&
+            (!isOrganShown || ShowOrganKeys(*Singleton<LevelServeOnFly>::Instance()->GetLevel()))) {
             // Read by the online client when the zoo's first update makes it.
             if (server)
                 Engine()->GetGameState()->Set("server", server->ServerSetting(), false);
@@ -289,7 +332,8 @@ int main(int argc, char** argv)
             TovuGL::GetScreenshot(pixel, 1, 1);
             const double waitSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count();
-            std::printf("zoo frame, %s with %ld extra pets, %ld frames:\n", level.c_str(), count, frames);
+            std::printf("zoo frame, %s with %ld extra pets, %ld frames%s:\n", level.c_str(), count, frames,
+                        isOrganShown ? ", the organ's keys shown" : "");
             std::printf("  update %.3f ms (%.2f%% of a 33 ms frame), %.2f allocations per frame\n",
                         figures.updateSeconds * 1000 / frames, figures.updateSeconds * 100 / frames / 0.033,
                         double(figures.updateAllocations) / frames);

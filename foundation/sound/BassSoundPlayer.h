@@ -57,6 +57,16 @@ public:
     // until they have died away.
     static std::vector<int> GetMidiNotesOn();
     static int GetMidiVoiceCount();
+    // For tests, on the main thread: the calls of MidiInit, the sound fonts
+    // loaded, the note-ons the synthesiser took and the note-offs sent to
+    // it, since the start of the process.
+    struct MidiCounts {
+        int inits = 0;
+        int fontLoads = 0;
+        int notesOn = 0;
+        int notesOff = 0;
+    };
+    static MidiCounts GetMidiCounts();
 
 private:
     struct Sample;

@@ -1,5 +1,6 @@
 #include "foundation/sound/BassSoundPlayer.h"
 
+#include "foundation/sound/MidiSynth.h"
 #include "foundation/files/ByteBuffer.h"
 #include "foundation/files/GlueFile.h"
 #include "foundation/files/Localise.h"
@@ -7,13 +8,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fluidsynth.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <set>
 
 namespace Tovu {
@@ -29,22 +29,15 @@ const int kMidiMiddleC = 60;
 const float kMidiGain = 0.5f;
 
 // The synthesiser of the whole process; the mixing thread reads it.
-std::atomic<fluid_synth_t*> s_midiSynth{nullptr};
-fluid_settings_t* s_midiSettings = nullptr;
+std::atomic<MidiSynth*> s_midiSynth{nullptr};
 // The notes struck and not yet released, kept on the main thread: the
 // synthesiser's own voice list may be read only on its mixing thread.
 std::set<int> s_heldNotes;
+BassSoundPlayer::MidiCounts s_midiCounts;
 // The output format, known once the mixer is open; the MIDI mix follows it.
 std::atomic<int> s_outputRate{kOutputRate};
 std::atomic<int> s_outputChannels{2};
 std::atomic<bool> s_isOutputS16{true};
-
-// Asked first, so that a missing font costs no message from the synthesiser.
-bool IsSoundFont(const char* path)
-{
-    struct stat info;
-    return path && stat(path, &info) == 0 && S_ISREG(info.st_mode) && fluid_is_soundfont(path);
-}
 
 std::string& FallbackSoundFont()
 {
@@ -56,31 +49,11 @@ std::string& FallbackSoundFont()
 // mixer's thread, once per output buffer.
 void MixMidi(void*, Uint8* stream, int length)
 {
-    fluid_synth_t* synth = s_midiSynth.load();
+    MidiSynth* synth = s_midiSynth.load();
     const int channels = s_outputChannels.load();
     if (!synth || !s_isOutputS16.load() || channels < 1)
         return;
-    const int kBlockFrames = 256;
-    float rendered[kBlockFrames * 2];
-    Sint16* samples = reinterpret_cast<Sint16*>(stream);
-    int frames = length / (2 * channels);
-    while (frames > 0) {
-        const int block = std::min(frames, kBlockFrames);
-        std::fill(rendered, rendered + block * 2, 0.0f);
-        fluid_synth_write_float(synth, block, rendered, 0, 2, rendered, 1, 2);
-        for (int frame = 0; frame < block; ++frame) {
-            const float left = rendered[frame * 2];
-            const float right = rendered[frame * 2 + 1];
-            for (int channel = 0; channel < channels; ++channel) {
-                const float value = channels == 1 ? (left + right) * 0.5f : (channel % 2 == 0 ? left : right);
-                Sint16& out = samples[channel];
-                const float mixed = out + value * 32767.0f;
-                out = static_cast<Sint16>(std::max(-32768.0f, std::min(32767.0f, mixed)));
-            }
-            samples += channels;
-        }
-        frames -= block;
-    }
+    synth->MixInto(reinterpret_cast<int16_t*>(stream), length / (2 * channels), channels);
 }
 
 // At exit: the mixing thread lets go of the synthesiser before it goes.
@@ -89,12 +62,7 @@ void MixMidi(void*, Uint8* stream, int length)
 void FreeMidi()
 {
     Mix_SetPostMix(nullptr, nullptr);
-    fluid_synth_t* synth = s_midiSynth.exchange(nullptr);
-    if (synth)
-        delete_fluid_synth(synth);
-    if (s_midiSettings)
-        delete_fluid_settings(s_midiSettings);
-    s_midiSettings = nullptr;
+    delete s_midiSynth.exchange(nullptr);
     s_heldNotes.clear();
 }
 
@@ -356,48 +324,36 @@ void BassSoundPlayer::SetSongMaxVolume(float volume)
 
 void BassSoundPlayer::MidiInit(const char* soundFontFile)
 {
+    ++s_midiCounts.inits;
     if (s_midiSynth.load())
         return;                         // one synthesiser for the process
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings)
+    std::unique_ptr<MidiSynth> synth(new MidiSynth(s_outputRate.load(), kMidiGain));
+    const bool isLoaded = synth->IsMade() && ((soundFontFile && synth->LoadSoundFont(soundFontFile)) ||
+                                              synth->LoadSoundFont(FallbackSoundFont()));
+    if (!isLoaded)
         return;
-    fluid_settings_setnum(settings, "synth.sample-rate", s_outputRate.load());
-    fluid_settings_setnum(settings, "synth.gain", kMidiGain);
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    if (!synth) {
-        delete_fluid_settings(settings);
-        return;
-    }
-    bool isLoaded = IsSoundFont(soundFontFile) && fluid_synth_sfload(synth, soundFontFile, 1) != FLUID_FAILED;
-    if (!isLoaded) {
-        const std::string& fallback = FallbackSoundFont();
-        isLoaded = IsSoundFont(fallback.c_str())
-            && fluid_synth_sfload(synth, fallback.c_str(), 1) != FLUID_FAILED;
-    }
-    if (!isLoaded) {
-        delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
-        return;
-    }
-    s_midiSettings = settings;
-    s_midiSynth.store(synth);
+    ++s_midiCounts.fontLoads;
+    s_midiSynth.store(synth.release());
     std::atexit(&FreeMidi);
 }
 
 void BassSoundPlayer::MidiNoteOn(int key)
 {
-    fluid_synth_t* synth = s_midiSynth.load();
+    MidiSynth* synth = s_midiSynth.load();
     const int note = key + kMidiMiddleC;
-    if (synth && fluid_synth_noteon(synth, 0, note, kMidiVelocity) == FLUID_OK)
+    if (synth && synth->NoteOn(note, kMidiVelocity)) {
+        ++s_midiCounts.notesOn;
         s_heldNotes.insert(note);
+    }
 }
 
 void BassSoundPlayer::MidiNoteOff(int key)
 {
-    fluid_synth_t* synth = s_midiSynth.load();
+    MidiSynth* synth = s_midiSynth.load();
     const int note = key + kMidiMiddleC;
     if (synth) {
-        fluid_synth_noteoff(synth, 0, note);
+        ++s_midiCounts.notesOff;
+        synth->NoteOff(note);
         s_heldNotes.erase(note);
     }
 }
@@ -420,8 +376,13 @@ std::vector<int> BassSoundPlayer::GetMidiNotesOn()
 int BassSoundPlayer::GetMidiVoiceCount()
 {
     // Safe from any thread: the synthesiser answers under its own lock.
-    fluid_synth_t* synth = s_midiSynth.load();
-    return synth ? fluid_synth_get_active_voice_count(synth) : 0;
+    MidiSynth* synth = s_midiSynth.load();
+    return synth ? synth->GetVoiceCount() : 0;
+}
+
+BassSoundPlayer::MidiCounts BassSoundPlayer::GetMidiCounts()
+{
+    return s_midiCounts;
 }
 
 }

@@ -39,10 +39,10 @@
 #include "zoo/takeables/PetTakeable.h"
 #include "zoo/houses/Occluder.h"
 #include "zoo/houses/PetHouse.h"
+#include "gameflow/artefacts/ArtefactCamera.h"
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/progression/GameProgression.h"
 #include "gameflow/styles/PetStyle.h"
-#include "gameflow/screenshots/StandInCameraKey.h"
 #include "gameflow/screenshots/TakeScreenshot.h"
 #include "gameflow/tasks/Task.h"
 #include "zoo/food/PetTree.h"
@@ -352,8 +352,14 @@ void EsPetMain::Update()
             camera->Update();
     }
     SetCurrentPlayer(0);
-    if (PetCamera* zooCamera = AsZooCamera(GetPlayerCamera()))
+    if (PetCamera* zooCamera = AsZooCamera(GetPlayerCamera())) {
         zooCamera->SetTopView(false);
+        // The first-person view is the camera artefact's: once no camera is
+        // in use (another object took its place, or it left the zoo) the
+        // view goes back, or nothing could ever leave it.
+        if (zooCamera->IsFirstPerson() && !IsCameraInUse())
+            zooCamera->SetFirstPerson(false);
+    }
     // Every occluder starts the frame fading back to opaque; the keeper's
     // collisions make the ones in the way translucent again.
     Occluder::SetAllOpaque();
@@ -558,11 +564,8 @@ void EsPetMain::OnKey(char key, bool down)
         PauseGame();
         return;
     }
-    if (PetPlayer* keeper = GetPetPlayer()) {
-        if (!keeper->GetUsedObject())
-            StandInCameraKey(key, down);
+    if (PetPlayer* keeper = GetPetPlayer())
         keeper->SendKeyToUsedObject(key, down);
-    }
 }
 
 void EsPetMain::OnQuit()

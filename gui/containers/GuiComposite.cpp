@@ -26,9 +26,12 @@ GuiComposite::~GuiComposite()
 // the copy keeps every child alive until the pass is over.
 void GuiComposite::Draw()
 {
-    const std::vector<SharedPtr<GuiElement>> children = m_children;
-    for (const SharedPtr<GuiElement>& child : children)
+    // By index, each child held while it renders: a render that changes the
+    // list leaves nothing dangling, and a frame copies nothing.
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        const SharedPtr<GuiElement> child = m_children[i];
         child->Render();
+    }
 }
 
 bool GuiComposite::Load(File* file)

@@ -2,8 +2,7 @@
 // mouse, the tutorial box's welcome, the keeper standing still under the
 // arrow keys and walking to a click, the sky by day and by night, the HUD's
 // button for an egg at hand, the picture's shape in a window of another
-// shape, a picture of the zoo on the camera's key, and a saved zoo cut short
-// kept aside.
+// shape, and a saved zoo cut short kept aside.
 #include "SmokeSupport.h"
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
@@ -661,80 +660,6 @@ TEST_F(Smoke, RunningZooKeepsThePicturesShapeInAWindowOfAnotherShape)
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
     EXPECT_EQ(0, m_game->Status()) << m_game->Output();
-    ExpectNoSanitizerReport(m_game->Output());
-}
-
-// The mean colour of a rectangle of the picture.
-std::array<double, 3> MeanColour(const SmokeDisplay::Picture& picture, int left, int top, int right,
-                                 int bottom)
-{
-    std::array<double, 3> sums = {};
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            for (int i = 0; i < 3; ++i)
-                sums[i] += picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3 + i];
-    const double n = double(right - left) * (bottom - top);
-    for (double& sum : sums)
-        sum /= n;
-    return sums;
-}
-
-// A picture of the running zoo: 'z' while the keeper uses nothing writes
-// "name1-img-0.png" in the save folder (a stand-in for the camera
-// artefact's 'z', which is not built yet). It is the 640 by 480 window
-// halved to 320 by 240, upright, in the colours a screenshot of the window
-// shows: each 40 by 40 cell of the window has the mean colour of its 20 by
-// 20 cell of the picture, within what the zoo's moving pets and sparks
-// change between the two. The quit lists the picture in the progress file.
-// Both stay in the build folder as "zoo-picture.png" and
-// "zoo-picture-window.png" beside the test program.
-TEST_F(Smoke, RunningZooWritesAPictureOfItselfOnTheCameraKey)
-{
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_NO_FATAL_FAILURE(EnterZoo());
-    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
-    const SmokeDisplay::Picture before = WaitForSettledKeeper(m_display, *m_game, m_window);
-    ASSERT_EQ(before.width, 640);
-    const fs::path path = m_folder.SaveDir() / "name1-img-0.png";
-    EXPECT_FALSE(fs::exists(path));
-
-    EXPECT_EQ(0, Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1"));
-    EXPECT_EQ(0, Shell("xdotool key z >/dev/null 2>&1"));
-    // The file appears under its name only when it is whole.
-    for (double end = Now() + 30; Now() < end && m_game->IsRunning() && !fs::exists(path);)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const SmokeDisplay::Picture after = m_display.Capture(m_window);
-    ASSERT_TRUE(fs::exists(path)) << m_game->Output();
-    const SmokeDisplay::Picture picture = ReadPng(path.string());
-    ASSERT_EQ(picture.width, 320);
-    ASSERT_EQ(picture.height, 240);
-    ASSERT_EQ(after.width, 640);
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/zoo-picture.png", picture));
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/zoo-picture-window.png", after));
-
-    int matching = 0;
-    for (int row = 0; row < 12; ++row) {
-        for (int column = 0; column < 16; ++column) {
-            const int x = column * 20;
-            const int y = row * 20;
-            const std::array<double, 3> taken = MeanColour(picture, x, y, x + 20, y + 20);
-            bool isMatch = false;
-            for (const SmokeDisplay::Picture* window : {&before, &after}) {
-                const std::array<double, 3> seen = MeanColour(*window, 2 * x, 2 * y, 2 * x + 40, 2 * y + 40);
-                bool isNear = true;
-                for (int i = 0; i < 3; ++i)
-                    isNear = isNear && std::abs(taken[i] - seen[i]) < 12;
-                isMatch = isMatch || isNear;
-            }
-            matching += isMatch ? 1 : 0;
-        }
-    }
-    EXPECT_GE(matching, 180) << "of 192 cells";
-
-    m_display.SendClose(m_window);
-    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
-    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
-    EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "name1-prog.txt"), "name1-img-0.png"));
     ExpectNoSanitizerReport(m_game->Output());
 }
 

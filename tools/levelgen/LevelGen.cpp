@@ -165,12 +165,14 @@ std::vector<LevelSpec> Levels()
         // zoo makes it current and brings the keeper into it at the start
         // place), with three fruit trees of different fruit and four eggs
         // near the start: a rabbit, a cat, a dog and a dinosaur; the
-        // meadow has a fourth tree. Its two tasks welcome the player and
-        // then ask for the first building work.
+        // meadow has a fourth tree. Its tasks welcome the player, then ask
+        // for the first building work, then bring a camera and an organ
+        // into the meadow.
         {"level0.tovu2",
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"}),
                                  AddTask(0, 29001, "level0-welcome-task.txt", 47),
-                                 AddTask(0, 29002, "level0-build-task.txt", 47)} +
+                                 AddTask(0, 29002, "level0-build-task.txt", 47),
+                                 AddTask(0, 29003, "level0-artefacts-task.txt", 47)} +
              Gateways() + Furniture() +
              Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
                      Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),

@@ -312,6 +312,20 @@ std::vector<LeafSpec> Leaves()
              Fit(Moved(TurnedX(Prism(10, 0.12f, 0.1f, 0, 0.14f), 90), 0, 0.18f, 0.18f), kCameraGlass) +
              Fit(Box(-0.22f, -0.08f, 0.36f, 0.44f, -0.08f, 0.04f), kCameraMetal) +
              Fit(Box(0.14f, 0.22f, 0.36f, 0.4f, -0.05f, 0.03f), kCameraGlass)},
+        // Neither drawn nor met: it makes the camera's sphere reach up to
+        // the keeper's middle, so that he touches the small camera as he
+        // comes to stand at it.
+        {"cam-reach.leaf", "", false, false, Box(-0.35f, 0.35f, 0, 1.1f, -0.3f, 0.35f)},
+
+        // The organ as the shop shows it (in the zoo it is a character): a
+        // wooden cabinet with its keyboard's shelf and six metal pipes.
+        {"organ-shop.leaf", "wood.bmp", false, true,
+         Tiled(Box(-0.54f, 0.54f, 0, 0.84f, -0.21f, 0.21f) + Box(-0.45f, 0.45f, 0.55f, 0.62f, 0.21f, 0.39f), 1)},
+        {"organ-shop-pipes.leaf", "camera.bmp", false, true,
+         Fit(Box(-0.51f, -0.39f, 0.84f, 1.14f, -0.12f, 0) + Box(-0.33f, -0.21f, 0.84f, 1.29f, -0.12f, 0) +
+                 Box(-0.15f, -0.03f, 0.84f, 1.47f, -0.12f, 0) + Box(0.03f, 0.15f, 0.84f, 1.47f, -0.12f, 0) +
+                 Box(0.21f, 0.33f, 0.84f, 1.29f, -0.12f, 0) + Box(0.39f, 0.51f, 0.84f, 1.14f, -0.12f, 0),
+             kCameraMetal)},
 
         // The shop's interior: a wooden floor, papered walls seen from
         // inside, a counter and shelves.
@@ -331,6 +345,10 @@ std::vector<LeafSpec> Leaves()
         // Collision volumes: solid, never drawn.
         {"coll_hex.leaf", "", true, false, Prism(6, 0.8f, 0.8f, 0, 1.2f)},
         {"coll_hex2.leaf", "", true, false, Prism(6, 0.5f, 0.5f, 0, 0.8f)},
+        // The camera's ground, a flat plate the keeper may walk onto, and
+        // the organ's cabinet with its keyboard and pipes.
+        {"cam-coll.leaf", "", true, false, Rect(-0.3f, 0.3f, -0.2f, 0.32f, 0.02f)},
+        {"organ-coll.leaf", "", true, false, Box(-0.56f, 0.56f, 0, 1.5f, -0.24f, 0.4f)},
 
         // The keeper's destination sign, pointing down at the spot, and the
         // flowers in the grass.
@@ -510,7 +528,8 @@ std::vector<CompositeSpec> Composites()
         {"_tkn_.comp", Word("tovu kolbrin")},
         {"grave1.comp", {At("grave1.leaf")}},
         {"grave2.comp", {At("grave2.leaf")}},
-        {"cam.comp", {At("cam.leaf")}},
+        {"cam.comp", {At("cam.leaf"), At("cam-reach.leaf")}},
+        {"organ-shop.comp", {At("organ-shop.leaf"), At("organ-shop-pipes.leaf")}},
         {"block-crate.comp", {At("block-crate.leaf")}},
         {"block-stone.comp", {At("block-stone.leaf")}},
         {"ramp.comp", {At("ramp.leaf")}},

@@ -97,6 +97,12 @@ Rgb White(int, int, int, int)
     return Rgb{255, 255, 255};
 }
 
+Rgb Black(int, int, int, int)
+{
+    return Rgb{0, 0, 0};
+}
+
+
 // A soft disc: white (opaque) in the middle fading to black (transparent)
 // at the edge, as an alpha image whose brightness is the alpha.
 Rgb SoftDisc(int x, int y, int w, int h)
@@ -233,6 +239,23 @@ Rgb Stone(int x, int y, int w, int)
     const double speck = Hash(x + 17, y + 29);
     const double v = speck > 0.95 ? 0.55 : speck < 0.04 ? 1.2 : 0.8 + 0.35 * n;
     return Shade(Rgb{150, 150, 156}, v);
+}
+
+// The organ's on-screen keys, drawn tall (the picture's top is the key's
+// back end): an ivory key with a grey rim, so that neighbours stand apart,
+// and an ebony key with a paler rim and a sheen at its front.
+Rgb WhiteKey(int x, int y, int w, int h)
+{
+    if (x < 2 || x >= w - 2 || y >= h - 3)
+        return Rgb{120, 118, 112};
+    return Shade(Rgb{250, 247, 236}, 1.0 - 0.08 * double(y) / h);
+}
+
+Rgb BlackKey(int x, int y, int w, int h)
+{
+    if (x < 2 || x >= w - 2 || y >= h - 3)
+        return Rgb{90, 90, 96};
+    return y > h * 3 / 4 ? Rgb{48, 46, 52} : Rgb{18, 17, 20};
 }
 
 Rgb Camera(int x, int y, int w, int)
@@ -721,6 +744,10 @@ const TextureRecipe kTextures[] = {
     {"grass.bmp", 128, 128, Grass},
     {"gradient.bmp", 64, 64, Gradient},
     {"wh8.bmp", 8, 8, White},
+    // The camera's shutter.
+    {"black8.bmp", 8, 8, Black},
+    {"organ-key-white.bmp", 32, 128, WhiteKey},
+    {"organ-key-black.bmp", 32, 128, BlackKey},
     // The menu screens' hearts: white, shaped by "heart4_a.bmp".
     {"wh64.bmp", 64, 64, White},
     {"shadow.bmp", 64, 64, ShadowBlot},

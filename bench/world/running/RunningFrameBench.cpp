@@ -45,6 +45,7 @@
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/solids/SolidComponent.h"
+#include "scene/text/FontManager.h"
 #include "scene/textures/SingleTextureServer.h"
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
@@ -92,8 +93,9 @@ World* s_world = nullptr;
 
 void ClearCaches()
 {
-    // The characters go before the textures their skins point to.
+    // The characters and fonts go before the textures they point to.
     Singleton<SingleCharacterManager>::Instance()->Clear();
+    Singleton<FontManager>::Destroy();
     Singleton<SingleLeafServer>::Instance()->Clear();
     SingleTextureServer::ReleaseTextures();
 }
@@ -157,6 +159,12 @@ bool SetUpWorld(const std::string& levelName, int count, World& world)
     // The characters a level's "characters" worker asks for.
     if (!Singleton<SingleCharacterManager>::Instance()->Load(engine->GetConfigValue("characters"))) {
         std::printf("running_frame_bench: the character list does not load\n");
+        return false;
+    }
+    // The fonts of the organ's on-screen keys, which the first zoo's last
+    // task brings.
+    if (!Singleton<FontManager>::Instance()->Init()) {
+        std::printf("running_frame_bench: the fonts do not load\n");
         return false;
     }
     SharedPtr<Level> level = LoadLevel(levelName);

@@ -8,6 +8,7 @@
 #include "foundation/files/FileImplGlue.h"
 #include "foundation/files/GlueFile.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/text/FontManager.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "tests/support/DemoDataSupport.h"
@@ -20,9 +21,9 @@
 
 namespace Tovu {
 
-// The build's data archive open, its characters loaded and every zoo type
-// registered (the first zoo's tasks too), so that the shipped levels load
-// as the game loads them; all of it put back afterwards.
+// The build's data archive open, its characters and fonts loaded and every
+// zoo type registered (the first zoo's tasks too), so that the shipped
+// levels load as the game loads them; all of it put back afterwards.
 class ShippedLevelFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -34,6 +35,11 @@ protected:
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        // The fonts of the organ's keys, which the first zoo's last task
+        // brings.
+        bool isLoaded = false;
+        Printed([&] { isLoaded = Singleton<FontManager>::Instance()->Init(); });
+        ASSERT_TRUE(isLoaded);
         RegisterPetGameTypes();
         RegisterTaskTypes();
     }
@@ -41,6 +47,7 @@ protected:
     {
         m_engine->ClearGameObjects();
         ForgetLevelGridSettings();
+        Singleton<FontManager>::Destroy();
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");

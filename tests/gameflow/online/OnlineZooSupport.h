@@ -4,6 +4,7 @@
 #include "foundation/files/FileImplMem.h"
 #include "foundation/files/GlueFile.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/text/FontManager.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
@@ -42,6 +43,11 @@ protected:
         File::SetRoot(DemoBuildDir() + "/", "/");
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("data.glue"));
         ASSERT_TRUE(Singleton<SingleCharacterManager>::Instance()->Load("charlist.txt"));
+        // The fonts of the organ's keys, which the first zoo's last task
+        // brings.
+        bool isLoaded = false;
+        Printed([&] { isLoaded = Singleton<FontManager>::Instance()->Init(); });
+        ASSERT_TRUE(isLoaded);
         RegisterPetGameTypes();
         RegisterTaskTypes();
         Singleton<LevelServeOnFly>::Destroy();
@@ -68,6 +74,7 @@ protected:
         Singleton<LevelServeOnFly>::Destroy();
         m_engine->ClearGameObjects();
         ForgetLevelGridSettings();
+        Singleton<FontManager>::Destroy();
         ClearSceneCaches();
         FileImplGlue::OpenGlueFile("no-such-archive.glue");
         File::SetRoot("", "/");

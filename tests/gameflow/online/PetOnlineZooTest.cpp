@@ -5,6 +5,7 @@
 #include "foundation/files/GlueFile.h"
 #include "foundation/files/FileSystem.h"
 #include "scene/characters/SingleCharacterManager.h"
+#include "scene/text/FontManager.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"

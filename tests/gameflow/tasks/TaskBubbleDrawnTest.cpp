@@ -19,6 +19,7 @@
 #include "zoo/tasks/PetTaskMaker.h"
 #include "zoo/tasks/TaskList.h"
 #include "gameflow/progression/GameProgression.h"
+#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/zoo/ZooDrawnTest.h"
@@ -68,6 +69,9 @@ protected:
         // The size of the model in the bubble, as the shipped "game.cfg" sets it.
         Engine()->SetConfigValue("speech-bubble-scale", "0.2");
         ASSERT_NO_FATAL_FAILURE(OpenDemoData());
+        // The fonts of the organ's keys, which the first zoo's last task
+        // brings.
+        ASSERT_TRUE(LoadDataFonts());
         // Looking at the rabbit from in front and a little above.
         std::unique_ptr<DemoViewState> state(new DemoViewState);
         state->Look(VertexBase(0, 2.5f, 6), VertexBase(0, 1.2f, 0));
@@ -80,6 +84,7 @@ protected:
     {
         ReleaseZooLevel();
         Singleton<GameProgression>::Destroy();
+        ReleaseZooOverlay();
         CloseDemoData();
         ResetZooSingletons();
     }
