@@ -56,7 +56,9 @@ public:
     // lines after the count are taken by their place: the count's lines of
     // names, then as many ids. A name that is no valid player name (an
     // empty line or a comment among them too) is dropped with a message,
-    // with its own id; an id line that is no number gives -1. With a hook
+    // with its own id; an id line that is no number gives -1. A file with
+    // more lines than names and ids (a planted name broken over two lines)
+    // has its ids read from its end, with a message. With a hook
     // installed, a change an earlier run left unfinished is then finished.
     // Always true.
     bool Load();
