@@ -11,7 +11,9 @@ class File;
 
 // The game's part in renaming and deleting a player: it moves or removes the
 // files it keeps under the player's name. The roster calls it only once the
-// roster file holds the change.
+// roster file holds the change. A change an earlier run left unfinished is
+// handed over again, with some files maybe moved or removed already: a
+// file that is no longer there is simply left out.
 class GameSpecificEditDelete : public Shareable {
 public:
     virtual void RenamePlayer(const std::string& oldName, const std::string& newName) = 0;

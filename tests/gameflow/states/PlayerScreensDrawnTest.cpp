@@ -203,8 +203,8 @@ TEST_P(PlayerScreensDrawn, ChoosePlayerShowsTheRosterAndAClickOnANameStartsTheGa
     WriteRoster("// File version\n11\n\n2\nann\nbob\n3\n7\n");
     m_choose->SetNumPlayers(1);
     m_engine->ChangeState(EngineStateChoosePlayer::kStateName, 1);
-    // Two seconds: the buttons have flown in and come to rest.
-    RunFrames(50);
+    // A second: the buttons have flown in (0.4 s at most) and bounced.
+    RunFrames(25);
     const std::vector<unsigned char> shown = DrawFrame(PictureName("choose-player"));
     const std::vector<unsigned char> plain = PlainFrame();
     // Buttons of rows 3 to 5, 5.3 to 7.3 and 7.6 to 9.6 at columns 7 to 18;
@@ -280,7 +280,7 @@ TEST_P(PlayerListDrawn, TheListsDeleteButtonAsksAndItsAnswerDeletesThePlayersZoo
     std::ofstream(bob.GetZooFileName()) << "bob's zoo\n";
     std::ofstream(bob.GetProgressFileName()) << "bob's progress\n";
     m_engine->ChangeState(EngineStatePlayerMaint::kStateName, 1);
-    RunFrames(50);
+    RunFrames(25);
     DrawFrame(PictureName("player-maint"));
     const std::vector<unsigned char> plain = PlainFrame();
     // Row 1 (bob) at rows 5.3 to 7.3: the name from column 4, edit from 12
@@ -309,7 +309,7 @@ TEST_P(PlayerListDrawn, TheListsEditButtonOpensTheEditorWhoseOkRenamesThePlayers
     const PetPlayerInfo ann(0, "ann", false, false);
     std::ofstream(ann.GetZooFileName()) << "ann's zoo\n";
     m_engine->ChangeState(EngineStatePlayerMaint::kStateName, 1);
-    RunFrames(50);
+    RunFrames(25);
     // Row 0's edit button, rows 3.5 to 4.5 at columns 12 to 16.
     ClickAt(AtCell(4.0f, 14.0f));
     ASSERT_EQ(Current(), m_edit);
