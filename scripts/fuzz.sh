@@ -15,7 +15,7 @@ jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz online_reply_fuzz
-    text_entry_fuzz options_menu_fuzz pet_menus_fuzz zoo_list_fuzz)
+    text_entry_fuzz options_menu_fuzz pet_menus_fuzz zoo_list_fuzz player_name_screens_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -311,6 +311,14 @@ seed_entry="$build/corpus/text_entry_fuzz"
 mkdir -p "$seed_entry"
 printf '\x08Bo/b.\xf1\x08\xf2 9\r' > "$seed_entry/typed.bin"
 printf '\x08ab\xf0\x0a../etc\nbob\xf1\xf0\x04\xc3\xa9zz\xf3x\x7f' > "$seed_entry/pasted.bin"
+
+# Player-name screens: a planted roster of two names (one that leaves the
+# folder), a name typed and taken, a paste with a path and a line end into
+# the editor, a deletion and a two-player choice.
+seed_names="$build/corpus/player_name_screens_fuzz"
+mkdir -p "$seed_names"
+{ printf '\x15'; printf '3\nann\n../x\nbob\n3\n5\n7\n'; printf 'Zed\r\xf5\x01\x08\x08\x08\xf0\x08../a/b\ncd\xf3'; } > "$seed_names/edit.bin"
+{ printf '\x08'; printf '1\nann\n3\n'; printf '\xf6\x01  \r\xfa\x00\xfa\x01Bo b\xf7x\xf3\xf9\x00\xf8\x80\xe0'; } > "$seed_names/choose.bin"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -4,6 +4,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/core/StringUtils.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -105,21 +106,33 @@ void PlayerNames::ReadFile(std::vector<NameIdPair>& entries)
     // bad name and goes with its own id, and never moves the next player's
     // name or id up a line. The count is not trusted: reading stops where
     // the file ends.
-    std::vector<NameIdPair> read;
+    std::vector<std::string> lines;
     std::vector<int> lineNumbers;
     std::string line;
-    while (read.size() < static_cast<size_t>(count) && file.GetString(line)) {
+    while (file.GetString(line)) {
         Trim(line);
-        NameIdPair entry;
-        entry.name = line;
-        read.push_back(entry);
+        lines.push_back(line);
         lineNumbers.push_back(file.GetLineNumber());
     }
-    for (NameIdPair& entry : read) {
-        if (!file.GetString(line))
-            break;
-        Trim(line);
-        entry.id = ParseId(line);
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    const size_t numNames = std::min(lines.size(), static_cast<size_t>(count));
+    // More lines than names and ids: no file the roster writes (a name
+    // never holds a line break). The ids are then taken from the end, where
+    // they stand whatever broke a name above them.
+    size_t firstId = numNames;
+    if (lines.size() > 2 * numNames) {
+        firstId = lines.size() - numNames;
+        ReportError(file.GetName() + ": " + ToString(int(lines.size() - 2 * numNames)) +
+                    " more lines than its " + ToString(count) + " players have; the ids are read from its end.");
+    }
+    std::vector<NameIdPair> read;
+    for (size_t i = 0; i < numNames; ++i) {
+        NameIdPair entry;
+        entry.name = lines[i];
+        if (firstId + i < lines.size())
+            entry.id = ParseId(lines[firstId + i]);
+        read.push_back(entry);
     }
     for (size_t i = 0; i < read.size(); ++i) {
         if (IsValidPlayerName(read[i].name)) {

@@ -11,7 +11,9 @@ class File;
 
 // The game's part in renaming and deleting a player: it moves or removes the
 // files it keeps under the player's name. The roster calls it only once the
-// roster file holds the change.
+// roster file holds the change. A change an earlier run left unfinished is
+// handed over again, with some files maybe moved or removed already: a
+// file that is no longer there is simply left out.
 class GameSpecificEditDelete : public Shareable {
 public:
     virtual void RenamePlayer(const std::string& oldName, const std::string& newName) = 0;
@@ -56,7 +58,9 @@ public:
     // lines after the count are taken by their place: the count's lines of
     // names, then as many ids. A name that is no valid player name (an
     // empty line or a comment among them too) is dropped with a message,
-    // with its own id; an id line that is no number gives -1. With a hook
+    // with its own id; an id line that is no number gives -1. A file with
+    // more lines than names and ids (a planted name broken over two lines)
+    // has its ids read from its end, with a message. With a hook
     // installed, a change an earlier run left unfinished is then finished.
     // Always true.
     bool Load();

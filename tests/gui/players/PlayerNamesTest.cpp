@@ -386,6 +386,18 @@ TEST(PlayerNames, BadLinesAmongTheNamesKeepEveryOtherNameWithItsId)
     }
 }
 
+TEST(PlayerNames, ANameBrokenOverTwoLinesKeepsTheIdsOfTheOthersInPlace)
+{
+    RosterFiles files;
+    files.Write("// File version\n11\n\n3\nann\nbob\nbad\nname\n3\n5\n7\n");
+    PlayerNames roster;
+    const std::string output = Captured([&] { roster.Load(); });
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob", "bad"}), Names(roster));
+    EXPECT_EQ(3, roster.GetId("ann"));
+    EXPECT_EQ(5, roster.GetId("bob"));
+    EXPECT_NE(std::string::npos, output.find("1 more lines than its 3 players have")) << output;
+}
+
 TEST(PlayerNames, AnIdLineThatIsNoNumberGivesMinusOne)
 {
     RosterFiles files;
