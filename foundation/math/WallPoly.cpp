@@ -12,6 +12,8 @@ namespace Tovu {
 namespace {
 
 constexpr float kFloorNormalY = 0.7f;
+// Walls one step hits at most in a crowd, about.
+constexpr size_t kWallsHitRoom = 64;
 
 Triangle3 ToTriangle(const VertexBase* p)
 {
@@ -132,6 +134,13 @@ void WallPoly::Draw() const
     TovuGL::DrawLine(m_p[0], m_p[1]);
     TovuGL::DrawLine(m_p[1], m_p[2]);
     TovuGL::DrawLine(m_p[2], m_p[0]);
+}
+
+WallPolys MakeWallsHitList()
+{
+    WallPolys list;
+    list.reserve(kWallsHitRoom);
+    return list;
 }
 
 void DrawWallPolys(const WallPolys& walls)
