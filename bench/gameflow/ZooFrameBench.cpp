@@ -54,6 +54,7 @@
 #include "gui/players/SetUpNewGamePlayers.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
+#include "scene/shadows/BasicShadow.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/text/FontManager.h"
 #include "scene/textures/SingleTextureServer.h"
@@ -185,6 +186,12 @@ bool SetUp(const std::string& levelName, int count)
     if (!Singleton<SingleCharacterManager>::Instance()->Load(Engine()->GetConfigValue("characters")) ||
         !Singleton<FontManager>::Instance()->Init()) {
         std::printf("%s: the characters or fonts do not load\n", kProgram);
+        return false;
+    }
+    // The shadows' texture and shared pieces, as the engine's loading steps
+    // make them.
+    if (!BasicShadow::Init()) {
+        std::printf("%s: the shadows do not load\n", kProgram);
         return false;
     }
     const SharedPtr<EngineState> zoo = Engine()->GetEngineState(kZooPlayStateName);

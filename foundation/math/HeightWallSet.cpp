@@ -137,6 +137,14 @@ void HeightWallSetJoin::ClearParts()
     m_parts.clear();
 }
 
+void HeightWallSetJoin::Reserve(int numParts)
+{
+    if (numParts <= 0)
+        return;
+    m_parts.reserve(static_cast<size_t>(numParts));
+    m_joined.reserve(static_cast<size_t>(numParts));
+}
+
 void HeightWallSetJoin::JoinInto(HeightWallSet& set)
 {
     // What the set held after the parts that are unchanged (all of them

@@ -113,6 +113,8 @@ public:
     explicit HeightWallSetJoin(Start start = kFirstCopied);
 
     void ClearParts();
+    // Room for that many parts without allocating.
+    void Reserve(int numParts);
     void AddPart(const HeightWallSet& part) { m_parts.push_back(&part); }
     Parts& GetParts() { return m_parts; }
     void JoinInto(HeightWallSet& set);

@@ -12,6 +12,26 @@ namespace Tovu {
 namespace {
 
 constexpr float kFloorNormalY = 0.7f;
+// Walls one step hits at most in a crowd, about.
+constexpr size_t kWallsHitRoom = 64;
+
+// The end of the path from a to c, as the path's distance finds it (a plus
+// c - a in single precision), lies within a few units in the last place of
+// the largest coordinate from c. True when c's squared distance to the
+// triangle is below the radius's square by a margin that such a move and
+// the rounding of the squares cannot make up.
+bool IsClearlyWithin(const VertexBase& a, const VertexBase& c, float squaredDistance, float radius)
+{
+    const float largest = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(c.x), std::fabs(c.y),
+                                    std::fabs(c.z), 1.0f});
+    const double slack = 1e-5 * largest;
+    const double reach = std::fabs(static_cast<double>(radius)) - slack;
+    // Against a radius far larger than the coordinates the squares' own
+    // rounding would outgrow the slack; such spheres take the full test.
+    if (!(reach > 0) || std::fabs(radius) > 100 * largest)
+        return false;
+    return static_cast<double>(squaredDistance) * (1 + 1e-5) + slack < reach * reach;
+}
 
 Triangle3 ToTriangle(const VertexBase* p)
 {
@@ -104,8 +124,25 @@ bool WallPoly::Intersects(const BoundingSphere& start, const BoundingSphere& end
         float ahead = m_a * c.x + m_b * c.y + m_c * c.z + m_d;
         if (ahead > std::fabs(end.GetRadius()) * 1.001f + 1e-4f)
             return false;
-        if (!IntersectsSphere(end))
+        const float endDistance = SquareDistance(c);
+        const float endRadius = end.GetRadius();
+        if (!(endDistance < endRadius * endRadius))
             return false;
+        // The path ends at the end sphere's centre, within that sphere's
+        // radius of the triangle, and the path's distance is never more
+        // than its end's. With the start radius the same, the last test
+        // holds: for a sphere standing still exactly (its path is its
+        // centre, whose distance is found the same way), and otherwise
+        // where the end lies clearly within the radius, by more than the
+        // rounding of the path's end can move it. Crowds press against
+        // walls all the time; this spares them the path's distance.
+        if (start.GetRadius() == endRadius) {
+            const VertexBase& a = start.GetCentre();
+            if (a.x == c.x && a.y == c.y && a.z == c.z)
+                return true;
+            if (IsClearlyWithin(a, c, endDistance, endRadius))
+                return true;
+        }
     }
     LineSegment path(start.GetCentre(), end.GetCentre() - start.GetCentre());
     float r = start.GetRadius();
@@ -132,6 +169,13 @@ void WallPoly::Draw() const
     TovuGL::DrawLine(m_p[0], m_p[1]);
     TovuGL::DrawLine(m_p[1], m_p[2]);
     TovuGL::DrawLine(m_p[2], m_p[0]);
+}
+
+WallPolys MakeWallsHitList()
+{
+    WallPolys list;
+    list.reserve(kWallsHitRoom);
+    return list;
 }
 
 void DrawWallPolys(const WallPolys& walls)

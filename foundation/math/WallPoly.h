@@ -66,6 +66,9 @@ protected:
 };
 
 using WallPolys = std::vector<WallPoly>;
+// An empty list with room for the walls that one step hits in a crowd, for
+// a list that is kept from step to step and should not allocate.
+WallPolys MakeWallsHitList();
 
 void DrawWallPolys(const WallPolys& walls);
 

@@ -31,6 +31,16 @@ Texture* s_blockShadowTexture = nullptr;
 // have been cut a few times: the pieces of earlier cuts waiting to be
 // filled again (a shadow cut to fewer pieces leaves them to the others),
 // the floors under the square, and the outlines being clipped.
+// A square cut to a triangle has at most 4 + 3 corners, a fan of them 5
+// triangles.
+constexpr size_t kPieceCorners = 7;
+constexpr size_t kPieceTriangles = 5;
+// The spare pieces made at start-up: a hundred pets and the zoo's things
+// over a few floors each.
+constexpr size_t kSparePiecesAtStart = 1024;
+// The pieces a shadow has room for from the start.
+constexpr size_t kPiecesPerShadow = 32;
+
 struct ShadowScratch {
     std::vector<BasicShadow::Polygon> sparePolygons;
     // The number of pieces made the next time none is spare: it doubles,
@@ -83,13 +93,25 @@ const bool s_shadowsPluggedIn = (GetLoadStepHooks().loadShadowMaxHeight = &LoadS
 BasicShadow::BasicShadow()
 {
     m_quadCorners.reserve(4);
-    m_polygons.reserve(8);
+    m_polygons.reserve(kPiecesPerShadow);
 }
 
 BasicShadow::~BasicShadow() = default;
 
 bool BasicShadow::Init()
 {
+    // Pieces for a zoo's worth of shadows, made while the game loads, so
+    // that a crowd coming into view does not make them in its first frames.
+    ShadowScratch& scratch = Scratch();
+    if (scratch.sparePolygons.size() < kSparePiecesAtStart) {
+        const size_t made = scratch.sparePolygons.size();
+        scratch.sparePolygons.resize(kSparePiecesAtStart);
+        for (size_t i = made; i < kSparePiecesAtStart; ++i) {
+            scratch.sparePolygons[i].verts.reserve(kPieceCorners);
+            scratch.sparePolygons[i].tris.reserve(kPieceTriangles);
+        }
+        scratch.refill = std::max(scratch.refill, kSparePiecesAtStart);
+    }
     s_shadowTexture = LoadShadowTexture("shadow", "shadow_alpha");
     if (!s_shadowTexture)
         return false;
@@ -177,12 +199,11 @@ void BasicShadow::AddPiece(const HeightPoly& floor, float centreX, float centreZ
         std::reverse(outline.begin(), outline.end());
 
     if (scratch.sparePolygons.empty()) {
-        // A square cut to a triangle has at most 4 + 3 corners, a fan of
-        // them 5 triangles: room for any piece from the start.
+        // Each with room for any piece from the start.
         scratch.sparePolygons.resize(scratch.refill);
         for (Polygon& spare : scratch.sparePolygons) {
-            spare.verts.reserve(7);
-            spare.tris.reserve(5);
+            spare.verts.reserve(kPieceCorners);
+            spare.tris.reserve(kPieceTriangles);
         }
         scratch.refill = std::min<size_t>(scratch.refill * 2, 1024);
     }

@@ -33,10 +33,10 @@ public:
     BasicShadow();
     ~BasicShadow() override;
 
-    // Loads and uploads the shared shadow texture (the files named by the
-    // configuration values "shadow" and "shadow_alpha"), then the maximum
-    // height; false when the texture cannot be had (the texture server has
-    // said why).
+    // Makes the spare pieces the shadows share, loads and uploads the
+    // shared shadow texture (the files named by the configuration values
+    // "shadow" and "shadow_alpha"), then the maximum height; false when the
+    // texture cannot be had (the texture server has said why).
     static bool Init();
     // The shared shadow texture; null before Init succeeds.
     static Texture* GetSharedTexture();

@@ -31,7 +31,7 @@ void AvoidBehaviourBase::CheckForWalls()
     // One list for every check, keeping its room from check to check, so
     // that a steady walk allocates nothing. It is done with before the
     // hooks run, which may check again.
-    static WallPolys s_walls;
+    static WallPolys s_walls = MakeWallsHitList();
     WallPolys& walls = s_walls;
     walls.clear();
     m_npc->GetHeights()->GetWallsHit(start, end, walls);

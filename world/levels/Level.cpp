@@ -1,6 +1,7 @@
 #include "world/levels/Level.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Room.h"
+#include "world/objects/VisibleGameObject.h"
 #include "engine/objects/GameObject.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/Matrix.h"
@@ -106,6 +107,10 @@ void Level::AddGameObject(SharedPtr<GameObject> object)
     identity.SetIdentity();
     object->RecalcTransform(identity);
     object->SetLevel(this);
+    // An object made while the level runs (a grave, a fruit) makes room for
+    // what it will gather now, not in its first steady frame.
+    if (VisibleGameObject* visible = dynamic_cast<VisibleGameObject*>(object.GetPtr()))
+        visible->ReserveHeights(*this);
     Singleton<SingleEngine>::Instance()->AddGameObject(m_id, object->GetRoomId(), object);
     m_gameObjects.push_back(object);
 }

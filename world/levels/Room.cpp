@@ -3,6 +3,7 @@
 #include "world/levels/VisibilityGraph.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
+#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Frustum.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Matrix.h"
@@ -79,6 +80,23 @@ void Room::GetCollisionPolys(HeightWallSet* set, const BoundingSphere* sphere)
 bool Room::GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const
 {
     return !m_scenery || m_scenery->GetCollisionParts(parts, sphere);
+}
+
+const Room::CollisionSize& Room::GetCollisionSize() const
+{
+    if (m_isCollisionSizeKnown || !m_scenery)
+        return m_collisionSize;
+    m_isCollisionSizeKnown = true;
+    std::vector<const HeightWallSet*> parts;
+    const BoundingSphere everywhere(0, 0, 0, 1e9f);
+    if (!m_scenery->GetCollisionParts(parts, everywhere))
+        return m_collisionSize;
+    m_collisionSize.parts = static_cast<int>(parts.size());
+    for (const HeightWallSet* part : parts) {
+        m_collisionSize.floors += part->GetNumHeightPolys();
+        m_collisionSize.walls += part->GetNumWallPolys();
+    }
+    return m_collisionSize;
 }
 
 void Room::ApplyLighting()

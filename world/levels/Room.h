@@ -42,6 +42,16 @@ public:
     // The sets GetCollisionPolys would add, in order; false when the
     // scenery cannot tell.
     bool GetCollisionParts(std::vector<const HeightWallSet*>& parts, const BoundingSphere& sphere) const;
+    // How many sets of floors and walls the scenery has and how many floors
+    // and walls they hold in all: the most an object can gather of the
+    // room, so that its lists can be made that large beforehand. Worked out
+    // when first asked.
+    struct CollisionSize {
+        int parts = 0;
+        int floors = 0;
+        int walls = 0;
+    };
+    const CollisionSize& GetCollisionSize() const;
     // Hands the room's light set to the renderer; outdoors nothing.
     void ApplyLighting();
 
@@ -70,6 +80,8 @@ private:
     Lighting m_lighting;
     float m_fogDensity = 0;
     SharedPtr<CollisionMap> m_collisionMap;
+    mutable CollisionSize m_collisionSize;
+    mutable bool m_isCollisionSizeKnown = false;
     std::map<float, SharedPtr<VisibilityGraph>> m_visibilityGraphs;
     VisibilityGraphMaker m_graphMaker;
 };

@@ -74,7 +74,7 @@ public:
     WallsHitList()
     {
         if (s_depth == s_lists.size())
-            s_lists.emplace_back();
+            s_lists.push_back(MakeWallsHitList());
         m_list = &s_lists[s_depth++];
         m_list->clear();
     }

@@ -101,6 +101,12 @@ void FreeMovingGameObject::RefreshHeights()
     }
 }
 
+void FreeMovingGameObject::ReserveHeights(const Level& level)
+{
+    VisibleGameObject::ReserveHeights(level);
+    ReserveForRoom(level, m_allHeights, 0, 0);
+}
+
 const BoundingSphere* FreeMovingGameObject::GetCollisionSphere()
 {
     const BoundingSphere* bounds = GetBoundingSphere();

@@ -4,10 +4,21 @@
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Orientation.h"
 #include "world/levels/Level.h"
+#include "world/levels/Room.h"
 #include "world/objects/Platform.h"
 #include "scene/shadows/BasicShadow.h"
 
+#include <algorithm>
+
 namespace Tovu {
+
+namespace {
+
+// The most room made beforehand for what an object gathers of a room.
+constexpr int kMostPartsReserved = 256;
+constexpr int kMostPolysReserved = 1024;
+
+}
 
 VisibleGameObject::VisibleGameObject()
 {
@@ -69,10 +80,31 @@ void VisibleGameObject::RefreshHeights()
     if (!level)
         return;
     const BoundingSphere* sphere = GetCollisionSphere();
-    if (!sphere)
+    if (sphere)
+        GatherRoomHeights(*level, *sphere);
+}
+
+void VisibleGameObject::ReserveHeights(const Level& level)
+{
+    ReserveForRoom(level, m_heights, 0, 0);
+}
+
+void VisibleGameObject::ReserveForRoom(const Level& level, HeightWallSet& set, int moreFloors, int moreWalls)
+{
+    const Room* room = level.GetCurrentRoom();
+    if (!room)
         return;
+    const Room::CollisionSize& size = room->GetCollisionSize();
+    if (&set == &m_heights)
+        m_roomHeightsJoin.Reserve(std::min(size.parts, kMostPartsReserved));
+    set.Reserve(std::min(size.floors, kMostPolysReserved) + moreFloors,
+                std::min(size.walls, kMostPolysReserved) + moreWalls);
+}
+
+void VisibleGameObject::GatherRoomHeights(Level& level, const BoundingSphere& sphere)
+{
     // Exact comparison on purpose: any move at all gathers again.
-    const VertexBase& centre = sphere->GetCentre();
+    const VertexBase& centre = sphere.GetCentre();
     if (centre.x == m_lastGatherX && centre.y == m_lastGatherY && centre.z == m_lastGatherZ)
         return;
     m_lastGatherX = centre.x;
@@ -80,13 +112,14 @@ void VisibleGameObject::RefreshHeights()
     m_lastGatherZ = centre.z;
     // Where the same floors and walls of the room meet the sphere, the set
     // already holds them.
+    ReserveForRoom(level, m_heights, 0, 0);
     m_roomHeightsJoin.ClearParts();
-    if (level->GetRoomHeightParts(m_roomHeightsJoin.GetParts(), *sphere)) {
+    if (level.GetRoomHeightParts(m_roomHeightsJoin.GetParts(), sphere)) {
         m_roomHeightsJoin.JoinInto(m_heights);
         return;
     }
     m_heights.Clear();
-    level->AddRoomHeights(&m_heights, sphere);
+    level.AddRoomHeights(&m_heights, &sphere);
 }
 
 HeightWallSet* VisibleGameObject::GetCollisionVolume()

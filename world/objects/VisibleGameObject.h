@@ -6,6 +6,7 @@
 namespace Tovu {
 
 class Frustum;
+class Level;
 class Shadow;
 
 // A game object that is seen: it has a shadow, gathers the floors and walls
@@ -63,6 +64,10 @@ public:
     // Gathers again even when the sphere has not moved, and recalculates
     // the shadow at its next draw.
     void RefreshHeightsNow();
+    // Makes room in the gathered lists for what the object can gather of
+    // the level's current room (ReserveForRoom), so that its gathering
+    // does not allocate later.
+    virtual void ReserveHeights(const Level& level);
 
     SharedPtr<Shadow> GetShadow() const;
     float GetShadowSize() const { return m_shadowSize; }
@@ -74,6 +79,14 @@ public:
 protected:
     // Whether the object has a solid its collision volume is built from.
     virtual bool HasCollisionSolid() const { return false; }
+    // The room's floors and walls near the sphere into m_heights; nothing
+    // while the sphere's centre has not moved since the last gathering.
+    void GatherRoomHeights(Level& level, const BoundingSphere& sphere);
+    // Room in the set for all of the room's floors and walls (for a large
+    // room, for a good share of them) and as many more, so that an object
+    // walking about the room does not allocate as it comes where more of
+    // them lie. For m_heights, room for the parts they come in too.
+    void ReserveForRoom(const Level& level, HeightWallSet& set, int moreFloors, int moreWalls);
 
     SharedPtr<Shadow> m_shadow;
     HeightWallSet m_heights;

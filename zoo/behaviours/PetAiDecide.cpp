@@ -26,11 +26,20 @@ constexpr const char* kForageName = "ai-forage2";
 // Affections between these add nothing.
 constexpr float kFearLimit = -0.5f;
 constexpr float kLoveLimit = 0.5f;
+constexpr size_t kCandidatesRoom = 1024;
 
 
 // The lists of the decision being made; one decision never runs inside
 // another, so all pets share them, and they keep their room.
 struct DecideLists {
+    // Room for the decisions of a pet in a crowd, so that they seldom grow.
+    DecideLists()
+    {
+        candidates.reserve(kCandidatesRoom);
+        order.reserve(kCandidatesRoom);
+        sorted.reserve(kCandidatesRoom);
+        nearby.reserve(kCandidatesRoom);
+    }
     std::vector<DecideCandidate> candidates;
     // The order in which each candidate was added, beside it.
     std::vector<int> order;

@@ -202,7 +202,7 @@ bool PetAiGoTo::IsBlockedAt(float heading)
     const BoundingSphere end(p.x + d * static_cast<float>(std::sin(radians)), y,
                              p.z + d * static_cast<float>(std::cos(radians)), kProbeRadius);
     // One list for every probe, keeping its room.
-    static WallPolys s_walls;
+    static WallPolys s_walls = MakeWallsHitList();
     s_walls.clear();
     return pet->GetHeights()->GetWallsHit(start, end, s_walls);
 }

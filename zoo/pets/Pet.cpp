@@ -32,6 +32,7 @@
 #include "zoo/tasks/PetTaskMaker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,9 +49,16 @@ constexpr float kLayEggStageTime = 120;
 constexpr int kEatTutorialFlag = 4;
 constexpr int kEggTutorialFlag = 8;
 constexpr int kInfoTutorialFlag = 9;
-constexpr size_t kNearbyRoom = 256;
+// What a pet notices in a crowd: a dinosaur notices every pet of the room.
+constexpr size_t kNearbyRoom = 2048;
 // Stand-ins of the pets met at once in a crowd: a wall and a top each.
 constexpr int kContactRoom = 16;
+// The room's part, the volumes a pet meets at once and its stand-ins.
+constexpr int kJoinedPartsRoom = 64;
+// Floors and walls of the volumes a pet meets at once (a house and a fence,
+// a few graves) and its stand-ins, beyond the room's part.
+constexpr int kNeighbourFloorsRoom = 256;
+constexpr int kNeighbourWallsRoom = 1024;
 
 SingleEngine* Engine()
 {
@@ -144,6 +152,7 @@ Pet::Pet()
     // not allocate as the pet walks about.
     m_nearby.reserve(kNearbyRoom);
     m_petContacts.Reserve(kContactRoom, 2 * kContactRoom);
+    m_heightsJoin.Reserve(kJoinedPartsRoom);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
@@ -358,16 +367,59 @@ void Pet::PlaceCollisionVolume()
                                 box.GetZMin() - z, box.GetZMax() - z);
 }
 
+const BoundingSphere* Pet::GetGatheringSphere()
+{
+    // Falling fast, or in the frame after a step (which leaves the object
+    // the step's speed, 30 a second for a step of 1), the collision sphere
+    // is up to tens of times the pet's size. In a crowd pets step onto each
+    // other's tops and fall off them all the time, and each such sphere
+    // would gather nearly the whole room, fences, graves and all. What the
+    // pet can run into in this frame lies within its bounding sphere swept
+    // by the frame's move: its forward speed and, while it falls, its
+    // vertical speed with the fall's gain from gravity, over the time step
+    // (a step's speed only widens the floor search, it moves nothing). The
+    // pet gathers within twice that reach of its bounding sphere where the
+    // collision sphere is wider.
+    const BoundingSphere* sphere = GetCollisionSphere();
+    const BoundingSphere* bounds = GetBoundingSphere();
+    if (!sphere || !bounds)
+        return sphere;
+    const float dt = Engine()->GetDeltaTime();
+    float speed = std::fabs(GetForwardVel());
+    if (IsFalling())
+        speed += std::fabs(GetVerticalVel()) + std::fabs(GetGravity()) * dt;
+    const float reach = bounds->GetRadius() + 2 * speed * dt;
+    if (!(sphere->GetRadius() > reach))
+        return sphere;
+    m_gatheringSphere = *sphere;
+    m_gatheringSphere.SetRadius(reach);
+    return &m_gatheringSphere;
+}
+
+void Pet::ReserveHeights(const Level& level)
+{
+    VisibleGameObject::ReserveHeights(level);
+    ReserveForRoom(level, m_allHeights, kNeighbourFloorsRoom, kNeighbourWallsRoom);
+}
+
 void Pet::RefreshHeights()
 {
     Level* level = GetLevel();
     if (!level || GetState() == kStateCarried)
         return;
     RecalcCollisionVolume();
+    // A solid the volume was never worked out for (a pet new to the room, or
+    // one that has grown) gets it now, in the frame it came, rather than
+    // when another pet first comes near: making it makes its lists.
+    if (m_collisionSolid && m_volumeSolid != m_collisionSolid.GetPtr())
+        GetCollisionVolume();
     // The room's floors and walls near the pet (gathered again once it has
     // moved), then the volumes of what it touches. A pet is not set falling
     // by a change in the room: its controller steps it down.
-    VisibleGameObject::RefreshHeights();
+    const BoundingSphere* mine = GetGatheringSphere();
+    if (mine)
+        GatherRoomHeights(*level, *mine);
+    ReserveHeights(*level);
     // Joined as the room's part, each volume of what is not a pet in turn,
     // and last what the pet meets of other pets: a pet that stands among
     // things that stand keeps what it had.
@@ -375,7 +427,6 @@ void Pet::RefreshHeights()
     m_heightsJoin.AddPart(m_heights);
     if (m_petContacts.GetNumWallPolys() > 0 || m_petContacts.GetNumHeightPolys() > 0)
         m_petContacts.Clear();
-    const BoundingSphere* mine = GetCollisionSphere();
     if (!mine) {
         m_heightsJoin.AddPart(m_petContacts);
         m_heightsJoin.JoinInto(m_allHeights);

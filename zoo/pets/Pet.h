@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "foundation/core/Time.h"
+#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
 #include "world/behaviours/HeadingInterpolator.h"
@@ -78,6 +79,8 @@ public:
     // within a few hundredths.
     bool GetCollisionBox(BoundingBox& box);
     void RefreshHeights() override;
+    // Room for the pet's stand-ins and the volumes near it as well.
+    void ReserveHeights(const Level& level) override;
     void OnHitGround() override;
     // Aims the current behaviour.
     void SetTarget(GameObject* target) override;
@@ -225,6 +228,9 @@ private:
     // Works the collision volume out for the current placement, where it
     // is not already.
     void PlaceCollisionVolume();
+    // The sphere the pet gathers its heights with: its collision sphere,
+    // no wider than what the pet's move of this frame can reach.
+    const BoundingSphere* GetGatheringSphere();
 
     // The solid and placement of the collision volume worked out last, and
     // its box about that placement's position.
@@ -238,6 +244,8 @@ private:
     HeightWallSetJoin m_heightsJoin;
     // The stand-ins of the other pets it touches (AddPetContact).
     HeightWallSet m_petContacts;
+    // The collision sphere narrowed to the frame's reach, when it is wider.
+    BoundingSphere m_gatheringSphere;
 
     static int s_herbivores;
     static int s_carnivores;

@@ -24,8 +24,9 @@ constexpr float kCellSize = 2.0f;
 constexpr int kCellsPerSide = 96;
 constexpr float kGridMin = -kCellSize * kCellsPerSide / 2;
 constexpr float kFarAway = 1e9f;
-constexpr size_t kCellRoom = 8;
+constexpr size_t kCellRoom = 16;
 constexpr size_t kSolidCellRoom = 2;
+constexpr size_t kFoundRoom = 1024;
 
 // Counts the builds of all rooms, so that an entry of a pet never matches
 // a later build of any room.
@@ -92,6 +93,18 @@ struct RingCandidate {
 };
 
 struct IndexData {
+    // Room for what the searches meet in a crowd of a thousand, so that the
+    // lists seldom grow while pets walk about.
+    IndexData()
+    {
+        meeting.others.reserve(kFoundRoom);
+        meeting.pets.reserve(kFoundRoom);
+        met.reserve(kFoundRoom);
+        metSolids.reserve(kFoundRoom);
+        mergedOthers.reserve(kFoundRoom);
+        found.reserve(kFoundRoom);
+        ring.reserve(kFoundRoom);
+    }
     std::vector<std::unique_ptr<RoomGrid>> rooms;
     PetRoomIndex::Meeting meeting;
     std::vector<MetPet> met;

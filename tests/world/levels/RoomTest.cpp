@@ -80,6 +80,22 @@ TEST_F(RoomTest, SceneryStandsAtTheOriginWithItsCollisionPolygons)
     EXPECT_EQ(away.GetNumHeightPolys(), 0);
 }
 
+TEST_F(RoomTest, CollisionSizeCountsEveryPartOfTheSceneryFarOrNear)
+{
+    // The floor square twice, the second 40 to the left, far from the first.
+    m_files.Write("two.comp", DataFile("2\nfloor.leaf\n2\n0\n0\n0\n0\n0\nfloor.leaf\n-40\n0\n0\n0\n0\n0\n"));
+    Room room(0);
+    ASSERT_TRUE(Load(room, "room.lite\ntwo.comp\n1\n0\n"));
+    const Room::CollisionSize& size = room.GetCollisionSize();
+    EXPECT_EQ(size.parts, 2);
+    EXPECT_EQ(size.floors, 4);
+    EXPECT_EQ(size.walls, 0);
+
+    Room empty(1);
+    EXPECT_EQ(empty.GetCollisionSize().parts, 0);
+    EXPECT_EQ(empty.GetCollisionSize().floors, 0);
+}
+
 TEST_F(RoomTest, EachMissingValueIsReportedWithTheFileLineAndKeepsWhatWasRead)
 {
     const struct {

@@ -140,30 +140,61 @@ TEST_F(PetContactTest, APetLandsOnTopOfAPetOrABlockAndOnTheGroundBesideThem)
         bool isBlockBelow;
         float x;
         float expectedY;
+        float dropY;
     };
     // The cube is 1 high; the pet is dropped from 1.4 over its middle, and
-    // over the ground 2 to the side.
+    // over the ground 2 to the side; from 9 it comes down at 40 a second,
+    // more than the block's height a frame.
     const Case cases[] = {
-        {"on a pet", false, 0, 1},
-        {"on a block", true, 0, 1},
-        {"beside a pet", false, 2, 0},
-        {"beside a block", true, 2, 0},
+        {"on a pet", false, 0, 1, 1.4f},
+        {"on a block", true, 0, 1, 1.4f},
+        {"beside a pet", false, 2, 0, 1.4f},
+        {"beside a block", true, 2, 0, 1.4f},
+        {"on a block from high", true, 0, 1, 9},
     };
     int id = 5000;
-    // Each case 5 further along z, all within the play bounds.
+    // Each case 4 further along z, all within the play bounds.
     float z = -8;
     for (const Case& c : cases) {
         if (c.isBlockBelow)
             ASSERT_NE(m_zoo.AddCube(200 + id, 0, z), nullptr);
         else
             AddPet(id++, 0, 0, z);
-        Pet* dropped = AddPet(id++, c.x, 1.4f, z);
+        Pet* dropped = AddPet(id++, c.x, c.dropY, z);
         dropped->SetFalling(true);
         Walk({dropped}, {0}, 0, 2);
         EXPECT_NEAR(dropped->GetPosition().y, c.expectedY, 1e-3) << c.what;
         EXPECT_FALSE(dropped->IsFalling()) << c.what;
-        z += 5;
+        z += 4;
     }
+}
+
+TEST_F(PetContactTest, APetThatSteppedOntoAnotherGathersOnlyWhatItsMoveCanReach)
+{
+    // A pet standing within another's round comes up onto its top (1 high)
+    // in one frame of 1/32 s, which leaves it a speed of 32 upwards. A block
+    // stands 6 away, beyond the pet's sphere (0.6) but within that sphere
+    // widened by the speed.
+    AddPet(5000, 0, 0, 0);
+    Pet* climber = AddPet(5001, 0.2f, 0, 0);
+    ASSERT_NE(m_zoo.AddCube(300, 6, 0), nullptr);
+    Walk({climber}, {0}, 0, kFrame / 2);
+    ASSERT_NEAR(climber->GetPosition().y, 1, 1e-3);
+    ASSERT_NEAR(climber->GetVerticalVel(), 32, 1e-2);
+
+    // The next frame: the collision sphere is widened by the step's speed
+    // all the same ...
+    m_time += kFrame;
+    m_zoo.world.Engine()->SetTime(m_time);
+    ASSERT_GT(climber->GetCollisionSphere()->GetRadius(), 19);
+    climber->RefreshHeights();
+    // ... but the pet gathered only what is near it: over the block's place
+    // it knows the yard's ground alone, not the block's top.
+    const HeightPoly* floor = climber->GetHeights()->GetHeightPolyBelow(6, 5, 0);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_NEAR(floor->GetY(6, 0), 0, 1e-3);
+    // Still on the other's top.
+    EXPECT_NEAR(climber->GetPosition().y, 1, 1e-3);
 }
 
 TEST_F(PetContactTest, APetAmongPetsKeepsNoPolygonOfTheirs)
