@@ -710,12 +710,15 @@ TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
     EXPECT_EQ(0, m_game->Status()) << m_game->Output();
-    // The new zoo as played for a few seconds: whole, and the kept one as
-    // it was.
+    // The new zoo as played for a few seconds: whole (its first tasks have
+    // brought the camera and the organ, two records more than shipped, the
+    // organ's last), and the kept one as it was.
     const std::string saved = ReadWhole(m_folder.SaveDir() / "name1.tovu2");
-    EXPECT_GT(saved.size(), cut.size());
-    EXPECT_EQ(shipped.substr(0, 64), saved.substr(0, 64));
-    EXPECT_EQ(shipped.substr(shipped.size() - 64), saved.substr(saved.size() - 64));
+    EXPECT_GT(saved.size(), shipped.size());
+    EXPECT_EQ(0u, saved.rfind("// File version\n11\n\n35\nadd_room\n", 0)) << saved.substr(0, 64);
+    const std::string organEnd = "// Collision volume\norgan-coll.leaf\nend\n";
+    ASSERT_GT(saved.size(), organEnd.size());
+    EXPECT_EQ(organEnd, saved.substr(saved.size() - organEnd.size()));
     EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
     ExpectNoSanitizerReport(m_game->Output());
 }
