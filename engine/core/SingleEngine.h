@@ -97,6 +97,10 @@ public:
     // The 3:2 picture within the window, where everything is drawn.
     PictureRect GetPicture() const;
     void SetLetterbox(bool on);
+    bool IsLetterboxed() const { return m_letterbox != 0.0f; }
+    // Where the 3-D pass draws: the picture, or with the letterbox on the
+    // band of it between the bars (the middle three quarters).
+    PictureRect GetScenePicture() const;
     void SetClearColour(float r, float g, float b);
 
     // The registry keeps the state, replacing any of the same name.

@@ -57,6 +57,19 @@ PictureRect SingleEngine::GetPicture() const
     return FitPicture(m_windowWidth, m_windowHeight);
 }
 
+PictureRect SingleEngine::GetScenePicture() const
+{
+    PictureRect picture = GetPicture();
+    if (!IsLetterboxed())
+        return picture;
+    const double part = m_letterbox * 0.05;
+    const int y0 = static_cast<int>(part * picture.height);
+    const int h3 = static_cast<int>(picture.height * (1.0 - part)) - y0;
+    picture.y += y0;
+    picture.height = h3;
+    return picture;
+}
+
 void SingleEngine::ClearBars()
 {
     const PictureRect picture = GetPicture();
@@ -112,13 +125,11 @@ void SingleEngine::Draw()
     // A local reference keeps the state alive if it switches away from
     // itself while drawing.
     SharedPtr<EngineState> state = m_currentState;
-    const bool isLetterboxed = m_letterbox != 0.0f;
+    const bool isLetterboxed = IsLetterboxed();
     const PictureRect picture = GetPicture();
     if (isLetterboxed) {
-        const double part = m_letterbox * 0.05;
-        int y0 = static_cast<int>(part * picture.height);
-        int h3 = static_cast<int>(picture.height * (1.0 - part)) - y0;
-        TovuGL::Viewport(picture.x, picture.y + y0, picture.width, h3);
+        const PictureRect band = GetScenePicture();
+        TovuGL::Viewport(band.x, band.y, band.width, band.height);
         TovuGL::SetPerspectiveProjection(kPictureFovDegrees, 1.8f);
     }
 

@@ -166,8 +166,15 @@ bool EsPetMain::Load()
     return true;
 }
 
+bool EsPetMain::PlaysTheGame() const
+{
+    return !IsDemoMode();
+}
+
 void EsPetMain::OnNewGame()
 {
+    if (!PlaysTheGame())
+        return;
     m_isGameStarted = true;
     GetTutorial()->Clear();
     ClearPlayers();
@@ -242,6 +249,8 @@ SharedPtr<Camera> EsPetMain::GetCamera(int i) const
 
 void EsPetMain::OnNewLevel()
 {
+    if (!PlaysTheGame())
+        return;
     const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
     if (level && !IsDemoMode()) {
         level->SetRoom(0);
@@ -258,6 +267,8 @@ void EsPetMain::OnNewLevel()
 
 void EsPetMain::OnNewRoom()
 {
+    if (!PlaysTheGame())
+        return;
     EngineRunningBase::OnNewRoom();
     Level* level = GetLevel();
     GameObject* player = GetPlayerObject(0);
@@ -337,6 +348,11 @@ void EsPetMain::Update()
 {
     // The replies of the zoo server that came in since the last frame.
     Singleton<PetOnline>::Instance()->Update();
+    UpdateZoo();
+}
+
+void EsPetMain::UpdateZoo()
+{
     Level* level = GetLevel();
     const SharedPtr<GameObject> player(GetPlayerObject(0));
     // Moved only when it is not there yet: the move makes the room lists
@@ -430,8 +446,11 @@ float EsPetMain::NightBrightnessAt(float hour)
 
 void EsPetMain::UpdateNightBrightness()
 {
-    if (m_sky)
-        m_nightBrightness = NightBrightnessAt(m_sky->GetHour());
+    // A state that did not load the sky itself (the demo) goes by the one
+    // the engine holds.
+    const PetDayNightSky* sky = m_sky ? m_sky : dynamic_cast<PetDayNightSky*>(Engine()->GetSky().GetPtr());
+    if (sky)
+        m_nightBrightness = NightBrightnessAt(sky->GetHour());
 }
 
 void EsPetMain::SetUpView()

@@ -65,7 +65,8 @@ public:
     // Rebuilds the screens, cameras and control styles for config
     // "num_players": 1 one screen for player 0, 2 two side by side,
     // anything else four quarter screens; a screen is made only for a
-    // player whose object exists.
+    // player whose object exists. Nothing unless PlaysTheGame, as for the
+    // two below.
     void OnNewGame() override;
     // Room 0, and player 0 at ("player-init-x", 2, "player-init-z")
     // unless the demo runs; the HUD hidden.
@@ -105,6 +106,11 @@ public:
     virtual SharedPtr<ControlStyle> CreateControlStyle();
     // Called in the middle of each frame's update; nothing here.
     virtual void UpdateHook() {}
+    // Whether the game being started, or the room being entered, is this
+    // state's to play: the zoo-play state plays every game but the attract
+    // mode's while that runs. A state that does not play it leaves its
+    // screens, cameras and level as they are.
+    virtual bool PlaysTheGame() const;
 
     // Saves player 0's zoo and progress (SaveGame) once a game has started
     // here; before that the zoo holds nothing of the player's, and saving it
@@ -150,6 +156,11 @@ public:
     // mouse and the id of the object picked there (0 for none).
     const VertexBase& GetLastClickPoint() const { return m_lastClickPoint; }
     int GetLastClickId() const { return m_lastClickId; }
+
+protected:
+    // One frame of the zoo without the online client's replies: everything
+    // of Update from keeping player 0 in the current room on.
+    void UpdateZoo();
 
 private:
     // STAND-IN for the start screen: sets up player 0 ("name1"), loads the

@@ -138,6 +138,47 @@ std::vector<WorkerSpec> Furniture()
     return furniture;
 }
 
+// The demo level's blocks, each room's out of the way of its demo script
+// (three units or more from every walk the script asks for) and off the
+// hills: crates and a stone block, fences and rocks, which the keeper and
+// the pets walk round.
+std::vector<WorkerSpec> DemoFurniture()
+{
+    return {
+        // The zoo ground: a stack of crates and a stone block west of the
+        // paths, a fence along the egg's corner in the north-east, a rock.
+        AddSolidObject(201, "pet-block", 0, -9, 0, 0, "block-crate.comp"),
+        AddSolidObject(202, "pet-block", 0, -10, 0, 90, "block-crate.comp"),
+        AddSolidObject(203, "pet-block", 0, -9, 1, 0, "block-stone.comp"),
+        AddSolidObject(204, "pet-fence", 0, 9, 9, 0, "fence.comp"),
+        AddSolidObject(205, "pet-fence", 0, 10, 9, 0, "fence.comp"),
+        AddSolidObject(206, "pet-fence", 0, 11, 9, 0, "fence.comp"),
+        AddSolidObject(207, "pet-rock", 0, -7, 2, 0, "rock.comp"),
+        // The meadow: a fence in the south, a rock by the tree, crates in
+        // the south-west corner.
+        AddSolidObject(211, "pet-fence", 1, 5, 11, 0, "fence.comp"),
+        AddSolidObject(212, "pet-fence", 1, 6, 11, 0, "fence.comp"),
+        AddSolidObject(213, "pet-fence", 1, 7, 11, 0, "fence.comp"),
+        AddSolidObject(214, "pet-rock", 1, 11, 0, 0, "rock.comp"),
+        AddSolidObject(215, "pet-block", 1, -10, 10, 0, "block-crate.comp"),
+        AddSolidObject(216, "pet-block", 1, -9, 10, 0, "block-stone.comp"),
+        // The zoo ground again: crates east of the start, a rock by the
+        // north-east corner.
+        AddSolidObject(221, "pet-block", 2, 10, -3, 0, "block-crate.comp"),
+        AddSolidObject(222, "pet-block", 2, 11, -3, 90, "block-crate.comp"),
+        AddSolidObject(223, "pet-block", 2, 10, -2, 0, "block-stone.comp"),
+        AddSolidObject(224, "pet-rock", 2, 8, 9, 0, "rock.comp"),
+        // The meadow again: a fence in the south-east, crates and a rock in
+        // the west.
+        AddSolidObject(231, "pet-fence", 3, 8, 10, 0, "fence.comp"),
+        AddSolidObject(232, "pet-fence", 3, 9, 10, 0, "fence.comp"),
+        AddSolidObject(233, "pet-fence", 3, 10, 10, 0, "fence.comp"),
+        AddSolidObject(234, "pet-block", 3, -9, -5, 0, "block-crate.comp"),
+        AddSolidObject(235, "pet-block", 3, -9, -6, 90, "block-crate.comp"),
+        AddSolidObject(236, "pet-rock", 3, -11, 1, 0, "rock.comp"),
+    };
+}
+
 // Each level-factory file and its workers, in the order the factory runs
 // them. The last room a worker adds is the current one, and the keeper the
 // "add-pet-player" worker makes is put in it until the running zoo brings
@@ -149,16 +190,18 @@ std::vector<LevelSpec> Levels()
     return {
         // The attract mode's level: it moves the keeper into one of four
         // rooms at random, so it has four (the zoo's two, twice), each with
-        // something to watch.
+        // something to watch: grown pets, an egg or two, fruit trees and
+        // blocks, and a dinosaur in the meadow.
         {"demo.tovu2",
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room", "zoo0.room", "zoo1.room"}),
                                  AddPetPlayer({"keeper"})} +
-             Gateways() +
+             Gateways() + DemoFurniture() +
              Living({GrownPet(5000, 0, "kn-egg1", "rabbit", 1, 4, -2, 30),
                      GrownPet(5001, 0, "kn-egg2", "cat", 2, -5, 9, 200), Egg(5002, 0, "kn-egg3", "dog", 3, 6, 10),
                      GrownPet(5003, 1, "kn-egg1", "sqirrel", 4, -4, -6, 90), Dinosaur(5004, 1, 1, 10, 8),
                      GrownPet(5005, 2, "kn-egg2", "dog", 5, 5, -6, 120), Egg(5006, 2, "kn-egg1", "cat", 1, -9, -3),
-                     GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), AddTree(401, 0, -6, -4, 0),
+                     GrownPet(5007, 3, "kn-egg3", "rabbit", 3, -6, -2, 300), Egg(5008, 3, "kn-egg2", "sqirrel", 2, 4, -9),
+                     AddTree(401, 0, -6, -4, 0),
                      AddTree(402, 0, 8, -5, 1), AddTree(403, 1, 6, 0, 2), AddTree(404, 2, -4, 10, 3),
                      AddTree(405, 3, -12, -4, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running

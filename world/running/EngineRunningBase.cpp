@@ -71,6 +71,12 @@ void EngineRunningBase::OnNewRoom()
     SetUpRoomObjects();
 }
 
+void EngineRunningBase::ForgetLevel()
+{
+    m_level = nullptr;
+    m_updateKinds.clear();
+}
+
 void EngineRunningBase::SetRoom(int room)
 {
     if (!m_level)

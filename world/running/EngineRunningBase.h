@@ -65,6 +65,9 @@ public:
     void UpdateObjects();
     // Not counted; null until a game has started with a level.
     Level* GetLevel() const { return m_level.GetPtr(); }
+    // Lets go of the level until the next game or room: a state that is
+    // left for good keeps nothing of its level alive.
+    void ForgetLevel();
 
     // Each pair of the room's objects, neither hidden, is tested once: the
     // earlier in id order is told of the later when their spheres meet.

@@ -299,6 +299,16 @@ void Pet::SetState(int state)
 void Pet::OnLevelGone()
 {
     LetGoOfTargets();
+    LeaveCount();
+}
+
+void Pet::LeaveCount()
+{
+    if (m_counted == Counted::kCarnivore)
+        --s_carnivores;
+    else if (m_counted == Counted::kHerbivore)
+        --s_herbivores;
+    m_counted = Counted::kNone;
 }
 
 void Pet::LetGoOfTargets()
@@ -480,11 +490,7 @@ void Pet::BeEaten(GameObject* eater)
         Singleton<Hud>::Instance()->HideAll();
     IncPlayerStat(kStatPetsEaten);
     // Only a pet that was counted when it hatched is taken off the count.
-    if (m_counted == Counted::kCarnivore)
-        --s_carnivores;
-    else if (m_counted == Counted::kHerbivore)
-        --s_herbivores;
-    m_counted = Counted::kNone;
+    LeaveCount();
     PlayEffect("crunch.wav");
     PlayEffect("lusk-churchbell1.wav");
     Pet* eaterPet = dynamic_cast<Pet*>(eater);

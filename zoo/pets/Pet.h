@@ -63,7 +63,10 @@ public:
     // A pet that is gone (state 2) lets go of the targets of its
     // behaviours, so that it keeps no other pet alive.
     void SetState(int state) override;
-    // Lets go of the targets of its behaviours, as a gone pet does.
+    // Lets go of the targets of its behaviours, as a gone pet does, and
+    // leaves the herbivore or carnivore count: the counts are of the pets
+    // of the levels that exist, so a zoo that is left (the demo's, the one
+    // before a new start) counts for nothing in the next.
     void OnLevelGone() override;
     // The culled draw, then the hatching stars.
     void CullAndDraw(Frustum* frustum) override;
@@ -220,6 +223,8 @@ private:
 private:
     // Every behaviour lets go of its target.
     void LetGoOfTargets();
+    // Off the herbivore or carnivore count, once.
+    void LeaveCount();
     // Adds the id; false when it was there already.
     bool AddNearby(int id);
     void RemoveNearby(int id);

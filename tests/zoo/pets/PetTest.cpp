@@ -477,6 +477,27 @@ TEST_F(PetTest, AnEatenEggLeavesTheHatchedHerbivoresCountAndTheGameGoesOn)
     EXPECT_TRUE(m_world.GetTutorial()->IsHeld());
 }
 
+// The counts are of the pets of the levels that exist: a zoo that is left
+// (the attract mode's, the one before a new start) counts for nothing in the
+// next, and a pet eaten before is not taken off twice.
+TEST_F(PetTest, ALevelThatGoesTakesItsPetsOffTheCounts)
+{
+    Pet* eaten = AddHatched(kPetId);
+    AddHatched(kPetId + 1);
+    AddHatched(kPetId + 2);
+    m_world.AddPet(kPetId + 3);
+    Pet* dino = m_world.AddPet(kPetId + 4, 0, 0, 0, true);
+    dino->SetStage(1);
+    dino->Eat(eaten);
+    ASSERT_EQ(Pet::GetHerbivoreCount(), 2);
+    ASSERT_EQ(Pet::GetCarnivoreCount(), 1);
+    m_world.Engine()->ClearGameObjects();
+    m_world.level = SharedPtr<Level>();
+    Singleton<LevelServeOnFly>::Destroy();
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 0);
+    EXPECT_EQ(Pet::GetCarnivoreCount(), 0);
+}
+
 TEST_F(PetTest, TheLastHerbivoreEatenFadesToTheGameOverScreen)
 {
     Pet* prey = AddHatched(kPetId);

@@ -1,0 +1,259 @@
+// Visits of the attract mode one after another, as an idle title brings
+// them: each enters the game's own demo state ("pet-demo"), which loads the
+// demo zoo afresh, plays FRAMES frames of it (the engine's draw, then its
+// update, through the OpenGL back end on a hidden 640x480 window: Mesa's
+// software renderer under Xvfb, as the tests draw) and leaves it. With
+// --starts, as many starts of a new player's zoo ("level0.tovu2") follow,
+// each as the start state makes one, played as long in the zoo-play state
+// ("pet-main"). Whatever a visit or a start leaves behind shows as a
+// resident size or a frame time that grows from the first to the last.
+//
+// Usage: demo_soak_bench DATA VISITS [FRAMES] [--starts]
+//   DATA is a data.glue archive or a folder of plain data files, VISITS
+//   the number of visits (2 to 1000), FRAMES the frames of each (1 to
+//   10000, 90 unless given: three seconds of the game's 30 a second).
+//
+// It prints, for the visits and then for the starts:
+//   demo soak, VISITS visits of FRAMES frames:
+//     first: resident R MB, frame F ms, occluders O
+//     last: resident R MB (+P%), frame F ms (+P%), occluders O
+// The resident size is read after each visit; the frame time is that
+// visit's mean, the first and the last frame of a visit left out (the zoo's
+// loading and the change of state).
+#include "bench/support/BenchData.h"
+#include "engine/core/EngineState.h"
+#include "engine/core/GameConfig.h"
+#include "engine/core/SingleEngine.h"
+#include "foundation/core/Singleton.h"
+#include "foundation/render/TovuGL.h"
+#include "gui/players/SetUpNewGamePlayers.h"
+#include "scene/characters/SingleCharacterManager.h"
+#include "scene/leaves/SingleLeafServer.h"
+#include "scene/shadows/BasicShadow.h"
+#include "scene/text/FontManager.h"
+#include "scene/textures/SingleTextureServer.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/objects/Controller.h"
+#include "world/objects/FreeMovingGameObject.h"
+#include "zoo/houses/Occluder.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/progress/PetPlayerInfo.h"
+#include "zoo/takeables/PetTakeable.h"
+#include "tests/support/TestGLContext.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace Tovu {
+namespace {
+
+constexpr const char* kProgram = "demo_soak_bench";
+constexpr const char* kDemoState = "pet-demo";
+constexpr const char* kRestState = "bench-rest";
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kFrameSeconds = 1.0 / 30;
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
+
+// Where the program waits between visits: a screen that shows nothing, as
+// the title would.
+class RestState : public EngineState {
+public:
+    void Draw() override {}
+};
+
+// The resident size in bytes.
+double ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(file);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+struct Visit {
+    double residentBytes = 0;
+    double frameSeconds = 0;
+    size_t occluders = 0;
+};
+
+// FRAMES frames of whatever state is current; the mean time of those but
+// the first and the last.
+double RunFrames(const TestGLContext& context, long frames)
+{
+    using Clock = std::chrono::steady_clock;
+    double seconds = 0;
+    for (long i = 0; i < frames; ++i) {
+        const Clock::time_point start = Clock::now();
+        Engine()->SetTime(Engine()->GetElapsedTime() + kFrameSeconds);
+        Engine()->Draw();
+        context.SwapBuffers();
+        Engine()->Update();
+        if (i > 0 && i + 1 < frames)
+            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return frames > 2 ? seconds / double(frames - 2) : seconds;
+}
+
+bool IsCurrent(const char* name)
+{
+    return Engine()->GetCurrentState().GetPtr() == Engine()->GetEngineState(name).GetPtr();
+}
+
+// One visit of the demo: entered, played, left for the resting state.
+bool VisitDemo(const TestGLContext& context, long frames, Visit& visit)
+{
+    Engine()->ChangeState(kDemoState, 1);
+    if (!IsCurrent(kDemoState)) {
+        std::printf("%s: the demo does not become current\n", kProgram);
+        return false;
+    }
+    visit.frameSeconds = RunFrames(context, frames);
+    Engine()->ChangeState(kRestState, 1);
+    visit.residentBytes = ResidentBytes();
+    visit.occluders = Occluder::GetAll().size();
+    return true;
+}
+
+// A new player's zoo started as the start state starts it, then played in
+// the zoo-play state and left.
+bool StartZoo(const TestGLContext& context, long frames, Visit& visit)
+{
+    SetUpNewGamePlayers(1);
+    if (PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0)))
+        info->SetNoSave(true);
+    PetTakeable::ClearActivatedTypes();
+    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+    server->ClearCache();
+    int result = 2;
+    for (int calls = 0; result == 2 && calls < 100000; ++calls)
+        result = server->Load("level0.tovu2", false, 0, false);
+    if (result != 1) {
+        std::printf("%s: level0.tovu2 does not load\n", kProgram);
+        return false;
+    }
+    BuildBoxMaps();
+    Engine()->StartGame(false);
+    Engine()->ChangeState(kZooPlayStateName, 1);
+    if (!IsCurrent(kZooPlayStateName)) {
+        std::printf("%s: the zoo-play state does not become current\n", kProgram);
+        return false;
+    }
+    visit.frameSeconds = RunFrames(context, frames);
+    Engine()->ChangeState(kRestState, 1);
+    visit.residentBytes = ResidentBytes();
+    visit.occluders = Occluder::GetAll().size();
+    return true;
+}
+
+// The game as the start-up leaves it: the characters, fonts and shadows,
+// the zoo-play state and the demo loaded, the resting state current.
+bool SetUp()
+{
+    SetGameConfigDefaults();
+    Engine()->SetViewport(kWidth, kHeight);
+    Engine()->InitRenderer();
+    Controller::LoadSettings();
+    FreeMovingGameObject::SetDefaultGravity(Engine()->GetConfigFloat("gravity"));
+    if (!Singleton<SingleCharacterManager>::Instance()->Load(Engine()->GetConfigValue("characters")) ||
+        !Singleton<FontManager>::Instance()->Init() || !BasicShadow::Init()) {
+        std::printf("%s: the characters, fonts or shadows do not load\n", kProgram);
+        return false;
+    }
+    for (const char* name : {kZooPlayStateName, kDemoState}) {
+        const SharedPtr<EngineState> state = Engine()->GetEngineState(name);
+        if (!state || !state->Load()) {
+            std::printf("%s: the state %s does not load\n", kProgram, name);
+            return false;
+        }
+    }
+    Engine()->RegisterEngineState(kRestState, new RestState);
+    Engine()->ChangeState(kRestState, 1);
+    return true;
+}
+
+double Percent(double first, double last)
+{
+    return first > 0 ? (last - first) * 100 / first : 0;
+}
+
+void Print(const char* what, long count, const char* counted, long frames, const Visit& first, const Visit& last)
+{
+    std::printf("%s, %ld %s of %ld frames:\n", what, count, counted, frames);
+    std::printf("  first: resident %.1f MB, frame %.3f ms, occluders %zu\n", first.residentBytes / 1e6,
+                first.frameSeconds * 1000, first.occluders);
+    std::printf("  last: resident %.1f MB (%+.1f%%), frame %.3f ms (%+.1f%%), occluders %zu\n",
+                last.residentBytes / 1e6, Percent(first.residentBytes, last.residentBytes),
+                last.frameSeconds * 1000, Percent(first.frameSeconds, last.frameSeconds), last.occluders);
+}
+
+// A whole number from low to high; -1 for anything else.
+long Number(const char* text, long low, long high)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && end != text && *end == '\0' && value >= low && value <= high ? value : -1;
+}
+
+}
+}
+
+int main(int argc, char** argv)
+{
+    using namespace Tovu;
+    bool isStarting = false;
+    if (argc > 3 && std::string(argv[argc - 1]) == "--starts") {
+        isStarting = true;
+        --argc;
+    }
+    if (argc < 3 || argc > 4) {
+        std::printf("usage: demo_soak_bench DATA VISITS [FRAMES] [--starts]\n");
+        return 2;
+    }
+    const long visits = Number(argv[2], 2, 1000);
+    const long frames = argc == 4 ? Number(argv[3], 1, 10000) : 90;
+    if (visits < 0 || frames < 0) {
+        std::printf("%s: VISITS must be a number from 2 to 1000 and FRAMES from 1 to 10000\n", kProgram);
+        return 2;
+    }
+
+    int status = 1;
+    {
+        TestGLContext context(kWidth, kHeight);
+        if (!context.IsReady())
+            return 1;
+        context.StartDrawing();
+        if (OpenBenchData(argv[1], kProgram) && SetUp()) {
+            status = 0;
+            Visit first;
+            Visit last;
+            for (long i = 0; i < visits && status == 0; ++i)
+                status = VisitDemo(context, frames, i == 0 ? first : last) ? 0 : 1;
+            if (status == 0)
+                Print("demo soak", visits, "visits", frames, first, last);
+            for (long i = 0; isStarting && i < visits && status == 0; ++i)
+                status = StartZoo(context, frames, i == 0 ? first : last) ? 0 : 1;
+            if (isStarting && status == 0)
+                Print("game starts", visits, "starts", frames, first, last);
+        }
+        // The game's objects and caches go while the context is there.
+        Engine()->ClearGameObjects();
+        Singleton<LevelServeOnFly>::Destroy();
+        Singleton<SingleCharacterManager>::Instance()->Clear();
+        Singleton<SingleLeafServer>::Instance()->Clear();
+        Singleton<FontManager>::Destroy();
+        SingleTextureServer::ReleaseTextures();
+    }
+    return status;
+}

@@ -1,0 +1,234 @@
+#include "gameflow/states/EsPetDemo.h"
+
+#include "foundation/core/Singleton.h"
+#include "foundation/math/Orientation.h"
+#include "foundation/render/TovuGL.h"
+#include "engine/core/GameState.h"
+#include "engine/core/PictureFit.h"
+#include "engine/core/SingleEngine.h"
+#include "gui/containers/GuiLayout.h"
+#include "gui/elements/GuiElement.h"
+#include "world/controls/ControlStyle.h"
+#include "world/levels/Level.h"
+#include "world/levels/LevelServeOnFly.h"
+#include "world/running/PlayerScreen.h"
+#include "zoo/controls/ControlStyleDemo.h"
+#include "zoo/lookup/ZooLookup.h"
+#include "zoo/progress/PetPlayerInfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace Tovu {
+
+namespace {
+
+const bool s_isRegistered =
+    (Singleton<SingleEngine>::Instance()->RegisterEngineState(EsPetDemo::kStateName, new EsPetDemo), true);
+
+constexpr const char* kTitleStateName = "pet-title";
+constexpr const char* kMainMenuStateName = "pet-main-menu";
+constexpr const char* kPlayerName = "game over";
+constexpr int kNumDemoRooms = 4;
+// A level of n workers needs 2n calls of the level server; a server that
+// never finishes must not hang the game.
+constexpr int kMaxLevelLoadCalls = 100000;
+// The title picture over the zoo, in text cells.
+constexpr float kTitleTop = 2.0f;
+constexpr float kTitleLeft = 9.5f;
+constexpr float kTitleBottom = 7.0f;
+constexpr float kTitleRight = 14.5f;
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
+
+// The same as the title's start button.
+void OpenTheMainMenu()
+{
+    Engine()->ChangeState(kMainMenuStateName, 1);
+}
+
+// The screen's share of the part of the picture the 3-D pass draws into.
+void SetViewportWithin(const PlayerScreen& screen, const PictureRect& area)
+{
+    float y0 = 0;
+    float x0 = 0;
+    float y1 = 1;
+    float x1 = 1;
+    screen.GetRect(&y0, &x0, &y1, &x1);
+    const float w = static_cast<float>(area.width);
+    const float h = static_cast<float>(area.height);
+    TovuGL::Viewport(area.x + static_cast<int>(x0 * w), area.y + static_cast<int>(y0 * h),
+                     static_cast<int>((x1 - x0) * w), static_cast<int>((y1 - y0) * h));
+}
+
+}
+
+EsPetDemo::EsPetDemo() = default;
+
+EsPetDemo::~EsPetDemo() = default;
+
+bool EsPetDemo::PlaysTheGame() const
+{
+    return Engine()->GetCurrentState().GetPtr() == this;
+}
+
+bool EsPetDemo::Load()
+{
+    if (!m_title.Load("tkn1.bmp", "tkn1-a.bmp")) {
+        Engine()->ReportError("Failed to load title TQ");
+        return false;
+    }
+    SharedPtr<GuiLayout> layout(new GuiLayout);
+    if (!layout->OpenAndLoad("demo-gui-layout.txt")) {
+        std::printf("Failed to load demo gui\n");
+        return false;
+    }
+    const SharedPtr<GuiElement> start = layout->GetElementByName("start-button");
+    if (!start) {
+        Engine()->ReportError("demo-gui-layout.txt has no element \"start-button\".");
+        std::printf("Failed to load demo gui\n");
+        return false;
+    }
+    start->SetCommandFunc(&OpenTheMainMenu);
+    m_layout = layout;
+    return true;
+}
+
+void EsPetDemo::SetActive(bool active)
+{
+    if (!active) {
+        Engine()->SetLetterbox(false);
+        EngineState::SetActive(false);
+        // Nothing of the demo zoo is kept for the next game: its screens,
+        // cameras, control styles and the level itself.
+        ClearPlayers();
+        ForgetLevel();
+        return;
+    }
+    SetTimeLimit(Engine()->GetConfigFloat("demo-max-time"));
+
+    // A player of the demo's own, who saves nothing.
+    GameState* game = Engine()->GetGameState();
+    game->ClearPlayers();
+    PetPlayerInfo* player = CreatePetPlayerInfo(0, kPlayerName, false, false);
+    player->SetNoSave(true);
+    game->AddPlayer(player);
+
+    // The demo zoo afresh every time: whatever was played in it last time
+    // is forgotten.
+    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+    server->ClearCache();
+    int result = 2;
+    for (int call = 0; result == 2 && call < kMaxLevelLoadCalls; ++call)
+        result = server->Load(kLevelName, false, kLevelId, false);
+    // The demo plays on with whatever the level server holds.
+    if (result != 1)
+        Engine()->ReportError("Failed to load demo level");
+    BuildBoxMaps();
+    // Every state hears of the new game; only this one, the current state,
+    // sets itself up for it.
+    Engine()->StartGame(false);
+    Engine()->SetLetterbox(true);
+    // What the zoo leaves uncovered shows the daylight blue, as in the zoo.
+    Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
+    EngineState::SetActive(true);
+}
+
+SharedPtr<ControlStyle> EsPetDemo::CreateControlStyle()
+{
+    SharedPtr<ControlStyleDemo> style(new ControlStyleDemo);
+    m_chosenRoom = std::rand() % kNumDemoRooms;
+    if (GameObject* player = GetPlayerObject(0))
+        Engine()->SetGameObjectRoom(player->GetId(), m_chosenRoom);
+    // A level with fewer rooms keeps its room, and its script is played.
+    // Without a level (its failure is reported) there is no room to script.
+    const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
+    if (!level)
+        return style;
+    level->SetRoom(m_chosenRoom);
+    if (!style->Load())
+        Engine()->ReportError("Failed to load demo script " + ControlStyleDemo::GetScriptName(level->GetRoomId()));
+    return style;
+}
+
+void EsPetDemo::OnNewLevel()
+{
+    if (!PlaysTheGame())
+        return;
+    EsPetMain::OnNewLevel();
+    if (GameObject* player = GetPlayerObject(0)) {
+        Orientation start;
+        start.SetVertex(VertexBase(0, 2, 0));
+        player->SetOrientation(start);
+    }
+}
+
+void EsPetDemo::Update()
+{
+    // Without a level the zoo's frame does nothing, but the demo still ends
+    // in its time.
+    if (!GetLevel()) {
+        EngineState::Update();
+        return;
+    }
+    UpdateZoo();
+}
+
+void EsPetDemo::Draw()
+{
+    const float b = GetNightBrightness();
+    Engine()->PushColour(b, b, 1, 1);
+    const PictureRect area = Engine()->GetScenePicture();
+    for (int i = 0; i < GetNumPlayerScreens(); ++i) {
+        const SharedPtr<PlayerScreen> screen = GetPlayerScreen(i);
+        if (!screen)
+            continue;
+        SetCurrentPlayer(i);
+        TovuGL::PushMatrix();
+        // The screen's part of the letterboxed view, not of the whole
+        // picture.
+        SetViewportWithin(*screen, area);
+        DrawPlayerScene();
+        TovuGL::PopMatrix();
+        Engine()->SetViewport(Engine()->GetWindowWidth(), Engine()->GetWindowHeight());
+    }
+    Engine()->PopColour();
+}
+
+void EsPetDemo::Draw2d()
+{
+    if (m_layout)
+        m_layout->Render();
+    if (GetNumControlStyles() > 0 && GetControlStyle(0))
+        GetControlStyle(0)->Draw();
+    m_title.Draw(kTitleTop, kTitleLeft, kTitleBottom, kTitleRight);
+}
+
+void EsPetDemo::OnButton1(bool down)
+{
+    OnKey(' ', down);
+}
+
+void EsPetDemo::OnMouseButton(bool down, bool, bool)
+{
+    if (m_layout)
+        m_layout->OnMouseButton(down, false, false);
+}
+
+void EsPetDemo::OnKey(char, bool down)
+{
+    if (!down)
+        Engine()->ChangeState(kTitleStateName, 1);
+}
+
+void EsPetDemo::OnTimeout()
+{
+    SetElapsedTime(0.0f);
+    Engine()->ChangeState(kTitleStateName, 0);
+}
+
+}
