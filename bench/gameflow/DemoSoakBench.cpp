@@ -25,6 +25,7 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/files/GlueFile.h"
 #include "foundation/render/TovuGL.h"
 #include "gui/players/SetUpNewGamePlayers.h"
 #include "scene/characters/SingleCharacterManager.h"

@@ -383,6 +383,7 @@ TEST_F(EsPetDemoTest, AKeyReleaseLeavesAtOnceWhilePressesAndClicksBesideTheButto
         m_engine->OnButton1(true);
     });
     ClickCell(8, 12);
+    ClickCell(15, 12);
     for (int frame = 0; frame < 25; ++frame)
         Frame();
     EXPECT_EQ(Current(), EsPetDemo::kStateName);
@@ -399,7 +400,7 @@ TEST_F(EsPetDemoTest, AKeyReleaseLeavesAtOnceWhilePressesAndClicksBesideTheButto
 
     // A click on the start button opens the main menu.
     EnterDemo();
-    ClickCell(15, 12);
+    ClickCell(13, 12);
     EXPECT_EQ(Current(), "pet-main-menu");
 }
 
