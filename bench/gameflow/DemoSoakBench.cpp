@@ -8,16 +8,26 @@
 // ("pet-main"). Whatever a visit or a start leaves behind shows as a
 // resident size or a frame time that grows from the first to the last.
 //
+// Before the visits measured, the demo is visited until each of its four
+// rooms has been played once (at most 100 visits): the first play of a room
+// makes what it keeps for the next (the search grid of its pets), and the
+// renderer's first frames of each room upload their textures.
+//
 // Usage: demo_soak_bench DATA VISITS [FRAMES] [--starts]
 //   DATA is a data.glue archive or a folder of plain data files, VISITS
 //   the number of visits (2 to 1000), FRAMES the frames of each (1 to
 //   10000, 90 unless given: three seconds of the game's 30 a second).
 //
-// It prints, for the visits and then for the starts:
+// It prints how many visits the warming up took, then, for the visits
+// and then for the starts:
 //   demo soak, VISITS visits of FRAMES frames:
-//     first: resident R MB, frame F ms, occluders O
-//     last: resident R MB (+P%), frame F ms (+P%), occluders O
-// The resident size is read after each visit; the frame time is that
+//     first: resident R MB, heap H MB, frame F ms, occluders O
+//     last: resident R MB (+P%), heap H MB (+P%), frame F ms (+P%), occluders O
+//     resident after each (MB): R1 R2 ...
+//     heap after each (MB): H1 H2 ...
+// The resident size and the heap in use (the C library's count of the
+// bytes its allocations hold, which a free gives back at once, unlike the
+// resident size) are read after each visit; the frame time is that
 // visit's mean, the first and the last frame of a visit left out (the zoo's
 // loading and the change of state).
 #include "bench/support/BenchData.h"
@@ -40,13 +50,17 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/takeables/PetTakeable.h"
+#include "gameflow/states/EsPetDemo.h"
 #include "tests/support/TestGLContext.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
+#include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -83,8 +97,16 @@ double ResidentBytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
+// The bytes the C library's allocations hold.
+double HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
 struct Visit {
     double residentBytes = 0;
+    double heapBytes = 0;
     double frameSeconds = 0;
     size_t occluders = 0;
 };
@@ -123,6 +145,7 @@ bool VisitDemo(const TestGLContext& context, long frames, Visit& visit)
     visit.frameSeconds = RunFrames(context, frames);
     Engine()->ChangeState(kRestState, 1);
     visit.residentBytes = ResidentBytes();
+    visit.heapBytes = HeapBytes();
     visit.occluders = Occluder::GetAll().size();
     return true;
 }
@@ -154,6 +177,7 @@ bool StartZoo(const TestGLContext& context, long frames, Visit& visit)
     visit.frameSeconds = RunFrames(context, frames);
     Engine()->ChangeState(kRestState, 1);
     visit.residentBytes = ResidentBytes();
+    visit.heapBytes = HeapBytes();
     visit.occluders = Occluder::GetAll().size();
     return true;
 }
@@ -189,14 +213,24 @@ double Percent(double first, double last)
     return first > 0 ? (last - first) * 100 / first : 0;
 }
 
-void Print(const char* what, long count, const char* counted, long frames, const Visit& first, const Visit& last)
+void Print(const char* what, long count, const char* counted, long frames, const std::vector<Visit>& visits)
 {
+    const Visit& first = visits.front();
+    const Visit& last = visits.back();
     std::printf("%s, %ld %s of %ld frames:\n", what, count, counted, frames);
-    std::printf("  first: resident %.1f MB, frame %.3f ms, occluders %zu\n", first.residentBytes / 1e6,
-                first.frameSeconds * 1000, first.occluders);
-    std::printf("  last: resident %.1f MB (%+.1f%%), frame %.3f ms (%+.1f%%), occluders %zu\n",
-                last.residentBytes / 1e6, Percent(first.residentBytes, last.residentBytes),
-                last.frameSeconds * 1000, Percent(first.frameSeconds, last.frameSeconds), last.occluders);
+    std::printf("  first: resident %.1f MB, heap %.1f MB, frame %.3f ms, occluders %zu\n", first.residentBytes / 1e6,
+                first.heapBytes / 1e6, first.frameSeconds * 1000, first.occluders);
+    std::printf("  last: resident %.1f MB (%+.1f%%), heap %.1f MB (%+.1f%%), frame %.3f ms (%+.1f%%), occluders %zu\n",
+                last.residentBytes / 1e6, Percent(first.residentBytes, last.residentBytes), last.heapBytes / 1e6,
+                Percent(first.heapBytes, last.heapBytes), last.frameSeconds * 1000,
+                Percent(first.frameSeconds, last.frameSeconds), last.occluders);
+    std::printf("  resident after each (MB):");
+    for (const Visit& visit : visits)
+        std::printf(" %.1f", visit.residentBytes / 1e6);
+    std::printf("\n  heap after each (MB):");
+    for (const Visit& visit : visits)
+        std::printf(" %.1f", visit.heapBytes / 1e6);
+    std::printf("\n");
 }
 
 // A whole number from low to high; -1 for anything else.
@@ -237,16 +271,26 @@ int main(int argc, char** argv)
         context.StartDrawing();
         if (OpenBenchData(argv[1], kProgram) && SetUp()) {
             status = 0;
-            Visit first;
-            Visit last;
-            for (long i = 0; i < visits && status == 0; ++i)
-                status = VisitDemo(context, frames, i == 0 ? first : last) ? 0 : 1;
+            std::set<int> rooms;
+            long warming = 0;
+            for (; warming < 100 && rooms.size() < 4 && status == 0; ++warming) {
+                Visit visit;
+                status = VisitDemo(context, frames, visit) ? 0 : 1;
+                if (const auto* demo = dynamic_cast<EsPetDemo*>(Engine()->GetEngineState(kDemoState).GetPtr()))
+                    rooms.insert(demo->GetChosenRoom());
+            }
             if (status == 0)
-                Print("demo soak", visits, "visits", frames, first, last);
+                std::printf("warm-up: %ld visits until each of the %zu rooms was played\n", warming, rooms.size());
+            std::vector<Visit> visited(static_cast<size_t>(visits));
+            for (long i = 0; i < visits && status == 0; ++i)
+                status = VisitDemo(context, frames, visited[size_t(i)]) ? 0 : 1;
+            if (status == 0)
+                Print("demo soak", visits, "visits", frames, visited);
+            std::vector<Visit> started(static_cast<size_t>(visits));
             for (long i = 0; isStarting && i < visits && status == 0; ++i)
-                status = StartZoo(context, frames, i == 0 ? first : last) ? 0 : 1;
+                status = StartZoo(context, frames, started[size_t(i)]) ? 0 : 1;
             if (isStarting && status == 0)
-                Print("game starts", visits, "starts", frames, first, last);
+                Print("game starts", visits, "starts", frames, started);
         }
         // The game's objects and caches go while the context is there.
         Engine()->ClearGameObjects();

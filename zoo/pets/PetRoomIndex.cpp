@@ -263,6 +263,22 @@ RoomGrid& GridFor(IndexData& data, int levelId, int roomId)
     const int count = static_cast<int>(data.rooms.size());
     while (slot < count && (data.rooms[slot]->levelId != levelId || data.rooms[slot]->roomId != roomId))
         ++slot;
+    // The registry holds one level at a time: a grid of another level's
+    // room is no longer asked about, and a new room takes it over, so that
+    // playing one level after another (the attract mode's, a new start)
+    // makes no more grids than the level with the most rooms. Its build
+    // number changes, so no pet's entry matches it any longer.
+    if (slot == count) {
+        for (int other = 0; other < count; ++other) {
+            if (data.rooms[other]->levelId != levelId) {
+                slot = other;
+                data.rooms[slot]->levelId = levelId;
+                data.rooms[slot]->roomId = roomId;
+                data.rooms[slot]->build = 0;
+                break;
+            }
+        }
+    }
     if (slot == count) {
         data.rooms.emplace_back(new RoomGrid);
         // Room for a crowd in every cell, so that pets walking from cell to

@@ -187,6 +187,33 @@ TEST_F(PetRoomIndexTest, APetThatGoesLeavesNothingBehindInTheIndex)
     EXPECT_EQ(found[1], other);
 }
 
+// The registry holds one level at a time, and a room of the next level
+// takes over the grid of the last level's room: both answer as walks over
+// the registry would whenever they are asked about, whatever moved between.
+TEST_F(PetRoomIndexTest, ARoomOfAnotherLevelTakesOverAGridAndBothStillAnswerAsWalks)
+{
+    for (int id = 5000; id < 5040; ++id)
+        AddPet(id);
+    ExpectSameAsWalks();
+    // Pets of another level's room (level 1, room 2).
+    std::vector<Pet*> others;
+    for (int id = 5100; id < 5120; ++id) {
+        Pet* pet = AddPet(id);
+        others.push_back(pet);
+        m_world.Engine()->AddGameObject(1, 2, SharedPtr<GameObject>(pet));
+    }
+    const BoundingSphere everywhere(0, 0, 0, 500);
+    const std::vector<GameObject*> found = PetRoomIndex::FindObjectsMeeting(1, 2, everywhere);
+    EXPECT_EQ(found, std::vector<GameObject*>(others.begin(), others.end()));
+    // The first level's pets move meanwhile, and its room is asked again.
+    for (Pet* pet : m_pets)
+        Place(pet, AnyPlace());
+    ExpectSameAsWalks();
+    for (Pet* pet : others)
+        Place(pet, VertexBase(600, 0, 600));
+    EXPECT_TRUE(PetRoomIndex::FindObjectsMeeting(1, 2, everywhere).empty());
+}
+
 TEST_F(PetRoomIndexTest, ANearestSearchFromNoPlaceFindsNothing)
 {
     // A placement read from a damaged record may hold "nan": no pet is at
