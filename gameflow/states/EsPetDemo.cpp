@@ -136,6 +136,7 @@ void EsPetDemo::SetActive(bool active)
     // What the zoo leaves uncovered shows the daylight blue, as in the zoo.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
     EngineState::SetActive(true);
+    std::printf("Playing the demo in room %d.\n", m_chosenRoom);
 }
 
 SharedPtr<ControlStyle> EsPetDemo::CreateControlStyle()

@@ -41,7 +41,8 @@ public:
     // The zoo-play state's, then player 0 at (0, 2, 0), unturned.
     void OnNewLevel() override;
     // Activated: the time limit, the temporary player, the demo zoo loaded
-    // whole, its box maps, the game started and the letterbox on.
+    // whole, its box maps, the game started and the letterbox on; then
+    // "Playing the demo in room R." on standard output.
     // Deactivated: the letterbox off and the demo zoo let go.
     void SetActive(bool active) override;
     // The title picture (with its alpha "tkn1-a.bmp") and the layout; false

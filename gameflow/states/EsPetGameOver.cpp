@@ -15,6 +15,7 @@
 #include "gui/styles/ScreenStyle.h"
 #include "zoo/hud/Tutorial.h"
 
+#include <cstdio>
 #include <string>
 
 namespace Tovu {
@@ -100,6 +101,7 @@ void EsPetGameOver::SetActive(bool active)
     EngineStateText::SetActive(active);
     if (!active)
         return;
+    std::printf("Game over.\n");
     // The zoo's last message stays until the player has read and closed it.
     GetTutorial()->EndHold();
     static const float s_titleY = Engine()->GetConfigFloat("tkn-game-over-y");

@@ -30,8 +30,9 @@ public:
     // Makes the 3-D title and loads the two buttons; false when a button
     // file does not load (the file reports why).
     bool Load() override;
-    // Activated: lets the tutorial box's held message go, and places the
-    // title (z -2, y config "tkn-game-over-y").
+    // Activated: prints "Game over." on standard output, lets the tutorial
+    // box's held message go, and places the title (z -2, y config
+    // "tkn-game-over-y").
     void SetActive(bool active) override;
     // The elapsed time and the tutorial box's reveal and pages.
     void Update() override;

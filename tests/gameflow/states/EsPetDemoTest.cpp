@@ -269,8 +269,12 @@ TEST_F(EsPetDemoTest, EachVisitPlaysTheDemoZooAsATemporaryPlayerInARoomChosenAtR
     std::set<int> rooms;
     for (unsigned seed = 1; seed < 40 && rooms.size() < 4; ++seed) {
         SCOPED_TRACE(seed);
-        EXPECT_EQ(EnterDemo(seed).find("Failed"), std::string::npos);
+        const std::string printed = EnterDemo(seed);
+        EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
         ASSERT_EQ(Current(), EsPetDemo::kStateName);
+        EXPECT_NE(printed.find("Playing the demo in room " + std::to_string(m_demo->GetChosenRoom()) + ".\n"),
+                  std::string::npos)
+            << printed;
         EXPECT_TRUE(IsDemoMode());
         EXPECT_TRUE(m_engine->IsLetterboxed());
         // The players are the one who never saves.

@@ -66,7 +66,7 @@ protected:
         Box()->Clear();
         Box()->Show(kLastMessage);
         Box()->StartHold();
-        Printed([&] { m_engine->ChangeState(EsPetGameOver::kStateName, 1); });
+        EXPECT_EQ(Printed([&] { m_engine->ChangeState(EsPetGameOver::kStateName, 1); }), "Game over.\n");
     }
     void Frame(double dt = 0.04)
     {
