@@ -105,10 +105,14 @@ protected:
         EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-" + name + ".png", m_display.Capture(m_window)))
             << name;
     }
+    // The mouse goes there, a few frames show it over what is there, and
+    // the button is clicked.
     void Click(int x, int y)
     {
         Shell("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(x) + " " +
-              std::to_string(y) + " click 1 >/dev/null 2>&1");
+              std::to_string(y) + " >/dev/null 2>&1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        Shell("xdotool click 1 >/dev/null 2>&1");
     }
     void Key(const std::string& key)
     {
