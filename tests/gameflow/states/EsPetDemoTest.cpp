@@ -14,6 +14,7 @@
 #include "scene/text/FontManager.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
+#include "gui/players/SetUpNewGamePlayers.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/objects/Controller.h"
@@ -29,7 +30,6 @@
 #include "zoo/takeables/PetTakeable.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/gameflow/states/ZooPlayReset.h"
-#include "tests/gameflow/states/ZooStart.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/GlueArchiveBytes.h"
 #include "tests/support/RecordingState.h"
@@ -75,6 +75,26 @@ std::string ArchiveWithout(const std::set<std::string>& names)
         at += 4 + length + 4;
     }
     return bytes;
+}
+
+// A new game of "level0.tovu2" for a new player ("name1"), as the start
+// state starts one, without changing state: the level loaded whole afresh,
+// its box maps built and the game started (every state hears of it). False
+// when the level did not load.
+bool StartNewZoo()
+{
+    SetUpNewGamePlayers(1);
+    PetTakeable::ClearActivatedTypes();
+    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
+    server->ClearCache();
+    int result = 2;
+    for (int call = 0; result == 2 && call < 100000; ++call)
+        result = server->Load("level0.tovu2", false, 0, false);
+    if (result != 1)
+        return false;
+    BuildBoxMaps();
+    Singleton<SingleEngine>::Instance()->StartGame(false);
+    return true;
 }
 
 // Every file under the folder, by its path inside it.
@@ -511,7 +531,6 @@ TEST_F(EsPetDemoTest, ARealGameAfterTenVisitsStartsAsItsOwnWithNothingOfTheDemos
 
     // The start state loads the player's zoo and starts the game.
     Printed([&] { m_engine->ChangeState("pet-start", 1); });
-    Printed([&] { Singleton<LevelServeOnFly>::Instance()->ClearCache(); });
     ASSERT_TRUE(Printed([] { ASSERT_TRUE(StartNewZoo()); }).find("Failed") == std::string::npos);
     Level* level = ServedLevel();
     ASSERT_NE(level, nullptr);
