@@ -27,6 +27,9 @@ class ArtefactCamera : public PetTakeableComp {
 public:
     static constexpr const char* kTypeName = "camera";
     static constexpr const char* kSolidName = "cam.comp";
+    // The volume a camera made in code collides as, until a record names
+    // another: its save then names one that loads back.
+    static constexpr const char* kCollisionVolumeName = "cam-coll.leaf";
     static constexpr const char* kShutterTexture = "black8.bmp";
     // The shutter's darkness lasts until its timer passes this.
     static constexpr float kShutterSeconds = 0.5f;
@@ -61,7 +64,7 @@ public:
     const std::string& GetCollisionVolumeName() const { return m_collisionVolumeName; }
 
 private:
-    std::string m_collisionVolumeName;
+    std::string m_collisionVolumeName = kCollisionVolumeName;
     float m_shutterTimer = -1;
     TexturedQuad m_shutter;
     bool m_isShutterLoaded = false;

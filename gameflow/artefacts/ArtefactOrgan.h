@@ -39,6 +39,9 @@ class ArtefactOrgan : public PetTakeableMesh {
 public:
     static constexpr const char* kTypeName = "organ";
     static constexpr const char* kCharacterName = "organ";
+    // The volume an organ made in code collides as, until a record names
+    // another: its save then names one that loads back.
+    static constexpr const char* kCollisionVolumeName = "organ-coll.leaf";
     static constexpr const char* kKeysLayoutFile = "piano-keys-gui-layout.txt";
     static constexpr const char* kOkButtonFile = "organ-ok-button.txt";
     static constexpr const char* kSoundFontFile = "pinkullo.sf2";
@@ -111,7 +114,7 @@ private:
     // it now; -1 for none.
     int GetKeyUnderMouse(bool isBlack) const;
 
-    std::string m_collisionVolumeName;
+    std::string m_collisionVolumeName = kCollisionVolumeName;
     SharedPtr<GuiLayout> m_keys;
     SharedPtr<GuiSendable> m_panel;
     HeadingInterpolator m_headingInterpolator;

@@ -2,6 +2,7 @@
 // HUD menus and commands (also once the camera has gone), and the
 // shutter's half second.
 #include "gameflow/artefacts/ArtefactCamera.h"
+#include "gameflow/artefacts/ArtefactOrgan.h"
 
 #include "zoo/hud/Hud.h"
 #include "tests/gameflow/artefacts/ArtefactTestWorld.h"
@@ -121,6 +122,27 @@ TEST_F(ArtefactCameraTest, CommandsOfACameraThatHasGoneDoNothing)
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"take picture", "done"}));
     EXPECT_FALSE(done->Do());
     EXPECT_TRUE(Buttons().empty());
+}
+
+// An artefact the game makes in code (a shop's, a task award's before its
+// record is read) saves a record that loads back as it was: the zoo a quit
+// writes is the zoo the next start reads.
+using ArtefactSave = ArtefactTestWorld;
+
+TEST_F(ArtefactSave, EachArtefactMadeInCodeLoadsBackFromItsOwnSave)
+{
+    for (const char* type : {"camera", "organ"}) {
+        SCOPED_TRACE(type);
+        SharedPtr<GameObject> made(Singleton<SingleGameObjectFactory>::Instance()->Create(type));
+        ASSERT_TRUE(made);
+        const std::string saved = Saved(*made);
+        EXPECT_NE(saved.find("// Collision volume\n"), std::string::npos) << saved;
+        std::string printed;
+        const std::string record = saved.substr(saved.find("// Translation"));
+        SharedPtr<GameObject> loaded = Make<GameObject>(type, 263, record, &printed);
+        ASSERT_TRUE(loaded) << saved << printed;
+        EXPECT_EQ(Saved(*loaded), saved);
+    }
 }
 
 }
