@@ -428,7 +428,7 @@ TEST_F(EsPetDemoTest, AKeyReleaseLeavesAtOnceWhilePressesAndClicksBesideTheButto
     EXPECT_EQ(Current(), "pet-main-menu");
 }
 
-TEST_F(EsPetDemoTest, TheZooIsDrawnInsideTheLetterboxAndTheTitlePictureOverIt)
+TEST_F(EsPetDemoTest, TheZooIsDrawnInsideTheLetterboxWhileTheDemoPlays)
 {
     EnterDemo();
     m_gl->ClearCalls();
