@@ -17,6 +17,12 @@ class VertexBase;
 // spheres, and a box around every vertex added. Lists keep insertion order;
 // the pointers that queries return stay valid until the set is changed.
 // A moving sphere is given as its start and its end for one step.
+//
+// A set can also stand for other sets without copying them (Link): their
+// floors and walls count as the set's, ahead of its own, and are read where
+// they lie. An object among a crowd gathers the room's pieces near it this
+// way every frame; copied, each object's pieces would be written and read
+// afresh, far more than a cache holds.
 class HeightWallSet {
 public:
     using HeightPolyPtrs = std::vector<const HeightPoly*>;
@@ -32,10 +38,21 @@ public:
     HeightWallSet(HeightWallSet&& other) noexcept;
     HeightWallSet& operator=(HeightWallSet&& other) noexcept;
 
+    // Also drops the links.
     void Clear();
     // Room for that many floors and walls without allocating, for a set
     // gathered anew in frames that should not allocate.
     void Reserve(int numFloors, int numWalls);
+    void ReserveLinks(int numLinks);
+    // The other set's floors and walls count as this set's from now on, in
+    // their order, after those of the sets linked before; a set with links
+    // of its own passes on its links and then its own lists. Link before
+    // adding floors and walls of the set's own, which come after all linked
+    // ones. The box takes in the other's box as it is now (as Add does);
+    // the floors and walls are read where they lie, so the other set must
+    // outlive the link, and stay unchanged while it lasts unless the set is
+    // linked again. Clear drops the links.
+    void Link(const HeightWallSet& other);
     // Files the triangle as a floor when it faces up (WallPoly::IsFloor),
     // as a wall otherwise, and widens the box by its vertices.
     void AddPoly(const WallPoly& poly);
@@ -51,10 +68,11 @@ public:
     // shares: two sets of one stamp hold the same floors, walls and box.
     std::uint64_t GetStamp() const;
 
-    int GetNumHeightPolys() const { return static_cast<int>(m_floors.size()); }
-    int GetNumWallPolys() const { return static_cast<int>(m_walls.size()); }
-    const HeightPoly& GetHeightPoly(int i) const { return m_floors[i]; }
-    const WallPoly& GetWallPoly(int i) const { return m_walls[i]; }
+    // Counts and indices take in the linked sets' floors and walls.
+    int GetNumHeightPolys() const { return m_links.empty() ? static_cast<int>(m_floors.size()) : CountLinked(true); }
+    int GetNumWallPolys() const { return m_links.empty() ? static_cast<int>(m_walls.size()) : CountLinked(false); }
+    const HeightPoly& GetHeightPoly(int i) const { return m_links.empty() ? m_floors[i] : LinkedFloor(i); }
+    const WallPoly& GetWallPoly(int i) const { return m_links.empty() ? m_walls[i] : LinkedWall(i); }
     const BoundingBox& GetBox() const { return m_box; }
 
     // The highest floor height above (x, z), never below -1000. False, with
@@ -86,12 +104,29 @@ public:
     bool IsWallOnSegment(const LineSegment& segment, float radius) const;
 
 private:
+    // A linked set and its stamp when last looked at.
+    struct Linked {
+        const HeightWallSet* set;
+        mutable std::uint64_t stamp;
+    };
+
     // The step cannot touch the set: on some axis both spheres lie wholly
     // beyond the same face of the box.
     bool MissesBox(const BoundingSphere& start, const BoundingSphere& end) const;
+    // Calls visit with each set whose own lists make up this set's, in
+    // order: the linked ones, then this one; visit answers false to stop.
+    template <class Visit>
+    void VisitParts(Visit visit) const;
+    int CountLinked(bool isFloors) const;
+    const HeightPoly& LinkedFloor(int i) const;
+    const WallPoly& LinkedWall(int i) const;
+    // Copies the linked floors and walls into the own lists, ahead of
+    // them, and drops the links.
+    void CopyLinked();
 
     HeightPolys m_floors;
     WallPolys m_walls;
+    std::vector<Linked> m_links;
     BoundingBox m_box;
     // Zero until asked for after a change.
     mutable std::uint64_t m_stamp = 0;

@@ -52,11 +52,13 @@ constexpr int kInfoTutorialFlag = 9;
 // What a pet notices in a crowd: a dinosaur notices every pet of the room.
 constexpr size_t kNearbyRoom = 2048;
 // Stand-ins of the pets met at once in a crowd: a wall and a top each.
-constexpr int kContactRoom = 16;
-// The room's part, the volumes a pet meets at once and its stand-ins.
+constexpr int kContactsHeld = 64;
+// The volumes a pet meets at once.
 constexpr int kJoinedPartsRoom = 64;
+// Links of a pet's heights: the room's pieces near it and its volumes.
+constexpr int kLinksRoom = 256 + 2;
 // Floors and walls of the volumes a pet meets at once (a house and a fence,
-// a few graves) and its stand-ins, beyond the room's part.
+// a few graves), and of its stand-ins.
 constexpr int kNeighbourFloorsRoom = 256;
 constexpr int kNeighbourWallsRoom = 1024;
 
@@ -151,8 +153,7 @@ Pet::Pet()
     // Room for what a pet notices in a lively zoo, so that noticing does
     // not allocate as the pet walks about.
     m_nearby.reserve(kNearbyRoom);
-    m_petContacts.Reserve(kContactRoom, 2 * kContactRoom);
-    m_heightsJoin.Reserve(kJoinedPartsRoom);
+    m_volumesJoin.Reserve(kJoinedPartsRoom);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
@@ -399,7 +400,11 @@ const BoundingSphere* Pet::GetGatheringSphere()
 void Pet::ReserveHeights(const Level& level)
 {
     VisibleGameObject::ReserveHeights(level);
-    ReserveForRoom(level, m_allHeights, kNeighbourFloorsRoom, kNeighbourWallsRoom);
+    // The room's floors and walls are linked, not held; the volumes met
+    // are copied, and may be as large as the room's.
+    m_allHeights.ReserveLinks(kLinksRoom);
+    m_allHeights.Reserve(kContactsHeld, kContactsHeld);
+    ReserveForRoom(level, m_volumeHeights, kNeighbourFloorsRoom, kNeighbourWallsRoom);
 }
 
 void Pet::RefreshHeights()
@@ -420,16 +425,16 @@ void Pet::RefreshHeights()
     if (mine)
         GatherRoomHeights(*level, *mine);
     ReserveHeights(*level);
-    // Joined as the room's part, each volume of what is not a pet in turn,
-    // and last what the pet meets of other pets: a pet that stands among
-    // things that stand keeps what it had.
-    m_heightsJoin.ClearParts();
-    m_heightsJoin.AddPart(m_heights);
-    if (m_petContacts.GetNumWallPolys() > 0 || m_petContacts.GetNumHeightPolys() > 0)
-        m_petContacts.Clear();
+    // What the pet moves on: the room's pieces near it and the volumes of
+    // what it touches that is not a pet, read where they lie (a pet that
+    // stands among things that stand keeps the volumes it had joined), then
+    // what it meets of other pets, made here.
+    m_volumesJoin.ClearParts();
     if (!mine) {
-        m_heightsJoin.AddPart(m_petContacts);
-        m_heightsJoin.JoinInto(m_allHeights);
+        m_volumesJoin.JoinInto(m_volumeHeights);
+        m_allHeights.Clear();
+        m_allHeights.Link(m_heights);
+        m_allHeights.Link(m_volumeHeights);
         return;
     }
     // Only the objects whose spheres meet the pet's, from the room index, in
@@ -440,8 +445,12 @@ void Pet::RefreshHeights()
         if (!object->IsVisible() || object->GetState() == kStateHidden)
             continue;
         if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
-            m_heightsJoin.AddPart(*volume);
+            m_volumesJoin.AddPart(*volume);
     }
+    m_volumesJoin.JoinInto(m_volumeHeights);
+    m_allHeights.Clear();
+    m_allHeights.Link(m_heights);
+    m_allHeights.Link(m_volumeHeights);
     // Other pets move nearly every frame: their polygons, copied, would be
     // copied again every frame by every pet near them. A stand-in of a wall
     // and a top takes their place.
@@ -455,10 +464,8 @@ void Pet::RefreshHeights()
             continue;
         BoundingBox box;
         if (pet->GetCollisionBox(box))
-            AddPetContact(m_orientation.GetX(), m_orientation.GetZ(), radius, box, m_petContacts);
+            AddPetContact(m_orientation.GetX(), m_orientation.GetZ(), radius, box, m_allHeights);
     }
-    m_heightsJoin.AddPart(m_petContacts);
-    m_heightsJoin.JoinInto(m_allHeights);
 }
 
 void Pet::OnHitGround()

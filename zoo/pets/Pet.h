@@ -239,11 +239,11 @@ private:
     BoundingBox m_volumeShape;
     // Moved since the volume was worked out.
     bool m_isVolumeStale = true;
-    // The room's floors and walls near the pet and the volumes it touches,
-    // joined into the heights it moves on.
-    HeightWallSetJoin m_heightsJoin;
-    // The stand-ins of the other pets it touches (AddPetContact).
-    HeightWallSet m_petContacts;
+    // The volumes of what the pet touches that is not a pet, joined. The
+    // heights it moves on link the room's pieces near it and these, and
+    // hold the stand-ins of the other pets it touches (AddPetContact).
+    HeightWallSetJoin m_volumesJoin{HeightWallSetJoin::kEmpty};
+    HeightWallSet m_volumeHeights;
     // The collision sphere narrowed to the frame's reach, when it is wider.
     BoundingSphere m_gatheringSphere;
 
