@@ -4,7 +4,6 @@
 #include "foundation/math/Geometry.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace Tovu {
@@ -12,10 +11,6 @@ namespace Tovu {
 namespace {
 
 constexpr float kNoHeight = -1000;
-constexpr size_t kRoomForParts = 16;
-
-std::atomic<std::uint64_t> s_lastStamp{0};
-
 // Room for needed items: where the list must grow, twice that, so that a
 // list that grows by a few now and then does not allocate each time.
 template <class List>
@@ -58,8 +53,8 @@ void MergeBox(BoundingBox& box, const BoundingBox& b)
 template <class Visit>
 void HeightWallSet::VisitParts(Visit visit) const
 {
-    for (const Linked& link : m_links) {
-        if (!visit(*link.set, true))
+    for (const HeightWallSet* link : m_links) {
+        if (!visit(*link, true))
             return;
     }
     visit(*this, false);
@@ -76,13 +71,12 @@ HeightWallSet& HeightWallSet::operator=(const HeightWallSet& other)
     m_walls.assign(other.m_walls.begin(), other.m_walls.end());
     m_links.assign(other.m_links.begin(), other.m_links.end());
     m_box = other.m_box;
-    m_stamp = other.m_stamp;
     return *this;
 }
 
 HeightWallSet::HeightWallSet(HeightWallSet&& other) noexcept
     : m_floors(std::move(other.m_floors)), m_walls(std::move(other.m_walls)), m_links(std::move(other.m_links)),
-      m_box(other.m_box), m_stamp(other.m_stamp)
+      m_box(other.m_box)
 {
     other.Clear();
 }
@@ -95,29 +89,12 @@ HeightWallSet& HeightWallSet::operator=(HeightWallSet&& other) noexcept
     m_walls = std::move(other.m_walls);
     m_links = std::move(other.m_links);
     m_box = other.m_box;
-    m_stamp = other.m_stamp;
     other.Clear();
     return *this;
 }
 
-std::uint64_t HeightWallSet::GetStamp() const
-{
-    // A change of a linked set is a change of this one.
-    for (const Linked& link : m_links) {
-        const std::uint64_t now = link.set->GetStamp();
-        if (now != link.stamp) {
-            link.stamp = now;
-            m_stamp = 0;
-        }
-    }
-    if (m_stamp == 0)
-        m_stamp = ++s_lastStamp;
-    return m_stamp;
-}
-
 void HeightWallSet::Clear()
 {
-    m_stamp = 0;
     m_floors.clear();
     m_walls.clear();
     m_links.clear();
@@ -147,11 +124,9 @@ void HeightWallSet::Link(const HeightWallSet& other)
         Add(other);
         return;
     }
-    m_stamp = 0;
     MakeRoom(m_links, m_links.size() + other.m_links.size() + 1);
-    for (const Linked& link : other.m_links)
-        m_links.push_back({link.set, link.set->GetStamp()});
-    m_links.push_back({&other, other.GetStamp()});
+    m_links.insert(m_links.end(), other.m_links.begin(), other.m_links.end());
+    m_links.push_back(&other);
     MergeBox(m_box, other.m_box);
 }
 
@@ -195,27 +170,8 @@ const WallPoly& HeightWallSet::LinkedWall(int i) const
     return *found;
 }
 
-void HeightWallSet::CopyLinked()
-{
-    if (m_links.empty())
-        return;
-    HeightPolys floors;
-    WallPolys walls;
-    floors.reserve(static_cast<size_t>(CountLinked(true)));
-    walls.reserve(static_cast<size_t>(CountLinked(false)));
-    VisitParts([&floors, &walls](const HeightWallSet& part, bool) {
-        floors.insert(floors.end(), part.m_floors.begin(), part.m_floors.end());
-        walls.insert(walls.end(), part.m_walls.begin(), part.m_walls.end());
-        return true;
-    });
-    m_floors.swap(floors);
-    m_walls.swap(walls);
-    m_links.clear();
-}
-
 void HeightWallSet::AddPoly(const WallPoly& poly)
 {
-    m_stamp = 0;
     if (poly.IsFloor()) {
         MakeRoom(m_floors, m_floors.size() + 1);
         m_floors.emplace_back(poly);
@@ -237,7 +193,6 @@ void HeightWallSet::Add(const HeightWallSet& other)
         Add(copy);
         return;
     }
-    m_stamp = 0;
     MakeRoom(m_floors, m_floors.size() + static_cast<size_t>(other.GetNumHeightPolys()));
     MakeRoom(m_walls, m_walls.size() + static_cast<size_t>(other.GetNumWallPolys()));
     other.VisitParts([this](const HeightWallSet& part, bool) {
@@ -246,67 +201,6 @@ void HeightWallSet::Add(const HeightWallSet& other)
         return true;
     });
     MergeBox(m_box, other.m_box);
-}
-
-void HeightWallSet::Truncate(int numFloors, int numWalls, const BoundingBox& box)
-{
-    CopyLinked();
-    m_stamp = 0;
-    if (numFloors >= 0 && numFloors < GetNumHeightPolys())
-        m_floors.erase(m_floors.begin() + numFloors, m_floors.end());
-    if (numWalls >= 0 && numWalls < GetNumWallPolys())
-        m_walls.erase(m_walls.begin() + numWalls, m_walls.end());
-    m_box = box;
-}
-
-HeightWallSetJoin::HeightWallSetJoin(Start start) : m_start(start)
-{
-    m_parts.reserve(kRoomForParts);
-    m_joined.reserve(kRoomForParts);
-}
-
-void HeightWallSetJoin::ClearParts()
-{
-    m_parts.clear();
-}
-
-void HeightWallSetJoin::Reserve(int numParts)
-{
-    if (numParts <= 0)
-        return;
-    m_parts.reserve(static_cast<size_t>(numParts));
-    m_joined.reserve(static_cast<size_t>(numParts));
-}
-
-void HeightWallSetJoin::JoinInto(HeightWallSet& set)
-{
-    // What the set held after the parts that are unchanged (all of them
-    // when the set itself has not been changed since) is still right.
-    size_t kept = 0;
-    if (m_result != 0 && set.GetStamp() == m_result) {
-        while (kept < m_parts.size() && kept < m_joined.size() && m_joined[kept].stamp == m_parts[kept]->GetStamp())
-            ++kept;
-        if (kept == m_parts.size() && kept == m_joined.size())
-            return;
-    } else {
-        m_joined.clear();
-    }
-    m_joined.resize(kept);
-    if (kept > 0) {
-        const Joined& last = m_joined.back();
-        set.Truncate(last.numFloors, last.numWalls, last.box);
-    } else if (m_start == kEmpty || m_parts.empty()) {
-        set.Clear();
-    }
-    for (size_t i = kept; i < m_parts.size(); ++i) {
-        const HeightWallSet& part = *m_parts[i];
-        if (i == 0 && m_start == kFirstCopied)
-            set = part;
-        else
-            set.Add(part);
-        m_joined.push_back({part.GetStamp(), set.GetNumHeightPolys(), set.GetNumWallPolys(), set.GetBox()});
-    }
-    m_result = set.GetStamp();
 }
 
 bool HeightWallSet::GetMaxHeight(float x, float z, float& height) const

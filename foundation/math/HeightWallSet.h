@@ -3,7 +3,6 @@
 #include "foundation/math/HeightPoly.h"
 #include "foundation/math/WallPoly.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace Tovu {
@@ -34,7 +33,7 @@ public:
     // AddPoly do): a set gathered anew every frame allocates only while it
     // grows past every size it had.
     HeightWallSet& operator=(const HeightWallSet& other);
-    // The set moved from is left empty, with a stamp of its own.
+    // The set moved from is left empty.
     HeightWallSet(HeightWallSet&& other) noexcept;
     HeightWallSet& operator=(HeightWallSet&& other) noexcept;
 
@@ -48,10 +47,10 @@ public:
     // their order, after those of the sets linked before; a set with links
     // of its own passes on its links and then its own lists. Link before
     // adding floors and walls of the set's own, which come after all linked
-    // ones. The box takes in the other's box as it is now (as Add does);
-    // the floors and walls are read where they lie, so the other set must
-    // outlive the link, and stay unchanged while it lasts unless the set is
-    // linked again. Clear drops the links.
+    // ones. The floors and walls are read where they lie, so the other set
+    // must outlive the link, and a change to it shows in this set, but for
+    // the box, which takes in the other's box as it is now (as Add does).
+    // Clear drops the links.
     void Link(const HeightWallSet& other);
     // Files the triangle as a floor when it faces up (WallPoly::IsFloor),
     // as a wall otherwise, and widens the box by its vertices.
@@ -59,15 +58,6 @@ public:
     // Appends copies of the other set's floors and walls and widens the box
     // to the union of both.
     void Add(const HeightWallSet& other);
-    // Drops the floors and walls past the first numFloors and numWalls and
-    // sets the box: undoes the additions made after the set held that many
-    // with that box.
-    void Truncate(int numFloors, int numWalls, const BoundingBox& box);
-
-    // A number that changes with every change of the set and that a copy
-    // shares: two sets of one stamp hold the same floors, walls and box.
-    std::uint64_t GetStamp() const;
-
     // Counts and indices take in the linked sets' floors and walls.
     int GetNumHeightPolys() const { return m_links.empty() ? static_cast<int>(m_floors.size()) : CountLinked(true); }
     int GetNumWallPolys() const { return m_links.empty() ? static_cast<int>(m_walls.size()) : CountLinked(false); }
@@ -104,12 +94,6 @@ public:
     bool IsWallOnSegment(const LineSegment& segment, float radius) const;
 
 private:
-    // A linked set and its stamp when last looked at.
-    struct Linked {
-        const HeightWallSet* set;
-        mutable std::uint64_t stamp;
-    };
-
     // The step cannot touch the set: on some axis both spheres lie wholly
     // beyond the same face of the box.
     bool MissesBox(const BoundingSphere& start, const BoundingSphere& end) const;
@@ -120,53 +104,11 @@ private:
     int CountLinked(bool isFloors) const;
     const HeightPoly& LinkedFloor(int i) const;
     const WallPoly& LinkedWall(int i) const;
-    // Copies the linked floors and walls into the own lists, ahead of
-    // them, and drops the links.
-    void CopyLinked();
 
     HeightPolys m_floors;
     WallPolys m_walls;
-    std::vector<Linked> m_links;
+    std::vector<const HeightWallSet*> m_links;
     BoundingBox m_box;
-    // Zero until asked for after a change.
-    mutable std::uint64_t m_stamp = 0;
-};
-
-// Keeps a set equal to a list of parts joined in order (the first copied,
-// the others added), as it was made from them last time: only the parts
-// from the first one that has changed since are joined again. The parts
-// are given anew before every join; none of them is the set itself.
-class HeightWallSetJoin {
-public:
-    using Parts = std::vector<const HeightWallSet*>;
-    // The set starts as a copy of the first part, or empty (cleared, every
-    // part added to it).
-    enum Start { kFirstCopied, kEmpty };
-
-    // Starts with room for a crowd of parts, so that the first joins and
-    // one more neighbour now and then do not allocate.
-    explicit HeightWallSetJoin(Start start = kFirstCopied);
-
-    void ClearParts();
-    // Room for that many parts without allocating.
-    void Reserve(int numParts);
-    void AddPart(const HeightWallSet& part) { m_parts.push_back(&part); }
-    Parts& GetParts() { return m_parts; }
-    void JoinInto(HeightWallSet& set);
-
-private:
-    // A part joined last time, and the set's size and box just after it.
-    struct Joined {
-        std::uint64_t stamp;
-        int numFloors;
-        int numWalls;
-        BoundingBox box;
-    };
-    Start m_start;
-    Parts m_parts;
-    std::vector<Joined> m_joined;
-    // The set's stamp after the last join; 0 before the first.
-    std::uint64_t m_result = 0;
 };
 
 }

@@ -53,14 +53,10 @@ constexpr int kInfoTutorialFlag = 9;
 constexpr size_t kNearbyRoom = 2048;
 // Stand-ins of the pets met at once in a crowd: a wall and a top each.
 constexpr int kContactsHeld = 64;
-// The volumes a pet meets at once.
-constexpr int kJoinedPartsRoom = 64;
-// Links of a pet's heights: the room's pieces near it and its volumes.
-constexpr int kLinksRoom = 256 + 2;
-// Floors and walls of the volumes a pet meets at once (a house and a fence,
-// a few graves), and of its stand-ins.
-constexpr int kNeighbourFloorsRoom = 256;
-constexpr int kNeighbourWallsRoom = 1024;
+// The volumes a pet meets at once: a house and a fence, a graveyard.
+constexpr size_t kVolumesRoom = 256;
+// Links of a pet's heights: the room's pieces near it and the volumes.
+constexpr int kLinksRoom = 256 + static_cast<int>(kVolumesRoom);
 
 SingleEngine* Engine()
 {
@@ -153,7 +149,7 @@ Pet::Pet()
     // Room for what a pet notices in a lively zoo, so that noticing does
     // not allocate as the pet walks about.
     m_nearby.reserve(kNearbyRoom);
-    m_volumesJoin.Reserve(kJoinedPartsRoom);
+    m_volumeOwners.reserve(kVolumesRoom);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
@@ -400,11 +396,9 @@ const BoundingSphere* Pet::GetGatheringSphere()
 void Pet::ReserveHeights(const Level& level)
 {
     VisibleGameObject::ReserveHeights(level);
-    // The room's floors and walls are linked, not held; the volumes met
-    // are copied, and may be as large as the room's.
+    // The room's floors and walls and the volumes met are linked, not held.
     m_allHeights.ReserveLinks(kLinksRoom);
     m_allHeights.Reserve(kContactsHeld, kContactsHeld);
-    ReserveForRoom(level, m_volumeHeights, kNeighbourFloorsRoom, kNeighbourWallsRoom);
 }
 
 void Pet::RefreshHeights()
@@ -426,17 +420,13 @@ void Pet::RefreshHeights()
         GatherRoomHeights(*level, *mine);
     ReserveHeights(*level);
     // What the pet moves on: the room's pieces near it and the volumes of
-    // what it touches that is not a pet, read where they lie (a pet that
-    // stands among things that stand keeps the volumes it had joined), then
-    // what it meets of other pets, made here.
-    m_volumesJoin.ClearParts();
-    if (!mine) {
-        m_volumesJoin.JoinInto(m_volumeHeights);
-        m_allHeights.Clear();
-        m_allHeights.Link(m_heights);
-        m_allHeights.Link(m_volumeHeights);
+    // what it touches that is not a pet, read where they lie, then what it
+    // meets of other pets, made here.
+    m_allHeights.Clear();
+    m_allHeights.Link(m_heights);
+    m_volumeOwners.clear();
+    if (!mine)
         return;
-    }
     // Only the objects whose spheres meet the pet's, from the room index, in
     // the id order of the room: in a crowded room a walk over all of them
     // for every pet would cost more than the rest of the frame.
@@ -444,13 +434,11 @@ void Pet::RefreshHeights()
     for (GameObject* object : meeting.others) {
         if (!object->IsVisible() || object->GetState() == kStateHidden)
             continue;
-        if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
-            m_volumesJoin.AddPart(*volume);
+        if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume()) {
+            m_volumeOwners.push_back(SharedPtr<GameObject>(object));
+            m_allHeights.Link(*volume);
+        }
     }
-    m_volumesJoin.JoinInto(m_volumeHeights);
-    m_allHeights.Clear();
-    m_allHeights.Link(m_heights);
-    m_allHeights.Link(m_volumeHeights);
     // Other pets move nearly every frame: their polygons, copied, would be
     // copied again every frame by every pet near them. A stand-in of a wall
     // and a top takes their place.

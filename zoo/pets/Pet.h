@@ -239,11 +239,12 @@ private:
     BoundingBox m_volumeShape;
     // Moved since the volume was worked out.
     bool m_isVolumeStale = true;
-    // The volumes of what the pet touches that is not a pet, joined. The
-    // heights it moves on link the room's pieces near it and these, and
-    // hold the stand-ins of the other pets it touches (AddPetContact).
-    HeightWallSetJoin m_volumesJoin{HeightWallSetJoin::kEmpty};
-    HeightWallSet m_volumeHeights;
+    // What the pet touches that is not a pet, held for as long as the
+    // heights it moves on link their volumes (besides the room's pieces near
+    // it; they hold the stand-ins of the other pets it touches themselves,
+    // AddPetContact), so that no volume linked goes before the next
+    // gathering.
+    std::vector<SharedPtr<GameObject>> m_volumeOwners;
     // The collision sphere narrowed to the frame's reach, when it is wider.
     BoundingSphere m_gatheringSphere;
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace Tovu {
@@ -315,26 +314,21 @@ TEST(HeightWallSet, LinkedSetsCountAsItsOwnAheadOfItsOwnLists)
     }
 }
 
-TEST(HeightWallSet, ALinkedSetsChangeIsAChangeOfTheSet)
+TEST(HeightWallSet, ALinkedSetsChangeShowsInTheSet)
 {
     LinkedPieces pieces;
-    const std::uint64_t stamp = pieces.set.GetStamp();
-    EXPECT_EQ(pieces.set.GetStamp(), stamp);
     pieces.a.AddPoly(Floor(7));
-    EXPECT_NE(pieces.set.GetStamp(), stamp);
     EXPECT_EQ(pieces.set.GetNumHeightPolys(), 5);
     float height = 0;
     EXPECT_TRUE(pieces.set.GetMaxHeight(2, 2, height));
     EXPECT_EQ(height, 7);
 }
 
-TEST(HeightWallSet, ALinkedSetCopiedAddedTruncatedOrCleared)
+TEST(HeightWallSet, ALinkedSetCopiedAddedOrCleared)
 {
     LinkedPieces pieces;
-    pieces.set.GetStamp();
     HeightWallSet copy;
     copy = pieces.set;
-    EXPECT_EQ(copy.GetStamp(), pieces.set.GetStamp());
     EXPECT_EQ(&copy.GetHeightPoly(0), &pieces.a.GetHeightPoly(0));
     EXPECT_EQ(copy.GetNumHeightPolys(), 4);
 
@@ -355,14 +349,6 @@ TEST(HeightWallSet, ALinkedSetCopiedAddedTruncatedOrCleared)
     ASSERT_EQ(late.GetNumHeightPolys(), 2);
     EXPECT_NE(&late.GetHeightPoly(1), &pieces.a.GetHeightPoly(0));
     EXPECT_FLOAT_EQ(late.GetHeightPoly(1).GetY(1, 1), 1);
-
-    // Truncated within the links: the floors kept are copies.
-    copy.Truncate(2, 1, pieces.a.GetBox());
-    ASSERT_EQ(copy.GetNumHeightPolys(), 2);
-    ASSERT_EQ(copy.GetNumWallPolys(), 1);
-    EXPECT_NE(&copy.GetHeightPoly(0), &pieces.a.GetHeightPoly(0));
-    EXPECT_FLOAT_EQ(copy.GetHeightPoly(1).GetY(1, 1), 5);
-    EXPECT_EQ(copy.GetWallPoly(0).GetD(), 0);
 
     pieces.set.Clear();
     EXPECT_EQ(pieces.set.GetNumHeightPolys(), 0);
