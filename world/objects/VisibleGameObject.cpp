@@ -115,7 +115,11 @@ void VisibleGameObject::GatherRoomHeights(Level& level, const BoundingSphere& sp
     m_lastGatherX = centre.x;
     m_lastGatherY = centre.y;
     m_lastGatherZ = centre.z;
-    ReserveForRoom(level, m_heights, 0, 0);
+    // Once for each room: the room's size does not change.
+    if (level.GetCurrentRoom() != m_heightsRoom) {
+        m_heightsRoom = level.GetCurrentRoom();
+        ReserveForRoom(level, m_heights, 0, 0);
+    }
     m_roomParts.clear();
     if (level.GetRoomHeightParts(m_roomParts, sphere)) {
         m_heights.Clear();

@@ -9,6 +9,7 @@ namespace Tovu {
 
 class Frustum;
 class Level;
+class Room;
 class Shadow;
 
 // A game object that is seen: it has a shadow, gathers the floors and walls
@@ -101,6 +102,8 @@ protected:
     float m_lastGatherX = -1000;
     float m_lastGatherY = -1000;
     float m_lastGatherZ = -1000;
+    // The room m_heights last made room for; only compared.
+    const Room* m_heightsRoom = nullptr;
     float m_shadowSize = 0.5f;
     HeightWallSet m_collisionVolume;
     GameObject* m_platform = nullptr;

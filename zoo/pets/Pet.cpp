@@ -418,7 +418,11 @@ void Pet::RefreshHeights()
     const BoundingSphere* mine = GetGatheringSphere();
     if (mine)
         GatherRoomHeights(*level, *mine);
-    ReserveHeights(*level);
+    // Once for each room: the room's size does not change.
+    if (level->GetCurrentRoom() != m_reservedRoom) {
+        m_reservedRoom = level->GetCurrentRoom();
+        ReserveHeights(*level);
+    }
     // What the pet moves on: the room's pieces near it and the volumes of
     // what it touches that is not a pet, read where they lie, then what it
     // meets of other pets, made here.

@@ -19,6 +19,7 @@
 namespace Tovu {
 
 class Behaviour;
+class Room;
 class SolidComponent;
 
 // The zoo animal: a takeable drawn as the meshes of its current growth
@@ -247,6 +248,8 @@ private:
     std::vector<SharedPtr<GameObject>> m_volumeOwners;
     // The collision sphere narrowed to the frame's reach, when it is wider.
     BoundingSphere m_gatheringSphere;
+    // The room the heights last made room for; only compared.
+    const Room* m_reservedRoom = nullptr;
 
     static int s_herbivores;
     static int s_carnivores;
