@@ -244,7 +244,8 @@ private:
     // heights it moves on link their volumes (besides the room's pieces near
     // it; they hold the stand-ins of the other pets it touches themselves,
     // AddPetContact), so that no volume linked goes before the next
-    // gathering.
+    // gathering. None of these objects holds a pet, so the holds make no
+    // ring.
     std::vector<SharedPtr<GameObject>> m_volumeOwners;
     // The collision sphere narrowed to the frame's reach, when it is wider.
     BoundingSphere m_gatheringSphere;
