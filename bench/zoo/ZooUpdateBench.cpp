@@ -30,7 +30,10 @@
 // eaten, laid or hatched: no object joined or left the registry and no pet
 // ate), the allocations made in them, and the pets still alive. What
 // happens in the other frames (a grave, the messages of a meal, the
-// tutorial's texts) allocates by its nature.
+// tutorial's texts) allocates by its nature. A third line gives the
+// processor time the frames took on this thread, which a machine busy with
+// other work inflates less than the time on the clock:
+//   "  thread cpu time <c> ms/frame"
 #include "foundation/core/Random.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
@@ -66,6 +69,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -300,6 +304,14 @@ struct Zoo {
     double time = 0;
 };
 
+// The processor time this thread has used, in seconds.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void RunFrame(Zoo& zoo)
 {
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
@@ -407,6 +419,7 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
     }
 
     double seconds = 0;
+    double cpuSeconds = 0;
     long allocations = 0;
     int steadyFrames = 0;
     long steadyAllocations = 0;
@@ -431,7 +444,9 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
             const ZooEvents eventsBefore = CurrentEvents();
             const long before = GetAllocationCount();
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadSeconds();
             RunFrame(zoo);
+            cpuSeconds += ThreadSeconds() - cpuStart;
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const long made = GetAllocationCount() - before;
             allocations += made;
@@ -448,6 +463,7 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
     std::printf("\n");
     std::printf("  steady frames: %d of %d, %ld allocations in them; pets alive at the end: %d\n", steadyFrames,
                 frames, steadyAllocations, LivePets());
+    std::printf("  thread cpu time %.4f ms/frame\n", cpuSeconds * 1000 / frames);
     return 0;
 }
 

@@ -67,10 +67,28 @@ void SingleEngine::SetGameObjectRoom(int id, int roomId)
         return;
     auto room = m_objectRooms.find(id);
     const int levelId = room == m_objectRooms.end() ? 0 : room->second.first;
-    EraseFromRoom(id);
+    // The object's entry moves to its new room whole, and its room is
+    // changed in place, so that a walk through a portal does not allocate.
+    GameObjectMap::node_type entry;
+    if (room != m_objectRooms.end()) {
+        auto objects = m_roomObjects.find(room->second);
+        if (objects != m_roomObjects.end())
+            entry = objects->second.extract(id);
+    }
     object->SetRoomId(roomId);
-    m_roomObjects[{levelId, roomId}][id] = object;
-    m_objectRooms[id] = {levelId, roomId};
+    GameObjectMap& objects = m_roomObjects[{levelId, roomId}];
+    if (entry) {
+        entry.mapped() = object;
+        const auto placed = objects.insert(std::move(entry));
+        if (!placed.inserted)
+            placed.position->second = object;
+    } else {
+        objects[id] = object;
+    }
+    if (room != m_objectRooms.end())
+        room->second = {levelId, roomId};
+    else
+        m_objectRooms[id] = {levelId, roomId};
 }
 
 void SingleEngine::ClearGameObjects()

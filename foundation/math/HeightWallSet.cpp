@@ -4,17 +4,13 @@
 #include "foundation/math/Geometry.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cmath>
 
 namespace Tovu {
 
 namespace {
 
 constexpr float kNoHeight = -1000;
-constexpr size_t kRoomForParts = 16;
-
-std::atomic<std::uint64_t> s_lastStamp{0};
-
 // Room for needed items: where the list must grow, twice that, so that a
 // list that grows by a few now and then does not allocate each time.
 template <class List>
@@ -24,6 +20,44 @@ void MakeRoom(List& list, size_t needed)
         list.reserve(std::max<size_t>(2 * needed, 4));
 }
 
+// No floor of a set covers (x, z) outside the set's box on the ground: a
+// floor's extents are its vertices', which the box holds.
+bool IsOffBoxXZ(const BoundingBox& box, float x, float z)
+{
+    return x < box.GetXMin() || x > box.GetXMax() || z < box.GetZMin() || z > box.GetZMax();
+}
+
+// No wall of a set is hit by a step from a to b whose start radius is r
+// where the box misses the step's box widened by more than r: a wall is
+// hit only within its own box's reach of the path, widened by r and a
+// margin (WallPoly::Intersects), and this margin is wider still.
+bool IsOffBoxOfStep(const BoundingBox& box, const VertexBase& a, const VertexBase& b, float r)
+{
+    const float reach = std::fabs(r) * 1.01f + 1e-2f;
+    const auto misses = [reach](float a, float b, float low, float high) {
+        return low > std::max(a, b) + reach || high < std::min(a, b) - reach;
+    };
+    return misses(a.x, b.x, box.GetXMin(), box.GetXMax()) || misses(a.z, b.z, box.GetZMin(), box.GetZMax()) ||
+           misses(a.y, b.y, box.GetYMin(), box.GetYMax());
+}
+
+void MergeBox(BoundingBox& box, const BoundingBox& b)
+{
+    box = BoundingBox(std::min(box.GetXMin(), b.GetXMin()), std::max(box.GetXMax(), b.GetXMax()),
+                      std::min(box.GetYMin(), b.GetYMin()), std::max(box.GetYMax(), b.GetYMax()),
+                      std::min(box.GetZMin(), b.GetZMin()), std::max(box.GetZMax(), b.GetZMax()));
+}
+
+}
+
+template <class Visit>
+void HeightWallSet::VisitParts(Visit visit) const
+{
+    for (const HeightWallSet* link : m_links) {
+        if (!visit(*link, true))
+            return;
+    }
+    visit(*this, false);
 }
 
 HeightWallSet& HeightWallSet::operator=(const HeightWallSet& other)
@@ -32,16 +66,17 @@ HeightWallSet& HeightWallSet::operator=(const HeightWallSet& other)
         return *this;
     MakeRoom(m_floors, other.m_floors.size());
     MakeRoom(m_walls, other.m_walls.size());
+    MakeRoom(m_links, other.m_links.size());
     m_floors.assign(other.m_floors.begin(), other.m_floors.end());
     m_walls.assign(other.m_walls.begin(), other.m_walls.end());
+    m_links.assign(other.m_links.begin(), other.m_links.end());
     m_box = other.m_box;
-    m_stamp = other.m_stamp;
     return *this;
 }
 
 HeightWallSet::HeightWallSet(HeightWallSet&& other) noexcept
-    : m_floors(std::move(other.m_floors)), m_walls(std::move(other.m_walls)), m_box(other.m_box),
-      m_stamp(other.m_stamp)
+    : m_floors(std::move(other.m_floors)), m_walls(std::move(other.m_walls)), m_links(std::move(other.m_links)),
+      m_box(other.m_box)
 {
     other.Clear();
 }
@@ -52,24 +87,17 @@ HeightWallSet& HeightWallSet::operator=(HeightWallSet&& other) noexcept
         return *this;
     m_floors = std::move(other.m_floors);
     m_walls = std::move(other.m_walls);
+    m_links = std::move(other.m_links);
     m_box = other.m_box;
-    m_stamp = other.m_stamp;
     other.Clear();
     return *this;
 }
 
-std::uint64_t HeightWallSet::GetStamp() const
-{
-    if (m_stamp == 0)
-        m_stamp = ++s_lastStamp;
-    return m_stamp;
-}
-
 void HeightWallSet::Clear()
 {
-    m_stamp = 0;
     m_floors.clear();
     m_walls.clear();
+    m_links.clear();
     m_box = BoundingBox();
 }
 
@@ -81,9 +109,69 @@ void HeightWallSet::Reserve(int numFloors, int numWalls)
         m_walls.reserve(static_cast<size_t>(numWalls));
 }
 
+void HeightWallSet::ReserveLinks(int numLinks)
+{
+    if (numLinks > 0)
+        m_links.reserve(static_cast<size_t>(numLinks));
+}
+
+void HeightWallSet::Link(const HeightWallSet& other)
+{
+    // Floors and walls of the set's own come after the linked ones; where
+    // the set has some already, the other's can only follow them as
+    // copies.
+    if (&other == this || !m_floors.empty() || !m_walls.empty()) {
+        Add(other);
+        return;
+    }
+    MakeRoom(m_links, m_links.size() + other.m_links.size() + 1);
+    m_links.insert(m_links.end(), other.m_links.begin(), other.m_links.end());
+    m_links.push_back(&other);
+    MergeBox(m_box, other.m_box);
+}
+
+int HeightWallSet::CountLinked(bool isFloors) const
+{
+    size_t count = 0;
+    VisitParts([&count, isFloors](const HeightWallSet& part, bool) {
+        count += isFloors ? part.m_floors.size() : part.m_walls.size();
+        return true;
+    });
+    return static_cast<int>(count);
+}
+
+const HeightPoly& HeightWallSet::LinkedFloor(int i) const
+{
+    const HeightPoly* found = nullptr;
+    size_t left = static_cast<size_t>(i);
+    VisitParts([&found, &left](const HeightWallSet& part, bool) {
+        if (left < part.m_floors.size()) {
+            found = &part.m_floors[left];
+            return false;
+        }
+        left -= part.m_floors.size();
+        return true;
+    });
+    return *found;
+}
+
+const WallPoly& HeightWallSet::LinkedWall(int i) const
+{
+    const WallPoly* found = nullptr;
+    size_t left = static_cast<size_t>(i);
+    VisitParts([&found, &left](const HeightWallSet& part, bool) {
+        if (left < part.m_walls.size()) {
+            found = &part.m_walls[left];
+            return false;
+        }
+        left -= part.m_walls.size();
+        return true;
+    });
+    return *found;
+}
+
 void HeightWallSet::AddPoly(const WallPoly& poly)
 {
-    m_stamp = 0;
     if (poly.IsFloor()) {
         MakeRoom(m_floors, m_floors.size() + 1);
         m_floors.emplace_back(poly);
@@ -105,89 +193,33 @@ void HeightWallSet::Add(const HeightWallSet& other)
         Add(copy);
         return;
     }
-    m_stamp = 0;
-    MakeRoom(m_floors, m_floors.size() + other.m_floors.size());
-    MakeRoom(m_walls, m_walls.size() + other.m_walls.size());
-    m_floors.insert(m_floors.end(), other.m_floors.begin(), other.m_floors.end());
-    m_walls.insert(m_walls.end(), other.m_walls.begin(), other.m_walls.end());
-    const BoundingBox& b = other.m_box;
-    m_box = BoundingBox(std::min(m_box.GetXMin(), b.GetXMin()), std::max(m_box.GetXMax(), b.GetXMax()),
-                        std::min(m_box.GetYMin(), b.GetYMin()), std::max(m_box.GetYMax(), b.GetYMax()),
-                        std::min(m_box.GetZMin(), b.GetZMin()), std::max(m_box.GetZMax(), b.GetZMax()));
-}
-
-void HeightWallSet::Truncate(int numFloors, int numWalls, const BoundingBox& box)
-{
-    m_stamp = 0;
-    if (numFloors >= 0 && numFloors < GetNumHeightPolys())
-        m_floors.erase(m_floors.begin() + numFloors, m_floors.end());
-    if (numWalls >= 0 && numWalls < GetNumWallPolys())
-        m_walls.erase(m_walls.begin() + numWalls, m_walls.end());
-    m_box = box;
-}
-
-HeightWallSetJoin::HeightWallSetJoin(Start start) : m_start(start)
-{
-    m_parts.reserve(kRoomForParts);
-    m_joined.reserve(kRoomForParts);
-}
-
-void HeightWallSetJoin::ClearParts()
-{
-    m_parts.clear();
-}
-
-void HeightWallSetJoin::Reserve(int numParts)
-{
-    if (numParts <= 0)
-        return;
-    m_parts.reserve(static_cast<size_t>(numParts));
-    m_joined.reserve(static_cast<size_t>(numParts));
-}
-
-void HeightWallSetJoin::JoinInto(HeightWallSet& set)
-{
-    // What the set held after the parts that are unchanged (all of them
-    // when the set itself has not been changed since) is still right.
-    size_t kept = 0;
-    if (m_result != 0 && set.GetStamp() == m_result) {
-        while (kept < m_parts.size() && kept < m_joined.size() && m_joined[kept].stamp == m_parts[kept]->GetStamp())
-            ++kept;
-        if (kept == m_parts.size() && kept == m_joined.size())
-            return;
-    } else {
-        m_joined.clear();
-    }
-    m_joined.resize(kept);
-    if (kept > 0) {
-        const Joined& last = m_joined.back();
-        set.Truncate(last.numFloors, last.numWalls, last.box);
-    } else if (m_start == kEmpty || m_parts.empty()) {
-        set.Clear();
-    }
-    for (size_t i = kept; i < m_parts.size(); ++i) {
-        const HeightWallSet& part = *m_parts[i];
-        if (i == 0 && m_start == kFirstCopied)
-            set = part;
-        else
-            set.Add(part);
-        m_joined.push_back({part.GetStamp(), set.GetNumHeightPolys(), set.GetNumWallPolys(), set.GetBox()});
-    }
-    m_result = set.GetStamp();
+    MakeRoom(m_floors, m_floors.size() + static_cast<size_t>(other.GetNumHeightPolys()));
+    MakeRoom(m_walls, m_walls.size() + static_cast<size_t>(other.GetNumWallPolys()));
+    other.VisitParts([this](const HeightWallSet& part, bool) {
+        m_floors.insert(m_floors.end(), part.m_floors.begin(), part.m_floors.end());
+        m_walls.insert(m_walls.end(), part.m_walls.begin(), part.m_walls.end());
+        return true;
+    });
+    MergeBox(m_box, other.m_box);
 }
 
 bool HeightWallSet::GetMaxHeight(float x, float z, float& height) const
 {
     bool found = false;
     float best = kNoHeight;
-    for (const HeightPoly& floor : m_floors) {
-        if (!floor.ContainsPoint(x, z))
-            continue;
-        found = true;
-        float y = floor.GetY(x, z);
-        if (y > best)
-            best = y;
-    }
+    VisitParts([&](const HeightWallSet& part, bool isLinked) {
+        if (isLinked && IsOffBoxXZ(part.m_box, x, z))
+            return true;
+        for (const HeightPoly& floor : part.m_floors) {
+            if (!floor.ContainsPoint(x, z))
+                continue;
+            found = true;
+            float y = floor.GetY(x, z);
+            if (y > best)
+                best = y;
+        }
+        return true;
+    });
     if (found)
         height = best;
     return found;
@@ -197,15 +229,20 @@ const HeightPoly* HeightWallSet::GetHeightPolyBetween(float x, float yTop, float
 {
     const HeightPoly* best = nullptr;
     float bestY = kNoHeight;
-    for (const HeightPoly& floor : m_floors) {
-        if (!floor.ContainsPoint(x, z))
-            continue;
-        float y = floor.GetY(x, z);
-        if (y > bestY && yBottom <= y && y <= yTop) {
-            best = &floor;
-            bestY = y;
+    VisitParts([&](const HeightWallSet& part, bool isLinked) {
+        if (isLinked && IsOffBoxXZ(part.m_box, x, z))
+            return true;
+        for (const HeightPoly& floor : part.m_floors) {
+            if (!floor.ContainsPoint(x, z))
+                continue;
+            float y = floor.GetY(x, z);
+            if (y > bestY && yBottom <= y && y <= yTop) {
+                best = &floor;
+                bestY = y;
+            }
         }
-    }
+        return true;
+    });
     return best;
 }
 
@@ -218,33 +255,41 @@ void HeightWallSet::GetHeightPolysAscending(float x, float yTop, float yBottom, 
                                             HeightPolyPtrs& list) const
 {
     float last = kNoHeight;
-    for (const HeightPoly& floor : m_floors) {
-        if (!floor.ContainsPoint(x, z))
-            continue;
-        float h = floor.GetY(x, z);
-        if (h >= last && yBottom <= h && h <= yTop) {
-            list.push_back(&floor);
-            last = h;
+    VisitParts([&](const HeightWallSet& part, bool isLinked) {
+        if (isLinked && IsOffBoxXZ(part.m_box, x, z))
+            return true;
+        for (const HeightPoly& floor : part.m_floors) {
+            if (!floor.ContainsPoint(x, z))
+                continue;
+            float h = floor.GetY(x, z);
+            if (h >= last && yBottom <= h && h <= yTop) {
+                list.push_back(&floor);
+                last = h;
+            }
         }
-    }
+        return true;
+    });
 }
 
 void HeightWallSet::GetHeightPolysInBox(float xMin, float xMax, float yTop, float yBottom, float zMin,
                                         float zMax, HeightPolyPtrs& list) const
 {
-    for (const HeightPoly& floor : m_floors) {
-        if (!floor.OverlapsXZ(xMin, xMax, zMin, zMax))
-            continue;
-        float lowest = 1000;
-        float highest = -1000;
-        for (int i = 0; i < 3; ++i) {
-            float y = floor.GetVertex(i).y;
-            lowest = std::min(lowest, y);
-            highest = std::max(highest, y);
+    VisitParts([&](const HeightWallSet& part, bool) {
+        for (const HeightPoly& floor : part.m_floors) {
+            if (!floor.OverlapsXZ(xMin, xMax, zMin, zMax))
+                continue;
+            float lowest = 1000;
+            float highest = -1000;
+            for (int i = 0; i < 3; ++i) {
+                float y = floor.GetVertex(i).y;
+                lowest = std::min(lowest, y);
+                highest = std::max(highest, y);
+            }
+            if (lowest <= yTop && highest >= yBottom)
+                list.push_back(&floor);
         }
-        if (lowest <= yTop && highest >= yBottom)
-            list.push_back(&floor);
-    }
+        return true;
+    });
 }
 
 bool HeightWallSet::MissesBox(const BoundingSphere& start, const BoundingSphere& end) const
@@ -270,21 +315,34 @@ const WallPoly* HeightWallSet::GetWallHit(const BoundingSphere& start, const Bou
 {
     if (MissesBox(start, end))
         return nullptr;
-    for (const WallPoly& wall : m_walls) {
-        if (wall.Intersects(start, end))
-            return &wall;
-    }
-    return nullptr;
+    const WallPoly* hit = nullptr;
+    VisitParts([&](const HeightWallSet& part, bool isLinked) {
+        if (isLinked && IsOffBoxOfStep(part.m_box, start.GetCentre(), end.GetCentre(), start.GetRadius()))
+            return true;
+        for (const WallPoly& wall : part.m_walls) {
+            if (wall.Intersects(start, end)) {
+                hit = &wall;
+                return false;
+            }
+        }
+        return true;
+    });
+    return hit;
 }
 
 bool HeightWallSet::GetWallsHit(const BoundingSphere& start, const BoundingSphere& end, WallPolys& list) const
 {
     if (MissesBox(start, end))
         return false;
-    for (const WallPoly& wall : m_walls) {
-        if (wall.Intersects(start, end))
-            list.push_back(wall);
-    }
+    VisitParts([&](const HeightWallSet& part, bool isLinked) {
+        if (isLinked && IsOffBoxOfStep(part.m_box, start.GetCentre(), end.GetCentre(), start.GetRadius()))
+            return true;
+        for (const WallPoly& wall : part.m_walls) {
+            if (wall.Intersects(start, end))
+                list.push_back(wall);
+        }
+        return true;
+    });
     return !list.empty();
 }
 
@@ -292,11 +350,19 @@ bool HeightWallSet::Intersects(const BoundingSphere& start, const BoundingSphere
 {
     if (MissesBox(start, end))
         return false;
-    for (const WallPoly& wall : m_walls) {
-        if (wall.IsWall() && wall.Intersects(start, end))
+    bool isHit = false;
+    VisitParts([&](const HeightWallSet& part, bool isLinked) {
+        if (isLinked && IsOffBoxOfStep(part.m_box, start.GetCentre(), end.GetCentre(), start.GetRadius()))
             return true;
-    }
-    return false;
+        for (const WallPoly& wall : part.m_walls) {
+            if (wall.IsWall() && wall.Intersects(start, end)) {
+                isHit = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    return isHit;
 }
 
 bool HeightWallSet::IsWallOnSegment(const VertexBase& s0, const VertexBase& s1, float radius) const

@@ -3,7 +3,6 @@
 #include "foundation/math/HeightPoly.h"
 #include "foundation/math/WallPoly.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace Tovu {
@@ -17,6 +16,12 @@ class VertexBase;
 // spheres, and a box around every vertex added. Lists keep insertion order;
 // the pointers that queries return stay valid until the set is changed.
 // A moving sphere is given as its start and its end for one step.
+//
+// A set can also stand for other sets without copying them (Link): their
+// floors and walls count as the set's, ahead of its own, and are read where
+// they lie. An object among a crowd gathers the room's pieces near it this
+// way every frame; copied, each object's pieces would be written and read
+// afresh, far more than a cache holds.
 class HeightWallSet {
 public:
     using HeightPolyPtrs = std::vector<const HeightPoly*>;
@@ -28,33 +33,36 @@ public:
     // AddPoly do): a set gathered anew every frame allocates only while it
     // grows past every size it had.
     HeightWallSet& operator=(const HeightWallSet& other);
-    // The set moved from is left empty, with a stamp of its own.
+    // The set moved from is left empty.
     HeightWallSet(HeightWallSet&& other) noexcept;
     HeightWallSet& operator=(HeightWallSet&& other) noexcept;
 
+    // Also drops the links.
     void Clear();
     // Room for that many floors and walls without allocating, for a set
     // gathered anew in frames that should not allocate.
     void Reserve(int numFloors, int numWalls);
+    void ReserveLinks(int numLinks);
+    // The other set's floors and walls count as this set's from now on, in
+    // their order, after those of the sets linked before; a set with links
+    // of its own passes on its links and then its own lists. Link before
+    // adding floors and walls of the set's own, which come after all linked
+    // ones. The floors and walls are read where they lie, so the other set
+    // must outlive the link, and a change to it shows in this set, but for
+    // the box, which takes in the other's box as it is now (as Add does).
+    // Clear drops the links.
+    void Link(const HeightWallSet& other);
     // Files the triangle as a floor when it faces up (WallPoly::IsFloor),
     // as a wall otherwise, and widens the box by its vertices.
     void AddPoly(const WallPoly& poly);
     // Appends copies of the other set's floors and walls and widens the box
     // to the union of both.
     void Add(const HeightWallSet& other);
-    // Drops the floors and walls past the first numFloors and numWalls and
-    // sets the box: undoes the additions made after the set held that many
-    // with that box.
-    void Truncate(int numFloors, int numWalls, const BoundingBox& box);
-
-    // A number that changes with every change of the set and that a copy
-    // shares: two sets of one stamp hold the same floors, walls and box.
-    std::uint64_t GetStamp() const;
-
-    int GetNumHeightPolys() const { return static_cast<int>(m_floors.size()); }
-    int GetNumWallPolys() const { return static_cast<int>(m_walls.size()); }
-    const HeightPoly& GetHeightPoly(int i) const { return m_floors[i]; }
-    const WallPoly& GetWallPoly(int i) const { return m_walls[i]; }
+    // Counts and indices take in the linked sets' floors and walls.
+    int GetNumHeightPolys() const { return m_links.empty() ? static_cast<int>(m_floors.size()) : CountLinked(true); }
+    int GetNumWallPolys() const { return m_links.empty() ? static_cast<int>(m_walls.size()) : CountLinked(false); }
+    const HeightPoly& GetHeightPoly(int i) const { return m_links.empty() ? m_floors[i] : LinkedFloor(i); }
+    const WallPoly& GetWallPoly(int i) const { return m_links.empty() ? m_walls[i] : LinkedWall(i); }
     const BoundingBox& GetBox() const { return m_box; }
 
     // The highest floor height above (x, z), never below -1000. False, with
@@ -89,49 +97,18 @@ private:
     // The step cannot touch the set: on some axis both spheres lie wholly
     // beyond the same face of the box.
     bool MissesBox(const BoundingSphere& start, const BoundingSphere& end) const;
+    // Calls visit with each set whose own lists make up this set's, in
+    // order: the linked ones, then this one; visit answers false to stop.
+    template <class Visit>
+    void VisitParts(Visit visit) const;
+    int CountLinked(bool isFloors) const;
+    const HeightPoly& LinkedFloor(int i) const;
+    const WallPoly& LinkedWall(int i) const;
 
     HeightPolys m_floors;
     WallPolys m_walls;
+    std::vector<const HeightWallSet*> m_links;
     BoundingBox m_box;
-    // Zero until asked for after a change.
-    mutable std::uint64_t m_stamp = 0;
-};
-
-// Keeps a set equal to a list of parts joined in order (the first copied,
-// the others added), as it was made from them last time: only the parts
-// from the first one that has changed since are joined again. The parts
-// are given anew before every join; none of them is the set itself.
-class HeightWallSetJoin {
-public:
-    using Parts = std::vector<const HeightWallSet*>;
-    // The set starts as a copy of the first part, or empty (cleared, every
-    // part added to it).
-    enum Start { kFirstCopied, kEmpty };
-
-    // Starts with room for a crowd of parts, so that the first joins and
-    // one more neighbour now and then do not allocate.
-    explicit HeightWallSetJoin(Start start = kFirstCopied);
-
-    void ClearParts();
-    // Room for that many parts without allocating.
-    void Reserve(int numParts);
-    void AddPart(const HeightWallSet& part) { m_parts.push_back(&part); }
-    Parts& GetParts() { return m_parts; }
-    void JoinInto(HeightWallSet& set);
-
-private:
-    // A part joined last time, and the set's size and box just after it.
-    struct Joined {
-        std::uint64_t stamp;
-        int numFloors;
-        int numWalls;
-        BoundingBox box;
-    };
-    Start m_start;
-    Parts m_parts;
-    std::vector<Joined> m_joined;
-    // The set's stamp after the last join; 0 before the first.
-    std::uint64_t m_result = 0;
 };
 
 }

@@ -17,6 +17,7 @@ namespace {
 // The most room made beforehand for what an object gathers of a room.
 constexpr int kMostPartsReserved = 256;
 constexpr int kMostPolysReserved = 1024;
+constexpr int kMoreLinksReserved = 4;
 
 }
 
@@ -95,8 +96,12 @@ void VisibleGameObject::ReserveForRoom(const Level& level, HeightWallSet& set, i
     if (!room)
         return;
     const Room::CollisionSize& size = room->GetCollisionSize();
+    const int parts = std::min(size.parts, kMostPartsReserved);
     if (&set == &m_heights)
-        m_roomHeightsJoin.Reserve(std::min(size.parts, kMostPartsReserved));
+        m_roomParts.reserve(static_cast<size_t>(parts));
+    // The room's pieces and a few sets more (an object's own, the volumes
+    // it meets).
+    set.ReserveLinks(parts + kMoreLinksReserved);
     set.Reserve(std::min(size.floors, kMostPolysReserved) + moreFloors,
                 std::min(size.walls, kMostPolysReserved) + moreWalls);
 }
@@ -110,12 +115,16 @@ void VisibleGameObject::GatherRoomHeights(Level& level, const BoundingSphere& sp
     m_lastGatherX = centre.x;
     m_lastGatherY = centre.y;
     m_lastGatherZ = centre.z;
-    // Where the same floors and walls of the room meet the sphere, the set
-    // already holds them.
-    ReserveForRoom(level, m_heights, 0, 0);
-    m_roomHeightsJoin.ClearParts();
-    if (level.GetRoomHeightParts(m_roomHeightsJoin.GetParts(), sphere)) {
-        m_roomHeightsJoin.JoinInto(m_heights);
+    // Once for each room: the room's size does not change.
+    if (level.GetCurrentRoom() != m_heightsRoom) {
+        m_heightsRoom = level.GetCurrentRoom();
+        ReserveForRoom(level, m_heights, 0, 0);
+    }
+    m_roomParts.clear();
+    if (level.GetRoomHeightParts(m_roomParts, sphere)) {
+        m_heights.Clear();
+        for (const HeightWallSet* part : m_roomParts)
+            m_heights.Link(*part);
         return;
     }
     m_heights.Clear();

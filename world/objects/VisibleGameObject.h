@@ -3,10 +3,13 @@
 #include "foundation/core/SharedPtr.h"
 #include "foundation/math/HeightWallSet.h"
 
+#include <vector>
+
 namespace Tovu {
 
 class Frustum;
 class Level;
+class Room;
 class Shadow;
 
 // A game object that is seen: it has a shadow, gathers the floors and walls
@@ -83,18 +86,24 @@ protected:
     // while the sphere's centre has not moved since the last gathering.
     void GatherRoomHeights(Level& level, const BoundingSphere& sphere);
     // Room in the set for all of the room's floors and walls (for a large
-    // room, for a good share of them) and as many more, so that an object
-    // walking about the room does not allocate as it comes where more of
-    // them lie. For m_heights, room for the parts they come in too.
+    // room, for a good share of them) and as many more, and for links to
+    // all of the room's pieces, so that an object walking about the room
+    // does not allocate as it comes where more of them lie. For m_heights,
+    // room for the list of pieces too.
     void ReserveForRoom(const Level& level, HeightWallSet& set, int moreFloors, int moreWalls);
 
     SharedPtr<Shadow> m_shadow;
+    // The room's floors and walls near the object: the room's pieces that
+    // hold them, linked where the room gives its pieces (they live as long
+    // as the room), otherwise copied.
     HeightWallSet m_heights;
-    // The room's parts of m_heights, as gathered last.
-    HeightWallSetJoin m_roomHeightsJoin{HeightWallSetJoin::kEmpty};
+    // The room's pieces met at the last gathering; kept for its room.
+    std::vector<const HeightWallSet*> m_roomParts;
     float m_lastGatherX = -1000;
     float m_lastGatherY = -1000;
     float m_lastGatherZ = -1000;
+    // The room m_heights last made room for; only compared.
+    const Room* m_heightsRoom = nullptr;
     float m_shadowSize = 0.5f;
     HeightWallSet m_collisionVolume;
     GameObject* m_platform = nullptr;

@@ -63,6 +63,31 @@ float LosRadius()
     return s_radius;
 }
 
+// The settings of the way round walls, read once for the run. Every go-to
+// reads them, and makes the probes' list, as it starts: a setting read by
+// its name makes the name's text, and a steady walk that first meets a wall
+// should not allocate.
+struct AvoidSettings {
+    float sideAngle;
+    float lookHeight;
+    float slowDown;
+    float turnRate;
+};
+
+const AvoidSettings& Avoid()
+{
+    static const AvoidSettings s_settings = {Config("avoid-side-angle"), Config("avoid-look-height"),
+                                             Config("avoid-slow-down"), Config("avoid-turn-degs")};
+    return s_settings;
+}
+
+// One list for every probe, keeping its room.
+WallPolys& ProbeWalls()
+{
+    static WallPolys s_walls = MakeWallsHitList();
+    return s_walls;
+}
+
 // One trace line of a pet's chase: its debug name, then the text.
 void Trace(Pet* pet, const char* text)
 {
@@ -74,6 +99,8 @@ void Trace(Pet* pet, const char* text)
 void PetAiGoTo::OnActivated()
 {
     PetAi::OnActivated();
+    Avoid();
+    ProbeWalls();
     Pet* pet = GetPet();
     if (!pet)
         return;
@@ -126,10 +153,8 @@ void PetAiGoTo::OnWallAhead()
     Pet* pet = GetPet();
     if (!pet || m_isTurning)
         return;
-    static const float s_slowDown = Config("avoid-slow-down");
-    static const float s_turnRate = Config("avoid-turn-degs");
-    pet->SetForwardVel(m_speed * s_slowDown);
-    TurnTowards(YRotation(pet) + m_avoidSide * s_turnRate * Engine()->GetDeltaTime());
+    pet->SetForwardVel(m_speed * Avoid().slowDown);
+    TurnTowards(YRotation(pet) + m_avoidSide * Avoid().turnRate * Engine()->GetDeltaTime());
 }
 
 void PetAiGoTo::OnAvoidTimeUp()
@@ -137,10 +162,9 @@ void PetAiGoTo::OnAvoidTimeUp()
     Pet* pet = GetPet();
     if (!pet || m_isTurning)
         return;
-    static const float s_sideAngle = Config("avoid-side-angle");
     const float h = YRotation(pet);
     m_avoidSide = 0;
-    float a = s_sideAngle;
+    float a = Avoid().sideAngle;
     for (int attempt = 0; attempt < kSideProbes; ++attempt) {
         if (!IsBlockedAt(h + a)) {
             m_avoidSide = 1;
@@ -193,18 +217,16 @@ bool PetAiGoTo::IsBlockedAt(float heading)
     Pet* pet = GetPet();
     if (!pet)
         return false;
-    static const float s_lookHeight = Config("avoid-look-height");
     const VertexBase p = pet->GetPosition();
-    const float y = p.y + s_lookHeight;
+    const float y = p.y + Avoid().lookHeight;
     const double radians = DegToRad(heading);
     const float d = m_lookAheadDistance;
     const BoundingSphere start(p.x, y, p.z, kProbeRadius);
     const BoundingSphere end(p.x + d * static_cast<float>(std::sin(radians)), y,
                              p.z + d * static_cast<float>(std::cos(radians)), kProbeRadius);
-    // One list for every probe, keeping its room.
-    static WallPolys s_walls = MakeWallsHitList();
-    s_walls.clear();
-    return pet->GetHeights()->GetWallsHit(start, end, s_walls);
+    WallPolys& walls = ProbeWalls();
+    walls.clear();
+    return pet->GetHeights()->GetWallsHit(start, end, walls);
 }
 
 void PetAiForage2::OnActivated()

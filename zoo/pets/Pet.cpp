@@ -52,13 +52,11 @@ constexpr int kInfoTutorialFlag = 9;
 // What a pet notices in a crowd: a dinosaur notices every pet of the room.
 constexpr size_t kNearbyRoom = 2048;
 // Stand-ins of the pets met at once in a crowd: a wall and a top each.
-constexpr int kContactRoom = 16;
-// The room's part, the volumes a pet meets at once and its stand-ins.
-constexpr int kJoinedPartsRoom = 64;
-// Floors and walls of the volumes a pet meets at once (a house and a fence,
-// a few graves) and its stand-ins, beyond the room's part.
-constexpr int kNeighbourFloorsRoom = 256;
-constexpr int kNeighbourWallsRoom = 1024;
+constexpr int kContactsHeld = 64;
+// The volumes a pet meets at once: a house and a fence, a graveyard.
+constexpr size_t kVolumesRoom = 256;
+// Links of a pet's heights: the room's pieces near it and the volumes.
+constexpr int kLinksRoom = 256 + static_cast<int>(kVolumesRoom);
 
 SingleEngine* Engine()
 {
@@ -151,8 +149,7 @@ Pet::Pet()
     // Room for what a pet notices in a lively zoo, so that noticing does
     // not allocate as the pet walks about.
     m_nearby.reserve(kNearbyRoom);
-    m_petContacts.Reserve(kContactRoom, 2 * kContactRoom);
-    m_heightsJoin.Reserve(kJoinedPartsRoom);
+    m_volumeOwners.reserve(kVolumesRoom);
     m_isEgg = true;
     SwitchBehaviour(kEggName, nullptr);
     std::printf("%s ReDecide: go back to decide state\n", GetDebugName().c_str());
@@ -409,7 +406,9 @@ const BoundingSphere* Pet::GetGatheringSphere()
 void Pet::ReserveHeights(const Level& level)
 {
     VisibleGameObject::ReserveHeights(level);
-    ReserveForRoom(level, m_allHeights, kNeighbourFloorsRoom, kNeighbourWallsRoom);
+    // The room's floors and walls and the volumes met are linked, not held.
+    m_allHeights.ReserveLinks(kLinksRoom);
+    m_allHeights.Reserve(kContactsHeld, kContactsHeld);
 }
 
 void Pet::RefreshHeights()
@@ -429,19 +428,19 @@ void Pet::RefreshHeights()
     const BoundingSphere* mine = GetGatheringSphere();
     if (mine)
         GatherRoomHeights(*level, *mine);
-    ReserveHeights(*level);
-    // Joined as the room's part, each volume of what is not a pet in turn,
-    // and last what the pet meets of other pets: a pet that stands among
-    // things that stand keeps what it had.
-    m_heightsJoin.ClearParts();
-    m_heightsJoin.AddPart(m_heights);
-    if (m_petContacts.GetNumWallPolys() > 0 || m_petContacts.GetNumHeightPolys() > 0)
-        m_petContacts.Clear();
-    if (!mine) {
-        m_heightsJoin.AddPart(m_petContacts);
-        m_heightsJoin.JoinInto(m_allHeights);
-        return;
+    // Once for each room: the room's size does not change.
+    if (level->GetCurrentRoom() != m_reservedRoom) {
+        m_reservedRoom = level->GetCurrentRoom();
+        ReserveHeights(*level);
     }
+    // What the pet moves on: the room's pieces near it and the volumes of
+    // what it touches that is not a pet, read where they lie, then what it
+    // meets of other pets, made here.
+    m_allHeights.Clear();
+    m_allHeights.Link(m_heights);
+    m_volumeOwners.clear();
+    if (!mine)
+        return;
     // Only the objects whose spheres meet the pet's, from the room index, in
     // the id order of the room: in a crowded room a walk over all of them
     // for every pet would cost more than the rest of the frame.
@@ -449,8 +448,10 @@ void Pet::RefreshHeights()
     for (GameObject* object : meeting.others) {
         if (!object->IsVisible() || object->GetState() == kStateHidden)
             continue;
-        if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume())
-            m_heightsJoin.AddPart(*volume);
+        if (const HeightWallSet* volume = static_cast<VisibleGameObject*>(object)->GetCollisionVolume()) {
+            m_volumeOwners.push_back(SharedPtr<GameObject>(object));
+            m_allHeights.Link(*volume);
+        }
     }
     // Other pets move nearly every frame: their polygons, copied, would be
     // copied again every frame by every pet near them. A stand-in of a wall
@@ -465,10 +466,8 @@ void Pet::RefreshHeights()
             continue;
         BoundingBox box;
         if (pet->GetCollisionBox(box))
-            AddPetContact(m_orientation.GetX(), m_orientation.GetZ(), radius, box, m_petContacts);
+            AddPetContact(m_orientation.GetX(), m_orientation.GetZ(), radius, box, m_allHeights);
     }
-    m_heightsJoin.AddPart(m_petContacts);
-    m_heightsJoin.JoinInto(m_allHeights);
 }
 
 void Pet::OnHitGround()

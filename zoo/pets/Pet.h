@@ -19,6 +19,7 @@
 namespace Tovu {
 
 class Behaviour;
+class Room;
 class SolidComponent;
 
 // The zoo animal: a takeable drawn as the meshes of its current growth
@@ -244,13 +245,17 @@ private:
     BoundingBox m_volumeShape;
     // Moved since the volume was worked out.
     bool m_isVolumeStale = true;
-    // The room's floors and walls near the pet and the volumes it touches,
-    // joined into the heights it moves on.
-    HeightWallSetJoin m_heightsJoin;
-    // The stand-ins of the other pets it touches (AddPetContact).
-    HeightWallSet m_petContacts;
+    // What the pet touches that is not a pet, held for as long as the
+    // heights it moves on link their volumes (besides the room's pieces near
+    // it; they hold the stand-ins of the other pets it touches themselves,
+    // AddPetContact), so that no volume linked goes before the next
+    // gathering. None of these objects holds a pet, so the holds make no
+    // ring.
+    std::vector<SharedPtr<GameObject>> m_volumeOwners;
     // The collision sphere narrowed to the frame's reach, when it is wider.
     BoundingSphere m_gatheringSphere;
+    // The room the heights last made room for; only compared.
+    const Room* m_reservedRoom = nullptr;
 
     static int s_herbivores;
     static int s_carnivores;

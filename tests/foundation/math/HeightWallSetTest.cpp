@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Tovu {
 namespace {
 
@@ -248,6 +250,182 @@ TEST(HeightWallSet, BoxRejectionLeavesTheListAlone)
     }
     HeightWallSet empty;
     EXPECT_FALSE(empty.GetWallsHit(BoundingSphere(0, 0, 0, 1), BoundingSphere(0, 0, 0, 1), walls));
+}
+
+// Two pieces and a floor of the set's own: piece a holds a floor at height 1
+// over [0, 10] and the wall z = 0; piece b a floor at 5, one far off and
+// the wall z = -1.
+struct LinkedPieces {
+    LinkedPieces()
+    {
+        a.AddPoly(Floor(1));
+        a.AddPoly(WallFacingPlusZ(0));
+        b.AddPoly(Floor(5));
+        b.AddPoly(Floor(3, 100, 100));
+        b.AddPoly(WallFacingPlusZ(-1));
+        set.Link(a);
+        set.Link(b);
+        set.AddPoly(Floor(5));
+    }
+    HeightWallSet a;
+    HeightWallSet b;
+    HeightWallSet set;
+};
+
+TEST(HeightWallSet, LinkedSetsCountAsItsOwnAheadOfItsOwnLists)
+{
+    LinkedPieces pieces;
+    HeightWallSet outer;
+    outer.Link(pieces.set);  // passes on the set's links, then its own floor
+    for (const HeightWallSet* set : {&pieces.set, &outer}) {
+        ASSERT_EQ(set->GetNumHeightPolys(), 4);
+        ASSERT_EQ(set->GetNumWallPolys(), 2);
+        // Read where they lie.
+        EXPECT_EQ(&set->GetHeightPoly(0), &pieces.a.GetHeightPoly(0));
+        EXPECT_EQ(&set->GetHeightPoly(2), &pieces.b.GetHeightPoly(1));
+        EXPECT_EQ(&set->GetHeightPoly(3), &pieces.set.GetHeightPoly(3));
+        EXPECT_EQ(&set->GetWallPoly(1), &pieces.b.GetWallPoly(0));
+        float height = 0;
+        EXPECT_TRUE(set->GetMaxHeight(2, 2, height));
+        EXPECT_EQ(height, 5);
+        // Ties keep the earlier floor: b's, not the set's own.
+        EXPECT_EQ(set->GetHeightPolyBelow(2, 1000, 2), &pieces.b.GetHeightPoly(0));
+        EXPECT_EQ(set->GetHeightPolyBetween(2, 4, 0, 2), &pieces.a.GetHeightPoly(0));
+        EXPECT_EQ(set->GetHeightPolyBelow(101, 1000, 101), &pieces.b.GetHeightPoly(1));
+        HeightWallSet::HeightPolyPtrs ascending;
+        set->GetHeightPolysAscending(2, 8, 0, 2, ascending);
+        EXPECT_EQ(ascending, (HeightWallSet::HeightPolyPtrs{&pieces.a.GetHeightPoly(0), &pieces.b.GetHeightPoly(0),
+                                                            &pieces.set.GetHeightPoly(3)}));
+        HeightWallSet::HeightPolyPtrs inBox;
+        set->GetHeightPolysInBox(95, 105, 10, 0, 95, 105, inBox);
+        EXPECT_EQ(inBox, (HeightWallSet::HeightPolyPtrs{&pieces.b.GetHeightPoly(1)}));
+        const BoundingSphere start(0, 5, 2, 0.5f);
+        const BoundingSphere end(0, 5, -3, 0.5f);
+        EXPECT_EQ(set->GetWallHit(start, end), &pieces.a.GetWallPoly(0));
+        WallPolys walls;
+        EXPECT_TRUE(set->GetWallsHit(start, end, walls));
+        ASSERT_EQ(walls.size(), 2u);
+        EXPECT_EQ(walls[1].GetD(), 1);
+        EXPECT_TRUE(set->Intersects(start, end));
+        EXPECT_EQ(set->GetBox().GetXMin(), -10);
+        EXPECT_EQ(set->GetBox().GetXMax(), 110);
+        EXPECT_EQ(set->GetBox().GetZMin(), -1);
+        EXPECT_EQ(set->GetBox().GetZMax(), 110);
+    }
+}
+
+TEST(HeightWallSet, ALinkedSetsChangeShowsInTheSet)
+{
+    LinkedPieces pieces;
+    pieces.a.AddPoly(Floor(7));
+    EXPECT_EQ(pieces.set.GetNumHeightPolys(), 5);
+    float height = 0;
+    EXPECT_TRUE(pieces.set.GetMaxHeight(2, 2, height));
+    EXPECT_EQ(height, 7);
+}
+
+TEST(HeightWallSet, ALinkedSetCopiedAddedOrCleared)
+{
+    LinkedPieces pieces;
+    HeightWallSet copy;
+    copy = pieces.set;
+    EXPECT_EQ(&copy.GetHeightPoly(0), &pieces.a.GetHeightPoly(0));
+    EXPECT_EQ(copy.GetNumHeightPolys(), 4);
+
+    HeightWallSet added;
+    added.AddPoly(Floor(9, 50, 50));
+    added.Add(pieces.set);
+    ASSERT_EQ(added.GetNumHeightPolys(), 5);
+    EXPECT_EQ(added.GetNumWallPolys(), 2);
+    EXPECT_NE(&added.GetHeightPoly(1), &pieces.a.GetHeightPoly(0));
+    EXPECT_FLOAT_EQ(added.GetHeightPoly(1).GetY(1, 1), 1);
+    EXPECT_FLOAT_EQ(added.GetHeightPoly(4).GetY(1, 1), 5);
+    EXPECT_EQ(added.GetBox().GetXMax(), 110);
+
+    // Linked after floors of its own, a set follows them as a copy.
+    HeightWallSet late;
+    late.AddPoly(Floor(9, 50, 50));
+    late.Link(pieces.a);
+    ASSERT_EQ(late.GetNumHeightPolys(), 2);
+    EXPECT_NE(&late.GetHeightPoly(1), &pieces.a.GetHeightPoly(0));
+    EXPECT_FLOAT_EQ(late.GetHeightPoly(1).GetY(1, 1), 1);
+
+    pieces.set.Clear();
+    EXPECT_EQ(pieces.set.GetNumHeightPolys(), 0);
+    EXPECT_EQ(pieces.set.GetNumWallPolys(), 0);
+    EXPECT_EQ(pieces.set.GetHeightPolyBelow(2, 1000, 2), nullptr);
+}
+
+// Every query of a set that links pieces answers as a set that copied
+// them, for steps and points all about the pieces' boxes, near and far,
+// grazing and not, with start and end radii alike and apart.
+TEST(HeightWallSet, LinkedPiecesAnswerAsCopiedOnes)
+{
+    std::vector<HeightWallSet> pieces(4);
+    pieces[0].AddPoly(WallFacingPlusZ(0));
+    pieces[0].AddPoly(Floor(0, -10, -10, 20));
+    pieces[1].AddPoly(MakePoly(VertexBase(3, 0, -4), VertexBase(3, 0, 4), VertexBase(3, 3, 0)));  // faces -x
+    pieces[1].AddPoly(MakePoly(VertexBase(3, 0, 4), VertexBase(3, 0, -4), VertexBase(3, 3, 0)));  // faces +x
+    pieces[2].AddPoly(Floor(1.5f, 2, 2, 3));
+    pieces[2].AddPoly(MakePoly(VertexBase(-4, 2, -4), VertexBase(-4, 2, 4), VertexBase(-3, 0.5f, 0)));
+    pieces[3].AddPoly(MakePoly(VertexBase(-2, 0, 6), VertexBase(2, 0, 6), VertexBase(0, 2, 6)));
+    HeightWallSet linked;
+    HeightWallSet copied;
+    for (const HeightWallSet& piece : pieces) {
+        linked.Link(piece);
+        copied.Add(piece);
+    }
+    const auto sameWalls = [](const WallPolys& x, const WallPolys& y) {
+        if (x.size() != y.size())
+            return false;
+        for (size_t i = 0; i < x.size(); ++i) {
+            for (int k = 0; k < 3; ++k) {
+                const VertexBase& p = x[i].GetVertex(k);
+                const VertexBase& q = y[i].GetVertex(k);
+                if (p.x != q.x || p.y != q.y || p.z != q.z)
+                    return false;
+            }
+        }
+        return true;
+    };
+    const auto index = [](const HeightWallSet& set, const WallPoly* wall) {
+        for (int i = 0; i < set.GetNumWallPolys(); ++i) {
+            if (&set.GetWallPoly(i) == wall)
+                return i;
+        }
+        return -1;
+    };
+    const float radii[][2] = {{0.5f, 0.5f}, {1, 0.2f}, {0.2f, 1.5f}, {0, 0}};
+    int hits = 0;
+    for (float x = -8; x <= 8; x += 1) {
+        for (float y = -1; y <= 4; y += 1.25f) {
+            for (float z = -8; z <= 8; z += 1) {
+                for (const auto& r : radii) {
+                    const BoundingSphere start(x, y, z, r[0]);
+                    for (const VertexBase& move : {VertexBase(0, 0, -1.3f), VertexBase(1.1f, -0.4f, 0.3f),
+                                                   VertexBase(-0.7f, 0, 0.9f), VertexBase()}) {
+                        const BoundingSphere end(x + move.x, y + move.y, z + move.z, r[1]);
+                        SCOPED_TRACE(testing::Message() << start.GetCentre() << " " << end.GetCentre() << " " << r[0]
+                                                        << " " << r[1]);
+                        WallPolys fromLinked;
+                        WallPolys fromCopied;
+                        ASSERT_EQ(linked.GetWallsHit(start, end, fromLinked), copied.GetWallsHit(start, end, fromCopied));
+                        ASSERT_TRUE(sameWalls(fromLinked, fromCopied));
+                        ASSERT_EQ(index(linked, linked.GetWallHit(start, end)), index(copied, copied.GetWallHit(start, end)));
+                        ASSERT_EQ(linked.Intersects(start, end), copied.Intersects(start, end));
+                        hits += fromLinked.empty() ? 0 : 1;
+                    }
+                }
+                const HeightPoly* fromLinked = linked.GetHeightPolyBetween(x, y + 1, y - 1, z);
+                const HeightPoly* fromCopied = copied.GetHeightPolyBetween(x, y + 1, y - 1, z);
+                ASSERT_EQ(fromLinked == nullptr, fromCopied == nullptr);
+                if (fromLinked)
+                    ASSERT_EQ(fromLinked->GetY(x, z), fromCopied->GetY(x, z));
+            }
+        }
+    }
+    // The steps looked at meet walls often enough to tell.
+    EXPECT_GT(hits, 1000);
 }
 
 }

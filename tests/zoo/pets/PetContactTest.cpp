@@ -3,7 +3,10 @@
 // behaviours (each pet is driven at a fixed speed and heading).
 #include "zoo/pets/Pet.h"
 
+#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
+#include "engine/core/SingleEngine.h"
+#include "world/levels/Level.h"
 #include "world/objects/Controller.h"
 #include "zoo/pets/PetStats.h"
 #include "tests/support/RecordingCharacter.h"
@@ -216,6 +219,36 @@ TEST_F(PetContactTest, APetAmongPetsKeepsNoPolygonOfTheirs)
         // Facing the pet at the origin: the origin lies in front.
         EXPECT_EQ(wall.GetSide(VertexBase(0, 0.5f, 0)), 0) << i;
     }
+}
+
+TEST_F(PetContactTest, WhatAPetGatheredOfAnObjectLastsUntilItGathersAgain)
+{
+    // The cube stands 1.1 from the pet's middle, its sphere within reach of
+    // the pet's: the pet gathers its top (1 high).
+    Pet* pet = AddPet(5000, 0, 0, 0);
+    PetBlock* block = m_zoo.AddCube(300, 1.1f, 0);
+    ASSERT_NE(block, nullptr);
+    pet->RefreshHeights();
+    const HeightPoly* top = pet->GetHeights()->GetHeightPolyBelow(1.1f, 5, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NEAR(top->GetY(1.1f, 0), 1, 1e-3);
+
+    // The block leaves the zoo, and nothing else holds it: the pet still
+    // stands among what it gathered (its shadow may be drawn on it) ...
+    m_zoo.level->RemoveGameObject(block);
+    m_zoo.world.Engine()->EraseGameObject(300);
+    top = pet->GetHeights()->GetHeightPolyBelow(1.1f, 5, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NEAR(top->GetY(1.1f, 0), 1, 1e-3);
+    WallPolys walls;
+    EXPECT_TRUE(pet->GetHeights()->GetWallsHit(BoundingSphere(0, 0.5f, 0, 0.6f), BoundingSphere(0.3f, 0.5f, 0, 0.6f),
+                                               walls));
+
+    // ... until it gathers again.
+    pet->RefreshHeights();
+    top = pet->GetHeights()->GetHeightPolyBelow(1.1f, 5, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_NEAR(top->GetY(1.1f, 0), 0, 1e-3);
 }
 
 }
