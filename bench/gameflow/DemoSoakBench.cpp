@@ -22,14 +22,16 @@
 // and then for the starts:
 //   demo soak, VISITS visits of FRAMES frames:
 //     first: resident R MB, heap H MB, frame F ms, occluders O
-//     last: resident R MB (+P%), heap H MB (+P%), frame F ms (+P%), occluders O
+//     last: resident R MB (+P%), heap H MB (+P%), occluders O
+//     room N: frame F ms first, F ms (+P%) at the last visit of it, K of VISITS
 //     resident after each (MB): R1 R2 ...
 //     heap after each (MB): H1 H2 ...
 // The resident size and the heap in use (the C library's count of the
 // bytes its allocations hold, which a free gives back at once, unlike the
 // resident size) are read after each visit; the frame time is that
 // visit's mean, the first and the last frame of a visit left out (the zoo's
-// loading and the change of state).
+// loading and the change of state), and as it depends on the room drawn
+// the first visit is set against the last of the same room.
 #include "bench/support/BenchData.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/GameConfig.h"
@@ -105,6 +107,7 @@ double HeapBytes()
 }
 
 struct Visit {
+    int room = 0;
     double residentBytes = 0;
     double heapBytes = 0;
     double frameSeconds = 0;
@@ -142,6 +145,8 @@ bool VisitDemo(const TestGLContext& context, long frames, Visit& visit)
         std::printf("%s: the demo does not become current\n", kProgram);
         return false;
     }
+    if (const auto* demo = dynamic_cast<EsPetDemo*>(Engine()->GetEngineState(kDemoState).GetPtr()))
+        visit.room = demo->GetChosenRoom();
     visit.frameSeconds = RunFrames(context, frames);
     Engine()->ChangeState(kRestState, 1);
     visit.residentBytes = ResidentBytes();
@@ -217,13 +222,21 @@ void Print(const char* what, long count, const char* counted, long frames, const
 {
     const Visit& first = visits.front();
     const Visit& last = visits.back();
+    // The frame time depends on the room drawn: the first is set against
+    // the last that played the same room.
+    size_t same = 0;
+    for (size_t i = 0; i < visits.size(); ++i)
+        if (visits[i].room == first.room)
+            same = i;
     std::printf("%s, %ld %s of %ld frames:\n", what, count, counted, frames);
     std::printf("  first: resident %.1f MB, heap %.1f MB, frame %.3f ms, occluders %zu\n", first.residentBytes / 1e6,
                 first.heapBytes / 1e6, first.frameSeconds * 1000, first.occluders);
-    std::printf("  last: resident %.1f MB (%+.1f%%), heap %.1f MB (%+.1f%%), frame %.3f ms (%+.1f%%), occluders %zu\n",
-                last.residentBytes / 1e6, Percent(first.residentBytes, last.residentBytes), last.heapBytes / 1e6,
-                Percent(first.heapBytes, last.heapBytes), last.frameSeconds * 1000,
-                Percent(first.frameSeconds, last.frameSeconds), last.occluders);
+    std::printf("  last: resident %.1f MB (%+.1f%%), heap %.1f MB (%+.1f%%), occluders %zu\n", last.residentBytes / 1e6,
+                Percent(first.residentBytes, last.residentBytes), last.heapBytes / 1e6,
+                Percent(first.heapBytes, last.heapBytes), last.occluders);
+    std::printf("  room %d: frame %.3f ms first, %.3f ms (%+.1f%%) at the last visit of it, %zu of %zu\n", first.room,
+                first.frameSeconds * 1000, visits[same].frameSeconds * 1000,
+                Percent(first.frameSeconds, visits[same].frameSeconds), same + 1, visits.size());
     std::printf("  resident after each (MB):");
     for (const Visit& visit : visits)
         std::printf(" %.1f", visit.residentBytes / 1e6);
@@ -276,8 +289,7 @@ int main(int argc, char** argv)
             for (; warming < 100 && rooms.size() < 4 && status == 0; ++warming) {
                 Visit visit;
                 status = VisitDemo(context, frames, visit) ? 0 : 1;
-                if (const auto* demo = dynamic_cast<EsPetDemo*>(Engine()->GetEngineState(kDemoState).GetPtr()))
-                    rooms.insert(demo->GetChosenRoom());
+                rooms.insert(visit.room);
             }
             if (status == 0)
                 std::printf("warm-up: %ld visits until each of the %zu rooms was played\n", warming, rooms.size());
