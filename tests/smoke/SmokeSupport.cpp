@@ -235,10 +235,100 @@ void Smoke::StartGame(std::vector<std::string> extraEnv)
     ASSERT_NE(0u, m_window) << m_game->Output();
 }
 
-void Smoke::EnterZoo(const std::string& played)
+void Smoke::Click(int x, int y)
 {
+    const std::string id = std::to_string(m_window);
+    Shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
+          " >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Shell("xdotool click 1 >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+void Smoke::Key(const std::string& keys)
+{
+    Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1");
+    Shell("xdotool key " + keys + " >/dev/null 2>&1");
+}
+
+void Smoke::Type(const std::string& text)
+{
+    Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1");
+    Shell("xdotool type --delay 40 '" + text + "' >/dev/null 2>&1");
+}
+
+int Smoke::CountInOutput(const std::string& text) const
+{
+    const std::string output = m_game->Output();
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+void Smoke::OpenMainMenu()
+{
+    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-title.\n", 90)) << m_game->Output();
+    const std::string opened = "MAIN MENU!! active: 1\n";
+    const int before = CountInOutput(opened);
+    for (int attempt = 0; attempt < 5 && m_game->IsRunning(); ++attempt) {
+        Click(kTitleStartX, kTitleStartY);
+        for (double end = Now() + 3; Now() < end && CountInOutput(opened) == before;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (CountInOutput(opened) > before)
+            return;
+        // The demo plays: a key brings the title back.
+        Key("x");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    FAIL() << "the main menu did not open\n" << m_game->Output();
+}
+
+void Smoke::ChoosePlayer(const std::string& name)
+{
+    // The tiles fly in within half a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::vector<std::string> roster = RosterNames(m_folder.SaveDir());
+    Click(kMenuTileX, MenuTileY(0));
+    if (roster.empty()) {
+        Type(name);
+        Key("Return");
+        return;
+    }
+    // The name buttons fly in, the last within half a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const auto found = std::find(roster.begin(), roster.end(), name);
+    Click(kMenuTileX, ChooseButtonY(static_cast<int>(found - roster.begin())));
+    if (found == roster.end()) {
+        Type(name);
+        Key("Return");
+    }
+}
+
+void Smoke::EnterZoo(const std::string& played, const std::string& name)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
+    ChoosePlayer(name);
     ASSERT_TRUE(m_game->WaitForOutput(played.empty() ? "Playing " : "Playing " + played + ".\n", 90))
         << m_game->Output();
+}
+
+std::vector<std::string> RosterNames(const fs::path& saveDir)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(ReadWhole(saveDir / "playernames.cfg"));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.rfind("//", 0) != 0)
+            lines.push_back(line);
+    }
+    // The version, the count, then the names.
+    std::vector<std::string> names;
+    if (lines.size() < 2)
+        return names;
+    const int count = std::atoi(lines[1].c_str());
+    for (int i = 0; i < count && static_cast<size_t>(2 + i) < lines.size(); ++i)
+        names.push_back(lines[2 + i]);
+    return names;
 }
 
 int CountPixels(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
