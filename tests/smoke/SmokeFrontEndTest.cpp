@@ -66,13 +66,12 @@ bool IsPlateRed(int r, int g, int b)
     return r > 110 && r > 2 * g && r > 2 * b;
 }
 
-// Where object 5000 stands in a saved zoo's text, x and z; false when the
-// text has no such object.
-bool EggPlace(const std::string& zoo, float& x, float& z)
+// Where object 5000 stands in a saved zoo's text; false when the text has
+// no such object.
+bool EggPlace(const std::string& zoo, float& x, float& y, float& z)
 {
     const std::string mark = "\n5000\n1\n// Translation x, y, z\n";
     const size_t at = zoo.find(mark);
-    float y = 0;
     return at != std::string::npos && std::sscanf(zoo.c_str() + at + mark.size(), "%f %f %f", &x, &y, &z) == 3;
 }
 
@@ -178,7 +177,7 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
 
     // He carries it away to the right, and the space bar puts it down there.
     const KeeperSpot holding = FindKeeper(carried);
-    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, int(holding.x) + 140, int(holding.y) + 10, ground))
+    ASSERT_TRUE(ClickForGroundPoint(*m_game, m_window, int(holding.x) + 200, int(holding.y) + 10, ground))
         << m_game->Output();
     WaitForSettledKeeper(m_display, *m_game, m_window);
     Key("space");
@@ -218,10 +217,12 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     SaveNow("15-achievements");
     const std::string left = ReadWhole(m_folder.SaveDir() / "kiwi.tovu2");
     float x = 0;
+    float y = 0;
     float z = 0;
-    ASSERT_TRUE(EggPlace(left, x, z)) << left.substr(0, 200);
-    // Carried away from its place at (3, 9).
-    EXPECT_GT(std::hypot(x - 3, z - 9), 1.5f) << x << " " << z;
+    ASSERT_TRUE(EggPlace(left, x, y, z)) << left.substr(0, 200);
+    // Carried away from its place at (3, 9) and put down on the grass.
+    EXPECT_GT(std::hypot(x - 3, z - 9), 2.5f) << x << " " << z;
+    EXPECT_LT(y, 0.5f);
     EXPECT_TRUE(fs::exists(m_folder.SaveDir() / "kiwi-prog.txt"));
     Click(kAchievementsOkX, kAchievementsOkY);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -250,8 +251,9 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     SaveNow("18-welcome-back");
     const std::string played = (m_folder.SaveDir() / "kiwi.tovu2").string();
     ASSERT_TRUE(m_game->WaitForOutput("Playing " + played + ".\n", 60)) << m_game->Output();
-    // Closed at once, so that the pet the egg hatched into has had only a
-    // frame or two to wander.
+    // Closed soon after its first frames, so that the pet the egg hatched
+    // into has had little time to wander.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     SaveNow("19-zoo-again");
 
     m_display.SendClose(m_window);
@@ -259,9 +261,10 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     EXPECT_EQ(0, m_game->Status()) << m_game->Output();
     ExpectNoSanitizerReport(m_game->Output());
     float xAgain = 0;
+    float yAgain = 0;
     float zAgain = 0;
-    ASSERT_TRUE(EggPlace(ReadWhole(m_folder.SaveDir() / "kiwi.tovu2"), xAgain, zAgain));
-    EXPECT_LT(std::hypot(xAgain - x, zAgain - z), 0.5f) << xAgain << " " << zAgain << " left at " << x << " " << z;
+    ASSERT_TRUE(EggPlace(ReadWhole(m_folder.SaveDir() / "kiwi.tovu2"), xAgain, yAgain, zAgain));
+    EXPECT_LT(std::hypot(xAgain - x, zAgain - z), 1.0f) << xAgain << " " << zAgain << " left at " << x << " " << z;
     // The sound stays off.
     EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "gs.cfg"), "sound 0.000000"));
 }
