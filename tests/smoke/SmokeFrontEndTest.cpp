@@ -136,10 +136,11 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     // Its start button opens the main menu; Play with an empty roster asks
     // for a name, typed and confirmed with Return.
     ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, MenuTileY(4)));
     SaveNow("04-main-menu");
+    ASSERT_TRUE(WaitForButton(kMenuTileX, MenuTileY(0)));
     Click(kMenuTileX, MenuTileY(0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForButton(kNameOkX, kNameOkY));
     Type("kiwi");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveNow("05-name");
@@ -189,10 +190,10 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     // Escape pauses; the options turn the sound off (the settings file says
     // so at once); back to the pause menu, and the zoo resumes.
     Key("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ASSERT_TRUE(WaitForButton(kPauseTileX, PauseTileY(1)));
     SaveNow("10-paused");
     Click(kPauseTileX, PauseTileY(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ASSERT_TRUE(WaitForButton(kOptionsItemX, OptionsItemY(3)));
     SaveNow("11-options");
     Click(kOptionsItemX, OptionsItemY(0));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -200,7 +201,7 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "gs.cfg"), "sound 0.000000")) << ReadWhole(
         m_folder.SaveDir() / "gs.cfg");
     Click(kOptionsItemX, OptionsItemY(3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ASSERT_TRUE(WaitForButton(kPauseTileX, PauseTileY(0)));
     SaveNow("13-paused-again");
     Click(kPauseTileX, PauseTileY(0));
     const SmokeDisplay::Picture resumed =
@@ -211,9 +212,9 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     // Saved and left: the achievements, whose OK goes to the title, whose
     // exit button quits the program.
     Key("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ASSERT_TRUE(WaitForButton(kPauseTileX, PauseTileY(2)));
     Click(kPauseTileX, PauseTileY(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(WaitForButton(kAchievementsOkX, kAchievementsOkY));
     SaveNow("15-achievements");
     const std::string left = ReadWhole(m_folder.SaveDir() / "kiwi.tovu2");
     float x = 0;
@@ -225,7 +226,7 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     EXPECT_LT(y, 0.5f);
     EXPECT_TRUE(fs::exists(m_folder.SaveDir() / "kiwi-prog.txt"));
     Click(kAchievementsOkX, kAchievementsOkY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitForButton(kTitleStartX, kTitleStartY));
     SaveNow("16-title-again");
     Click(kTitleExitX, kTitleExitY);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
@@ -241,9 +242,9 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     m_window = WaitForWindow(m_display, *m_game, 60);
     ASSERT_NE(0u, m_window) << m_game->Output();
     ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, MenuTileY(0)));
     Click(kMenuTileX, MenuTileY(0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, ChooseButtonY(0)));
     const SmokeDisplay::Picture roster = SaveNow("17-choose-player");
     EXPECT_GT(CountPixels(roster, 190, 108, 450, 156, IsWhite), 40) << "no name on the first button";
     Click(kMenuTileX, ChooseButtonY(0));

@@ -245,6 +245,43 @@ void Smoke::Click(int x, int y)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
+bool IsButtonRim(int r, int g, int b)
+{
+    return r < 25 && g < 45 && b > 60 && b < 100;
+}
+
+bool Smoke::WaitForButton(int x, int y, double seconds)
+{
+    // The rim's rows above and below the pixel; -1 for none within 40.
+    auto rims = [&](const SmokeDisplay::Picture& picture, int& top, int& bottom) {
+        auto isRim = [&](int row) {
+            if (row < 0 || row >= picture.height || x < 0 || x >= picture.width)
+                return false;
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(row) * picture.width + x) * 3];
+            return IsButtonRim(p[0], p[1], p[2]);
+        };
+        top = -1;
+        bottom = -1;
+        for (int row = y; row >= y - 40 && top < 0; --row)
+            top = isRim(row) ? row : -1;
+        for (int row = y; row <= y + 40 && bottom < 0; ++row)
+            bottom = isRim(row) ? row : -1;
+        return top >= 0 && bottom >= 0;
+    };
+    int lastTop = -2;
+    int lastBottom = -2;
+    for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+        int top = 0;
+        int bottom = 0;
+        if (rims(m_display.Capture(m_window), top, bottom) && top == lastTop && bottom == lastBottom)
+            return true;
+        lastTop = top;
+        lastBottom = bottom;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
 void Smoke::Key(const std::string& keys)
 {
     Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1");
@@ -272,6 +309,7 @@ void Smoke::OpenMainMenu()
     const std::string opened = "MAIN MENU!! active: 1\n";
     const int before = CountInOutput(opened);
     for (int attempt = 0; attempt < 5 && m_game->IsRunning(); ++attempt) {
+        WaitForButton(kTitleStartX, kTitleStartY, 5);
         Click(kTitleStartX, kTitleStartY);
         for (double end = Now() + 3; Now() < end && CountInOutput(opened) == before;)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -286,20 +324,19 @@ void Smoke::OpenMainMenu()
 
 void Smoke::ChoosePlayer(const std::string& name)
 {
-    // The tiles fly in within half a second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const std::vector<std::string> roster = RosterNames(m_folder.SaveDir());
+    EXPECT_TRUE(WaitForButton(kMenuTileX, MenuTileY(0))) << "no Play tile";
     Click(kMenuTileX, MenuTileY(0));
-    if (roster.empty()) {
-        Type(name);
-        Key("Return");
-        return;
+    bool isNameEntry = roster.empty();
+    if (!isNameEntry) {
+        const auto found = std::find(roster.begin(), roster.end(), name);
+        const int button = static_cast<int>(found - roster.begin());
+        EXPECT_TRUE(WaitForButton(kMenuTileX, ChooseButtonY(button))) << "no button for " << name;
+        Click(kMenuTileX, ChooseButtonY(button));
+        isNameEntry = found == roster.end();
     }
-    // The name buttons fly in, the last within half a second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const auto found = std::find(roster.begin(), roster.end(), name);
-    Click(kMenuTileX, ChooseButtonY(static_cast<int>(found - roster.begin())));
-    if (found == roster.end()) {
+    if (isNameEntry) {
+        EXPECT_TRUE(WaitForButton(kNameOkX, kNameOkY)) << "no name entry";
         Type(name);
         Key("Return");
     }

@@ -121,6 +121,12 @@ protected:
     // frames (a screen finds what is under the mouse as it draws), then a
     // click of the left button.
     void Click(int x, int y);
+    // Waits until a button stands still over the window's pixel, as a
+    // player waits for the buttons that fly in to come to rest: the dark
+    // rim of the menus' buttons above and below the pixel in its column, at
+    // the same rows in two pictures a fifth of a second apart. False when
+    // none does within the time.
+    bool WaitForButton(int x, int y, double seconds = 30);
     // Keys as xdotool names them ("Return", "Escape"), to the focused
     // window.
     void Key(const std::string& keys);
@@ -169,6 +175,12 @@ inline int ChooseButtonY(int button)
 }
 constexpr int kLoadFailedOkX = 310;
 constexpr int kLoadFailedOkY = 323;
+// The name entry's OK button (rows 14 to 15.5, columns 7 to 11.5).
+constexpr int kNameOkX = 239;
+constexpr int kNameOkY = 409;
+
+// The dark rim of the menus' rounded buttons (12, 32, 78).
+bool IsButtonRim(int r, int g, int b);
 
 // The running zoo's 640 by 480 window shows its 3:2 picture, 640 by 427,
 // between black bars of 27 lines above and 26 below.
