@@ -100,6 +100,7 @@ void EsPetStartGame::SetActive(bool active)
     m_isWaitingToStart = true;
     m_isStarted = false;
     m_notice.clear();
+    m_keptZoo.clear();
     if (m_guage)
         m_guage->SetValue(0.0f);
     Singleton<LevelServeOnFly>::Instance()->ClearCache();
@@ -139,10 +140,9 @@ void EsPetStartGame::SetActive(bool active)
 
 void EsPetStartGame::KeepUnreadSave(PetPlayerInfo& info)
 {
-    std::string keptZoo;
-    if (info.KeepUnreadSave(keptZoo)) {
+    if (info.KeepUnreadSave(m_keptZoo)) {
         m_notice = "Your zoo could not be loaded, so a new zoo begins. The old one is kept in the save folder as " +
-                   keptZoo + ".";
+                   m_keptZoo + ".";
     } else {
         // Kept neither aside nor safe from a save: this game saves nothing.
         info.SetNoSave(true);
@@ -201,7 +201,8 @@ void EsPetStartGame::OnLevelFailed()
 {
     m_isWaitingToStart = false;
     Engine()->ReportError("Failed to load level.");
-    std::string keptZoo;
+    // A new zoo that fails may follow a save kept aside at activation.
+    std::string keptZoo = m_keptZoo;
     if (!m_isNewGame) {
         // What did load of the player's zoo must never be saved over it.
         if (PetPlayerInfo* info = FirstPlayer()) {

@@ -24,7 +24,8 @@ class PowerGuage;
 // that the new zoo is never saved over them. A saved zoo that fails to load
 // part way is moved aside in the same way and leads to the load-failed
 // screen ("pet-load-failed"), which names the kept file; nothing of it is
-// ever saved. A new zoo that fails leads there too.
+// ever saved. A new zoo that fails leads there too (naming the file kept at
+// the start, if any).
 //
 // The level is loaded a few workers a frame, as many as fit in a short
 // slice of the frame, so that the bar moves and a large zoo does not keep
@@ -82,6 +83,9 @@ private:
     bool m_isWaitingToStart = false;
     // Shown in the tutorial box once the game has started; empty for none.
     std::string m_notice;
+    // The file name the player's unread zoo was kept as at activation;
+    // empty for none.
+    std::string m_keptZoo;
     // Set when this visit started the game, for the line on handing over.
     bool m_isStarted = false;
 };

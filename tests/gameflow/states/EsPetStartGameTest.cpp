@@ -222,15 +222,19 @@ TEST_F(EsPetStartGameTest, ANewPlayerStartsTheFirstZooAndIsGivenAnOnlineId)
     EXPECT_FALSE(PetTakeable::IsTypeActivated("pet"));
     EXPECT_EQ(Singleton<PetOnline>::Instance()->GetRequests().CountReqsWithName(PetOnlineReqId::kName), 1);
 
-    const std::string first = Frame();
-    const SharedPtr<LevelFactorySimple> factory = Singleton<LevelServeOnFly>::Instance()->GetLevelFactory();
-    ASSERT_TRUE(factory);
-    ASSERT_GT(factory->GetWorkerCount(), 0);
-    EXPECT_FLOAT_EQ(m_start->GetGuage()->GetValue(),
-                    float(factory->GetWorkersDone()) / float(factory->GetWorkerCount()));
-    EXPECT_GT(m_start->GetGuage()->GetValue(), 0.0f);
-
-    std::string printed = first + FramesWhileStarting();
+    // The bar shows the part of the level's workers run, whatever a frame
+    // managed.
+    std::string printed;
+    for (int frame = 0; frame < 100 && m_start->IsWaitingToStart(); ++frame) {
+        printed += Frame();
+        const SharedPtr<LevelFactorySimple> factory = Singleton<LevelServeOnFly>::Instance()->GetLevelFactory();
+        ASSERT_TRUE(factory);
+        if (factory->GetWorkerCount() > 0)
+            EXPECT_FLOAT_EQ(m_start->GetGuage()->GetValue(),
+                            float(factory->GetWorkersDone()) / float(factory->GetWorkerCount()));
+    }
+    EXPECT_FALSE(m_start->IsWaitingToStart());
+    printed += FramesWhileStarting();
     ASSERT_EQ(Current(), kZooPlayStateName) << printed;
     EXPECT_FLOAT_EQ(m_start->GetGuage()->GetValue(), 1.0f);
     // Said once, on handing over.
