@@ -136,11 +136,11 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     // Its start button opens the main menu; Play with an empty roster asks
     // for a name, typed and confirmed with Return.
     ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
-    ASSERT_TRUE(WaitForButton(kMenuTileX, MenuTileY(4)));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, 13.2f, 15.2f));
     SaveNow("04-main-menu");
-    ASSERT_TRUE(WaitForButton(kMenuTileX, MenuTileY(0)));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, 4.0f, 6.0f));
     Click(kMenuTileX, MenuTileY(0));
-    ASSERT_TRUE(WaitForButton(kNameOkX, kNameOkY));
+    ASSERT_TRUE(WaitForButton(kNameOkX, 14.0f, 15.5f));
     Type("kiwi");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveNow("05-name");
@@ -190,10 +190,10 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     // Escape pauses; the options turn the sound off (the settings file says
     // so at once); back to the pause menu, and the zoo resumes.
     Key("Escape");
-    ASSERT_TRUE(WaitForButton(kPauseTileX, PauseTileY(1)));
+    ASSERT_TRUE(WaitForButton(kPauseTileX, 7.125f, 9.125f));
     SaveNow("10-paused");
     Click(kPauseTileX, PauseTileY(1));
-    ASSERT_TRUE(WaitForButton(kOptionsItemX, OptionsItemY(3)));
+    ASSERT_TRUE(WaitForButton(kOptionsItemX, 9.9f, 11.9f));
     SaveNow("11-options");
     Click(kOptionsItemX, OptionsItemY(0));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -201,7 +201,7 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "gs.cfg"), "sound 0.000000")) << ReadWhole(
         m_folder.SaveDir() / "gs.cfg");
     Click(kOptionsItemX, OptionsItemY(3));
-    ASSERT_TRUE(WaitForButton(kPauseTileX, PauseTileY(0)));
+    ASSERT_TRUE(WaitForButton(kPauseTileX, 5.0f, 7.0f));
     SaveNow("13-paused-again");
     Click(kPauseTileX, PauseTileY(0));
     const SmokeDisplay::Picture resumed =
@@ -212,9 +212,9 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     // Saved and left: the achievements, whose OK goes to the title, whose
     // exit button quits the program.
     Key("Escape");
-    ASSERT_TRUE(WaitForButton(kPauseTileX, PauseTileY(2)));
+    ASSERT_TRUE(WaitForButton(kPauseTileX, 9.25f, 11.25f));
     Click(kPauseTileX, PauseTileY(2));
-    ASSERT_TRUE(WaitForButton(kAchievementsOkX, kAchievementsOkY));
+    ASSERT_TRUE(WaitForButton(kAchievementsOkX, 14.5f, 15.7f));
     SaveNow("15-achievements");
     const std::string left = ReadWhole(m_folder.SaveDir() / "kiwi.tovu2");
     float x = 0;
@@ -226,7 +226,7 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     EXPECT_LT(y, 0.5f);
     EXPECT_TRUE(fs::exists(m_folder.SaveDir() / "kiwi-prog.txt"));
     Click(kAchievementsOkX, kAchievementsOkY);
-    ASSERT_TRUE(WaitForButton(kTitleStartX, kTitleStartY));
+    ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f));
     SaveNow("16-title-again");
     Click(kTitleExitX, kTitleExitY);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
@@ -242,9 +242,9 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     m_window = WaitForWindow(m_display, *m_game, 60);
     ASSERT_NE(0u, m_window) << m_game->Output();
     ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
-    ASSERT_TRUE(WaitForButton(kMenuTileX, MenuTileY(0)));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, 4.0f, 6.0f));
     Click(kMenuTileX, MenuTileY(0));
-    ASSERT_TRUE(WaitForButton(kMenuTileX, ChooseButtonY(0)));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, 3.0f, 5.0f));
     const SmokeDisplay::Picture roster = SaveNow("17-choose-player");
     EXPECT_GT(CountPixels(roster, 190, 108, 450, 156, IsWhite), 40) << "no name on the first button";
     Click(kMenuTileX, ChooseButtonY(0));

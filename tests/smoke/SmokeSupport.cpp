@@ -235,12 +235,27 @@ void Smoke::StartGame(std::vector<std::string> extraEnv)
     ASSERT_NE(0u, m_window) << m_game->Output();
 }
 
+void Smoke::WaitForFrames(int count, double seconds)
+{
+    SmokeDisplay::Picture last = m_display.Capture(m_window);
+    int seen = 0;
+    for (double end = Now() + seconds; seen < count && Now() < end && m_game->IsRunning();) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        SmokeDisplay::Picture picture = m_display.Capture(m_window);
+        if (picture.rgb != last.rgb) {
+            ++seen;
+            last = std::move(picture);
+        }
+    }
+}
+
 void Smoke::Click(int x, int y)
 {
     const std::string id = std::to_string(m_window);
     Shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
           " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Shell("xdotool click 1 >/dev/null 2>&1");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
@@ -250,34 +265,45 @@ bool IsButtonRim(int r, int g, int b)
     return r < 25 && g < 45 && b > 60 && b < 100;
 }
 
-bool Smoke::WaitForButton(int x, int y, double seconds)
+int RowY(float row)
 {
-    // The rim's rows above and below the pixel; -1 for none within 40.
-    auto rims = [&](const SmokeDisplay::Picture& picture, int& top, int& bottom) {
-        auto isRim = [&](int row) {
+    return static_cast<int>(25.77f * row + 29.2f + 0.5f);
+}
+
+bool HasButtonRims(const SmokeDisplay::Picture& picture, int x, float topRow, float bottomRow)
+{
+    auto isRimNear = [&](int y) {
+        for (int row = y - 4; row <= y + 4; ++row) {
             if (row < 0 || row >= picture.height || x < 0 || x >= picture.width)
-                return false;
+                continue;
             const unsigned char* p = &picture.rgb[(static_cast<size_t>(row) * picture.width + x) * 3];
-            return IsButtonRim(p[0], p[1], p[2]);
-        };
-        top = -1;
-        bottom = -1;
-        for (int row = y; row >= y - 40 && top < 0; --row)
-            top = isRim(row) ? row : -1;
-        for (int row = y; row <= y + 40 && bottom < 0; ++row)
-            bottom = isRim(row) ? row : -1;
-        return top >= 0 && bottom >= 0;
+            if (IsButtonRim(p[0], p[1], p[2]))
+                return true;
+        }
+        return false;
     };
-    int lastTop = -2;
-    int lastBottom = -2;
+    return isRimNear(RowY(topRow)) && isRimNear(RowY(bottomRow));
+}
+
+bool Smoke::WaitForButton(int x, float topRow, float bottomRow, double seconds)
+{
+    bool wasShown = false;
     for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
-        int top = 0;
-        int bottom = 0;
-        if (rims(m_display.Capture(m_window), top, bottom) && top == lastTop && bottom == lastBottom)
+        const bool isShown = HasButtonRims(m_display.Capture(m_window), x, topRow, bottomRow);
+        if (isShown && wasShown)
             return true;
-        lastTop = top;
-        lastBottom = bottom;
+        wasShown = isShown;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+bool Smoke::WaitForNoButton(int x, float topRow, float bottomRow, double seconds)
+{
+    for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+        if (!HasButtonRims(m_display.Capture(m_window), x, topRow, bottomRow))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
 }
@@ -309,7 +335,7 @@ void Smoke::OpenMainMenu()
     const std::string opened = "MAIN MENU!! active: 1\n";
     const int before = CountInOutput(opened);
     for (int attempt = 0; attempt < 5 && m_game->IsRunning(); ++attempt) {
-        WaitForButton(kTitleStartX, kTitleStartY, 5);
+        WaitForButton(kTitleStartX, 12.0f, 14.0f, 5);
         Click(kTitleStartX, kTitleStartY);
         for (double end = Now() + 3; Now() < end && CountInOutput(opened) == before;)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -325,18 +351,26 @@ void Smoke::OpenMainMenu()
 void Smoke::ChoosePlayer(const std::string& name)
 {
     const std::vector<std::string> roster = RosterNames(m_folder.SaveDir());
-    EXPECT_TRUE(WaitForButton(kMenuTileX, MenuTileY(0))) << "no Play tile";
-    Click(kMenuTileX, MenuTileY(0));
+    // Play, clicked again while the menu stays: a click that a busy
+    // machine's slow frames let miss.
+    bool isPlayed = false;
+    for (int attempt = 0; attempt < 3 && !isPlayed && m_game->IsRunning(); ++attempt) {
+        EXPECT_TRUE(WaitForButton(kMenuTileX, 4.0f, 6.0f)) << "no Play tile";
+        Click(kMenuTileX, MenuTileY(0));
+        isPlayed = WaitForNoButton(kMenuTileX, 4.0f, 6.0f, 3);
+    }
+    EXPECT_TRUE(isPlayed) << "Play does not leave the main menu";
     bool isNameEntry = roster.empty();
     if (!isNameEntry) {
         const auto found = std::find(roster.begin(), roster.end(), name);
         const int button = static_cast<int>(found - roster.begin());
-        EXPECT_TRUE(WaitForButton(kMenuTileX, ChooseButtonY(button))) << "no button for " << name;
+        const float top = 3.0f + 2.3f * float(button);
+        EXPECT_TRUE(WaitForButton(kMenuTileX, top, top + 2.0f)) << "no button for " << name;
         Click(kMenuTileX, ChooseButtonY(button));
         isNameEntry = found == roster.end();
     }
     if (isNameEntry) {
-        EXPECT_TRUE(WaitForButton(kNameOkX, kNameOkY)) << "no name entry";
+        EXPECT_TRUE(WaitForButton(kNameOkX, 14.0f, 15.5f)) << "no name entry";
         Type(name);
         Key("Return");
     }

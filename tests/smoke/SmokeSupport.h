@@ -117,16 +117,22 @@ protected:
     // new-name button and then the name typed.
     void ChoosePlayer(const std::string& name);
 
-    // The mouse moved over the window's pixel and left there for some
-    // frames (a screen finds what is under the mouse as it draws), then a
-    // click of the left button.
+    // The mouse moved over the window's pixel and left there until the
+    // window has shown two new frames (a screen finds what is under the
+    // mouse as it draws), then a click of the left button.
     void Click(int x, int y);
-    // Waits until a button stands still over the window's pixel, as a
-    // player waits for the buttons that fly in to come to rest: the dark
-    // rim of the menus' buttons above and below the pixel in its column, at
-    // the same rows in two pictures a fifth of a second apart. False when
-    // none does within the time.
-    bool WaitForButton(int x, int y, double seconds = 30);
+    // Waits until the window has shown the count of new pictures: the
+    // menus' rising hearts and the zoo's floaters move in every frame. At
+    // most the time.
+    void WaitForFrames(int count, double seconds = 10);
+    // Waits until a button stands at rest from the overlay's row topRow to
+    // bottomRow, as a player waits for the buttons that fly in to come to
+    // rest: the dark rim of the menus' buttons at both rows in the window's
+    // column x, in two pictures a fifth of a second apart. False when none
+    // does within the time.
+    bool WaitForButton(int x, float topRow, float bottomRow, double seconds = 30);
+    // Waits until no such button shows there: the screen has changed.
+    bool WaitForNoButton(int x, float topRow, float bottomRow, double seconds);
     // Keys as xdotool names them ("Return", "Escape"), to the focused
     // window.
     void Key(const std::string& keys);
@@ -181,6 +187,12 @@ constexpr int kNameOkY = 409;
 
 // The dark rim of the menus' rounded buttons (12, 32, 78).
 bool IsButtonRim(int r, int g, int b);
+// The window's row at the overlay's row.
+int RowY(float row);
+// Whether the picture shows a button's rim at both overlay rows (give or
+// take 4 pixels: a button under the mouse is drawn a little larger) in the
+// window's column x.
+bool HasButtonRims(const SmokeDisplay::Picture& picture, int x, float topRow, float bottomRow);
 
 // The running zoo's 640 by 480 window shows its 3:2 picture, 640 by 427,
 // between black bars of 27 lines above and 26 below.

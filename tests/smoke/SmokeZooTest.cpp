@@ -696,7 +696,7 @@ TEST_F(Smoke, AZooCutShortIsKeptAsideAndTheNextStartIsANewZoo)
     ASSERT_EQ(failed.width, 640);
     EXPECT_GT(CountPixels(failed, 100, 194, 540, 272, IsWhite), 300);
 
-    ASSERT_TRUE(WaitForButton(kLoadFailedOkX, kLoadFailedOkY));
+    ASSERT_TRUE(WaitForButton(kLoadFailedOkX, 10.6f, 12.2f));
     Click(kLoadFailedOkX, kLoadFailedOkY);
     ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
     EXPECT_EQ(RosterNames(m_folder.SaveDir()), std::vector<std::string>{"name1"});
