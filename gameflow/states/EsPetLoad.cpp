@@ -5,6 +5,7 @@
 #include "engine/core/SingleEngine.h"
 #include "scene/text/Font.h"
 #include "scene/text/TextWriter.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
 
 #include <cstdio>
 
@@ -13,9 +14,7 @@ namespace Tovu {
 namespace {
 
 const bool s_isRegistered =
-    (Singleton<SingleEngine>::Instance()->RegisterEngineState("pet-load", new EsPetLoad), true);
-
-const char* const kNextState = "pet-main";
+    (Singleton<SingleEngine>::Instance()->RegisterEngineState(EsPetLoad::kStateName, new EsPetLoad), true);
 
 }
 
@@ -58,15 +57,17 @@ void EsPetLoad::Draw2d()
 
 void EsPetLoad::OnFilesLoaded()
 {
+    EngineStateChoosePlayer::SetBackState(kTitleState);
+    EngineStateChoosePlayer::SetDoneState(kStartState);
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    const SharedPtr<EngineState> next = engine->GetEngineState(kNextState);
+    const SharedPtr<EngineState> next = engine->GetEngineState(kTitleState);
     if (!next && m_isNextMissingReported)
         return;
     // The engine reports a state that is not there; once is enough.
     m_isNextMissingReported = !next;
-    engine->ChangeState(kNextState, 1);
+    engine->ChangeState(kTitleState, 1);
     if (next && engine->GetCurrentState().GetPtr() == next.GetPtr())
-        std::printf("Start-up loading done in %d steps; on to %s.\n", GetProgress(), kNextState);
+        std::printf("Start-up loading done in %d steps; on to %s.\n", GetProgress(), kTitleState);
 }
 
 }

@@ -10,7 +10,6 @@
 #include "foundation/render/TovuGL.h"
 #include "gui/buttons/GuiTextButton.h"
 #include "gui/players/PlayerNames.h"
-#include "gui/players/SetUpNewGamePlayers.h"
 #include "gui/styles/ScreenStyle.h"
 #include "world/controls/ControlStyleJoystick.h"
 #include "world/levels/Level.h"
@@ -62,10 +61,6 @@ constexpr const char* kPauseStateName = "pet-paused";
 constexpr const char* kSongName = "tkn2.it";
 constexpr const char* kSaveFailedTitle = "Tovu Kolbrin couldn't save the zoo";
 
-// A level of n workers needs 2n calls of the level server; no zoo comes
-// near this many, and a server that never finishes must not hang the game.
-constexpr int kMaxLevelLoadCalls = 100000;
-
 SingleEngine* Engine()
 {
     return Singleton<SingleEngine>::Instance();
@@ -97,17 +92,6 @@ bool IsNeverPicked(GameObject& object)
         return true;
     const char* type = object.GetTypeName();
     return std::strcmp(type, Task::kTypeName) == 0 || std::strcmp(type, PetTree::kTypeName) == 0;
-}
-
-// Runs the level server's load of the named level to its end; true when
-// the level is current.
-bool LoadLevelWhole(const std::string& name, bool isUserFile)
-{
-    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
-    int result = 2;
-    for (int call = 0; result == 2 && call < kMaxLevelLoadCalls; ++call)
-        result = server->Load(name, isUserFile, 0, false);
-    return result == 1;
 }
 
 }
@@ -287,61 +271,10 @@ void EsPetMain::SetActive(bool active)
     EngineRunningBase::SetActive(active);
     if (!active)
         return;
-    if (!m_isGameStarted && !StartStandInGame())
-        return;
     // The sky is drawn only while the camera looks up; whatever of the
     // window the zoo leaves uncovered shows the daylight blue.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
     Engine()->PlaySong(kSongName);
-}
-
-bool EsPetMain::StartStandInGame()
-{
-    // STAND-IN for the start screen and the player choice: player 0 is a new
-    // player record whose saved zoo, when there is one, is played on;
-    // otherwise the new player's zoo.
-    SetUpNewGamePlayers(1);
-    PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
-    bool hasSave = info && info->LoadProgress();
-    const std::string zoo = hasSave ? info->GetZooFileName() : std::string(kNewZooName);
-    if (hasSave && !LoadLevelWhole(zoo, true)) {
-        // What did load of it must never be saved over it.
-        Engine()->ReportError("Failed to load level.");
-        info->ForgetUnloadedZoo();
-        hasSave = false;
-    }
-    // The files that could not be read go aside before anything else can
-    // happen to them, and the player is told where they are.
-    std::string notice;
-    if (!hasSave && info && info->HasUnreadSave()) {
-        std::string keptZoo;
-        if (info->KeepUnreadSave(keptZoo)) {
-            notice = "Your zoo could not be loaded, so a new zoo begins. The old one is kept in the save folder as " +
-                     keptZoo + ".";
-        } else {
-            // Kept neither aside nor safe from a save: this run saves nothing.
-            info->SetNoSave(true);
-            notice = "Your zoo could not be loaded, so a new zoo begins. It will not be saved: the old zoo could "
-                     "not be kept aside.";
-        }
-    }
-    // A new zoo starts with nothing activated: its tasks' awards activate
-    // the pets, the fruit and the blocks in turn.
-    if (!hasSave) {
-        PetTakeable::ClearActivatedTypes();
-        if (!LoadLevelWhole(kNewZooName, false)) {
-            Engine()->ReportError("Failed to load level.");
-            return false;
-        }
-    }
-    // The blocks and tree trunks of the loaded zoo stand in their rooms'
-    // box maps, so nothing can be put down inside them.
-    BuildBoxMaps();
-    Engine()->StartGame(false);
-    if (!notice.empty())
-        GetTutorial()->Show(notice);
-    std::printf("Playing %s.\n", hasSave ? zoo.c_str() : kNewZooName);
-    return true;
 }
 
 void EsPetMain::Update()

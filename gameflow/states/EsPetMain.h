@@ -49,10 +49,6 @@ void PauseGame();
 // objects.
 class EsPetMain : public EngineRunningBase {
 public:
-    // STAND-IN for the start screen, which loads the zoo and starts the
-    // game: the first activation does it (see SetActive).
-    static constexpr const char* kNewZooName = "level0.tovu2";
-
     EsPetMain();
     ~EsPetMain() override;
 
@@ -73,10 +69,8 @@ public:
     void OnNewLevel() override;
     // Player 0 into the level's current room, whose objects hear of it.
     void OnNewRoom() override;
-    // Activated: plays "tkn2.it". STAND-IN for the start screen: an
-    // activation before any game has started (OnNewGame) loads player 0's
-    // saved zoo, or the new player's zoo "level0.tovu2", and starts the
-    // game.
+    // Activated: the daylight clear colour and the song "tkn2.it". The
+    // start screen ("pet-start") has loaded the zoo and started the game.
     void SetActive(bool active) override;
     // Night-tinted player screens.
     void Draw() override;
@@ -163,10 +157,6 @@ protected:
     void UpdateZoo();
 
 private:
-    // STAND-IN for the start screen: sets up player 0 ("name1"), loads the
-    // zoo and starts the game; false after a report.
-    bool StartStandInGame();
-
     float m_nightBrightness = 1.0f;
     ZooCollisionPass m_collisions;
     SharedPtr<GuiElement> m_escButton;

@@ -125,25 +125,25 @@ INSTANTIATE_TEST_SUITE_P(Smoke, SmokeSignal, ::testing::ValuesIn(kQuitSignals),
                          [](const ::testing::TestParamInfo<QuitSignal>& info) { return std::string(info.param.name); });
 
 // After the logo the loading screen runs the engine's start-up loading one
-// step a frame, all of it, and hands over to the running zoo.
-TEST_F(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
+// step a frame, all of it, and hands over to the title.
+TEST_F(Smoke, StartUpLoadingRunsEveryStepAndReachesTheTitle)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
 
-    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-main.\n", 90)) << m_game->Output();
+    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-title.\n", 90)) << m_game->Output();
     const std::string loaded = m_game->Output();
     const std::string done = "Start-up loading done in ";
     const size_t at = loaded.find(done);
     ASSERT_NE(at, std::string::npos) << loaded;
     // Every registered state loads in a step of its own (at least "logo",
-    // "pet-load" and "pet-main"), beside the eight other steps and the call
-    // that finds the loading done.
-    EXPECT_GE(std::atoi(loaded.c_str() + at + done.size()), 12) << loaded;
+    // "pet-load", "pet-main", "pet-start" and "pet-title"), beside the
+    // eight other steps and the call that finds the loading done.
+    EXPECT_GE(std::atoi(loaded.c_str() + at + done.size()), 14) << loaded;
     EXPECT_FALSE(Contains(loaded, "Start-up loading stopped")) << loaded;
     EXPECT_FALSE(Contains(loaded, "No callback for progress bar.")) << loaded;
     EXPECT_FALSE(Contains(loaded, "Failed to load")) << loaded;
 
-    // The running zoo goes on drawing until the window is closed.
+    // The title goes on drawing until the window is closed.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(m_game->IsRunning()) << m_game->Output();
     m_display.SendClose(m_window);
@@ -161,7 +161,7 @@ TEST_F(Smoke, StartUpLoadingRunsEveryStepAndReachesPetMain)
 TEST_F(Smoke, StartStateNamingTheZooIsRefusedAndLoadingRuns)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame({"TOVU_START_STATE=pet-main"}));
-    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-main.\n", 90)) << m_game->Output();
+    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-title.\n", 90)) << m_game->Output();
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
     const std::string output = m_game->Output();
@@ -278,7 +278,7 @@ TEST_F(Smoke, LoadingBarFillsDuringStartUp)
     const size_t loaded = output.find("Loaded ok.\n");
     ASSERT_NE(loaded, std::string::npos) << output;
     EXPECT_EQ(output.find("Loaded ok.", loaded + 1), std::string::npos) << output;
-    EXPECT_FALSE(Contains(output, "on to pet-main")) << output;
+    EXPECT_FALSE(Contains(output, "on to pet-title")) << output;
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();

@@ -235,10 +235,171 @@ void Smoke::StartGame(std::vector<std::string> extraEnv)
     ASSERT_NE(0u, m_window) << m_game->Output();
 }
 
-void Smoke::EnterZoo(const std::string& played)
+void Smoke::WaitForFrames(int count, double seconds)
 {
+    SmokeDisplay::Picture last = m_display.Capture(m_window);
+    int seen = 0;
+    for (double end = Now() + seconds; seen < count && Now() < end && m_game->IsRunning();) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        SmokeDisplay::Picture picture = m_display.Capture(m_window);
+        if (picture.rgb != last.rgb) {
+            ++seen;
+            last = std::move(picture);
+        }
+    }
+}
+
+void Smoke::Click(int x, int y)
+{
+    const std::string id = std::to_string(m_window);
+    Shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
+          " >/dev/null 2>&1");
+    WaitForFrames(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Shell("xdotool click 1 >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+bool IsButtonRim(int r, int g, int b)
+{
+    return r < 25 && g < 45 && b > 60 && b < 100;
+}
+
+int RowY(float row)
+{
+    return static_cast<int>(25.77f * row + 29.2f + 0.5f);
+}
+
+bool HasButtonRims(const SmokeDisplay::Picture& picture, int x, float topRow, float bottomRow)
+{
+    auto isRimNear = [&](int y) {
+        for (int row = y - 4; row <= y + 4; ++row) {
+            if (row < 0 || row >= picture.height || x < 0 || x >= picture.width)
+                continue;
+            const unsigned char* p = &picture.rgb[(static_cast<size_t>(row) * picture.width + x) * 3];
+            if (IsButtonRim(p[0], p[1], p[2]))
+                return true;
+        }
+        return false;
+    };
+    return isRimNear(RowY(topRow)) && isRimNear(RowY(bottomRow));
+}
+
+bool Smoke::WaitForButton(int x, float topRow, float bottomRow, double seconds)
+{
+    bool wasShown = false;
+    for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+        const bool isShown = HasButtonRims(m_display.Capture(m_window), x, topRow, bottomRow);
+        if (isShown && wasShown)
+            return true;
+        wasShown = isShown;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+bool Smoke::WaitForNoButton(int x, float topRow, float bottomRow, double seconds)
+{
+    for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+        if (!HasButtonRims(m_display.Capture(m_window), x, topRow, bottomRow))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void Smoke::Key(const std::string& keys)
+{
+    Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1");
+    Shell("xdotool key " + keys + " >/dev/null 2>&1");
+}
+
+void Smoke::Type(const std::string& text)
+{
+    Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1");
+    Shell("xdotool type --delay 40 '" + text + "' >/dev/null 2>&1");
+}
+
+int Smoke::CountInOutput(const std::string& text) const
+{
+    const std::string output = m_game->Output();
+    int count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+void Smoke::OpenMainMenu()
+{
+    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-title.\n", 90)) << m_game->Output();
+    const std::string opened = "MAIN MENU!! active: 1\n";
+    const int before = CountInOutput(opened);
+    for (int attempt = 0; attempt < 5 && m_game->IsRunning(); ++attempt) {
+        WaitForButton(kTitleStartX, 12.0f, 14.0f, 5);
+        Click(kTitleStartX, kTitleStartY);
+        for (double end = Now() + 3; Now() < end && CountInOutput(opened) == before;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (CountInOutput(opened) > before)
+            return;
+        // The demo plays: a key brings the title back.
+        Key("x");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    FAIL() << "the main menu did not open\n" << m_game->Output();
+}
+
+void Smoke::ChoosePlayer(const std::string& name)
+{
+    const std::vector<std::string> roster = RosterNames(m_folder.SaveDir());
+    // Play, clicked again while the menu stays: a click that a busy
+    // machine's slow frames let miss.
+    bool isPlayed = false;
+    for (int attempt = 0; attempt < 3 && !isPlayed && m_game->IsRunning(); ++attempt) {
+        EXPECT_TRUE(WaitForButton(kMenuTileX, 4.0f, 6.0f)) << "no Play tile";
+        Click(kMenuTileX, MenuTileY(0));
+        isPlayed = WaitForNoButton(kMenuTileX, 4.0f, 6.0f, 3);
+    }
+    EXPECT_TRUE(isPlayed) << "Play does not leave the main menu";
+    bool isNameEntry = roster.empty();
+    if (!isNameEntry) {
+        const auto found = std::find(roster.begin(), roster.end(), name);
+        const int button = static_cast<int>(found - roster.begin());
+        const float top = 3.0f + 2.3f * float(button);
+        EXPECT_TRUE(WaitForButton(kMenuTileX, top, top + 2.0f)) << "no button for " << name;
+        Click(kMenuTileX, ChooseButtonY(button));
+        isNameEntry = found == roster.end();
+    }
+    if (isNameEntry) {
+        EXPECT_TRUE(WaitForButton(kNameOkX, 14.0f, 15.5f)) << "no name entry";
+        Type(name);
+        Key("Return");
+    }
+}
+
+void Smoke::EnterZoo(const std::string& played, const std::string& name)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
+    ChoosePlayer(name);
     ASSERT_TRUE(m_game->WaitForOutput(played.empty() ? "Playing " : "Playing " + played + ".\n", 90))
         << m_game->Output();
+}
+
+std::vector<std::string> RosterNames(const fs::path& saveDir)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(ReadWhole(saveDir / "playernames.cfg"));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.rfind("//", 0) != 0)
+            lines.push_back(line);
+    }
+    // The version, the count, then the names.
+    std::vector<std::string> names;
+    if (lines.size() < 2)
+        return names;
+    const int count = std::atoi(lines[1].c_str());
+    for (int i = 0; i < count && static_cast<size_t>(2 + i) < lines.size(); ++i)
+        names.push_back(lines[2 + i]);
+    return names;
 }
 
 int CountPixels(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,

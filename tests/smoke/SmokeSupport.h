@@ -99,10 +99,47 @@ protected:
     void SetUp() override;
     void StartGame(std::vector<std::string> extraEnv = {});
 
-    // Brings the started game into the running zoo, as every test of the
-    // zoo reaches it, and waits until the zoo plays the named zoo file (any
-    // zoo for an empty name). A fatal failure when it does not.
-    void EnterZoo(const std::string& played = "level0.tovu2");
+    // Brings the started game into the running zoo as a player does, as
+    // every test of the zoo reaches it: the title's start button, the main
+    // menu's Play, the player named (OpenMainMenu, ChoosePlayer); then waits
+    // until the zoo plays the named zoo file (any zoo for an empty name). A
+    // fatal failure when it does not.
+    void EnterZoo(const std::string& played = "level0.tovu2", const std::string& name = "name1");
+    // Waits for the title once the start-up loading is done, then clicks
+    // its start button until the main menu shows. The attract demo, should
+    // it have taken over after the title's 3 seconds, goes back to the title
+    // on a key, which is sent before the next try. A fatal failure when the
+    // menu does not show.
+    void OpenMainMenu();
+    // On the main menu: Play, then the player's name. With an empty roster
+    // the name is typed into the name entry and Return pressed; otherwise
+    // the choose-player screen's button of the name is clicked, or its
+    // new-name button and then the name typed.
+    void ChoosePlayer(const std::string& name);
+
+    // The mouse moved over the window's pixel and left there until the
+    // window has shown two new frames (a screen finds what is under the
+    // mouse as it draws), then a click of the left button.
+    void Click(int x, int y);
+    // Waits until the window has shown the count of new pictures: the
+    // menus' rising hearts and the zoo's floaters move in every frame. At
+    // most the time.
+    void WaitForFrames(int count, double seconds = 10);
+    // Waits until a button stands at rest from the overlay's row topRow to
+    // bottomRow, as a player waits for the buttons that fly in to come to
+    // rest: the dark rim of the menus' buttons at both rows in the window's
+    // column x, in two pictures a fifth of a second apart. False when none
+    // does within the time.
+    bool WaitForButton(int x, float topRow, float bottomRow, double seconds = 30);
+    // Waits until no such button shows there: the screen has changed.
+    bool WaitForNoButton(int x, float topRow, float bottomRow, double seconds);
+    // Keys as xdotool names them ("Return", "Escape"), to the focused
+    // window.
+    void Key(const std::string& keys);
+    // Letters, digits and spaces typed into the focused window.
+    void Type(const std::string& text);
+    // How often the output holds the text.
+    int CountInOutput(const std::string& text) const;
 
     // Waits for each page of the tutorial box to stand whole, then clicks
     // the box's close button, until the box (and whatever waited behind its
@@ -116,6 +153,46 @@ protected:
     std::unique_ptr<RunningGame> m_game;
     unsigned long m_window = 0;
 };
+
+// The names in the roster file "playernames.cfg" of the save folder, in
+// order; none when there is no file.
+std::vector<std::string> RosterNames(const std::filesystem::path& saveDir);
+
+// Where the front end's buttons stand in the 640 by 480 window, by the
+// overlay's mapping x = 25.75 c + 0.7, y = 25.77 r + 29.2 (the middle of
+// each): the title's start button (rows 12 to 14, columns 8.25 to 16) and
+// exit button (row 1 to 2, column 1 to 2); the main menu's tiles (rows
+// 4 + 2.3 i to 6 + 2.3 i, columns 7 to 18, Play first); the choose-player
+// screen's name buttons (rows 3 + 2.3 j to 5 + 2.3 j, the same columns)
+// and its back button below them (rows 12.2 to 14.2); the load-failed
+// screen's OK (rows 10.6 to 12.2, columns 10 to 14).
+constexpr int kTitleStartX = 313;
+constexpr int kTitleStartY = 364;
+constexpr int kTitleExitX = 39;
+constexpr int kTitleExitY = 68;
+constexpr int kMenuTileX = 322;
+inline int MenuTileY(int item)
+{
+    return static_cast<int>(25.77f * (5.0f + 2.3f * item) + 29.2f + 0.5f);
+}
+inline int ChooseButtonY(int button)
+{
+    return static_cast<int>(25.77f * (4.0f + 2.3f * button) + 29.2f + 0.5f);
+}
+constexpr int kLoadFailedOkX = 310;
+constexpr int kLoadFailedOkY = 323;
+// The name entry's OK button (rows 14 to 15.5, columns 7 to 11.5).
+constexpr int kNameOkX = 239;
+constexpr int kNameOkY = 409;
+
+// The dark rim of the menus' rounded buttons (12, 32, 78).
+bool IsButtonRim(int r, int g, int b);
+// The window's row at the overlay's row.
+int RowY(float row);
+// Whether the picture shows a button's rim at both overlay rows (give or
+// take 4 pixels: a button under the mouse is drawn a little larger) in the
+// window's column x.
+bool HasButtonRims(const SmokeDisplay::Picture& picture, int x, float topRow, float bottomRow);
 
 // The running zoo's 640 by 480 window shows its 3:2 picture, 640 by 427,
 // between black bars of 27 lines above and 26 below.

@@ -663,11 +663,12 @@ TEST_F(Smoke, RunningZooKeepsThePicturesShapeInAWindowOfAnotherShape)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
-// A saved zoo cut short: the player does not face a dark screen. The zoo
-// is kept aside, a new one starts, and the tutorial box says so (the
-// screenshot "pet-main-zoo-kept.png" shows it); the quit saves the new zoo
-// and leaves the kept one.
-TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
+// A saved zoo cut short: the player does not face a dark screen. The start
+// says the zoo could not be loaded and names the file it is kept as (the
+// screenshot "pet-load-failed-kept.png" shows it); the OK goes back to the
+// title, and the same player's next start, chosen from the roster, is a new
+// zoo, which the quit saves beside the kept one.
+TEST_F(Smoke, AZooCutShortIsKeptAsideAndTheNextStartIsANewZoo)
 {
     const std::string shipped = ReadWhole(fs::path(BuildDir()) / "gen/levels/level0.tovu2");
     ASSERT_GT(shipped.size(), 1000u);
@@ -675,14 +676,63 @@ TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
     WriteWhole(m_folder.SaveDir() / "name1.tovu2", cut);
     WriteWhole(m_folder.SaveDir() / "name1-prog.txt", NewPlayerProgress());
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_NO_FATAL_FAILURE(EnterZoo());
-    const std::string output = m_game->Output();
-    EXPECT_TRUE(Contains(output, "Failed to load level.\n")) << output;
+    ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
+    ChoosePlayer("name1");
+    ASSERT_TRUE(m_game->WaitForOutput("Failed to load level.\n", 60)) << m_game->Output();
+    EXPECT_FALSE(Contains(m_game->Output(), "Playing ")) << m_game->Output();
     EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
     EXPECT_EQ(NewPlayerProgress(), ReadWhole(m_folder.SaveDir() / "name1-kept-1-prog.txt"));
+    EXPECT_FALSE(fs::exists(m_folder.SaveDir() / "name1.tovu2"));
     // The save and progress messages reach the log too.
     const std::string log = ReadWhole(m_folder.SaveDir() / "errors.txt");
     EXPECT_TRUE(Contains(log, ": Failed to load level.\n")) << log;
+    EXPECT_TRUE(Contains(log, ": The save of name1 that could not be read is kept as ")) << log;
+
+    // The screen's lines on the kept zoo stand below its words, rows 6.4 to
+    // 9.4 (y 194 to 272), in white letters.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const SmokeDisplay::Picture failed = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/pet-load-failed-kept.png", failed));
+    ASSERT_EQ(failed.width, 640);
+    EXPECT_GT(CountPixels(failed, 100, 194, 540, 272, IsWhite), 300);
+
+    ASSERT_TRUE(WaitForButton(kLoadFailedOkX, 10.6f, 12.2f));
+    Click(kLoadFailedOkX, kLoadFailedOkY);
+    ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
+    EXPECT_EQ(RosterNames(m_folder.SaveDir()), std::vector<std::string>{"name1"});
+    ChoosePlayer("name1");
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 60)) << m_game->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    // The new zoo saved whole, and the kept one as it was.
+    const std::string saved = ReadWhole(m_folder.SaveDir() / "name1.tovu2");
+    EXPECT_EQ(0u, saved.rfind("// File version\n11\n\n", 0)) << saved.substr(0, 64);
+    EXPECT_GE(saved.size(), shipped.size());
+    EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
+// A saved zoo whose progress file is damaged: a new zoo starts, the old
+// zoo and progress are kept aside, and the tutorial box says so (the
+// screenshot "pet-main-zoo-kept.png" shows it); the quit saves the new zoo
+// and leaves the kept one.
+TEST_F(Smoke, ADamagedProgressFileStartsANewZooAndSaysWhereTheOldOneIs)
+{
+    const std::string shipped = ReadWhole(fs::path(BuildDir()) / "gen/levels/level0.tovu2");
+    ASSERT_GT(shipped.size(), 1000u);
+    WriteWhole(m_folder.SaveDir() / "name1.tovu2", shipped);
+    const std::string damaged = "// File version\n1\n\n0\n0\n0\n12\nnot a time\n";
+    WriteWhole(m_folder.SaveDir() / "name1-prog.txt", damaged);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    const std::string output = m_game->Output();
+    EXPECT_TRUE(Contains(output, "Expected to load game progress but failed.\n")) << output;
+    EXPECT_EQ(shipped, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
+    EXPECT_EQ(damaged, ReadWhole(m_folder.SaveDir() / "name1-kept-1-prog.txt"));
+    const std::string log = ReadWhole(m_folder.SaveDir() / "errors.txt");
     EXPECT_TRUE(Contains(log, ": The save of name1 that could not be read is kept as ")) << log;
 
     // The box opens with the zoo's first frames and types its page in.
@@ -719,6 +769,6 @@ TEST_F(Smoke, RunningZooKeepsASavedZooCutShortAsideAndSaysSo)
     const std::string organEnd = "// Collision volume\norgan-coll.leaf\nend\n";
     ASSERT_GT(saved.size(), organEnd.size());
     EXPECT_EQ(organEnd, saved.substr(saved.size() - organEnd.size()));
-    EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
+    EXPECT_EQ(shipped, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
     ExpectNoSanitizerReport(m_game->Output());
 }

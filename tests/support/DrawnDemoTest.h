@@ -268,13 +268,14 @@ protected:
     // off the test's output.
     bool m_isFrameOutputHidden = false;
 
-private:
+    // The engine's time one fixed step on.
     void AdvanceTime()
     {
         m_time += m_frameSeconds;
         Engine()->SetTime(m_time);
     }
 
+private:
     float m_oldGravity = 0;
     bool m_isGravitySet = false;
 };

@@ -449,8 +449,15 @@ std::vector<Placement> operator+(std::vector<Placement> a, const std::vector<Pla
     return a;
 }
 
-// A word of letter files, centred on x = 0, each turned up as the text
-// factory turns its letters.
+// How far behind the title screen's letters the word lies: the title
+// stands the word up with a quarter turn about x, which carries this
+// offset along y away from its camera, far enough for the whole name to fit
+// across the screen with a margin on either side.
+constexpr float kTitleWordDepth = 3.6f;
+
+// The title's word of letter files, centred on x = 0, lying flat as the
+// glyphs are made (the screen that shows it turns it up), kTitleWordDepth
+// behind the origin.
 std::vector<Placement> Word(const std::string& text)
 {
     std::vector<const Glyph*> glyphs;
@@ -468,7 +475,7 @@ std::vector<Placement> Word(const std::string& text)
     for (const Glyph* glyph : glyphs) {
         if (!glyph->rows.empty())
             letters.push_back(
-                {"_" + glyph->fileName + "_.comp", (pen - width / 2.0f) * kPixel, 0, 0, 90, 0, 0});
+                {"_" + glyph->fileName + "_.comp", (pen - width / 2.0f) * kPixel, -kTitleWordDepth, 0, 0, 0, 0});
         pen += GlyphAdvance(*glyph);
     }
     return letters;

@@ -734,6 +734,22 @@ Rgb SoundOffIcon(int x, int y, int w, int h)
     return Mix(colour, Rgb{215, 35, 35}, Coverage(x, y, w, h, InSilenceCross));
 }
 
+// A cross over the middle of the centred square, its arms 0.26 wide.
+bool InExitCross(double u, double v)
+{
+    if (std::fabs(u) > 0.42 || std::fabs(v) > 0.42)
+        return false;
+    return std::fabs(u - v) <= 0.13 || std::fabs(u + v) <= 0.13;
+}
+
+// The title's exit button: a cream cross on a glossy red plate, under the
+// same rounded alpha layer as the sound icons.
+Rgb ExitIcon(int x, int y, int w, int h)
+{
+    const Rgb colour = SoundPlate(x, y, w, h, Rgb{125, 25, 25}, Rgb{210, 65, 50});
+    return Mix(colour, Rgb{250, 245, 232}, Coverage(x, y, w, h, InExitCross));
+}
+
 Rgb RoundIconAlpha(int x, int y, int w, int h)
 {
     return Grey(Coverage(x, y, w, h, [](double u, double v) { return RoundedSquareDistance(u, v, 0.02, 0.28) <= 0; }));
@@ -798,6 +814,7 @@ const TextureRecipe kTextures[] = {
     {"sound.bmp", 64, 64, SoundOnIcon},
     {"no-sound.bmp", 64, 64, SoundOffIcon},
     {"gui-round-1-a.bmp", 64, 64, RoundIconAlpha},
+    {"exit.bmp", 64, 64, ExitIcon},
 };
 
 

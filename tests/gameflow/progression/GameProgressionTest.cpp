@@ -15,6 +15,7 @@
 #include "gameflow/states/EsPetMain.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/gameflow/states/ZooPlayReset.h"
+#include "tests/gameflow/states/ZooStart.h"
 #include "tests/gameflow/tasks/TaskTestWorld.h"
 #include "tests/support/DemoDataSupport.h"
 #include "tests/support/RecordingState.h"
@@ -179,11 +180,13 @@ protected:
 TEST_F(GameProgressionInPlay, TheZooPlayStateUpdatesItEveryFrame)
 {
     bool isLoaded = false;
+    bool isStarted = false;
     Printed([&] {
         isLoaded = m_state->Load();
-        m_engine->ChangeState("pet-main", 1);
+        isStarted = StartNewZoo([] { AdvanceEngineTime(0.03); });
     });
     ASSERT_TRUE(isLoaded);
+    ASSERT_TRUE(isStarted);
     const SharedPtr<Level> level = Singleton<LevelServeOnFly>::Instance()->GetLevel();
     ASSERT_TRUE(level);
     ASSERT_EQ(level->GetRoomId(), 0);
@@ -193,7 +196,7 @@ TEST_F(GameProgressionInPlay, TheZooPlayStateUpdatesItEveryFrame)
     level->AddGameObject(SharedPtr<GameObject>(pet));
     EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumPets(), 0);
     Printed([&] {
-        m_engine->SetTime(0.03);
+        AdvanceEngineTime(0.03);
         m_engine->Update();
     });
     EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumPets(), 5);

@@ -3,6 +3,7 @@
 #include "engine/core/GameConfig.h"
 #include "engine/core/LoadStep.h"
 #include "engine/core/SingleEngine.h"
+#include "gui/screens/EngineStateChoosePlayer.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SceneTestFiles.h"
 #include "tests/support/TestTempDir.h"
@@ -48,8 +49,9 @@ bool FailCharacters(const std::string&)
 const char* const kTimerFile =
     "// File version\n11\n\ntrack.bmp\n0\nfill.bmp\n0\n11.5\n4\n12.5\n20\n11.7\n5\n12.3\n19\n";
 
-// The loading screen made current at once beside a "pet-main" to hand over
-// to, with its gauge file and title picture in a temporary root.
+// The loading screen made current at once beside a "pet-title" to hand
+// over to, with its gauge file and title picture in a temporary root. The
+// player choice's states are empty before and after.
 class EsPetLoadTest : public testing::Test {
 protected:
     void SetUp() override
@@ -62,14 +64,18 @@ protected:
         m_dir.Write("tkn1.bmp", SolidBmp(4, 4, {255, 0, 0}));
         m_engine->SetTextWriter(std::make_unique<RecordingTextWriter>(&m_screen));
         m_engine->RegisterEngineState("pet-load", m_load = new EsPetLoad);
-        m_main = new RecordingState(&m_log, "pet-main");
-        m_engine->RegisterEngineState("pet-main", m_main);
+        EngineStateChoosePlayer::SetBackState("");
+        EngineStateChoosePlayer::SetDoneState("");
+        m_title = new RecordingState(&m_log, "pet-title");
+        m_engine->RegisterEngineState("pet-title", m_title);
         m_engine->ChangeState("pet-load", 1);
         // The change cleared the screen's lines.
         m_screen.clear();
     }
     void TearDown() override
     {
+        EngineStateChoosePlayer::SetBackState("");
+        EngineStateChoosePlayer::SetDoneState("");
         if (m_hooks.Saved().releaseTextures)
             m_hooks.Saved().releaseTextures();
     }
@@ -95,10 +101,10 @@ protected:
     std::vector<std::string> m_log;
     std::vector<std::string> m_screen;
     EsPetLoad* m_load = nullptr;
-    RecordingState* m_main = nullptr;
+    RecordingState* m_title = nullptr;
 };
 
-TEST_F(EsPetLoadTest, RunsEveryLoadStepOnePerFrameThenChangesToPetMain)
+TEST_F(EsPetLoadTest, RunsEveryLoadStepOnePerFrameThenChangesToTheTitle)
 {
     m_engine->RegisterEngineState("a", new RecordingState(&m_log, "a"));
     int frames = 0;
@@ -106,14 +112,33 @@ TEST_F(EsPetLoadTest, RunsEveryLoadStepOnePerFrameThenChangesToPetMain)
     // Three states load in step 3: eleven frames of loading, then the
     // twelfth finds it done.
     EXPECT_EQ(frames, 12);
-    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_main);
-    EXPECT_EQ(printed, "Start-up loading done in 12 steps; on to pet-main.\n");
-    EXPECT_EQ(m_log, (std::vector<std::string>{"a:Load", "pet-main:Load", "pet-main:SetActive(1)", "pet-main:Update"}));
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_title);
+    EXPECT_EQ(printed, "Start-up loading done in 12 steps; on to pet-title.\n");
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"a:Load", "pet-title:Load", "pet-title:SetActive(1)", "pet-title:Update"}));
+}
+
+// Once loading is done the player choice is pointed at the game: its back
+// button leads to the title, and a game whose players all have names
+// starts on the start screen. Not before: the screens are not loaded yet.
+TEST_F(EsPetLoadTest, FinishedLoadingPointsThePlayerChoiceAtTheTitleAndTheStart)
+{
+    Printed([&] {
+        for (int frame = 0; frame < 5; ++frame)
+            m_engine->Draw();
+    });
+    ASSERT_EQ(m_engine->GetCurrentState().GetPtr(), m_load);
+    EXPECT_EQ(EngineStateChoosePlayer::GetBackState(), "");
+    EXPECT_EQ(EngineStateChoosePlayer::GetDoneState(), "");
+    Printed([&] { FramesWhileLoading(100); });
+    ASSERT_EQ(m_engine->GetCurrentState().GetPtr(), m_title);
+    EXPECT_EQ(EngineStateChoosePlayer::GetBackState(), "pet-title");
+    EXPECT_EQ(EngineStateChoosePlayer::GetDoneState(), "pet-start");
 }
 
 TEST_F(EsPetLoadTest, MissingNextStateIsReportedOnceAndTheScreenStays)
 {
-    // A fresh registry without "pet-main".
+    // A fresh registry without "pet-title".
     Singleton<SingleEngine>::Destroy();
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
     SetGameConfigDefaults();
@@ -124,8 +149,8 @@ TEST_F(EsPetLoadTest, MissingNextStateIsReportedOnceAndTheScreenStays)
     int frames = 0;
     const std::string printed = Printed([&] { frames = FramesWhileLoading(30); });
     EXPECT_EQ(frames, 30);
-    EXPECT_EQ(printed, "No engine state called pet-main\n");
-    EXPECT_EQ(std::count(m_screen.begin(), m_screen.end(), "No engine state called pet-main"), 1);
+    EXPECT_EQ(printed, "No engine state called pet-title\n");
+    EXPECT_EQ(std::count(m_screen.begin(), m_screen.end(), "No engine state called pet-title"), 1);
     EXPECT_EQ(engine->GetCurrentState().GetPtr(), m_load);
 }
 

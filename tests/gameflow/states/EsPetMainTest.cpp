@@ -38,6 +38,7 @@
 #include "tests/support/RecordingState.h"
 #include "tests/support/RunningTestSupport.h"
 #include "tests/gameflow/states/ZooPlayReset.h"
+#include "tests/gameflow/states/ZooStart.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
@@ -121,13 +122,28 @@ protected:
         });
     }
 
-    // Loads the state and makes it current, which starts a new game;
-    // what that printed.
+    // Loads the state and starts a new game of player "name1" through the
+    // start screen, which hands over to the state; what that printed.
     std::string LoadAndActivate()
     {
         return Printed([&] {
             EXPECT_TRUE(m_state->Load());
-            m_engine->ChangeState("pet-main", 1);
+            EXPECT_TRUE(StartNewZoo([] { AdvanceEngineTime(1.0 / 32); }));
+        });
+    }
+    // The next run of the program on the same save folder: a new zoo-play
+    // state loaded, and player "name1" chosen again; what that printed.
+    std::string StartNextRun()
+    {
+        m_engine->ClearGameObjects();
+        Singleton<LevelServeOnFly>::Destroy();
+        m_engine->ChangeState("other", 1);
+        EsPetMain* next = new EsPetMain;
+        m_engine->RegisterEngineState("pet-main", next);
+        m_state = next;
+        return Printed([&] {
+            EXPECT_TRUE(next->Load());
+            EXPECT_TRUE(StartNewZoo([] { AdvanceEngineTime(1.0 / 32); }));
         });
     }
 
@@ -626,15 +642,7 @@ TEST_F(EsPetMainTest, QuitSavesTheZooAndTheProgressAndTheZooComesBack)
 
     // The next run plays the saved zoo on, with the same objects where they
     // were and the progress read back.
-    m_engine->ClearGameObjects();
-    Singleton<LevelServeOnFly>::Destroy();
-    EsPetMain* next = new EsPetMain;
-    m_engine->RegisterEngineState("pet-main", next);
-    m_engine->ChangeState("other", 1);
-    std::string printed = Printed([&] {
-        ASSERT_TRUE(next->Load());
-        m_engine->ChangeState("pet-main", 1);
-    });
+    const std::string printed = StartNextRun();
     EXPECT_NE(printed.find("Playing " + zoo + ".\n"), std::string::npos) << printed;
     std::vector<std::string> again;
     for (const auto& entry : m_engine->GetGameObjects()) {
@@ -646,53 +654,6 @@ TEST_F(EsPetMainTest, QuitSavesTheZooAndTheProgressAndTheZooComesBack)
     PetPlayerInfo* infoAgain = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
     ASSERT_NE(infoAgain, nullptr);
     EXPECT_EQ(infoAgain->GetHearts(), 7);
-}
-
-// A saved zoo cut short (a crash, a full disc) does not load whole. It is
-// kept aside with its progress file before anything can be saved over it,
-// a new zoo begins, and the tutorial box tells the player where the old
-// one is; the quit then saves the new zoo beside it.
-TEST_F(EsPetMainTest, AZooThatDoesNotLoadWholeIsKeptAsideAndThePlayerIsTold)
-{
-    LoadAndActivate();
-    PetPlayerInfo* info = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
-    ASSERT_NE(info, nullptr);
-    info->AddToHeartScore(7);
-    Printed([&] { m_state->OnQuit(); });
-    const std::string zoo = info->GetZooFileName();
-    const std::string progress = ReadWhole(info->GetProgressFileName());
-    const std::string whole = ReadWhole(zoo);
-    const std::string cut = whole.substr(0, whole.size() / 2);
-    std::ofstream(zoo, std::ios::binary | std::ios::trunc) << cut;
-
-    m_engine->ClearGameObjects();
-    Singleton<LevelServeOnFly>::Destroy();
-    EsPetMain* next = new EsPetMain;
-    m_engine->RegisterEngineState("pet-main", next);
-    m_engine->ChangeState("other", 1);
-    const std::string printed = Printed([&] {
-        ASSERT_TRUE(next->Load());
-        m_engine->ChangeState("pet-main", 1);
-    });
-    EXPECT_NE(printed.find("Failed to load level.\n"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
-    const std::string dir = m_engine.Dir() + "/Tovu Kolbrin/";
-    EXPECT_EQ(ReadWhole(dir + "name1-kept-1.tovu2"), cut);
-    EXPECT_EQ(ReadWhole(dir + "name1-kept-1-prog.txt"), progress);
-    EXPECT_FALSE(std::filesystem::exists(zoo));
-    ASSERT_TRUE(next->GetLevel());
-    ASSERT_TRUE(m_engine->GetGameObject(1));
-    PetPlayerInfo* fresh = dynamic_cast<PetPlayerInfo*>(m_engine->GetGameState()->GetPlayer(0));
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->GetHearts(), 0);
-    EXPECT_EQ(Singleton<Tutorial>::Instance()->GetShowingText(),
-              "Your zoo could not be loaded, so a new zoo begins. The old one is kept in the save folder as "
-              "name1-kept-1.tovu2.");
-
-    Printed([&] { next->OnQuit(); });
-    EXPECT_EQ(ReadWhole(zoo), ReadWhole(DemoBuildDir() + "/gen/levels/level0.tovu2"));
-    EXPECT_EQ(ReadWhole(dir + "name1-kept-1.tovu2"), cut);
-    EXPECT_EQ(ReadWhole(dir + "name1-kept-1-prog.txt"), progress);
 }
 
 // The shell's message box, as the tests see it.
@@ -758,15 +719,7 @@ TEST_F(EsPetMainTest, APlayedZooComesBackWithItsPetsStatistics)
     lived.AddObjectAffection(5001, 2);
     Printed([&] { m_state->OnQuit(); });
 
-    m_engine->ClearGameObjects();
-    Singleton<LevelServeOnFly>::Destroy();
-    EsPetMain* next = new EsPetMain;
-    m_engine->RegisterEngineState("pet-main", next);
-    m_engine->ChangeState("other", 1);
-    Printed([&] {
-        ASSERT_TRUE(next->Load());
-        m_engine->ChangeState("pet-main", 1);
-    });
+    StartNextRun();
     Pet* again = dynamic_cast<Pet*>(m_engine->GetGameObject(5000).GetPtr());
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(again->GetStats());

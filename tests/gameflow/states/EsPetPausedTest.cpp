@@ -120,8 +120,10 @@ protected:
     {
         bool isStarted = false;
         Printed([&] {
-            isStarted = StartNewZoo();
-            m_engine->ChangeState(kZooPlayStateName, 1);
+            isStarted = StartNewZoo([this] {
+                m_time += 0.04;
+                m_engine->SetTime(m_time);
+            });
         });
         ASSERT_TRUE(isStarted);
         ASSERT_EQ(Current(), kZooPlayStateName);

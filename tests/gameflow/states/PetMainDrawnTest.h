@@ -3,6 +3,7 @@
 #include "engine/core/SingleEngine.h"
 #include "zoo/sky/PetDayNightSky.h"
 #include "gameflow/states/EsPetMain.h"
+#include "tests/gameflow/states/ZooStart.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
 
@@ -14,8 +15,8 @@ namespace Tovu {
 
 // A drawn test of the running zoo over the build's data: after BeginDemo,
 // OpenDemoData and the fonts the test's overlay needs, StartPetMain loads
-// "pet-main" and makes it the current state, which starts the game on
-// "level0.tovu2".
+// "pet-main" and starts a new game of player "name1" on "level0.tovu2"
+// through the start screen, which hands over to "pet-main".
 class PetMainDrawnTest : public DrawnDemoTest {
 protected:
     PetMainDrawnTest(int width, int height, double frameSeconds) : DrawnDemoTest(width, height, frameSeconds) {}
@@ -27,7 +28,7 @@ protected:
         m_engine->RegisterEngineState("pet-main", m_state = new EsPetMain);
         const std::string printed = Printed([&] {
             ASSERT_TRUE(m_state->Load());
-            m_engine->ChangeState("pet-main", 1);
+            ASSERT_TRUE(StartNewZoo([this] { AdvanceTime(); }));
         });
         EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
         ASSERT_NE(m_state->GetLevel(), nullptr);

@@ -126,8 +126,7 @@ protected:
         bool isStarted = false;
         Printed([&] {
             EXPECT_TRUE(m_zoo->Load());
-            isStarted = StartNewZoo();
-            m_engine->ChangeState(kZooPlayStateName, 1);
+            isStarted = StartNewZoo([this] { AdvanceTime(); });
         });
         ASSERT_TRUE(isStarted);
         ASSERT_NE(m_zoo->GetSky(), nullptr);

@@ -12,6 +12,7 @@
 #include "zoo/hud/Tutorial.h"
 #include "zoo/pets/Pet.h"
 #include "zoo/takeables/PetTakeable.h"
+#include "gameflow/online/PetOnline.h"
 #include "gameflow/progression/GameProgression.h"
 #include "tests/support/DemoDataSupport.h"
 
@@ -19,8 +20,9 @@ namespace Tovu {
 
 // What the zoo-play state leaves behind in the singletons, made new for the
 // next test: the level server, the progression, the HUD, the tutorial box,
-// the roster, the camera's shared settings, the activated types and the pet
-// counters; the sky, floaters, flowers and the screen style point into the
+// the roster, the online client (the start screen asks it for a new
+// player's id), the camera's shared settings, the activated types and the
+// pet counters; the sky, floaters, flowers and the screen style point into the
 // scene caches and go before them.
 inline void ResetZooPlay()
 {
@@ -35,6 +37,7 @@ inline void ResetZooPlay()
     Singleton<Hud>::Destroy();
     Singleton<Tutorial>::Destroy();
     Singleton<PlayerNames>::Destroy();
+    Singleton<PetOnline>::Destroy();
     PetTakeable::ClearActivatedTypes();
     Pet::ResetCounters();
 }

@@ -32,6 +32,7 @@
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/takeables/PetTakeable.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/gameflow/states/ZooStart.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
@@ -91,15 +92,16 @@ protected:
         ResetGeneralPetTaskTurn();
     }
 
-    // A new zoo-play state, loaded and made current, as a program start
-    // does; what that printed.
+    // A new zoo-play state loaded, as a program start does, and player
+    // "name1" chosen for a game, which the start screen begins and hands
+    // over to the zoo; what that printed.
     std::string StartProgram()
     {
         m_state = new EsPetMain;
         m_engine->RegisterEngineState("pet-main", m_state);
         return Printed([&] {
             EXPECT_TRUE(m_state->Load());
-            m_engine->ChangeState("pet-main", 1);
+            EXPECT_TRUE(StartNewZoo([this] { AdvanceTime(); }));
         });
     }
 
