@@ -181,9 +181,17 @@ void EsPetDemo::Update()
 
 void EsPetDemo::Draw()
 {
+    // The letterbox's bars: black over the picture above and below the zoo.
+    const PictureRect picture = Engine()->GetPicture();
+    const PictureRect area = Engine()->GetScenePicture();
+    if (area.y > picture.y)
+        TovuGL::ClearRect(picture.x, picture.y, picture.width, area.y - picture.y, 0, 0, 0);
+    const int areaTop = area.y + area.height;
+    const int pictureTop = picture.y + picture.height;
+    if (pictureTop > areaTop)
+        TovuGL::ClearRect(picture.x, areaTop, picture.width, pictureTop - areaTop, 0, 0, 0);
     const float b = GetNightBrightness();
     Engine()->PushColour(b, b, 1, 1);
-    const PictureRect area = Engine()->GetScenePicture();
     for (int i = 0; i < GetNumPlayerScreens(); ++i) {
         const SharedPtr<PlayerScreen> screen = GetPlayerScreen(i);
         if (!screen)

@@ -48,7 +48,8 @@ public:
     // The title picture (with its alpha "tkn1-a.bmp") and the layout; false
     // after "Failed to load title TQ" or "Failed to load demo gui".
     bool Load() override;
-    // The player screens, night-tinted, inside the letterbox.
+    // The letterbox's black bars, then the player screens, night-tinted,
+    // inside it.
     void Draw() override;
     // The zoo's frame without the online client.
     void Update() override;

@@ -246,8 +246,13 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
 
     // No: back to the title, after the fade.
     Click(kNoX, kAnswerY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const SmokeDisplay::Picture title = m_display.Capture(m_window);
+    SmokeDisplay::Picture title;
+    for (double end = Now() + 10; Now() < end && m_game->IsRunning();) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        title = m_display.Capture(m_window);
+        if (CountPixels(title, 28, 57, 51, 80, IsPlateRed) > 150)
+            break;
+    }
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-08-title.png", title));
     EXPECT_GT(CountPixels(title, 28, 57, 51, 80, IsPlateRed), 150);
     // Nothing of the lost zoo was saved over the player's.

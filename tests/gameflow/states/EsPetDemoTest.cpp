@@ -253,6 +253,15 @@ protected:
         Frame();
         Printed([&] { m_engine->OnMouseButton(false, false, false); });
     }
+    // The renderer calls beginning with the text.
+    std::vector<std::string> GlCallsOf(const std::string& start) const
+    {
+        std::vector<std::string> calls;
+        for (const std::string& call : m_gl->Calls())
+            if (call.rfind(start, 0) == 0)
+                calls.push_back(call);
+        return calls;
+    }
     // The viewports the frame's 3-D pass set, in order.
     std::vector<std::string> Viewports() const
     {
@@ -434,7 +443,11 @@ TEST_F(EsPetDemoTest, TheZooIsDrawnInsideTheLetterboxWhileTheDemoPlays)
     m_gl->ClearCalls();
     Frame();
     // The window's 3:2 picture is 640 by 427 from pixel row 26; the zoo
-    // takes its middle three quarters, 320 rows from row 79.
+    // takes its middle three quarters, 320 rows from row 79, between black
+    // bars of 53 and 54 rows.
+    const std::vector<std::string> bars = GlCallsOf("ClearRect(");
+    EXPECT_NE(std::find(bars.begin(), bars.end(), "ClearRect(0,26,640,53,0,0,0)"), bars.end());
+    EXPECT_NE(std::find(bars.begin(), bars.end(), "ClearRect(0,399,640,54,0,0,0)"), bars.end());
     const std::vector<std::string> viewports = Viewports();
     ASSERT_GE(viewports.size(), 3u);
     EXPECT_EQ(viewports[0], "Viewport(0,79,640,320)");
@@ -446,6 +459,8 @@ TEST_F(EsPetDemoTest, TheZooIsDrawnInsideTheLetterboxWhileTheDemoPlays)
     Frame();
     const std::vector<std::string> after = Viewports();
     EXPECT_EQ(std::find(after.begin(), after.end(), "Viewport(0,79,640,320)"), after.end());
+    const std::vector<std::string> noBars = GlCallsOf("ClearRect(");
+    EXPECT_EQ(std::find(noBars.begin(), noBars.end(), "ClearRect(0,26,640,53,0,0,0)"), noBars.end());
 }
 
 TEST_F(EsPetDemoTest, NoFileIsWrittenInTheSaveFolderDuringOrAfterTheDemo)
