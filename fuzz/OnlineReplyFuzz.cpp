@@ -3,8 +3,8 @@
 // result as the client's worker makes it (a reply that is not whole, or
 // whose body is not well-formed XML, is a failed result). The first byte
 // chooses the handler: 0 the zoo list, 1 the player id, 2 the download of a
-// zoo; the rest is the reply. The zoo-list screen is a stand-in that reads
-// every zoo's id and name as the real screen does, and is current; a
+// zoo; the rest is the reply. The zoo-list screen is a recording one that
+// reads every zoo's id and name as the real screen does, and is current; a
 // downloaded zoo is read and built against the data folder of the level
 // fuzzer (rooms "r.room" and "empty.room", a gate, the pencil, a task file)
 // with every type the game registers. Afterwards: an id reply sets player
@@ -35,7 +35,7 @@ namespace {
 
 using namespace Tovu;
 
-class ListStandIn : public EngineState, public ZooListScreen {
+class RecordingZooList : public EngineState, public ZooListScreen {
 public:
     void Draw() override {}
     void SetListResult(const XmlNode& root) override
@@ -51,7 +51,7 @@ private:
     std::string m_labels;
 };
 
-class ZooStandIn : public EngineState {
+class InertZoo : public EngineState {
 public:
     void Draw() override {}
 };
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetGameConfigDefaults();
     RegisterPetGameTypes();
     RegisterTaskTypes();
-    Engine()->RegisterEngineState(kZooListStateName, new ListStandIn);
-    Engine()->RegisterEngineState("pet-main", new ZooStandIn);
+    Engine()->RegisterEngineState(kZooListStateName, new RecordingZooList);
+    Engine()->RegisterEngineState("pet-main", new InertZoo);
     return 0;
 }
 

@@ -9,7 +9,7 @@ namespace Tovu {
 
 // An animated character placed in the scenery as a leaf: it draws and
 // animates its own copy of a character of the character list, while a
-// simple solid (any kind of node) stands in for it in culling, bounds and
+// simple solid (any kind of node) takes its place in culling, bounds and
 // collision. The simple solid belongs to no composite: its own placement is
 // never applied, and every matrix reaches it unchanged.
 //

@@ -13,7 +13,7 @@
 
 namespace Tovu {
 
-// Test stand-ins for what the running-game states call: each writes the
+// Recording probes for what the running-game states call: each writes the
 // calls it receives into a shared log as "<name>:<Call>", so that a test
 // reads them in order among the renderer's calls (a recording renderer's
 // log serves well).

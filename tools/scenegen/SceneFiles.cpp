@@ -66,7 +66,7 @@ bool WriteComposite(const std::string& name, const std::vector<Placement>& child
     SolidComposite composite;
     for (const Placement& child : children) {
         // Only the name and the placement of a child are written, so any
-        // kind of node stands in for it.
+        // kind of node will do for it.
         SharedPtr<SolidComponent> node(new SolidComposite);
         node->SetName(child.file);
         Orientation& o = node->GetOrientation();

@@ -51,7 +51,7 @@ constexpr int kEggTutorialFlag = 8;
 constexpr int kInfoTutorialFlag = 9;
 // What a pet notices in a crowd: a dinosaur notices every pet of the room.
 constexpr size_t kNearbyRoom = 2048;
-// Stand-ins of the pets met at once in a crowd: a wall and a top each.
+// Contact shapes of the pets met at once in a crowd: a wall and a top each.
 constexpr int kContactsHeld = 64;
 // The volumes a pet meets at once: a house and a fence, a graveyard.
 constexpr size_t kVolumesRoom = 256;
@@ -454,8 +454,8 @@ void Pet::RefreshHeights()
         }
     }
     // Other pets move nearly every frame: their polygons, copied, would be
-    // copied again every frame by every pet near them. A stand-in of a wall
-    // and a top takes their place.
+    // copied again every frame by every pet near them. A contact shape of a
+    // wall and a top takes their place.
     const BoundingSphere* body = GetBoundingSphere();
     const float radius = body ? body->GetRadius() : 0;
     for (Pet* pet : meeting.pets) {

@@ -83,7 +83,7 @@ public:
     // within a few hundredths.
     bool GetCollisionBox(BoundingBox& box);
     void RefreshHeights() override;
-    // Room for the pet's stand-ins and the volumes near it as well.
+    // Room for the contact shapes of the pets near it and the volumes as well.
     void ReserveHeights(const Level& level) override;
     void OnHitGround() override;
     // Aims the current behaviour.
@@ -247,7 +247,7 @@ private:
     bool m_isVolumeStale = true;
     // What the pet touches that is not a pet, held for as long as the
     // heights it moves on link their volumes (besides the room's pieces near
-    // it; they hold the stand-ins of the other pets it touches themselves,
+    // it; they hold the contact shapes of the other pets it touches themselves,
     // AddPetContact), so that no volume linked goes before the next
     // gathering. None of these objects holds a pet, so the holds make no
     // ring.

@@ -9,9 +9,9 @@ class HeightWallSet;
 // facing the pet where the other's volume begins on the line between them,
 // as wide as the other from its foot to its top, and, where the pet may
 // come over the other, a floor on its top. The other is taken as round, as
-// wide as the mean of its box's widths; the stand-in is built again each
-// time the heights are gathered, so that it always faces the pet and the
-// pet slides round the other as round a post.
+// wide as the mean of its box's widths; this contact shape is built again
+// each time the heights are gathered, so that it always faces the pet and
+// the pet slides round the other as round a post.
 //
 // x and z are the pet's position and petRadius the radius of the sphere it
 // moves with; box is the other's collision volume's. Nothing is added for

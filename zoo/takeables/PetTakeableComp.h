@@ -57,7 +57,7 @@ public:
     PetRoomIndex::Entry& GetIndexEntry() { return m_indexEntry; }
 
 protected:
-    // The drawn solid stands in for a missing collision solid.
+    // The drawn solid serves as the collision solid when there is none.
     bool HasCollisionSolid() const override { return m_collisionSolid || m_solid; }
 
     SharedPtr<SolidComponent> m_solid;

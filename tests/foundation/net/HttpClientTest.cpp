@@ -31,7 +31,7 @@ std::atomic<int> s_slowLookupsDone{0};
 
 }
 
-// Stands in for the system's look-up for the whole test program: every
+// Replaces the system's look-up for the whole test program: every
 // other name, and every look-up of numeric addresses only, goes to the
 // system's own.
 extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** found)

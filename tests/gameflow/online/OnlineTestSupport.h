@@ -32,8 +32,8 @@ private:
 };
 
 // A fresh engine with the settings' "server" at a zoo test server, player 0
-// "kiwi", the zoo-list screen and a zoo-play stand-in registered, and a new
-// online client that reads those settings; short time-outs.
+// "kiwi", the zoo-list screen and a recording zoo-play state registered, and
+// a new online client that reads those settings; short time-outs.
 class OnlineFixture : public testing::Test {
 protected:
     void SetUp() override

@@ -53,9 +53,9 @@ struct WindowSize {
     int height;
 };
 
-// The screens registered under their names, the states they lead to
-// standing in as recording states, the pet game's look and its hook for
-// the players' files; the roster in the test's save folder.
+// The screens registered under their names, recording states registered
+// under the names of the states they lead to, the pet game's look and its
+// hook for the players' files; the roster in the test's save folder.
 class PlayerScreensDrawn : public DrawnDemoTest, public testing::WithParamInterface<WindowSize> {
 protected:
     PlayerScreensDrawn() : DrawnDemoTest(GetParam().width, GetParam().height, kFrameSeconds) {}
@@ -77,8 +77,8 @@ protected:
         m_engine->SetTime(0.0);
         m_engine->OnMousePos(-100, -100);
         for (const char* name : {"pet-main-menu", "pet-start", "pet-title", "pet-main"}) {
-            m_standIns.push_back(new RecordingState(&m_log, name));
-            m_engine->RegisterEngineState(name, m_standIns.back());
+            m_recordingStates.push_back(new RecordingState(&m_log, name));
+            m_engine->RegisterEngineState(name, m_recordingStates.back());
         }
         m_engine->RegisterEngineState(EngineStateChoosePlayer::kStateName, m_choose = new EngineStateChoosePlayer);
         m_engine->RegisterEngineState(EngineStateGetPlayerName::kStateName, m_getName = new EngineStateGetPlayerName);
@@ -186,14 +186,14 @@ protected:
         return names;
     }
     EngineState* Current() const { return m_engine->GetCurrentState().GetPtr(); }
-    RecordingState* StandIn(int i) const { return m_standIns[size_t(i)]; }
+    RecordingState* Recording(int i) const { return m_recordingStates[size_t(i)]; }
 
     EngineStateChoosePlayer* m_choose = nullptr;   // the screens are owned by the engine
     EngineStateGetPlayerName* m_getName = nullptr;
     EngineStatePlayerMaint* m_maint = nullptr;
     EngineStatePlayerDelete* m_delete = nullptr;
     EngineStatePlayerEdit* m_edit = nullptr;
-    std::vector<RecordingState*> m_standIns;   // pet-main-menu, pet-start, pet-title, pet-main
+    std::vector<RecordingState*> m_recordingStates;   // pet-main-menu, pet-start, pet-title, pet-main
     SharedPtr<SoundPlayer> m_player;
     std::vector<std::string> m_log;
 };
@@ -226,7 +226,7 @@ TEST_P(PlayerScreensDrawn, ChoosePlayerShowsTheRosterAndAClickOnANameStartsTheGa
     EXPECT_GT(headingPixels, 50);
 
     ClickAt(AtCell(6.3f, 12.5f));
-    EXPECT_EQ(Current(), StandIn(1));
+    EXPECT_EQ(Current(), Recording(1));
     EXPECT_EQ(m_engine->GetGameState()->GetPlayer(0)->GetName(), "bob");
 }
 
@@ -261,7 +261,7 @@ TEST_P(PlayerScreensDrawn, GetNameShowsTheTypedNameAndItsOkButtonTakesIt)
     m_engine->ChangeState(EngineStateGetPlayerName::kStateName, 1);
     TypeKeys("Bob");
     ClickAt(AtCell(14.75f, 9.25f));
-    EXPECT_EQ(Current(), StandIn(1));
+    EXPECT_EQ(Current(), Recording(1));
     EXPECT_EQ((std::vector<std::string>{"ann", "bob"}), RosterOnDisk());
 }
 
@@ -297,7 +297,7 @@ TEST_P(PlayerListDrawn, TheListsDeleteButtonAsksAndItsAnswerDeletesThePlayersZoo
     DrawFrame(PictureName("player-delete"));
     // The delete button, rows 5 to 7 at columns 7 to 18.
     ClickAt(AtCell(6.0f, 12.5f));
-    EXPECT_EQ(Current(), StandIn(0));
+    EXPECT_EQ(Current(), Recording(0));
     EXPECT_EQ((std::vector<std::string>{"ann"}), RosterOnDisk());
     EXPECT_FALSE(std::filesystem::exists(bob.GetZooFileName()));
     EXPECT_FALSE(std::filesystem::exists(bob.GetProgressFileName()));
@@ -318,7 +318,7 @@ TEST_P(PlayerListDrawn, TheListsEditButtonOpensTheEditorWhoseOkRenamesThePlayers
     DrawFrame(PictureName("player-edit"));
     // The OK button, rows 12 to 13.5 at columns 7 to 11.5.
     ClickAt(AtCell(12.75f, 9.25f));
-    EXPECT_EQ(Current(), StandIn(0));
+    EXPECT_EQ(Current(), Recording(0));
     EXPECT_EQ((std::vector<std::string>{"anna", "bob"}), RosterOnDisk());
     const PetPlayerInfo anna(0, "anna", false, false);
     EXPECT_TRUE(std::filesystem::exists(anna.GetZooFileName()));
@@ -399,7 +399,7 @@ TEST_P(EngineMenusDrawn, ThePauseMenusDrawnSoundButtonTurnsTheEffectsOffAndResum
     EXPECT_LT(std::abs(int(off[1]) - int(off[0])), 25);
     // Resume, rows 2.3 to 4.3.
     ClickAt(AtCell(3.3f, 12.0f));
-    EXPECT_EQ(Current(), StandIn(3));
+    EXPECT_EQ(Current(), Recording(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Size, EngineMenusDrawn, testing::Values(WindowSize{640, 480}),

@@ -29,7 +29,7 @@ void QuitGame()
 }
 
 // The engine's pause menu over files of the test's own (no game ships
-// them), with "pet-main" standing in as a recording state, a silent sound
+// them), with a recording state registered as "pet-main", a silent sound
 // player at full volume and the settings in the test's save folder.
 class EnginePausedTest : public TextScreenTest {
 protected:

@@ -219,7 +219,7 @@ TEST_F(EngineStateChoosePlayerTest, LoadFailsWithAMessageAtTheFirstMissingFile)
     TestTempDir files;
     FileImplGlue::OpenGlueFile("no-such-archive.glue");
     File::SetRoot(files.Path(), "/");
-    // Pictures the archive gave earlier must not stand in for the missing one.
+    // Pictures the archive gave earlier must not be used in place of the missing one.
     ClearSceneCaches();
     EngineStateChoosePlayer screen;
     std::string printed = Printed([&] { EXPECT_FALSE(screen.Load()); });

@@ -50,9 +50,10 @@ public:
 };
 
 // The player-name screens and the choose-player screen over the build's
-// data, registered under their names with the states they lead to standing
-// in as recording states ("pet-main-menu", the done state "pet-start" and
-// the back state "pet-title"); the roster in the test's save folder.
+// data, registered under their names, with recording states registered
+// under the names of the states they lead to ("pet-main-menu", the done
+// state "pet-start" and the back state "pet-title"); the roster in the
+// test's save folder.
 class PlayerScreenTest : public TextScreenTest {
 protected:
     void SetUp() override

@@ -239,8 +239,8 @@ TEST_F(SolidLeafCharacterMeshDrawing, DrawsWhenTheSimpleSolidIsInView)
         bool isDrawn;
     } kCases[] = {
         {"simple solid in front", -5, true},
-        // The mesh itself would be in view, but its stand-in is behind the
-        // camera.
+        // The mesh itself would be in view, but its simple solid is behind
+        // the camera.
         {"simple solid behind", 20, false},
     };
     for (const auto& c : kCases) {

@@ -130,7 +130,7 @@ TEST_F(PortalTest, APushedBlockChangesRoomListButNotTheCurrentRoom)
 {
     Level* level = LoadLevel();
     ASSERT_TRUE(level);
-    // A free-moving object stands in for the block: it keeps the placement it is given.
+    // A free-moving object plays the block: it keeps the placement it is given.
     CharacterGameObject* block = AddToYard(new CharacterGameObject, 20);
 
     GetPortal()->OnObjectCollision(block);

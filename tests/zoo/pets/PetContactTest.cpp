@@ -209,7 +209,7 @@ TEST_F(PetContactTest, APetAmongPetsKeepsNoPolygonOfTheirs)
     AddPet(5002, -0.95f, 0, 0);
     AddPet(5003, 0, 0, 0.95f);
     middle->RefreshHeights();
-    // The yard's ground (two floors) and what stands in for each neighbour:
+    // The yard's ground (two floors) and each neighbour's contact shape:
     // a wall facing the pet and a top it could come over, where a copy of
     // their cubes would be 12 triangles each.
     EXPECT_EQ(middle->GetHeights()->GetNumHeightPolys(), 2 + 3);

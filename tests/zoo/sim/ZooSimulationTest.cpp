@@ -75,7 +75,7 @@ protected:
         RegisterPetGameTypes();
         PetTakeable::ActivateType(PetFood::kTypeName);
         PetTakeable::ActivateType(Pet::kTypeName);
-        // The test's own keeper stands in for the level's.
+        // The test's own keeper takes the place of the level's.
         Engine()->ClearGameObjects();
         LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
         int result = 2;

@@ -104,8 +104,8 @@ TEST_F(PetWorkersTest, ThePlayerWorkerMakesTheKeeperInTheCurrentRoom)
 
 // ---- "add-task"
 
-// A task stand-in for the worker's tests: its record is one number, which
-// it must find to load.
+// A fake task for the worker's tests: its record is one number, which it
+// must find to load.
 class TestTask : public TestGameObject {
 public:
     TestTask() : TestGameObject(0, "task") {}
