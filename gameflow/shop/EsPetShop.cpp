@@ -155,11 +155,12 @@ bool EsPetShop::Load()
         Engine()->ReportError("Failed to load shop interior");
         return false;
     }
-    const bool isLoaded = LoadLayouts() && LoadCharacters() && LoadItems();
-    // Whatever the file held this time, the selection stays on an item.
-    ClampSelection();
-    RefreshBuyButton();
-    return isLoaded;
+    if (!LoadLayouts() || !LoadCharacters()) {
+        ClampSelection();
+        RefreshBuyButton();
+        return false;
+    }
+    return LoadItemFile();
 }
 
 bool EsPetShop::LoadLayouts()
@@ -208,19 +209,31 @@ bool EsPetShop::LoadCharacters()
     return true;
 }
 
-bool EsPetShop::LoadItems()
+bool EsPetShop::LoadItemFile()
 {
-    m_items.clear();
     File file(true, File::kImplGlue);
     if (!file.OpenRead(kItemFile)) {
+        m_items.clear();
+        ClampSelection();
+        RefreshBuyButton();
         Engine()->ReportError(std::string("Failed to open ") + kItemFile);
         return false;
     }
-    if (!ReadItems(file, m_items)) {
+    if (!LoadItems(file)) {
         Engine()->ReportError(std::string("Failed to load ") + kItemFile);
         return false;
     }
     return true;
+}
+
+bool EsPetShop::LoadItems(File& file)
+{
+    m_items.clear();
+    const bool isRead = ReadItems(file, m_items);
+    // Whatever the file held this time, the selection stays on an item.
+    ClampSelection();
+    RefreshBuyButton();
+    return isRead;
 }
 
 void EsPetShop::ClampSelection()

@@ -140,6 +140,10 @@ public:
     void LeaveShop();
     // The confirmation's yes while buying: BuyItem, "Nice!", the zoo.
     void ConfirmPurchase();
+    // Empties the item list and reads it from the item file open after its
+    // version (ReadItems), then keeps the selection within the items and
+    // refreshes the buy button; false after the file's reports.
+    bool LoadItems(File& file);
 
     // The hearts a purchase of player 0 may spend: the heart score less
     // the costs still pending; 0 without a zoo progress record.
@@ -162,7 +166,8 @@ public:
 private:
     bool LoadLayouts();
     bool LoadCharacters();
-    bool LoadItems();
+    // Opens "pet-shop.txt" and loads the items from it.
+    bool LoadItemFile();
     // Keeps the selected and shown items within the list.
     void ClampSelection();
     void PlaceCamera();
