@@ -233,9 +233,10 @@ int main(int argc, char** argv)
                 Figures figures;
                 for (long i = 0; i < frames; ++i)
                     RunFrame(context, figures);
-                std::printf("steady shop frame, %ld frames: draw %.3f ms, update %.3f ms, %.2f allocations/frame\n",
-                            frames, figures.drawMs / frames, figures.updateMs / frames,
-                            double(figures.allocations) / frames);
+                std::printf(
+                    "steady shop frame, %ld frames: draw %.3f ms, update %.3f ms, %.2f allocations/frame\n",
+                    frames, figures.drawMs / frames, figures.updateMs / frames,
+                    double(figures.allocations) / frames);
                 status = 0;
             } else {
                 std::printf("%s: the shop does not become current\n", kProgram);

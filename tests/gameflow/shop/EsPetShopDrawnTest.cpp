@@ -103,7 +103,8 @@ protected:
         return count;
     }
     // The pixels that differ between two frames within the cells.
-    int ChangedIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, const Cells& cells) const
+    int ChangedIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                  const Cells& cells) const
     {
         int count = 0;
         CountIn(a, cells, [&](const unsigned char* p) {

@@ -106,7 +106,8 @@ TEST_F(EsPetShopItems, AnItemKeepsWhatItsRecordSays)
 
 TEST_F(EsPetShopItems, TextsAreTakenAsWrittenAndANonActivatableItemEndsAtItsFlag)
 {
-    const std::string item = "$$$15\n$$$16\nrock.comp\n2\n0\n0\npet-food\n0\nfruit2.comp\n0\n0\n0\n0\n0\n0\n0\n";
+    const std::string item =
+        "$$$15\n$$$16\nrock.comp\n2\n0\n0\npet-food\n0\nfruit2.comp\n0\n0\n0\n0\n0\n0\n0\n";
     bool isRead = false;
     EXPECT_EQ(Read("2\n" + item + kApple, isRead), "");
     ASSERT_TRUE(isRead);
@@ -150,7 +151,8 @@ TEST_F(EsPetShopItems, EachBadValueIsReportedWithItsMessageAndEndsTheReading)
          "Failed to create level worker for shop item"},
         // The food worker's record stops after its room: the worker says
         // what it missed, the shop what failed.
-        {"Apple\nA red apple\nfruit1.comp\n30\n1\n1\npet-food\n0\n", "Failed to load level worker for shop item"},
+        {"Apple\nA red apple\nfruit1.comp\n30\n1\n1\npet-food\n0\n",
+         "Failed to load level worker for shop item"},
         {"Apple\nA red apple\nfruit1.comp\n30\n1\n1\npet-food\n0\nfruit1.comp\n0\n0\n0\n0\n0\n0\n",
          "Expected 'is activatable' flag"},
         {"Apple\nA red apple\nfruit1.comp\n30\n1\n1\npet-food\n0\nfruit1.comp\n0\n0\n0\n0\n0\n0\n1\n",

@@ -29,8 +29,8 @@ namespace Tovu {
 namespace {
 
 constexpr const char* kWelcome =
-    "Welcome to Velka's Kolbrin shop!@This is the place to buy new stuff for your zoo. You can also sell things "
-    "you don't want!@If you want to sell an item, pick it up and carry it into the shop.";
+    "Welcome to Velka's Kolbrin shop!@This is the place to buy new stuff for your zoo. You can also sell "
+    "things you don't want!@If you want to sell an item, pick it up and carry it into the shop.";
 // The first zoo's rock, west of the paths.
 constexpr int kRockId = 221;
 // The first id of the shop's range.
@@ -352,7 +352,8 @@ TEST_F(EsPetShopTest, TheCameraSoldWhileInUseEndsItsUseFirst)
 TEST_F(EsPetShopTest, TheOrganSoldWhileInUseEndsItsUseFirst)
 {
     EnterAndRead();
-    LoadShopItems(*m_shop, "1\n" + GameObjectItem("Organ", 250, "organ", "-4\n0\n6\n0\n0\n0\norgan-coll.leaf\n"));
+    LoadShopItems(*m_shop,
+                  "1\n" + GameObjectItem("Organ", 250, "organ", "-4\n0\n6\n0\n0\n0\norgan-coll.leaf\n"));
     SetHearts(300);
     ASSERT_NO_FATAL_FAILURE(Buy());
     ArtefactOrgan* organ = dynamic_cast<ArtefactOrgan*>(Keeper()->GetCarried());

@@ -106,9 +106,8 @@ protected:
         m_engine->SetSoundPlayer(m_sounds);
         m_engine->RegisterEngineState(kZooPlayStateName, m_zoo = new EsPetMain);
         bool isStarted = false;
-        const std::string printed = Printed([&] {
-            isStarted = m_zoo->Load() && StartNewZoo([] { AdvanceEngineTime(kFrameSeconds); });
-        });
+        const std::string printed = Printed(
+            [&] { isStarted = m_zoo->Load() && StartNewZoo([] { AdvanceEngineTime(kFrameSeconds); }); });
         ASSERT_TRUE(isStarted) << printed;
         m_engine->RegisterEngineState(EsPetShop::kStateName, m_shop = new EsPetShop);
         bool isLoaded = false;
@@ -157,7 +156,10 @@ protected:
 
     // The keeper walks in through the doorway: the shop is current, as the
     // doorway's fade leaves it. What that printed.
-    std::string EnterShop() { return Printed([&] { m_engine->ChangeState(EsPetShop::kStateName, 1); }); }
+    std::string EnterShop()
+    {
+        return Printed([&] { m_engine->ChangeState(EsPetShop::kStateName, 1); });
+    }
 
     // A player's click on the middle of the named button of the layout:
     // the mouse over it, a frame that sees it there (a note that the frame
