@@ -327,19 +327,21 @@ std::vector<LeafSpec> Leaves()
                  Box(0.21f, 0.33f, 0.84f, 1.29f, -0.12f, 0) + Box(0.39f, 0.51f, 0.84f, 1.14f, -0.12f, 0),
              kCameraMetal)},
 
-        // The shop's interior: a wooden floor, papered walls seen from
-        // inside, a counter and shelves.
-        {"shop-floor.leaf", "wood.bmp", true, true, Tiled(Rect(-6, 6, -8, 3, 0), 2)},
+        // The shop's interior, seen from the customer's side of its counter
+        // (the shop's camera stands at z 7 above the floor): a tiled floor
+        // running under the camera, papered walls seen from inside, the
+        // counter the row of items stands on, and shelves on the back wall.
+        {"shop-floor.leaf", "path.bmp", true, true, Tiled(Rect(-7, 7, -6, 8, 0), 2)},
         {"shop-walls.leaf", "wallpaper.bmp", true, true,
-         Tiled(FacingTowards(Box(-6, 6, 0, 4, -8, 3, kLeft | kRight | kBack), {0, 2, -2}), 2)},
+         Tiled(FacingTowards(Box(-7, 7, 0, 5, -6, 8, kLeft | kRight | kBack), {0, 2, 0}), 2)},
         {"shop-counter.leaf", "wood.bmp", true, true,
-         Tiled(Box(-3, 3, 0, 1.1f, -5, -4.2f, kAllFaces & ~kBottom) +
-                   Box(-3.2f, 3.2f, 1.1f, 1.2f, -5.1f, -4.1f),
+         Tiled(Box(-6, 6, 0, 1.1f, -0.8f, 0.8f, kAllFaces & ~kBottom) +
+                   Box(-6.2f, 6.2f, 1.1f, 1.2f, -0.9f, 0.9f),
                1)},
         {"shop-shelf.leaf", "wood.bmp", true, true,
-         Tiled(Box(-1.5f, -1.4f, 0, 2.6f, -7.9f, -7.3f) + Box(1.4f, 1.5f, 0, 2.6f, -7.9f, -7.3f) +
-                   Box(-1.4f, 1.4f, 0.8f, 0.85f, -7.9f, -7.3f) + Box(-1.4f, 1.4f, 1.6f, 1.65f, -7.9f, -7.3f) +
-                   Box(-1.4f, 1.4f, 2.4f, 2.45f, -7.9f, -7.3f),
+         Tiled(Box(-1.5f, -1.4f, 0, 2.6f, -5.9f, -5.3f) + Box(1.4f, 1.5f, 0, 2.6f, -5.9f, -5.3f) +
+                   Box(-1.4f, 1.4f, 0.8f, 0.85f, -5.9f, -5.3f) + Box(-1.4f, 1.4f, 1.6f, 1.65f, -5.9f, -5.3f) +
+                   Box(-1.4f, 1.4f, 2.4f, 2.45f, -5.9f, -5.3f),
                1)},
 
         // Collision volumes: solid, never drawn.
@@ -503,6 +505,9 @@ struct CompositeSpec {
     std::vector<Placement> children;
 };
 
+// The height of the shop's floor in its interior.
+constexpr float kShopFloor = 1.7f;
+
 std::vector<CompositeSpec> Composites()
 {
     std::vector<CompositeSpec> composites = {
@@ -552,10 +557,28 @@ std::vector<CompositeSpec> Composites()
         {"house-inside-ground.comp", {At("house-inside-ground.leaf")}},
         {"house-inside-upper.comp", {At("house-inside-upper.leaf")}},
         {"doorway.comp", {At("doorway.leaf")}},
+        // The shop's interior: its floor 1.7 above the shop's origin, so
+        // that the counter's top lies just under the row of items (at y 3),
+        // and the shelves either side of Velka stocked with what the shop
+        // sells.
         {"shop-in.comp",
-         {At("shop-floor.leaf", 0, -1.5f, 0), At("shop-walls.leaf", 0, -1.5f, 0),
-          At("shop-counter.leaf", 0, -1.5f, 0), At("shop-shelf.leaf", -3.5f, -1.5f, 0),
-          At("shop-shelf.leaf", 3.5f, -1.5f, 0)}},
+         {At("shop-floor.leaf", 0, kShopFloor, 0), At("shop-walls.leaf", 0, kShopFloor, 0),
+          At("shop-counter.leaf", 0, kShopFloor, 0), At("shop-shelf.leaf", -4, kShopFloor, 0),
+          At("shop-shelf.leaf", 4, kShopFloor, 0),
+          // The goods: fruit on the shelves and a camera, blocks and a rock
+          // on the floor by the walls.
+          At("fruit1.leaf", -4.8f, kShopFloor + 1.65f, -5.6f),
+          At("fruit2.leaf", -4.1f, kShopFloor + 1.65f, -5.6f),
+          At("fruit3.leaf", -3.4f, kShopFloor + 1.65f, -5.6f),
+          At("fruit4.leaf", -4.4f, kShopFloor + 0.85f, -5.6f),
+          At("fruit1.leaf", -3.6f, kShopFloor + 0.85f, -5.6f),
+          At("cam.leaf", 4, kShopFloor + 1.65f, -5.6f),
+          At("fruit3.leaf", 3.6f, kShopFloor + 0.85f, -5.6f),
+          At("fruit2.leaf", 4.4f, kShopFloor + 0.85f, -5.6f),
+          At("block-crate.leaf", -6.3f, kShopFloor, -5.3f),
+          At("block-crate.leaf", -6.3f, kShopFloor + 1, -5.3f),
+          At("block-stone.leaf", -6.3f, kShopFloor, -4.2f),
+          At("rock.leaf", 6.2f, kShopFloor, -4.8f)}},
     };
     for (const Glyph& glyph : Glyphs()) {
         CompositeSpec letter{"_" + glyph.fileName + "_.comp", {}};
