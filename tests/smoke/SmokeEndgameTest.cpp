@@ -211,9 +211,9 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     fs::create_directories(m_folder.SaveDir());
     WriteWhole(m_folder.SaveDir() / "playernames.cfg", "// File version\n11\n\n1\nname1\n0\n");
     WriteWhole(m_folder.SaveDir() / "name1-prog.txt", NewPlayerProgress());
-    WriteWhole(m_folder.SaveDir() / "name1.tovu2", "// File version\n11\n\n4\nadd_room\n1\nzoo0.room\n"
-                                                   "add-pet-player\n1\nkeeper\n" +
-                                                       PetRecord(5000, false, 2, 13) + PetRecord(5001, true, 3.5f, 13));
+    const std::string zoo = "// File version\n11\n\n4\nadd_room\n1\nzoo0.room\nadd-pet-player\n1\nkeeper\n" +
+                            PetRecord(5000, false, 2, 13) + PetRecord(5001, true, 3.5f, 13);
+    WriteWhole(m_folder.SaveDir() / "name1.tovu2", zoo);
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Start-up loading done", 90)) << m_game->Output();
     if (HasFrontEnd())
@@ -255,8 +255,10 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     }
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-08-title.png", title));
     EXPECT_GT(CountPixels(title, 28, 57, 51, 80, IsPlateRed), 150);
-    // Nothing of the lost zoo was saved over the player's.
-    EXPECT_NE(ReadWhole(m_folder.SaveDir() / "name1.tovu2").find("dinosaur"), std::string::npos);
+    // Nothing of the lost zoo was saved over the player's: the file is as
+    // it was written, its rabbit still there. (The lost zoo holds the
+    // dinosaur too, so finding the dinosaur would tell nothing.)
+    EXPECT_EQ(ReadWhole(m_folder.SaveDir() / "name1.tovu2"), zoo);
     ExpectNoSanitizerReport(m_game->Output());
 }
 
