@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace Tovu {
 
@@ -41,6 +44,10 @@ std::string Printable(const std::string& name)
 // A roster holds few names; a note naming more than this is no note of ours.
 constexpr int kMaxPendingNames = 100000;
 
+// Roster files that could not be read are kept as "playernames-kept-<n>.cfg",
+// n from 1 up to this.
+constexpr int kMaxKeptRosters = 99;
+
 PlayerNames::StepObserver s_stepObserver = nullptr;
 
 void Observe(PlayerNames::Step step)
@@ -58,6 +65,48 @@ int ParseId(const std::string& line)
     if (end == text || value < INT_MIN || value > INT_MAX)
         return -1;
     return static_cast<int>(value);
+}
+
+// Whether the roster file is there and holds something, yet gives no count
+// of names to read: damaged (its count line lost, its bytes zeroed by a
+// crash) or no roster at all. It may still hold every player's name, so it
+// must not be written over. A count of none followed by more data is a
+// count line that has lost its number.
+bool IsRosterFileUnreadable(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return false;
+    File file(true, File::kImplPlain);
+    if (!file.OpenRead(path, false, false))
+        return true;
+    int count = 0;
+    if (!file.GetInteger(count) || count < 0)
+        return true;
+    std::string line;
+    return count == 0 && file.GetDataLine(line);
+}
+
+// Moves the roster file that could not be read to the first free kept
+// name; false, after a report, when it could not be moved.
+bool KeepUnreadableRosterFile(const std::string& path)
+{
+    for (int n = 1; n <= kMaxKeptRosters; ++n) {
+        const std::string kept = GetSaveDir() + "playernames-kept-" + ToString(n) + ".cfg";
+        struct stat info;
+        if (stat(kept.c_str(), &info) == 0)
+            continue;
+        if (std::rename(path.c_str(), kept.c_str()) != 0) {
+            ReportError("Couldn't keep the player names file " + path + " that could not be read: " +
+                        std::strerror(errno) + "; the names are not saved.");
+            return false;
+        }
+        ReportError("The player names file " + path + " could not be read; it is kept as " + kept + ".");
+        return true;
+    }
+    ReportError("Couldn't keep the player names file " + path +
+                " that could not be read: no free name; the names are not saved.");
+    return false;
 }
 
 }
@@ -231,6 +280,8 @@ void PlayerNames::FinishPendingChange()
 bool PlayerNames::Save()
 {
     const std::string name = GetFileName();
+    if (IsRosterFileUnreadable(name) && !KeepUnreadableRosterFile(name))
+        return false;
     File file(true, File::kImplPlain);
     if (!file.OpenWrite(name, kRosterVersion, false, false, true)) {
         ReportError("Couldn't open the player names file for saving: " + name);

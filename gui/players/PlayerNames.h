@@ -65,7 +65,9 @@ public:
     // Always true.
     bool Load();
     // Writes the whole file; the old file stays whole until the new one is.
-    // False, after a report, when it could not be written.
+    // A file there that gives no count of names (damaged, or no roster) is
+    // first kept aside as "playernames-kept-<n>.cfg", never written over.
+    // False, after a report, when it could not be written or kept aside.
     bool Save();
 
     int GetNumNames() const { return static_cast<int>(m_entries.size()); }

@@ -7,9 +7,8 @@
 // The pictures go into the build folder as "endgame-<screen>.png".
 //
 // Both go through the front end (the title, the main menu, the player
-// choice and the start screen): the demo's test is skipped by a program
-// that goes straight into the zoo, and the game-over test then stops once
-// the screen's yes found no start screen to go to.
+// choice and the start screen); a program that goes straight into the zoo
+// fails them.
 #include "SmokeSupport.h"
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
@@ -168,8 +167,7 @@ TEST_F(SmokeEndgame, AnIdleTitleTurnsToTheDemoAndAKeyBringsTheTitleBack)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Start-up loading done", 90)) << m_game->Output();
-    if (!HasFrontEnd())
-        GTEST_SKIP() << "the program goes straight into the zoo: no title to leave alone";
+    ASSERT_TRUE(HasFrontEnd()) << m_game->Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveNow("01-title");
 
@@ -211,13 +209,13 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     fs::create_directories(m_folder.SaveDir());
     WriteWhole(m_folder.SaveDir() / "playernames.cfg", "// File version\n11\n\n1\nname1\n0\n");
     WriteWhole(m_folder.SaveDir() / "name1-prog.txt", NewPlayerProgress());
-    WriteWhole(m_folder.SaveDir() / "name1.tovu2", "// File version\n11\n\n4\nadd_room\n1\nzoo0.room\n"
-                                                   "add-pet-player\n1\nkeeper\n" +
-                                                       PetRecord(5000, false, 2, 13) + PetRecord(5001, true, 3.5f, 13));
+    const std::string zoo = "// File version\n11\n\n4\nadd_room\n1\nzoo0.room\nadd-pet-player\n1\nkeeper\n" +
+                            PetRecord(5000, false, 2, 13) + PetRecord(5001, true, 3.5f, 13);
+    WriteWhole(m_folder.SaveDir() / "name1.tovu2", zoo);
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Start-up loading done", 90)) << m_game->Output();
-    if (HasFrontEnd())
-        ASSERT_NO_FATAL_FAILURE(PlayFirstName());
+    ASSERT_TRUE(HasFrontEnd()) << m_game->Output();
+    ASSERT_NO_FATAL_FAILURE(PlayFirstName());
     ASSERT_TRUE(WaitForCount("name1.tovu2.\n", 1, 60)) << m_game->Output();
 
     // The dinosaur eats the rabbit: the game-over screen, with the zoo's
@@ -237,8 +235,6 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     // Yes: the same zoo again, lost again.
     Click(kYesX, kAnswerY);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    if (Contains(m_game->Output(), "No engine state called pet-start"))
-        GTEST_SKIP() << "yes found no start screen to go to";
     ASSERT_TRUE(WaitForCount("name1.tovu2.\n", 2, 60)) << m_game->Output();
     SaveNow("07-played-again");
     ASSERT_TRUE(WaitForCount("Game over.\n", 2, 90)) << m_game->Output();
@@ -255,8 +251,10 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     }
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-08-title.png", title));
     EXPECT_GT(CountPixels(title, 28, 57, 51, 80, IsPlateRed), 150);
-    // Nothing of the lost zoo was saved over the player's.
-    EXPECT_NE(ReadWhole(m_folder.SaveDir() / "name1.tovu2").find("dinosaur"), std::string::npos);
+    // Nothing of the lost zoo was saved over the player's: the file is as
+    // it was written, its rabbit still there. (The lost zoo holds the
+    // dinosaur too, so finding the dinosaur would tell nothing.)
+    EXPECT_EQ(ReadWhole(m_folder.SaveDir() / "name1.tovu2"), zoo);
     ExpectNoSanitizerReport(m_game->Output());
 }
 

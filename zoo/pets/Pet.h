@@ -148,7 +148,8 @@ public:
     static int GetHerbivoreCount() { return s_herbivores; }
     static int GetCarnivoreCount() { return s_carnivores; }
     static int GetEatenByDinosCount() { return s_eatenByDinos; }
-    // A new game: every count back to 0.
+    // A new game: every count back to 0. The pets counted until now are out
+    // of the counts for good, and their going later changes nothing.
     static void ResetCounters();
 
     float GetWalkSpeed();
@@ -220,6 +221,11 @@ private:
     // that one, once, when it is eaten; none for an egg.
     enum class Counted { kNone, kHerbivore, kCarnivore };
     Counted m_counted = Counted::kNone;
+    // The counts' reset the pet was counted after: a pet counted before the
+    // last reset (one of the zoo played before, let go of only once the next
+    // has loaded) is no longer in the counts and takes nothing off them.
+    unsigned m_countedGeneration = 0;
+    static unsigned s_countGeneration;
 
 private:
     // Every behaviour lets go of its target.

@@ -4,6 +4,7 @@
 #include "foundation/files/Localise.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Tovu {
@@ -29,6 +30,19 @@ void PetPlayerNameEditDelete::RenamePlayer(const std::string& oldName, const std
     }
     const std::vector<std::string> from = PlayerFiles(oldName);
     const std::vector<std::string> to = PlayerFiles(newName);
+    // A file of the new name that is there already belongs to a player the
+    // roster no longer holds (a roster file that could not be read was set
+    // aside): a move would put this player's file over it. Then nothing is
+    // moved, so that the files stay in their pairs. A file of the new name
+    // whose old one has gone was moved by an earlier, unfinished rename.
+    for (size_t i = 0; i < from.size(); ++i) {
+        struct stat info;
+        if (stat(from[i].c_str(), &info) == 0 && stat(to[i].c_str(), &info) == 0) {
+            ReportError("Couldn't move the files of " + oldName + " to " + newName + ": " + to[i] +
+                        " is there already; no file of either player is moved.");
+            return;
+        }
+    }
     // A file that is not there (a zoo never saved in binary form) is no
     // reason to leave the others behind.
     for (size_t i = 0; i < from.size(); ++i)

@@ -17,6 +17,7 @@
 #include "zoo/camera/PetCamera.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
+#include "zoo/pets/Pet.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "zoo/takeables/PetTakeable.h"
 #include "gameflow/online/PetOnline.h"
@@ -360,6 +361,46 @@ TEST_F(EsPetStartGameTest, AZooThatFailsPartWayIsKeptAsideAndLeadsToTheLoadFaile
     ASSERT_EQ(Current(), kZooPlayStateName) << printed;
     EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
     EXPECT_EQ(ReadWhole(SaveDir() + "kiwi-kept-1.tovu2"), cut);
+}
+
+// A grown pet's record in room 0 of a saved zoo, as the game saves one: a
+// herbivore of the rabbit's parts, or the dinosaur.
+std::string GrownPetRecord(int id, bool isDinosaur, float x, float z)
+{
+    std::string text = "add-pet\n// Room ID\n0\n// num stages\n2\n// num meshes this stage\n1\n// meshes follow\n";
+    text += isDinosaur ? "kn-egg3\n// num meshes this stage\n1\n// meshes follow\ndinosaur\n"
+                       : "kn-egg1\n// num meshes this stage\n6\n// meshes follow\nrabbit-arms-1\nrabbit-body-1\n"
+                         "rabbit-ears-1\nrabbit-head-1\nrabbit-legs-1\nrabbit-tail-1\n";
+    text += "// current stage\n1\n// carnivore\n" + std::string(isDinosaur ? "1" : "0") +
+            "\n// size\n1.000000\n// Pet stats\n0\n0\n0\n0\n0\n0\n0\n" + std::to_string(id) +
+            "\n1\n// Translation x, y, z\n" + std::to_string(x) + "\n0\n" + std::to_string(z) +
+            "\n// Rotation x, y, z\n0\n0\n0\n0\n// Tasklist: size, filenames\n0\n0\n0\n";
+    return text;
+}
+
+// The zoo's counts of grown pets (which tell when the last one has been
+// eaten) are those of the zoo being played: a start after another game
+// counts the pets of its own zoo, and letting go of the zoo played before
+// takes nothing off them.
+TEST_F(EsPetStartGameTest, EachStartCountsTheGrownPetsOfItsOwnZooAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayAndSave("kiwi"));
+    // Two rabbits and a dinosaur, well apart.
+    WriteWhole(SaveDir() + "kiwi.tovu2", "// File version\n11\n\n5\nadd_room\n1\nzoo0.room\nadd-pet-player\n1\n"
+                                         "keeper\n" +
+                                             GrownPetRecord(5000, false, 2, 13) + GrownPetRecord(5001, false, 4, 13) +
+                                             GrownPetRecord(5002, true, -8, -8));
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        Start("kiwi");
+        const std::string printed = FramesWhileStarting();
+        ASSERT_EQ(Current(), kZooPlayStateName) << printed;
+        EXPECT_FALSE(m_start->IsNewGame());
+        EXPECT_EQ(Pet::GetHerbivoreCount(), 2);
+        EXPECT_EQ(Pet::GetCarnivoreCount(), 1);
+        // Left for the title without saving, as a lost zoo is.
+        Printed([&] { m_engine->ChangeState("pet-title", 1); });
+    }
 }
 
 // Each start seeds the level's random numbers from the player's name, so

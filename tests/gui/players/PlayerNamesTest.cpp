@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,48 @@ TEST(PlayerNames, FailedSaveIsReportedAndKeepsTheOldFile)
               output.find("Couldn't open the player names file for saving: " + files.Path()))
         << output;
     std::filesystem::create_directories(folder);
+}
+
+// A roster file that is there but gives no names to read (its count line
+// lost or garbled, its bytes zeroed by a crash) may still hold every name:
+// the first save keeps it aside whole instead of writing over it. An empty
+// file, or one holding an empty roster, has nothing to keep.
+TEST(PlayerNames, AnUnreadableRosterFileIsKeptAsideBeforeTheFirstSave)
+{
+    const struct {
+        std::string text;
+        bool isKept;
+    } kCases[] = {
+        {"// File version\n11\n\nann\nbob\n7\n-1\n", true},
+        {std::string(40, '\0'), true},
+        {"// File version\n11\n\n-2\nann\nbob\n", true},
+        {"// File version\n11\n\n0\n", false},
+        {"", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        RosterFiles files;
+        files.Write(c.text);
+        PlayerNames roster;
+        Captured([&] { EXPECT_TRUE(roster.Load()); });
+        EXPECT_EQ(0, roster.GetNumNames());
+        ASSERT_TRUE(roster.AddName("kiwi"));
+        const std::string output = Captured([&] { EXPECT_TRUE(roster.Save()); });
+        EXPECT_EQ("// File version\n11\n\n1\nkiwi\n-1\n", files.Read());
+        const std::string kept = GetSaveDir() + "playernames-kept-1.cfg";
+        EXPECT_EQ(c.isKept, std::filesystem::exists(kept));
+        if (!c.isKept)
+            continue;
+        std::ifstream in(kept, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_EQ(c.text, bytes.str());
+        EXPECT_NE(std::string::npos, output.find("could not be read; it is kept as " + kept)) << output;
+        // A second unreadable file goes beside the first.
+        files.Write(c.text);
+        Captured([&] { EXPECT_TRUE(roster.Save()); });
+        EXPECT_TRUE(std::filesystem::exists(GetSaveDir() + "playernames-kept-2.cfg"));
+    }
 }
 
 TEST(PlayerNames, RenameDropsTheIdAndCallsTheHookAfterTheSave)

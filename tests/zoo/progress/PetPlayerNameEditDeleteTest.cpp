@@ -116,6 +116,26 @@ TEST(PetPlayerNameEditDelete, RenameWithoutABinaryFormStillMovesTheOthers)
               files.SaveFolderNames());
 }
 
+// The new name's files may be there already: a player whom a roster file
+// that could not be read took out of the roster keeps his files. A rename
+// onto them would put the renamed player's zoo over his: nothing is moved,
+// and the program says why.
+TEST(PetPlayerNameEditDelete, RenameOntoFilesThatAreThereMovesNothingAndSaysSo)
+{
+    ZooSaveFiles files;
+    WritePlayerFiles(files, "ann", true);
+    WritePlayerFiles(files, "bob", false);
+    PetPlayerNameEditDelete hook;
+    const std::string output = Captured([&] { hook.RenamePlayer("ann", "bob"); });
+    EXPECT_EQ("bob zoo", files.ReadSave("bob.tovu2"));
+    EXPECT_EQ("bob progress", files.ReadSave("bob-prog.txt"));
+    EXPECT_FALSE(files.HasSave("bob.tovu2b"));
+    EXPECT_EQ("ann zoo", files.ReadSave("ann.tovu2"));
+    EXPECT_EQ("ann binary zoo", files.ReadSave("ann.tovu2b"));
+    EXPECT_EQ("ann progress", files.ReadSave("ann-prog.txt"));
+    EXPECT_NE(std::string::npos, output.find("Couldn't move the files of ann to bob")) << output;
+}
+
 // Through the roster: its hook moves or removes the files only after the
 // roster file was written.
 TEST(PetPlayerNameEditDelete, NoFileMovesWhenTheRosterSaveFails)
