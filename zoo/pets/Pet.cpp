@@ -127,6 +127,7 @@ std::string EatenText(int herbivoresLeft, int eaterCount, int allCount, bool* is
 }
 
 int Pet::s_herbivores = 0;
+std::vector<SharedPtr<Pet>> Pet::s_fleeList;
 int Pet::s_carnivores = 0;
 int Pet::s_eatenByDinos = 0;
 
@@ -975,14 +976,26 @@ void Pet::MakeHerbivoresFlee(GameObject* object)
     Level* level = GetLevel();
     if (!level)
         return;
-    std::vector<SharedPtr<GameObject>> objects;
-    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId()))
-        objects.push_back(entry.second);
-    for (const SharedPtr<GameObject>& entry : objects) {
-        Pet* pet = dynamic_cast<Pet*>(entry.GetPtr());
-        if (pet && pet->GetStage() > 0 && !pet->IsCarnivore())
-            pet->SwitchBehaviour("ai-flee2", object);
+    // The room's pets, held and in id order, gathered before any is told:
+    // a switch may take an object out of the room. Only pets are told, so
+    // only pets are held. Whether a pet flees is asked as its turn comes,
+    // after those before it have switched. The list is borrowed from
+    // s_fleeList and keeps its room; a call from inside a switch starts its
+    // own.
+    std::vector<SharedPtr<Pet>> pets;
+    pets.swap(s_fleeList);
+    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId())) {
+        if (Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr()))
+            pets.emplace_back(pet);
     }
+    const std::string name = "ai-flee2";
+    for (const SharedPtr<Pet>& pet : pets) {
+        if (pet->GetStage() > 0 && !pet->IsCarnivore())
+            pet->SwitchBehaviour(name, object);
+    }
+    pets.clear();
+    if (pets.capacity() > s_fleeList.capacity())
+        pets.swap(s_fleeList);
 }
 
 Veg::Veg()

@@ -258,6 +258,8 @@ private:
     const Room* m_reservedRoom = nullptr;
 
     static int s_herbivores;
+    // The pets MakeHerbivoresFlee tells, kept for its room.
+    static std::vector<SharedPtr<Pet>> s_fleeList;
     static int s_carnivores;
     static int s_eatenByDinos;
 };
