@@ -145,6 +145,7 @@ Pet::Pet()
     m_behaviours["turn"] = SharedPtr<Behaviour>(new PetAiTurn);
     m_behaviours["ai-follow2"] = SharedPtr<Behaviour>(new PetAiFollow2);
     m_behaviours["ai-flee2"] = SharedPtr<Behaviour>(new PetAiFlee2);
+    m_fleeBehaviour = m_behaviours["ai-flee2"].GetPtr();
     m_behaviours["ai-forage2"] = SharedPtr<Behaviour>(new PetAiForage2);
     m_behaviours["dino-follow"] = SharedPtr<Behaviour>(new PetAiDinoFollow);
     // Room for what a pet notices in a lively zoo, so that noticing does
@@ -688,7 +689,11 @@ void Pet::SwitchBehaviour(const std::string& name, GameObject* target)
     const auto found = m_behaviours.find(name);
     if (found == m_behaviours.end())
         return;
-    Behaviour* behaviour = found->second.GetPtr();
+    SwitchBehaviourTo(found->second.GetPtr(), target);
+}
+
+void Pet::SwitchBehaviourTo(Behaviour* behaviour, GameObject* target)
+{
     behaviour->SetTarget(SharedPtr<GameObject>(target));
     // The behaviour left lets go of its target (after the new one holds
     // its own): two pets aiming at each other must not keep each other
@@ -988,10 +993,9 @@ void Pet::MakeHerbivoresFlee(GameObject* object)
         if (Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr()))
             pets.emplace_back(pet);
     }
-    const std::string name = "ai-flee2";
     for (const SharedPtr<Pet>& pet : pets) {
         if (pet->GetStage() > 0 && !pet->IsCarnivore())
-            pet->SwitchBehaviour(name, object);
+            pet->SwitchBehaviourTo(pet->m_fleeBehaviour, object);
     }
     pets.clear();
     if (pets.capacity() > s_fleeList.capacity())
