@@ -6,6 +6,7 @@
 // looking at the whole room).
 //
 // Usage: zoo_update_bench LEVEL N FRAMES [DATA] [--grown-ground] [--trace-allocations]
+//                         [--dump-positions FILE]
 //   LEVEL is a level-factory file of the data ("level0.tovu2"), N the
 //   number of pets added (1 to 5000), FRAMES the number measured (1 to
 //   100000). DATA is a data.glue archive or a folder of the plain data
@@ -17,6 +18,10 @@
 //   scenery, fences and all, without its trees.
 //   --trace-allocations prints a backtrace of every heap allocation of the
 //   first frame measured that makes any (on standard error).
+//   --dump-positions writes every object of the room after the last frame
+//   to FILE, one a line in ascending id order: its id, type, state,
+//   position and heading, exact to the last bit of each float, so that two
+//   builds run with the same arguments can be compared with diff.
 //
 // One pet in ten is a dinosaur (size 1); the others are herbivores of the
 // four species, sizes 0.5 to 1.2, each wanting one of the four fruits, so
@@ -361,6 +366,30 @@ int LivePets()
     return count;
 }
 
+// The room's objects as they stand, one a line (see the usage above).
+bool DumpPositions(const std::string& path, Level& level)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::printf("%s: %s cannot be written\n", kProgram, path.c_str());
+        return false;
+    }
+    for (const auto& entry :
+         Singleton<SingleEngine>::Instance()->GetGameObjectsInRoom(level.GetId(), level.GetRoomId())) {
+        GameObject* object = entry.second.GetPtr();
+        const VertexBase at = object->GetPosition();
+        const Orientation* orientation = object->GetOrientation();
+        const float heading = orientation ? orientation->GetYRot() : 0.0f;
+        std::fprintf(file, "%d %s %d %a %a %a %a\n", entry.first, object->GetTypeName(), object->GetState(),
+                     static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
+                     static_cast<double>(heading));
+    }
+    const bool isWritten = std::fclose(file) == 0;
+    if (!isWritten)
+        std::printf("%s: %s was not written whole\n", kProgram, path.c_str());
+    return isWritten;
+}
+
 // A whole number within [low, high]; -1 for anything else.
 int Number(const char* text, int low, int high)
 {
@@ -377,7 +406,8 @@ std::string DefaultData(const char* program)
     return folder + "/../data.glue";
 }
 
-int Run(const std::string& data, const std::string& levelName, int count, int frames, bool isGrown, bool isTracing)
+int Run(const std::string& data, const std::string& levelName, int count, int frames, bool isGrown, bool isTracing,
+        const std::string& dumpPath)
 {
     SetGameConfigDefaults();
     TovuGL::SetImpl(SharedPtr<TovuGLImpl>(new NullGL));
@@ -464,6 +494,8 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
     std::printf("  steady frames: %d of %d, %ld allocations in them; pets alive at the end: %d\n", steadyFrames,
                 frames, steadyAllocations, LivePets());
     std::printf("  thread cpu time %.4f ms/frame\n", cpuSeconds * 1000 / frames);
+    if (!dumpPath.empty() && !DumpPositions(dumpPath, *level))
+        return 1;
     return 0;
 }
 
@@ -473,6 +505,11 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
 int main(int argc, char** argv)
 {
     using namespace Tovu;
+    std::string dumpPath;
+    if (argc > 5 && std::string(argv[argc - 2]) == "--dump-positions") {
+        dumpPath = argv[argc - 1];
+        argc -= 2;
+    }
     bool isTracing = false;
     if (argc > 4 && std::string(argv[argc - 1]) == "--trace-allocations") {
         isTracing = true;
@@ -484,7 +521,8 @@ int main(int argc, char** argv)
         --argc;
     }
     if (argc < 4 || argc > 5) {
-        std::printf("usage: %s LEVEL N FRAMES [DATA] [--grown-ground] [--trace-allocations]\n", kProgram);
+        std::printf("usage: %s LEVEL N FRAMES [DATA] [--grown-ground] [--trace-allocations] [--dump-positions FILE]\n",
+                    kProgram);
         return 2;
     }
     const int count = Number(argv[2], 1, 5000);
@@ -495,7 +533,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string data = argc == 5 ? argv[4] : DefaultData(argv[0]);
-    const int status = Run(data, argv[1], count, frames, isGrown, isTracing);
+    const int status = Run(data, argv[1], count, frames, isGrown, isTracing, dumpPath);
     Singleton<SingleEngine>::Instance()->ClearGameObjects();
     Singleton<LevelServeOnFly>::Destroy();
     Singleton<SingleCharacterManager>::Instance()->Clear();

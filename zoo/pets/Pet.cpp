@@ -127,6 +127,7 @@ std::string EatenText(int herbivoresLeft, int eaterCount, int allCount, bool* is
 }
 
 int Pet::s_herbivores = 0;
+std::vector<SharedPtr<Pet>> Pet::s_fleeList;
 int Pet::s_carnivores = 0;
 int Pet::s_eatenByDinos = 0;
 unsigned Pet::s_countGeneration = 0;
@@ -145,6 +146,7 @@ Pet::Pet()
     m_behaviours["turn"] = SharedPtr<Behaviour>(new PetAiTurn);
     m_behaviours["ai-follow2"] = SharedPtr<Behaviour>(new PetAiFollow2);
     m_behaviours["ai-flee2"] = SharedPtr<Behaviour>(new PetAiFlee2);
+    m_fleeBehaviour = m_behaviours["ai-flee2"].GetPtr();
     m_behaviours["ai-forage2"] = SharedPtr<Behaviour>(new PetAiForage2);
     m_behaviours["dino-follow"] = SharedPtr<Behaviour>(new PetAiDinoFollow);
     // Room for what a pet notices in a lively zoo, so that noticing does
@@ -691,7 +693,11 @@ void Pet::SwitchBehaviour(const std::string& name, GameObject* target)
     const auto found = m_behaviours.find(name);
     if (found == m_behaviours.end())
         return;
-    Behaviour* behaviour = found->second.GetPtr();
+    SwitchBehaviourTo(found->second.GetPtr(), target);
+}
+
+void Pet::SwitchBehaviourTo(Behaviour* behaviour, GameObject* target)
+{
     behaviour->SetTarget(SharedPtr<GameObject>(target));
     // The behaviour left lets go of its target (after the new one holds
     // its own): two pets aiming at each other must not keep each other
@@ -980,14 +986,25 @@ void Pet::MakeHerbivoresFlee(GameObject* object)
     Level* level = GetLevel();
     if (!level)
         return;
-    std::vector<SharedPtr<GameObject>> objects;
-    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId()))
-        objects.push_back(entry.second);
-    for (const SharedPtr<GameObject>& entry : objects) {
-        Pet* pet = dynamic_cast<Pet*>(entry.GetPtr());
-        if (pet && pet->GetStage() > 0 && !pet->IsCarnivore())
-            pet->SwitchBehaviour("ai-flee2", object);
+    // The room's pets, held and in id order, gathered before any is told:
+    // a switch may take an object out of the room. Only pets are told, so
+    // only pets are held. Whether a pet flees is asked as its turn comes,
+    // after those before it have switched. The list is borrowed from
+    // s_fleeList and keeps its room; a call from inside a switch starts its
+    // own.
+    std::vector<SharedPtr<Pet>> pets;
+    pets.swap(s_fleeList);
+    for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId())) {
+        if (Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr()))
+            pets.emplace_back(pet);
     }
+    for (const SharedPtr<Pet>& pet : pets) {
+        if (pet->GetStage() > 0 && !pet->IsCarnivore())
+            pet->SwitchBehaviourTo(pet->m_fleeBehaviour, object);
+    }
+    pets.clear();
+    if (pets.capacity() > s_fleeList.capacity())
+        pets.swap(s_fleeList);
 }
 
 Veg::Veg()

@@ -195,6 +195,10 @@ protected:
     int m_stage = 0;
     float m_timeAtStage = 0;
     std::map<std::string, SharedPtr<Behaviour>> m_behaviours;
+    // The behaviour of m_behaviours every herbivore of the room switches to
+    // when a pet is eaten, found without a search of the map: in a crowd
+    // the search misses the cache at every node, for every herbivore.
+    Behaviour* m_fleeBehaviour = nullptr;
     bool m_isDecisionPending = false;
     HeadingInterpolator m_headingInterpolator;
     // Ids of the objects noticed, ascending; a vector, so that noticing
@@ -228,6 +232,8 @@ private:
     static unsigned s_countGeneration;
 
 private:
+    // SwitchBehaviour once the behaviour is found, one of m_behaviours.
+    void SwitchBehaviourTo(Behaviour* behaviour, GameObject* target);
     // Every behaviour lets go of its target.
     void LetGoOfTargets();
     // Off the herbivore or carnivore count, once.
@@ -264,6 +270,8 @@ private:
     const Room* m_reservedRoom = nullptr;
 
     static int s_herbivores;
+    // The pets MakeHerbivoresFlee tells, kept for its room.
+    static std::vector<SharedPtr<Pet>> s_fleeList;
     static int s_carnivores;
     static int s_eatenByDinos;
 };

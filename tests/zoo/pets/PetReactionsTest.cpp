@@ -142,6 +142,39 @@ TEST_F(PetReactionsTest, ADinosaursMealSendsTheHatchedHerbivoresOfItsRoomFleeing
     EXPECT_TRUE(dino->IsEating());
 }
 
+// Each meal tells the herbivores that are in the room at that time, from
+// afresh: one hatched between two meals flees too, one gone from the room
+// stays as it was, and all flee from the latest eater.
+TEST_F(PetReactionsTest, EachMealSendsTheHerbivoresOfTheRoomAtThatTimeFleeingFromItsEater)
+{
+    Pet* firstDino = AddPet(kPetId, 0, 0, true);
+    Pet* firstPrey = AddPet(kPetId + 1, 0, 1.5f);
+    Pet* secondDino = AddPet(kPetId + 2, 10, 0, true);
+    Pet* secondPrey = AddPet(kPetId + 3, 10, 1.5f);
+    Pet* stays = AddPet(kPetId + 4, 3, 0);
+    Pet* leaves = AddPet(kPetId + 5, -3, 0);
+    Pet* late = AddPet(kPetId + 6, 5, 5, false, false);
+
+    Switch(firstDino, "pet-ai-eat", firstPrey);
+    ASSERT_EQ(firstPrey->GetEatenBy().GetPtr(), firstDino);
+    EXPECT_EQ(TargetOf(leaves), firstDino);
+    EXPECT_EQ(Current(late), "pet-ai-egg");
+
+    m_world.Engine()->SetGameObjectRoom(kPetId + 5, 1);
+    Printed([&] { late->SetStage(1); });
+    Switch(late, "pet-ai-decide", nullptr);
+    Switch(secondDino, "pet-ai-eat", secondPrey);
+    ASSERT_EQ(secondPrey->GetEatenBy().GetPtr(), secondDino);
+
+    for (Pet* herbivore : {stays, late}) {
+        SCOPED_TRACE(herbivore->GetId());
+        EXPECT_EQ(Current(herbivore), "ai-flee2");
+        EXPECT_EQ(TargetOf(herbivore), secondDino);
+    }
+    EXPECT_EQ(Current(leaves), "ai-flee2");
+    EXPECT_EQ(TargetOf(leaves), firstDino);
+}
+
 // Food placed or a gate changed in the room: the pet's current behaviour
 // says whether it would rather go there. A carnivore cares nothing for food.
 TEST_F(PetReactionsTest, FoodPlacedOrAGateChangedIsFollowedWhenTheCurrentBehaviourWouldRatherHaveIt)
