@@ -129,6 +129,7 @@ std::string EatenText(int herbivoresLeft, int eaterCount, int allCount, bool* is
 int Pet::s_herbivores = 0;
 int Pet::s_carnivores = 0;
 int Pet::s_eatenByDinos = 0;
+int Pet::s_countedGame = 0;
 
 Pet::Pet()
 {
@@ -301,9 +302,10 @@ void Pet::OnLevelGone()
 
 void Pet::LeaveCount()
 {
-    if (m_counted == Counted::kCarnivore)
+    const bool isInCounts = m_countedGame == s_countedGame;
+    if (m_counted == Counted::kCarnivore && isInCounts)
         --s_carnivores;
-    else if (m_counted == Counted::kHerbivore)
+    else if (m_counted == Counted::kHerbivore && isInCounts)
         --s_herbivores;
     m_counted = Counted::kNone;
 }
@@ -666,6 +668,7 @@ void Pet::ResetCounters()
     s_herbivores = 0;
     s_carnivores = 0;
     s_eatenByDinos = 0;
+    ++s_countedGame;
 }
 
 float Pet::GetWalkSpeed()
@@ -845,6 +848,7 @@ bool Pet::SetStage(int stage)
         // Counted once, on the first stage past the egg.
         if (m_counted == Counted::kNone) {
             m_counted = m_isCarnivore ? Counted::kCarnivore : Counted::kHerbivore;
+            m_countedGame = s_countedGame;
             if (m_isCarnivore)
                 ++s_carnivores;
             else

@@ -217,9 +217,12 @@ protected:
 
 private:
     // Which class-wide count the pet raised on hatching, so that it lowers
-    // that one, once, when it is eaten; none for an egg.
+    // that one, once, when it is eaten or its level goes; none for an egg.
+    // Only while the counts are those it was counted in: a new game's
+    // reset has already taken it off.
     enum class Counted { kNone, kHerbivore, kCarnivore };
     Counted m_counted = Counted::kNone;
+    int m_countedGame = 0;
 
 private:
     // Every behaviour lets go of its target.
@@ -260,6 +263,8 @@ private:
     static int s_herbivores;
     static int s_carnivores;
     static int s_eatenByDinos;
+    // Raised by every reset of the counts.
+    static int s_countedGame;
 };
 
 // A herbivore, the dinosaurs' prey.
