@@ -2,11 +2,11 @@
 // test's own on the loopback address that the settings' "server" names:
 // the main menu's fifth item lists the five published zoos on two pages,
 // one is chosen, downloaded and played as a visit, and left through the
-// pause menu with the player's own save untouched; the pause menu's fifth
-// item puts the player's zoo and picture online and comes back to the
-// pause menu; a damaged zoo from the server shows the load-failed screen,
-// whose OK goes to the title. The pictures go into the build folder as
-// "online-<screen>.png".
+// pause menu with the player's own save untouched, whose zoo then plays
+// again; the pause menu's fifth item puts the player's zoo and picture
+// online and comes back to the pause menu; a damaged zoo from the server
+// shows the load-failed screen, whose OK goes to the title. The pictures
+// go into the build folder as "online-<screen>.png".
 #include "SmokeSupport.h"
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
@@ -39,7 +39,8 @@ constexpr int kBackX = 232;
 constexpr int kMoreFirstX = 52;
 constexpr int kMoreSecondX = 567;
 constexpr int kPageButtonsY = 364;
-// The upload screen's message, centred on row 10.
+// The upload screen's message, centred on row 10: its letters, white (the
+// rising hearts behind them are as bright, but blue).
 constexpr int kMessageTop = 270;
 constexpr int kMessageBottom = 305;
 
@@ -224,8 +225,14 @@ TEST_F(SmokeOnline, TheZooListShowsTwoPagesAndAVisitedZooPlaysAndIsLeftWithoutTo
     EXPECT_FALSE(fs::exists(m_folder.SaveDir() / "game over.tovu2"));
     EXPECT_FALSE(fs::exists(m_folder.SaveDir() / "game over-prog.txt"));
     EXPECT_EQ(0, CountTask(10)) << ServerLog();
+
+    // The player's own zoo plays again from the title, as it was left.
+    ASSERT_NO_FATAL_FAILURE(EnterZoo((m_folder.SaveDir() / "name1.tovu2").string()));
+    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+    const SmokeDisplay::Picture own = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-07-own-zoo-again.png", own));
+    EXPECT_GT(FindKeeper(own).count, 20) << m_game->Output();
     ASSERT_NO_FATAL_FAILURE(Close());
-    EXPECT_EQ(OwnFiles(), m_ownFiles);
 }
 
 TEST_F(SmokeOnline, ThePauseMenuPutsThePlayersZooAndPictureOnlineAndComesBackToIt)
@@ -250,16 +257,16 @@ TEST_F(SmokeOnline, ThePauseMenuPutsThePlayersZooAndPictureOnlineAndComesBackToI
     // stands while the server takes its time over the uploads.
     Key("Escape");
     ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "no fifth pause tile\n" << m_game->Output();
-    SaveNow("07-paused");
-    m_server.AnswerAfterMs(2500);
+    SaveNow("08-paused");
+    m_server.AnswerAfterMs(3000);
     Click(kPauseTileX, PauseTileY(4));
     ASSERT_TRUE(WaitForRequest("task=3&playerid=17&level=", 30)) << m_game->Output() << ServerLog();
     ASSERT_TRUE(WaitForNoButton(kPauseTileX, 13.5f, 15.5f, 10)) << "the pause menu stays";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const SmokeDisplay::Picture uploading = m_display.Capture(m_window);
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-08-uploading.png", uploading));
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-09-uploading.png", uploading));
     int message[4];
-    ASSERT_TRUE(FindBounds(uploading, 0, kMessageTop, 640, kMessageBottom, IsWhite, message))
+    ASSERT_TRUE(FindBounds(uploading, 0, kMessageTop, 640, kMessageBottom, IsLetter, message))
         << "no message on the upload screen";
     const int uploadingWidth = message[2] - message[0];
     m_server.AnswerNormally();
@@ -283,15 +290,15 @@ TEST_F(SmokeOnline, ThePauseMenuPutsThePlayersZooAndPictureOnlineAndComesBackToI
     bool isPublishedShown = false;
     for (double end = Now() + 15; Now() < end && !isPublishedShown && m_game->IsRunning();) {
         published = m_display.Capture(m_window);
-        isPublishedShown = FindBounds(published, 0, kMessageTop, 640, kMessageBottom, IsWhite, message) &&
+        isPublishedShown = FindBounds(published, 0, kMessageTop, 640, kMessageBottom, IsLetter, message) &&
                            message[2] - message[0] > uploadingWidth + 80;
         if (!isPublishedShown)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-09-published.png", published));
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-10-published.png", published));
     EXPECT_TRUE(isPublishedShown) << "no word of the zoo published\n" << m_game->Output();
     ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "not back at the pause menu\n" << m_game->Output();
-    SaveNow("10-paused-again");
+    SaveNow("11-paused-again");
     EXPECT_EQ(1, CountTask(3)) << ServerLog();
     EXPECT_EQ(1, CountTask(4)) << ServerLog();
     EXPECT_TRUE(WaitForRequest("?task=6&playerid=17 ", 5)) << ServerLog();
@@ -316,7 +323,7 @@ TEST_F(SmokeOnline, ADamagedZooFromTheServerShowsTheLoadFailedScreenWhoseOkGoesT
 
     // The load-failed screen, and the reason in the errors file.
     ASSERT_TRUE(WaitForButton(kLoadFailedOkX, 10.6f, 12.2f)) << "no load-failed screen\n" << m_game->Output();
-    SaveNow("11-load-failed");
+    SaveNow("12-load-failed");
     EXPECT_TRUE(Contains(m_game->Output(), "Failed to load level.")) << m_game->Output();
     EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "errors.txt"), "Failed to load level."))
         << ReadWhole(m_folder.SaveDir() / "errors.txt");
@@ -324,7 +331,7 @@ TEST_F(SmokeOnline, ADamagedZooFromTheServerShowsTheLoadFailedScreenWhoseOkGoesT
     // Its OK goes to the title; the player's own zoo is as it was.
     Click(kLoadFailedOkX, kLoadFailedOkY);
     ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
-    SaveNow("12-title-after-failure");
+    SaveNow("13-title-after-failure");
     EXPECT_EQ(OwnFiles(), m_ownFiles);
     ASSERT_NO_FATAL_FAILURE(Close());
     EXPECT_EQ(OwnFiles(), m_ownFiles);
