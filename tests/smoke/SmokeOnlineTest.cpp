@@ -77,9 +77,8 @@ protected:
     SmokeOnline() : m_server(kServerLifetimeMs) {}
 
     // The settings name the test's server; player "name1" has a saved zoo
-    // of one rabbit and, unless damaged is given, five zoos of three
-    // rabbits are published as ids 1 to 5; a damaged first zoo is cut
-    // short in the middle of its first pet.
+    // of one rabbit, and five zoos of three rabbits are published as ids 1
+    // to 5.
     void SetUp() override
     {
         Smoke::SetUp();
