@@ -45,6 +45,8 @@ constexpr float kMenuLeft = 7.5f;
 // A page turn slides the buttons this many columns, in this many seconds.
 constexpr float kPageSlide = 20.0f;
 constexpr float kSlideSeconds = 0.2f;
+// The stage of a tile whose slide along its row is over.
+constexpr int kSlideOverStage = 2;
 constexpr float kStatusRow = 1.0f;
 // A caption is drawn 3.7 times its measured width (by its font size) wide;
 // one that would pass the button's edges is cut short.
@@ -201,6 +203,7 @@ void EsPetListOnlineZoos::SetActive(bool active)
 void EsPetListOnlineZoos::Update()
 {
     Singleton<PetOnline>::Instance()->Update();
+    SettlePage();
 }
 
 void EsPetListOnlineZoos::Draw()
@@ -360,6 +363,19 @@ void EsPetListOnlineZoos::PagePrev()
     m_first = std::max(m_first - kZoosPerPage, 0);
     m_last -= kZoosPerPage;
     ScrollPage(oldFirst, oldLast, m_first, m_last, kPageSlide);
+}
+
+void EsPetListOnlineZoos::SettlePage()
+{
+    GuiMenu* menu = GetZooMenu();
+    if (!menu)
+        return;
+    const int n = GetNumZoos();
+    for (int j = 0; m_first + j < n && m_first + j < m_last; ++j) {
+        auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(m_first + j).GetPtr());
+        if (tile && tile->GetStage() >= kSlideOverStage)
+            tile->SetLocalPos(2.0f * float(j), 0.0f);
+    }
 }
 
 void EsPetListOnlineZoos::ScrollPage(int oldFirst, int oldLast, int newFirst, int newLast, float d)

@@ -93,6 +93,11 @@ public:
 private:
     void BuildGui();
     void ShowList();
+    // A slide along the row ends where its last frame's step left it,
+    // which at the engine's largest frame time is up to a sixth of the
+    // slide past the list's column: the shown page's buttons whose slides
+    // are over are put in their places.
+    void SettlePage();
     // Slides the buttons of the old page by d columns and brings those of
     // the new page in from -d columns.
     void ScrollPage(int oldFirst, int oldLast, int newFirst, int newLast, float d);

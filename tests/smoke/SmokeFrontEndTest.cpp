@@ -25,22 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The pause menu's tiles (rows 5 + 2.125 i to 7 + 2.125 i, columns 8 to
-// 18) and the options screen's items (rows 3 + 2.3 i to 5 + 2.3 i, columns
-// 7 to 18) in the 640 by 480 window, by their middles; the achievements'
-// OK (rows 14.5 to 15.7, columns 10.5 to 13.5).
-constexpr int kPauseTileX = 335;
-int PauseTileY(int item)
-{
-    return static_cast<int>(25.77f * (6.0f + 2.125f * item) + 29.2f + 0.5f);
-}
+// The options screen's items (rows 3 + 2.3 i to 5 + 2.3 i, columns 7 to
+// 18) in the 640 by 480 window, by their middles.
 constexpr int kOptionsItemX = 322;
 int OptionsItemY(int item)
 {
     return static_cast<int>(25.77f * (4.0f + 2.3f * item) + 29.2f + 0.5f);
 }
-constexpr int kAchievementsOkX = 310;
-constexpr int kAchievementsOkY = 418;
 
 // The new zoo's rabbit egg (object 5000), cream with brown spots: the
 // cream only.

@@ -181,6 +181,16 @@ inline int ChooseButtonY(int button)
 }
 constexpr int kLoadFailedOkX = 310;
 constexpr int kLoadFailedOkY = 323;
+// The pause menu's tiles (rows 5 + 2.125 i to 7 + 2.125 i, columns 8 to
+// 18), by their middles; the achievements' OK (rows 14.5 to 15.7, columns
+// 10.5 to 13.5).
+constexpr int kPauseTileX = 335;
+inline int PauseTileY(int item)
+{
+    return static_cast<int>(25.77f * (6.0f + 2.125f * item) + 29.2f + 0.5f);
+}
+constexpr int kAchievementsOkX = 310;
+constexpr int kAchievementsOkY = 418;
 // The name entry's OK button (rows 14 to 15.5, columns 7 to 11.5).
 constexpr int kNameOkX = 239;
 constexpr int kNameOkY = 409;
@@ -268,3 +278,7 @@ SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& g
 
 // The progress file of a new player, as the game writes it.
 std::string NewPlayerProgress();
+
+// A grown pet's "add-pet" record in room 0, as the game saves one: a
+// herbivore of the rabbit's parts, or the dinosaur.
+std::string PetRecord(int id, bool isDinosaur, float x, float z);

@@ -100,12 +100,12 @@ std::string UrlDecodeLenient(const std::string& text)
     return decoded;
 }
 
-ZooTestServer::ZooTestServer()
+ZooTestServer::ZooTestServer(int lifetimeMs)
 {
     m_listener = ListenLoopback(m_port, 16);
     if (m_listener < 0)
         return;
-    m_stopAtMs = SteadyNowMs() + kLifetimeMs;
+    m_stopAtMs = SteadyNowMs() + lifetimeMs;
     m_thread = std::thread([this] { Run(); });
 }
 

@@ -21,14 +21,16 @@ namespace Tovu {
 // Told to, it answers every request from then on with another status line
 // (the body as it would be), slowly, with XML cut short, with a body of a
 // given size, or never. Every wait is bounded: the server gives up on
-// everything when the object goes, and after kLifetimeMs at the latest.
+// everything when the object goes, and after its lifetime at the latest
+// (kLifetimeMs unless one is given: a test of the running program needs
+// minutes).
 class ZooTestServer {
 public:
     static constexpr int kLifetimeMs = 30000;
     static constexpr int kFirstId = 17;
     static constexpr const char* kPath = "/zoo/tkn-online.pl";
 
-    ZooTestServer();
+    explicit ZooTestServer(int lifetimeMs = kLifetimeMs);
     ~ZooTestServer();
     ZooTestServer(const ZooTestServer&) = delete;
     ZooTestServer& operator=(const ZooTestServer&) = delete;

@@ -120,6 +120,32 @@ TEST_F(OnlineScreens, APageTurnSlidesOnFromWhereTheButtonsAreWhenPressedAgainMid
     EXPECT_EQ(ZoosShown(), (Zoos{0, 1, 2, 3}));
 }
 
+TEST_F(OnlineScreens, APageTurnEndsInTheListsColumnAtTheLargestFrameTime)
+{
+    PublishFrom(18, 4);
+    Enter(kZooListStateName);
+    ASSERT_TRUE(FramesUntilSettled());
+    auto place = [this](int tile) {
+        float top = 0;
+        float left = 0;
+        Tile(tile)->GetLocalPos(top, left);
+        return std::vector<float>{top, left};
+    };
+    // Frames of 0.0333 s, as a slow machine runs them at the engine's
+    // cap: the 0.2 s slide takes seven, whose last carries zoo 4 from
+    // column 0.02 to -3.31. It stands in the list's column all the same.
+    Press(ScreenButton(2));
+    Frames(10, 0.0333);
+    EXPECT_EQ(place(4), (std::vector<float>{0.0f, 0.0f}));
+    // And so does the first page, back from the left.
+    Press(ScreenButton(1));
+    Frames(10, 0.0333);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(place(i), (std::vector<float>{2.0f * float(i), 0.0f}));
+    }
+}
+
 TEST_F(OnlineScreens, AListThatComesAfterTheScreenWasLeftStillRebuildsItsButtons)
 {
     m_server.AnswerAfterMs(200);

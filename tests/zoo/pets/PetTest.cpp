@@ -498,6 +498,28 @@ TEST_F(PetTest, ALevelThatGoesTakesItsPetsOffTheCounts)
     EXPECT_EQ(Pet::GetCarnivoreCount(), 0);
 }
 
+// A new game resets the counts before the zoo left before it goes (the
+// start state resets them, then loads the player's zoo over a visited one):
+// the pets of that zoo are no longer in the counts, and its going takes
+// nothing off the new game's. The pets counted since still come off.
+TEST_F(PetTest, AZooThatGoesAfterANewGameStartedLeavesTheNewCountsAlone)
+{
+    std::vector<Pet*> left = {AddHatched(kPetId), AddHatched(kPetId + 1), AddHatched(kPetId + 2)};
+    left.push_back(m_world.AddPet(kPetId + 3, 0, 0, 0, true));
+    left.back()->SetStage(1);
+    ASSERT_EQ(Pet::GetHerbivoreCount(), 3);
+    ASSERT_EQ(Pet::GetCarnivoreCount(), 1);
+    Pet::ResetCounters();
+    Pet* played = AddHatched(kPetId + 4);
+    ASSERT_EQ(Pet::GetHerbivoreCount(), 1);
+    for (Pet* pet : left)
+        pet->OnLevelGone();
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 1);
+    EXPECT_EQ(Pet::GetCarnivoreCount(), 0);
+    played->OnLevelGone();
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 0);
+}
+
 TEST_F(PetTest, TheLastHerbivoreEatenFadesToTheGameOverScreen)
 {
     Pet* prey = AddHatched(kPetId);
