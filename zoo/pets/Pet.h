@@ -1,7 +1,6 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "foundation/core/Time.h"
-#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
 #include "world/behaviours/HeadingInterpolator.h"
@@ -234,9 +233,6 @@ private:
     // Works the collision volume out for the current placement, where it
     // is not already.
     void PlaceCollisionVolume();
-    // The sphere the pet gathers its heights with: its collision sphere,
-    // no wider than what the pet's move of this frame can reach.
-    const BoundingSphere* GetGatheringSphere();
 
     // The solid and placement of the collision volume worked out last, and
     // its box about that placement's position.
@@ -252,8 +248,6 @@ private:
     // gathering. None of these objects holds a pet, so the holds make no
     // ring.
     std::vector<SharedPtr<GameObject>> m_volumeOwners;
-    // The collision sphere narrowed to the frame's reach, when it is wider.
-    BoundingSphere m_gatheringSphere;
     // The room the heights last made room for; only compared.
     const Room* m_reservedRoom = nullptr;
 
