@@ -128,6 +128,7 @@ std::string EatenText(int herbivoresLeft, int eaterCount, int allCount, bool* is
 int Pet::s_herbivores = 0;
 int Pet::s_carnivores = 0;
 int Pet::s_eatenByDinos = 0;
+unsigned Pet::s_countRound = 0;
 
 Pet::Pet()
 {
@@ -300,10 +301,12 @@ void Pet::OnLevelGone()
 
 void Pet::LeaveCount()
 {
-    if (m_counted == Counted::kCarnivore)
-        --s_carnivores;
-    else if (m_counted == Counted::kHerbivore)
-        --s_herbivores;
+    if (m_countedRound == s_countRound) {
+        if (m_counted == Counted::kCarnivore)
+            --s_carnivores;
+        else if (m_counted == Counted::kHerbivore)
+            --s_herbivores;
+    }
     m_counted = Counted::kNone;
 }
 
@@ -636,6 +639,7 @@ void Pet::ResetCounters()
     s_herbivores = 0;
     s_carnivores = 0;
     s_eatenByDinos = 0;
+    ++s_countRound;
 }
 
 float Pet::GetWalkSpeed()
@@ -815,6 +819,7 @@ bool Pet::SetStage(int stage)
         // Counted once, on the first stage past the egg.
         if (m_counted == Counted::kNone) {
             m_counted = m_isCarnivore ? Counted::kCarnivore : Counted::kHerbivore;
+            m_countedRound = s_countRound;
             if (m_isCarnivore)
                 ++s_carnivores;
             else

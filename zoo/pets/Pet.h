@@ -147,7 +147,8 @@ public:
     static int GetHerbivoreCount() { return s_herbivores; }
     static int GetCarnivoreCount() { return s_carnivores; }
     static int GetEatenByDinosCount() { return s_eatenByDinos; }
-    // A new game: every count back to 0.
+    // A new game: every count back to 0; the pets counted before no longer
+    // count in them, so that their going later takes nothing off.
     static void ResetCounters();
 
     float GetWalkSpeed();
@@ -216,14 +217,18 @@ protected:
 
 private:
     // Which class-wide count the pet raised on hatching, so that it lowers
-    // that one, once, when it is eaten; none for an egg.
+    // that one, once, when it is eaten; none for an egg. The counts' round
+    // (s_countRound) it was counted in: a count reset since holds it no
+    // longer.
     enum class Counted { kNone, kHerbivore, kCarnivore };
     Counted m_counted = Counted::kNone;
+    unsigned m_countedRound = 0;
 
 private:
     // Every behaviour lets go of its target.
     void LetGoOfTargets();
-    // Off the herbivore or carnivore count, once.
+    // Off the herbivore or carnivore count, once, unless the counts have
+    // been reset since it was counted.
     void LeaveCount();
     // Adds the id; false when it was there already.
     bool AddNearby(int id);
@@ -254,6 +259,7 @@ private:
     static int s_herbivores;
     static int s_carnivores;
     static int s_eatenByDinos;
+    static unsigned s_countRound;
 };
 
 // A herbivore, the dinosaurs' prey.
