@@ -1,6 +1,7 @@
 #include "gameflow/online/EsPetUpload.h"
 
 #include "foundation/core/Singleton.h"
+#include "foundation/files/FileSystem.h"
 #include "foundation/files/Localise.h"
 #include "foundation/net/HttpClient.h"
 #include "engine/core/SingleEngine.h"
@@ -78,8 +79,14 @@ void EsPetUpload::SetActive(bool active)
     if (m_isLevelPending)
         m_levelUploadId = online->GetLastUploadId();
     m_isPicturePending = online->UploadImage(player, 0);
-    if (m_isPicturePending)
+    if (m_isPicturePending) {
         m_pictureUploadId = online->GetLastUploadId();
+    } else if (FileExists(player->GetPictureFileName(0))) {
+        // There is a picture, but it did not go: the uploads of the camera's
+        // pictures still out take all the room the client allows.
+        Engine()->ReportError("Upload failed: the picture could not be sent.");
+        m_hasFailed = true;
+    }
     if (!m_isLevelPending) {
         Engine()->ReportError("Upload failed: the zoo could not be sent.");
         m_hasFailed = true;

@@ -13,8 +13,8 @@ namespace Tovu {
 // here has been published or has failed, or once the screen has waited
 // longer than the uploads and their copy requests could take (twice the
 // HTTP time-out and a little more). The end-of-upload step then shows the
-// result, string 19 when all were published, string 17 otherwise, for
-// kResultSeconds, and the screen fades into its next state (which whoever
+// result, string 19 when all were published, string 17 otherwise (also
+// when the picture could not be sent at all), for kResultSeconds, and the screen fades into its next state (which whoever
 // opens it sets; the main menu when it names none that is registered).
 //
 // Only player 0's own zoo is put online: a player without a save (a

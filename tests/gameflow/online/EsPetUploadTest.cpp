@@ -187,6 +187,31 @@ TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPictur
     ASSERT_TRUE(FramesUntilSettled());
 }
 
+// A picture of the camera's is still being uploaded when the screen opens:
+// with the zoo's upload the two uploads the client allows are out, and the
+// screen's picture is not sent. The screen tells of the failure rather
+// than of a zoo put online whole.
+TEST_F(EsPetUploadTest, APictureThatCannotBeSentForTheUploadsOutIsAFailure)
+{
+    WritePicture();
+    ScopedHttpLimits limits(3000, 1024 * 1024);
+    m_server.NeverAnswer();
+    ASSERT_TRUE(Online()->UploadImage(m_player, 0));
+    ASSERT_TRUE(m_server.WaitForRequests(1));
+    m_server.AnswerNormally();
+
+    Enter("pet-paused");
+    m_upload->SetNextState("pet-paused");
+    const std::string printed = Printed([&] { m_engine->ChangeState(kUploadStateName, 1); });
+    EXPECT_NE(printed.find("Upload failed: the picture could not be sent."), std::string::npos) << printed;
+    EXPECT_FALSE(m_upload->IsEnded());
+    ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
+    EXPECT_FALSE(m_upload->IsPublished());
+    EXPECT_EQ(m_upload->GetMessage(), kFailed);
+    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
+    ASSERT_TRUE(FramesUntilSettled());
+}
+
 TEST_F(EsPetUploadTest, AnEndOfAnotherUploadIsNotTheScreens)
 {
     OpenFromThePauseMenu();
