@@ -295,8 +295,12 @@ void Pet::SetState(int state)
 
 void Pet::OnLevelGone()
 {
+    PetTakeableMesh::OnLevelGone();
     LetGoOfTargets();
     LeaveCount();
+    // The volumes linked go with their objects.
+    m_volumeOwners.clear();
+    m_reservedRoom = nullptr;
 }
 
 void Pet::LeaveCount()

@@ -66,7 +66,8 @@ public:
     // Lets go of the targets of its behaviours, as a gone pet does, and
     // leaves the herbivore or carnivore count: the counts are of the pets
     // of the levels that exist, so a zoo that is left (the demo's, the one
-    // before a new start) counts for nothing in the next.
+    // before a new start) counts for nothing in the next. What it gathered
+    // of the level goes too, the objects whose volumes it linked included.
     void OnLevelGone() override;
     // The culled draw, then the hatching stars.
     void CullAndDraw(Frustum* frustum) override;
