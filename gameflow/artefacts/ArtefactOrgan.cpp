@@ -22,6 +22,7 @@
 #include "zoo/player/PetPlayer.h"
 #include "gameflow/artefacts/GuiOrganKey.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -48,6 +49,8 @@ constexpr float kFacingDegrees = 5;
 // The notes of the white keys in an octave, and of the black keys.
 constexpr int kWhiteNotes[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kBlackNotes[5] = {1, 3, 6, 8, 10};
+// Far beyond the notes the synthesiser plays, on either side of middle C.
+constexpr int kFarNote = 1000;
 
 SingleEngine* Engine()
 {
@@ -290,18 +293,23 @@ int ArtefactOrgan::NoteOf(int index)
 {
     static const int s_firstBlack = TruncateToInt(Engine()->GetConfigFloat("organ-black-key"));
     // Indices below 0 count down from middle C as the positive ones count up.
-    auto octaveAndStep = [](int i, int perOctave, int& step) {
-        const int octave = i >= 0 ? i / perOctave : -((-i + perOctave - 1) / perOctave);
-        step = i - octave * perOctave;
+    // Worked out in 64 bits: a first black key set far off makes notes far
+    // beyond an int, which are kept at kFarNote, where nothing sounds.
+    auto octaveAndStep = [](long long i, int perOctave, int& step) {
+        const long long octave = i >= 0 ? i / perOctave : -((-i + perOctave - 1) / perOctave);
+        step = static_cast<int>(i - octave * perOctave);
         return octave;
     };
     int step = 0;
+    long long note = 0;
     if (index < s_firstBlack) {
-        const int octave = octaveAndStep(index, 7, step);
-        return kWhiteNotes[step] + 12 * octave;
+        const long long octave = octaveAndStep(index, 7, step);
+        note = kWhiteNotes[step] + 12 * octave;
+    } else {
+        const long long octave = octaveAndStep(static_cast<long long>(index) - s_firstBlack, 5, step);
+        note = kBlackNotes[step] + 12 * octave;
     }
-    const int octave = octaveAndStep(index - s_firstBlack, 5, step);
-    return kBlackNotes[step] + 12 * octave;
+    return static_cast<int>(std::max<long long>(-kFarNote, std::min<long long>(kFarNote, note)));
 }
 
 bool ArtefactOrgan::IsBlackKey(int index)

@@ -1,6 +1,7 @@
 #include "gameflow/online/EsPetUpload.h"
 
 #include "foundation/core/Singleton.h"
+#include "foundation/files/FileSystem.h"
 #include "foundation/files/Localise.h"
 #include "foundation/net/HttpClient.h"
 #include "engine/core/SingleEngine.h"
@@ -24,8 +25,6 @@ constexpr const char* kFontName = "cheri-1.0";
 constexpr const char* kUploading = "$$$18";
 constexpr const char* kFailed = "$$$17";
 constexpr const char* kPublished = "$$$19";
-constexpr int kLevelCopyTask = 6;
-constexpr int kPictureCopyTask = 7;
 constexpr float kMessageRow = 10.0f;
 // Beyond the uploads and their copy requests, each bounded by the HTTP
 // time-out: the frames in between.
@@ -59,6 +58,8 @@ void EsPetUpload::SetActive(bool active)
         return;
     m_isLevelPending = false;
     m_isPicturePending = false;
+    m_levelUploadId = 0;
+    m_pictureUploadId = 0;
     m_hasFailed = false;
     m_isEnded = false;
     m_waited = 0.0f;
@@ -75,7 +76,17 @@ void EsPetUpload::SetActive(bool active)
     }
     PetOnline* online = Singleton<PetOnline>::Instance();
     m_isLevelPending = online->UploadLevel(player);
+    if (m_isLevelPending)
+        m_levelUploadId = online->GetLastUploadId();
     m_isPicturePending = online->UploadImage(player, 0);
+    if (m_isPicturePending) {
+        m_pictureUploadId = online->GetLastUploadId();
+    } else if (FileExists(player->GetPictureFileName(0))) {
+        // There is a picture, but it did not go: the uploads of the camera's
+        // pictures still out take all the room the client allows.
+        Engine()->ReportError("Upload failed: the picture could not be sent.");
+        m_hasFailed = true;
+    }
     if (!m_isLevelPending) {
         Engine()->ReportError("Upload failed: the zoo could not be sent.");
         m_hasFailed = true;
@@ -127,13 +138,13 @@ void EsPetUpload::OnQuit()
     PassQuitToNextState(*this);
 }
 
-void EsPetUpload::OnUploadEnded(int copyTask, bool isPublished)
+void EsPetUpload::OnUploadEnded(int uploadId, bool isPublished)
 {
-    if (m_isEnded)
+    if (m_isEnded || uploadId == 0)
         return;
-    if (copyTask == kLevelCopyTask && m_isLevelPending)
+    if (uploadId == m_levelUploadId && m_isLevelPending)
         m_isLevelPending = false;
-    else if (copyTask == kPictureCopyTask && m_isPicturePending)
+    else if (uploadId == m_pictureUploadId && m_isPicturePending)
         m_isPicturePending = false;
     else
         return;

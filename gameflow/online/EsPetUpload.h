@@ -13,8 +13,8 @@ namespace Tovu {
 // here has been published or has failed, or once the screen has waited
 // longer than the uploads and their copy requests could take (twice the
 // HTTP time-out and a little more). The end-of-upload step then shows the
-// result, string 19 when all were published, string 17 otherwise, for
-// kResultSeconds, and the screen fades into its next state (which whoever
+// result, string 19 when all were published, string 17 otherwise (also
+// when the picture could not be sent at all), for kResultSeconds, and the screen fades into its next state (which whoever
 // opens it sets; the main menu when it names none that is registered).
 //
 // Only player 0's own zoo is put online: a player without a save (a
@@ -44,8 +44,9 @@ public:
     void OnDown(bool) override {}
     void OnQuit() override;
 
-    // Counts an upload of this screen as ended; any other is let be.
-    void OnUploadEnded(int copyTask, bool isPublished) override;
+    // Counts an upload of this screen as ended; any other (the camera's,
+    // one left from an earlier visit) is let be.
+    void OnUploadEnded(int uploadId, bool isPublished) override;
 
     const std::string& GetMessage() const { return m_message; }
     // Whether the end-of-upload step has run since the screen was entered.
@@ -62,6 +63,9 @@ private:
     std::string m_message;
     bool m_isLevelPending = false;
     bool m_isPicturePending = false;
+    // The client's numbers of the uploads queued here.
+    int m_levelUploadId = 0;
+    int m_pictureUploadId = 0;
     bool m_hasFailed = false;
     bool m_isEnded = false;
     float m_waited = 0.0f;

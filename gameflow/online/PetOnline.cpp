@@ -72,7 +72,7 @@ bool PetOnline::UploadLevel(const SharedPtr<PetPlayerInfo>& player)
         static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
     const std::string url =
         Url(3) + "&playerid=" + ToString(player->GetOnlineId()) + "&level=" + UrlEncodeBytes(bytes);
-    return Queue(new PetOnlineUpload(url, 6), PetOnlineUpload::kLimit);
+    return QueueUpload(url, 6);
 }
 
 int PetOnline::GetUploadBufSize()
@@ -110,7 +110,7 @@ bool PetOnline::UploadImage(const SharedPtr<PetPlayerInfo>& player, int n)
         if (count < bufSize)
             break;
     }
-    return Queue(new PetOnlineUpload(url, 7), PetOnlineUpload::kLimit);
+    return QueueUpload(url, 7);
 }
 
 bool PetOnline::Download(int zooId)
@@ -118,10 +118,19 @@ bool PetOnline::Download(int zooId)
     return Queue(new PetOnlineDownload(Url(5) + "&id=" + ToString(zooId)), PetOnlineDownload::kLimit);
 }
 
-bool PetOnline::CopyUploadedFile(int task)
+bool PetOnline::QueueUpload(const std::string& url, int copyTask)
+{
+    const int id = m_lastUploadId + 1;
+    if (!Queue(new PetOnlineUpload(url, copyTask, id), PetOnlineUpload::kLimit))
+        return false;
+    m_lastUploadId = id;
+    return true;
+}
+
+bool PetOnline::CopyUploadedFile(int task, int uploadId)
 {
     const std::string url = Url(task) + "&playerid=" + ToString(m_playerId);
-    return Queue(new PetOnlineCopyUploadedFile(url, task), PetOnlineCopyUploadedFile::kLimit);
+    return Queue(new PetOnlineCopyUploadedFile(url, task, uploadId), PetOnlineCopyUploadedFile::kLimit);
 }
 
 bool PetOnline::SendStats(const SharedPtr<PetPlayerInfo>& player)

@@ -40,9 +40,14 @@ public:
     // Task 4 with picture n's file, read "upload-buf-size" bytes at a time.
     // Nothing when the file does not exist.
     bool UploadImage(const SharedPtr<PetPlayerInfo>& player, int n);
+    // The number of the last upload queued (1 for the first of the run, 0
+    // before any): its copy request carries it, and so does its end as the
+    // upload screen is told of it, so that whoever queued it knows it.
+    int GetLastUploadId() const { return m_lastUploadId; }
     bool Download(int zooId);
-    // Task 6 or 7 with the client's player id.
-    bool CopyUploadedFile(int task);
+    // Task 6 or 7 with the client's player id, publishing the upload of
+    // that number (0 for none known).
+    bool CopyUploadedFile(int task, int uploadId = 0);
     // Task 10 with the client's player id. Nothing for a player without a
     // save (a visited zoo): its pets are not the player's.
     bool SendStats(const SharedPtr<PetPlayerInfo>& player);
@@ -60,11 +65,14 @@ public:
 
 private:
     bool Queue(OnlineReq* request, int limit);
+    // Queues the upload under the next upload number.
+    bool QueueUpload(const std::string& url, int copyTask);
     std::string Url(int task) const;
 
     std::string m_baseUrl;
     int m_playerId = -1;
     int m_uploadBufSize = 0;
+    int m_lastUploadId = 0;
     OnlineReqManager m_requests;
 };
 

@@ -73,10 +73,10 @@ ZooListScreen* FindZooList()
     return dynamic_cast<ZooListScreen*>(Engine()->GetEngineState(kZooListStateName).GetPtr());
 }
 
-void EndUpload(int copyTask, bool isPublished)
+void EndUpload(int uploadId, bool isPublished)
 {
     if (auto* screen = dynamic_cast<UploadScreen*>(Engine()->GetEngineState(kUploadStateName).GetPtr()))
-        screen->OnUploadEnded(copyTask, isPublished);
+        screen->OnUploadEnded(uploadId, isPublished);
 }
 
 }
@@ -142,8 +142,8 @@ void PetOnlineReqId::HandleReply(const HttpResult& result)
     Singleton<PetOnline>::Instance()->SetPlayerId(id);
 }
 
-PetOnlineUpload::PetOnlineUpload(const std::string& url, int copyTask)
-    : OnlineReq(url, kHttpPost, kName), m_copyTask(copyTask)
+PetOnlineUpload::PetOnlineUpload(const std::string& url, int copyTask, int uploadId)
+    : OnlineReq(url, kHttpPost, kName), m_copyTask(copyTask), m_uploadId(uploadId)
 {
 }
 
@@ -157,14 +157,14 @@ void PetOnlineUpload::HandleReply(const HttpResult& result)
     const std::string failure = GetReplyFailure(result, GetUrl());
     if (!failure.empty()) {
         ReportError("UPLOAD FAILED: " + failure);
-        EndUpload(m_copyTask, false);
+        EndUpload(m_uploadId, false);
         return;
     }
     // A copy refused by its limit would leave the upload unpublished, and
     // the upload screen waiting for it.
-    if (!Singleton<PetOnline>::Instance()->CopyUploadedFile(m_copyTask)) {
+    if (!Singleton<PetOnline>::Instance()->CopyUploadedFile(m_copyTask, m_uploadId)) {
         ReportError("Copy request failed: too many copy requests at once");
-        EndUpload(m_copyTask, false);
+        EndUpload(m_uploadId, false);
     }
 }
 
@@ -200,8 +200,8 @@ void PetOnlineDownload::HandleReply(const HttpResult& result)
     PlayDownloadedZoo(data.GetText(0));
 }
 
-PetOnlineCopyUploadedFile::PetOnlineCopyUploadedFile(const std::string& url, int task)
-    : OnlineReq(url, kHttpGet, kName), m_task(task)
+PetOnlineCopyUploadedFile::PetOnlineCopyUploadedFile(const std::string& url, int task, int uploadId)
+    : OnlineReq(url, kHttpGet, kName), m_task(task), m_uploadId(uploadId)
 {
 }
 
@@ -215,7 +215,7 @@ void PetOnlineCopyUploadedFile::HandleReply(const HttpResult& result)
     const std::string failure = GetReplyFailure(result, GetUrl());
     if (!failure.empty())
         ReportError("Copy request failed: " + failure);
-    EndUpload(m_task, failure.empty());
+    EndUpload(m_uploadId, failure.empty());
 }
 
 PetSendStatsReq::PetSendStatsReq(const std::string& url) : OnlineReq(url, kHttpGet, kName) {}

@@ -51,19 +51,21 @@ private:
 };
 
 // Tasks 3 and 4, POST; a success is followed by the copy request of its
-// copy task (6 after a level, 7 after a picture). A failure ends the
-// upload for the upload screen.
+// copy task (6 after a level, 7 after a picture), under the same upload
+// number. A failure ends the upload for the upload screen.
 class PetOnlineUpload : public OnlineReq {
 public:
     static constexpr const char* kName = "upload";
     static constexpr int kLimit = 2;
-    PetOnlineUpload(const std::string& url, int copyTask);
+    PetOnlineUpload(const std::string& url, int copyTask, int uploadId = 0);
     void HandleResult() override;
     void HandleReply(const HttpResult& result);
     int GetCopyTask() const { return m_copyTask; }
+    int GetUploadId() const { return m_uploadId; }
 
 private:
     int m_copyTask;
+    int m_uploadId;
 };
 
 // Task 5: the chosen zoo, played at once as a visit that saves nothing.
@@ -84,13 +86,15 @@ class PetOnlineCopyUploadedFile : public OnlineReq {
 public:
     static constexpr const char* kName = "copy-uploaded-file";
     static constexpr int kLimit = 2;
-    PetOnlineCopyUploadedFile(const std::string& url, int task);
+    PetOnlineCopyUploadedFile(const std::string& url, int task, int uploadId = 0);
     void HandleResult() override;
     void HandleReply(const HttpResult& result);
     int GetTask() const { return m_task; }
+    int GetUploadId() const { return m_uploadId; }
 
 private:
     int m_task;
+    int m_uploadId;
 };
 
 // Task 10: the reply is not read.

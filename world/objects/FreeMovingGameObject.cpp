@@ -101,6 +101,12 @@ void FreeMovingGameObject::RefreshHeights()
     }
 }
 
+void FreeMovingGameObject::OnLevelGone()
+{
+    VisibleGameObject::OnLevelGone();
+    m_allHeights.Clear();
+}
+
 void FreeMovingGameObject::ReserveHeights(const Level& level)
 {
     VisibleGameObject::ReserveHeights(level);

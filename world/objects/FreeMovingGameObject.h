@@ -43,6 +43,8 @@ public:
     void RefreshHeights() override;
     // The room's polygons and the touching objects' volumes together.
     HeightWallSet* GetHeights() override { return &m_allHeights; }
+    // Those too go with the level's rooms.
+    void OnLevelGone() override;
     // Room in both the room's polygons and all of them.
     void ReserveHeights(const Level& level) override;
     // The bounding sphere, widened while falling fast (vertical speed above

@@ -171,6 +171,17 @@ void VisibleGameObject::ChoosePlatform(GameObject* candidate)
         m_platform = candidate;
 }
 
+void VisibleGameObject::OnLevelGone()
+{
+    GameObject::OnLevelGone();
+    m_heights.Clear();
+    m_roomParts.clear();
+    m_heightsRoom = nullptr;
+    m_lastGatherX = -1000;
+    m_lastGatherY = -1000;
+    m_lastGatherZ = -1000;
+}
+
 void VisibleGameObject::RefreshHeightsNow()
 {
     if (m_shadow)

@@ -71,6 +71,9 @@ public:
     // the level's current room (ReserveForRoom), so that its gathering
     // does not allocate later.
     virtual void ReserveHeights(const Level& level);
+    // Drops what was gathered of the level's rooms, which go with it, and
+    // gathers anew in the next level.
+    void OnLevelGone() override;
 
     SharedPtr<Shadow> GetShadow() const;
     float GetShadowSize() const { return m_shadowSize; }

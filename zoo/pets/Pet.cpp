@@ -32,7 +32,6 @@
 #include "zoo/tasks/PetTaskMaker.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -298,8 +297,12 @@ void Pet::SetState(int state)
 
 void Pet::OnLevelGone()
 {
+    PetTakeableMesh::OnLevelGone();
     LetGoOfTargets();
     LeaveCount();
+    // The volumes linked go with their objects.
+    m_volumeOwners.clear();
+    m_reservedRoom = nullptr;
 }
 
 void Pet::LeaveCount()
@@ -379,35 +382,6 @@ void Pet::PlaceCollisionVolume()
                                 box.GetZMin() - z, box.GetZMax() - z);
 }
 
-const BoundingSphere* Pet::GetGatheringSphere()
-{
-    // Falling fast, or in the frame after a step (which leaves the object
-    // the step's speed, 30 a second for a step of 1), the collision sphere
-    // is up to tens of times the pet's size. In a crowd pets step onto each
-    // other's tops and fall off them all the time, and each such sphere
-    // would gather nearly the whole room, fences, graves and all. What the
-    // pet can run into in this frame lies within its bounding sphere swept
-    // by the frame's move: its forward speed and, while it falls, its
-    // vertical speed with the fall's gain from gravity, over the time step
-    // (a step's speed only widens the floor search, it moves nothing). The
-    // pet gathers within twice that reach of its bounding sphere where the
-    // collision sphere is wider.
-    const BoundingSphere* sphere = GetCollisionSphere();
-    const BoundingSphere* bounds = GetBoundingSphere();
-    if (!sphere || !bounds)
-        return sphere;
-    const float dt = Engine()->GetDeltaTime();
-    float speed = std::fabs(GetForwardVel());
-    if (IsFalling())
-        speed += std::fabs(GetVerticalVel()) + std::fabs(GetGravity()) * dt;
-    const float reach = bounds->GetRadius() + 2 * speed * dt;
-    if (!(sphere->GetRadius() > reach))
-        return sphere;
-    m_gatheringSphere = *sphere;
-    m_gatheringSphere.SetRadius(reach);
-    return &m_gatheringSphere;
-}
-
 void Pet::ReserveHeights(const Level& level)
 {
     VisibleGameObject::ReserveHeights(level);
@@ -430,7 +404,7 @@ void Pet::RefreshHeights()
     // The room's floors and walls near the pet (gathered again once it has
     // moved), then the volumes of what it touches. A pet is not set falling
     // by a change in the room: its controller steps it down.
-    const BoundingSphere* mine = GetGatheringSphere();
+    const BoundingSphere* mine = GetCollisionSphere();
     if (mine)
         GatherRoomHeights(*level, *mine);
     // Once for each room: the room's size does not change.

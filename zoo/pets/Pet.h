@@ -1,7 +1,6 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "foundation/core/Time.h"
-#include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
 #include "world/behaviours/HeadingInterpolator.h"
@@ -67,7 +66,8 @@ public:
     // Lets go of the targets of its behaviours, as a gone pet does, and
     // leaves the herbivore or carnivore count: the counts are of the pets
     // of the levels that exist, so a zoo that is left (the demo's, the one
-    // before a new start) counts for nothing in the next.
+    // before a new start) counts for nothing in the next. What it gathered
+    // of the level goes too, the objects whose volumes it linked included.
     void OnLevelGone() override;
     // The culled draw, then the hatching stars.
     void CullAndDraw(Frustum* frustum) override;
@@ -236,7 +236,8 @@ private:
     void SwitchBehaviourTo(Behaviour* behaviour, GameObject* target);
     // Every behaviour lets go of its target.
     void LetGoOfTargets();
-    // Off the herbivore or carnivore count, once.
+    // Off the herbivore or carnivore count, once, unless the counts have
+    // been reset since it was counted.
     void LeaveCount();
     // Adds the id; false when it was there already.
     bool AddNearby(int id);
@@ -246,9 +247,6 @@ private:
     // Works the collision volume out for the current placement, where it
     // is not already.
     void PlaceCollisionVolume();
-    // The sphere the pet gathers its heights with: its collision sphere,
-    // no wider than what the pet's move of this frame can reach.
-    const BoundingSphere* GetGatheringSphere();
 
     // The solid and placement of the collision volume worked out last, and
     // its box about that placement's position.
@@ -264,8 +262,6 @@ private:
     // gathering. None of these objects holds a pet, so the holds make no
     // ring.
     std::vector<SharedPtr<GameObject>> m_volumeOwners;
-    // The collision sphere narrowed to the frame's reach, when it is wider.
-    BoundingSphere m_gatheringSphere;
     // The room the heights last made room for; only compared.
     const Room* m_reservedRoom = nullptr;
 

@@ -111,6 +111,30 @@ TEST_F(ArtefactOrganTest, KeysMapToTheNotesOfTwoOctavesFromMiddleC)
     EXPECT_TRUE(ArtefactOrgan::IsBlackKey(14));
 }
 
+// A broken setting puts the first black key far below the first key: every
+// key is black and its note lies far beyond any the synthesiser plays. The
+// keys then sound nothing; they must not overflow on the way.
+TEST_F(ArtefactOrganTest, AFirstBlackKeyFarOffMakesKeysThatPlayNothing)
+{
+    if (!UseSynthesiser())
+        GTEST_SKIP() << "no General MIDI font";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Read at the first note of the program, which this child is.
+            m_engine->SetConfigValue("organ-black-key", "-2000000000");
+            int failed = 0;
+            for (char key : {'z', 'u', '7'}) {
+                m_organ->OnKeyInUse(key, true);
+                failed |= Sounding().empty() ? 0 : 1;
+                m_organ->OnKeyInUse(key, false);
+            }
+            failed |= ArtefactOrgan::GetHeldNotes().empty() ? 0 : 2;
+            _exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ArtefactOrganTest, RecordSavesAsItLoadedAndAMissingVolumeFails)
 {
     EXPECT_EQ(Saved(*m_organ), std::string(kOrganRecord));

@@ -159,16 +159,71 @@ TEST_F(EsPetUploadTest, QuittingWhileItShowsIsThePauseMenusQuitAndInputDoesNothi
     ASSERT_TRUE(FramesUntilSettled());
 }
 
+// Two pictures of the camera's are being published when the screen opens:
+// the first one's copy request has its answer already, the second one's is
+// still out. The first's end is not the screen's picture, whose own copy
+// request then finds the copy requests' limit taken (the second picture's
+// and the zoo's) and fails: the screen tells of the failure.
+TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPicture)
+{
+    WritePicture();
+    ScopedHttpLimits limits(3000, 1024 * 1024);
+    m_server.NeverAnswer();
+    ASSERT_TRUE(Online()->CopyUploadedFile(7));
+    ASSERT_TRUE(m_server.WaitForRequests(1));
+    m_server.AnswerNormally();
+    ASSERT_TRUE(Online()->CopyUploadedFile(7));
+    ASSERT_TRUE(m_server.WaitForRequests(2));
+
+    OpenFromThePauseMenu();
+    EXPECT_EQ(Online()->GetRequests().CountReqsWithName("upload"), 2);
+    ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
+    EXPECT_NE(m_printed.find("Copy request failed: too many copy requests at once"), std::string::npos)
+        << m_printed;
+    EXPECT_FALSE(m_upload->IsPublished());
+    EXPECT_EQ(m_upload->GetMessage(), kFailed);
+    // The zoo itself was published all the same.
+    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
+    ASSERT_TRUE(FramesUntilSettled());
+}
+
+// A picture of the camera's is still being uploaded when the screen opens:
+// with the zoo's upload the two uploads the client allows are out, and the
+// screen's picture is not sent. The screen tells of the failure rather
+// than of a zoo put online whole.
+TEST_F(EsPetUploadTest, APictureThatCannotBeSentForTheUploadsOutIsAFailure)
+{
+    WritePicture();
+    ScopedHttpLimits limits(3000, 1024 * 1024);
+    m_server.NeverAnswer();
+    ASSERT_TRUE(Online()->UploadImage(m_player, 0));
+    ASSERT_TRUE(m_server.WaitForRequests(1));
+    m_server.AnswerNormally();
+
+    Enter("pet-paused");
+    m_upload->SetNextState("pet-paused");
+    const std::string printed = Printed([&] { m_engine->ChangeState(kUploadStateName, 1); });
+    EXPECT_NE(printed.find("Upload failed: the picture could not be sent."), std::string::npos) << printed;
+    EXPECT_FALSE(m_upload->IsEnded());
+    ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
+    EXPECT_FALSE(m_upload->IsPublished());
+    EXPECT_EQ(m_upload->GetMessage(), kFailed);
+    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
+    ASSERT_TRUE(FramesUntilSettled());
+}
+
 TEST_F(EsPetUploadTest, AnEndOfAnotherUploadIsNotTheScreens)
 {
     OpenFromThePauseMenu();
+    const int zooUpload = Online()->GetLastUploadId();
+    ASSERT_GT(zooUpload, 0);
     // The screen waits for the zoo alone: a picture's end (the camera's)
     // and a second end of the zoo's change nothing.
-    m_upload->OnUploadEnded(7, false);
+    m_upload->OnUploadEnded(zooUpload + 1, false);
     EXPECT_FALSE(m_upload->IsEnded());
     ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
     EXPECT_TRUE(m_upload->IsPublished());
-    m_upload->OnUploadEnded(6, false);
+    m_upload->OnUploadEnded(zooUpload, false);
     EXPECT_TRUE(m_upload->IsPublished());
     EXPECT_EQ(m_upload->GetMessage(), kPublished);
 }

@@ -405,6 +405,34 @@ TEST_F(EsPetStartGameTest, EachStartCountsTheGrownPetsOfItsOwnZooAlone)
 
 // Each start seeds the level's random numbers from the player's name, so
 // that the random steps of a zoo's building repeat on every load.
+// The herbivore and carnivore counts are the running zoo's: the first
+// game's zoo, which goes once the second has started, takes nothing off
+// the second's, where a count too low ends the game at the first pet eaten.
+TEST_F(EsPetStartGameTest, AGameStartedAfterAnotherCountsTheNewZoosPetsAlone)
+{
+    Start("kiwi");
+    FramesWhileStarting();
+    ASSERT_EQ(Current(), kZooPlayStateName);
+    // Every egg of the first zoo hatches.
+    int hatched = 0;
+    for (const auto& entry : m_engine->GetGameObjects()) {
+        if (Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr())) {
+            Printed([&] { pet->SetStage(1); });
+            ++hatched;
+        }
+    }
+    ASSERT_GT(hatched, 0);
+    ASSERT_EQ(Pet::GetHerbivoreCount() + Pet::GetCarnivoreCount(), hatched);
+    Printed([&] { m_engine->ChangeState("pet-title", 1); });
+
+    // Another player's new game: the first zoo as shipped, eggs only.
+    Start("weka");
+    FramesWhileStarting();
+    ASSERT_EQ(Current(), kZooPlayStateName);
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 0);
+    EXPECT_EQ(Pet::GetCarnivoreCount(), 0);
+}
+
 TEST_F(EsPetStartGameTest, TheStartSeedsTheLevelsRandomNumbersFromTheName)
 {
     Start("abc");

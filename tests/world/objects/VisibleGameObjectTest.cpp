@@ -1,5 +1,7 @@
 #include "world/objects/VisibleGameObject.h"
 
+#include "foundation/core/Singleton.h"
+#include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "world/levels/Room.h"
 #include "world/objects/Platform.h"
@@ -8,6 +10,7 @@
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestGameObject.h"
 #include "tests/support/TestVisibleObject.h"
+#include "tests/support/TestWalker.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +252,42 @@ TEST_F(VisibleGameObjectRoomTest, NothingIsGatheredWithoutALevelOrACollisionSphe
     m_object.SetLevel(nullptr);
     m_object.RefreshHeights();
     EXPECT_EQ(Floors(), 2);
+}
+
+// A level that goes while the engine's registry still holds one of its
+// objects: the object keeps nothing of the level's rooms, whose floors and
+// walls have gone with them.
+TEST_F(VisibleGameObjectRoomTest, AnObjectThatOutlivesItsLevelKeepsNothingOfItsRooms)
+{
+    SharedPtr<Level> level(new Level);
+    SharedPtr<Room> room(new Room(0));
+    ASSERT_TRUE(room->Load("yard.room"));
+    level->AddRoom(room);
+    room = SharedPtr<Room>();
+    SharedPtr<ObjectWithOwnShadow> object(new ObjectWithOwnShadow);
+    object->SetId(7001);
+    level->AddGameObject(object);
+    object->PlaceAt(0.5f, 0, 0.5f);
+    object->RefreshHeights();
+    ASSERT_EQ(object->GetHeights()->GetNumHeightPolys(), 2);
+    // One that moves on its own: the room's floors and the volumes it meets.
+    SharedPtr<TestWalker> walker(new TestWalker(7002));
+    level->AddGameObject(walker);
+    walker->PlaceAt(0.5f, 0, 0.5f);
+    walker->RefreshHeights();
+    ASSERT_EQ(walker->GetHeights()->GetNumHeightPolys(), 2);
+
+    level = SharedPtr<Level>();
+    EXPECT_EQ(object->GetLevel(), nullptr);
+    float height = 1;
+    for (VisibleGameObject* kept : {static_cast<VisibleGameObject*>(object.GetPtr()),
+                                    static_cast<VisibleGameObject*>(walker.GetPtr())}) {
+        EXPECT_EQ(kept->GetHeights()->GetNumHeightPolys(), 0);
+        EXPECT_FALSE(kept->GetHeights()->GetMaxHeight(0.25f, 0.25f, height));
+    }
+    object->DrawShadow();
+    Singleton<SingleEngine>::Instance()->EraseGameObject(7001);
+    Singleton<SingleEngine>::Instance()->EraseGameObject(7002);
 }
 
 // A platform whose collision volume is one floor over x and z in [-1, 5] at

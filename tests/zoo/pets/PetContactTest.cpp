@@ -172,7 +172,7 @@ TEST_F(PetContactTest, APetLandsOnTopOfAPetOrABlockAndOnTheGroundBesideThem)
     }
 }
 
-TEST_F(PetContactTest, APetThatSteppedOntoAnotherGathersOnlyWhatItsMoveCanReach)
+TEST_F(PetContactTest, APetThatSteppedOntoAnotherGathersWhatItsWidenedSphereMeets)
 {
     // A pet standing within another's round comes up onto its top (1 high)
     // in one frame of 1/32 s, which leaves it a speed of 32 upwards. A block
@@ -185,17 +185,18 @@ TEST_F(PetContactTest, APetThatSteppedOntoAnotherGathersOnlyWhatItsMoveCanReach)
     ASSERT_NEAR(climber->GetPosition().y, 1, 1e-3);
     ASSERT_NEAR(climber->GetVerticalVel(), 32, 1e-2);
 
-    // The next frame: the collision sphere is widened by the step's speed
-    // all the same ...
+    // The next frame gathers with the collision sphere, widened by the
+    // step's speed, as every moving object does: what a pet knows of its
+    // surroundings (where its walls ahead are looked for, its band of
+    // floors searched) is the same in a crowd as alone. Over the block's
+    // place it knows the block's top.
     m_time += kFrame;
     m_zoo.world.Engine()->SetTime(m_time);
     ASSERT_GT(climber->GetCollisionSphere()->GetRadius(), 19);
     climber->RefreshHeights();
-    // ... but the pet gathered only what is near it: over the block's place
-    // it knows the yard's ground alone, not the block's top.
     const HeightPoly* floor = climber->GetHeights()->GetHeightPolyBelow(6, 5, 0);
     ASSERT_NE(floor, nullptr);
-    EXPECT_NEAR(floor->GetY(6, 0), 0, 1e-3);
+    EXPECT_NEAR(floor->GetY(6, 0), 1, 1e-3);
     // Still on the other's top.
     EXPECT_NEAR(climber->GetPosition().y, 1, 1e-3);
 }
