@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -48,8 +49,21 @@ std::vector<PlayerNames::NameIdPair> Entries(const PlayerNames& roster)
     return entries;
 }
 
+// A roster that could not be read is kept aside at its first save, in
+// files numbered up to a bound; the fuzzer's folder holds none of an
+// earlier input, so that every save finds a free name.
+void RemoveKeptRosters()
+{
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(GetSaveDir(), error)) {
+        if (entry.path().filename().string().rfind("playernames-kept-", 0) == 0)
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
 void FuzzRoster(const std::string& text)
 {
+    RemoveKeptRosters();
     std::ofstream(PlayerNames::GetFileName(), std::ios::binary | std::ios::trunc) << text;
     PlayerNames roster;
     roster.Load();
