@@ -15,7 +15,7 @@ jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz online_reply_fuzz
-    text_entry_fuzz options_menu_fuzz pet_menus_fuzz zoo_list_fuzz player_name_screens_fuzz)
+    text_entry_fuzz options_menu_fuzz pet_menus_fuzz zoo_list_fuzz player_name_screens_fuzz shop_items_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -319,6 +319,15 @@ seed_names="$build/corpus/player_name_screens_fuzz"
 mkdir -p "$seed_names"
 { printf '\x15'; printf '3\nann\n../x\nbob\n3\n5\n7\n'; printf 'Zed\r\xf5\x01\x08\x08\x08\xf0\x08../a/b\ncd\xf3'; } > "$seed_names/edit.bin"
 { printf '\x08'; printf '1\nann\n3\n'; printf '\xf6\x01  \r\xfa\x00\xfa\x01Bo b\xf7x\xf3\xf9\x00\xf8\x80\xe0'; } > "$seed_names/choose.bin"
+
+# The shop's item file: a rock bought as a game object, a fruit, an egg of
+# the pet worker with its stages, an item cut inside its worker's record,
+# and a count past the items.
+seed_shop="$build/corpus/shop_items_fuzz"
+mkdir -p "$seed_shop"
+printf '// File version\n11\n\n3\nRock\nA rock\nc.comp\n5\n1\n1\ngame_objects\n-1\npet-rock\n0\n1\n0\n2\n0\n0\n0\nt.leaf\nend\n1\nrock.comp\nApple\nRed\nt.leaf\n30\n1\n1\npet-food\n0\nc.comp\n-4.5\n0.5\n3.5\n0\n0\n0\n0\nEgg\nA $$$3 egg\nc.comp\n220\n0\n1\nadd-pet\n0\n2\n1\nkn-egg1\n6\nrabbit-arms-1\nrabbit-body-1\nrabbit-ears-1\nrabbit-head-1\nrabbit-legs-1\nrabbit-tail-1\n0\n0\n1.0\n0\n0\n0\n0\n0\n0\n0\n-1\n1\n-5.5\n0\n3\n0\n0\n0\n0\n0\n0\n0\n1\npet\n' > "$seed_shop/three.txt"
+printf '// File version\n11\n\n2\nGate\nA gate\nc.comp\n25\n1\n1\ngame_objects\n-1\npet-gate\n0\n0\n0\n0\n0\n0\n0\nc.comp\nc.comp\n' > "$seed_shop/cut.txt"
+printf '// File version\n11\n\n2147483647\nNone\n\nt.leaf\n-3\n0\n0\nno-such-worker\n' > "$seed_shop/count.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -189,6 +189,15 @@ void ArtefactCamera::TakePicture()
     m_shutterTimer = 0;
 }
 
+void ArtefactCamera::EndUse()
+{
+    SetFirstPersonView(false);
+    m_shutterTimer = -1;
+    PetPlayer* keeper = GetPetPlayer();
+    if (keeper && keeper->GetUsedObject() == this)
+        keeper->SetUsedObject(nullptr);
+}
+
 UseCameraCommand::UseCameraCommand(ArtefactCamera* camera)
 {
     m_camera.Set(camera);

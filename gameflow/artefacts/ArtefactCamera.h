@@ -59,6 +59,10 @@ public:
 
     // A picture for player 0, then the shutter.
     void TakePicture();
+    // Out of use, as its "done" leaves it, and no longer the keeper's used
+    // object: the zoo camera leaves the first-person view. For a camera
+    // that leaves the zoo while in use (sold).
+    void EndUse();
     // Seconds since the shutter started; -1 while it does not show.
     float GetShutterTimer() const { return m_shutterTimer; }
     const std::string& GetCollisionVolumeName() const { return m_collisionVolumeName; }

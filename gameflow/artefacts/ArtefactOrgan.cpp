@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Tovu {
 
@@ -336,6 +337,19 @@ void ArtefactOrgan::PlayAnim()
         return;
     const int anim = characters.front()->GetAnimId("play");
     ForEachCharacter([anim](Character* character) { character->SetAnim(anim); });
+}
+
+void ArtefactOrgan::EndUse()
+{
+    if (m_isKeysShown) {
+        ShowKeys(false);
+        RestoreMusic();
+    }
+    for (int note : std::vector<int>(HeldNotes().begin(), HeldNotes().end()))
+        NoteOff(note);
+    PetPlayer* keeper = GetPetPlayer();
+    if (keeper && keeper->GetUsedObject() == this)
+        keeper->SetUsedObject(nullptr);
 }
 
 const std::set<int>& ArtefactOrgan::GetHeldNotes()

@@ -88,6 +88,11 @@ public:
     // Releases the note if it sounds.
     static void NoteOff(int note);
     void PlayAnim();
+    // Out of use, as its keyboard's OK button leaves it (the keyboard slid
+    // away, the music back), its notes released, and no longer the
+    // keeper's used object. For an organ that leaves the zoo while in use
+    // (sold).
+    void EndUse();
 
     // The notes sounding.
     static const std::set<int>& GetHeldNotes();

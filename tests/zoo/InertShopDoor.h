@@ -21,8 +21,8 @@ class InertShopDoors {
 public:
     InertShopDoors()
     {
-        Singleton<SingleGameObjectFactory>::Instance()->Add("pet-shop-door",
-                                                            []() -> GameObject* { return new InertShopDoor; });
+        Singleton<SingleGameObjectFactory>::Instance()->Add(
+            "pet-shop-door", []() -> GameObject* { return new InertShopDoor; });
     }
     ~InertShopDoors() { Singleton<SingleGameObjectFactory>::Instance()->Add("pet-shop-door", nullptr); }
     InertShopDoors(const InertShopDoors&) = delete;

@@ -154,8 +154,8 @@ std::vector<WorkerSpec> ShopFront()
     return {
         AddDoorway(271, 0, kShopX, kShopZ, "shop-front.comp"),
         AddGameObject(272, "pet-shop-door", 0,
-                      {Comment("Target bounding sphere"), Comment("Sphere x, y, z, r"), Float(kShopX), Float(0.9f),
-                       Float(kShopZ + 0.9f), Float(0.7f)}),
+                      {Comment("Target bounding sphere"), Comment("Sphere x, y, z, r"), Float(kShopX),
+                       Float(0.9f), Float(kShopZ + 0.9f), Float(0.7f)}),
     };
 }
 

@@ -249,42 +249,45 @@ Mesh DoorFrame()
 // as deep as the walls are thick and no deeper: the keeper steps into it
 // and the shop opens (the level puts the shop's door sphere there), so he
 // never walks in under the roof. Above the doorway an awning and a sign.
-constexpr float kShopHalfWidth = 2.0f;
-constexpr float kShopHalfDepth = 1.5f;
-constexpr float kShopWallHeight = 2.6f;
-constexpr float kShopDoorHalf = 0.7f;
-constexpr float kShopDoorHeight = 2.0f;
-constexpr float kShopPorchBack = 0.6f;
-constexpr float kShopRoofRise = 1.0f;
-constexpr float kShopRoofOverhang = 0.25f;
+constexpr float kShopFrontHalfWidth = 2.0f;
+constexpr float kShopFrontHalfDepth = 1.5f;
+constexpr float kShopFrontWallHeight = 2.6f;
+constexpr float kShopFrontDoorHalf = 0.7f;
+constexpr float kShopFrontDoorHeight = 2.0f;
+constexpr float kShopFrontPorchBack = 0.6f;
+constexpr float kShopFrontRoofRise = 1.0f;
+constexpr float kShopFrontRoofOverhang = 0.25f;
 
 // The walls as solid blocks round the porch: a block either side of it,
 // one behind it, and the lintel over it.
 Mesh ShopWalls()
 {
-    const float w = kShopHalfWidth;
-    const float d = kShopHalfDepth;
-    const float h = kShopWallHeight;
-    const float door = kShopDoorHalf;
-    return Box(-w, -door, 0, h, -d, d, kAllFaces & ~kBottom) + Box(door, w, 0, h, -d, d, kAllFaces & ~kBottom) +
-           Box(-door, door, 0, h, -d, kShopPorchBack, kAllFaces & ~kBottom) +
-           Box(-door, door, kShopDoorHeight, h, kShopPorchBack, d, kLeft | kRight | kBottom | kTop | kFront);
+    const float w = kShopFrontHalfWidth;
+    const float d = kShopFrontHalfDepth;
+    const float h = kShopFrontWallHeight;
+    const float door = kShopFrontDoorHalf;
+    return Box(-w, -door, 0, h, -d, d, kAllFaces & ~kBottom) +
+           Box(door, w, 0, h, -d, d, kAllFaces & ~kBottom) +
+           Box(-door, door, 0, h, -d, kShopFrontPorchBack, kAllFaces & ~kBottom) +
+           Box(-door, door, kShopFrontDoorHeight, h, kShopFrontPorchBack, d,
+               kLeft | kRight | kBottom | kTop | kFront);
 }
 
 // The roof: two slopes meeting over the middle along x, overhanging the
 // walls, with a gable at each end.
 Mesh ShopRoof()
 {
-    const float w = kShopHalfWidth + kShopRoofOverhang;
-    const float d = kShopHalfDepth + kShopRoofOverhang;
-    const float y0 = kShopWallHeight;
-    const float y1 = y0 + kShopRoofRise;
-    const Point centre = {0, y0 + kShopRoofRise / 3, 0};
+    const float w = kShopFrontHalfWidth + kShopFrontRoofOverhang;
+    const float d = kShopFrontHalfDepth + kShopFrontRoofOverhang;
+    const float y0 = kShopFrontWallHeight;
+    const float y1 = y0 + kShopFrontRoofRise;
+    const Point centre = {0, y0 + kShopFrontRoofRise / 3, 0};
     const Mesh slopes = Quad({-w, y0, d}, {w, y0, d}, {w, y1, 0}, {-w, y1, 0}) +
                         Quad({-w, y0, -d}, {w, y0, -d}, {w, y1, 0}, {-w, y1, 0});
     // The gables close the roof under its slopes, over the side walls.
-    const float g = kShopHalfWidth;
-    const Mesh gables = Triangle3({-g, y0, d}, {-g, y0, -d}, {-g, y1, 0}) + Triangle3({g, y0, d}, {g, y0, -d}, {g, y1, 0});
+    const float g = kShopFrontHalfWidth;
+    const Mesh gables =
+        Triangle3({-g, y0, d}, {-g, y0, -d}, {-g, y1, 0}) + Triangle3({g, y0, d}, {g, y0, -d}, {g, y1, 0});
     return FacingAwayFrom(slopes, centre) + FacingAwayFrom(gables, centre);
 }
 
@@ -292,11 +295,11 @@ Mesh ShopRoof()
 // hangs from its edge.
 Mesh ShopAwning()
 {
-    const float x = kShopDoorHalf + 0.4f;
-    const float z0 = kShopHalfDepth;
-    const float z1 = kShopHalfDepth + 0.8f;
-    const float y0 = kShopDoorHeight + 0.3f;
-    const float y1 = kShopDoorHeight - 0.05f;
+    const float x = kShopFrontDoorHalf + 0.4f;
+    const float z0 = kShopFrontHalfDepth;
+    const float z1 = kShopFrontHalfDepth + 0.8f;
+    const float y0 = kShopFrontDoorHeight + 0.3f;
+    const float y1 = kShopFrontDoorHeight - 0.05f;
     return FacingUp(Quad({-x, y0, z0}, {x, y0, z0}, {x, y1, z1}, {-x, y1, z1})) +
            FacingTowards(Quad({-x, y1 - 0.15f, z1}, {x, y1 - 0.15f, z1}, {x, y1, z1}, {-x, y1, z1}),
                          {0, y1, z1 + 10});
@@ -304,15 +307,15 @@ Mesh ShopAwning()
 
 // The sign board stands in front of the roof's edge over the awning; its
 // letters stand on its face.
-constexpr float kShopSignFront = kShopHalfDepth + kShopRoofOverhang + 0.11f;
-constexpr float kShopSignBottom = kShopWallHeight - 0.15f;
-constexpr float kShopSignHeight = 0.8f;
-constexpr float kShopLetterPixel = 0.09f;
+constexpr float kShopFrontSignFront = kShopFrontHalfDepth + kShopFrontRoofOverhang + 0.11f;
+constexpr float kShopFrontSignBottom = kShopFrontWallHeight - 0.15f;
+constexpr float kShopFrontSignHeight = 0.8f;
+constexpr float kShopFrontLetterPixel = 0.09f;
 
 Mesh ShopSignBoard()
 {
-    return Box(-1.25f, 1.25f, kShopSignBottom, kShopSignBottom + kShopSignHeight, kShopSignFront - 0.1f,
-               kShopSignFront);
+    return Box(-1.25f, 1.25f, kShopFrontSignBottom, kShopFrontSignBottom + kShopFrontSignHeight,
+               kShopFrontSignFront - 0.1f, kShopFrontSignFront);
 }
 
 // The word in 3-D letters of the glyph pixel given, standing up and facing
@@ -343,14 +346,15 @@ Mesh StandingWord(const std::string& text, float pixel, float depth)
 
 Mesh ShopSignLetters()
 {
-    const float baseline = kShopSignBottom + (kShopSignHeight - kGlyphRows * kShopLetterPixel) / 2;
-    return Moved(StandingWord("shop", kShopLetterPixel, 0.04f), 0, baseline, kShopSignFront);
+    const float baseline =
+        kShopFrontSignBottom + (kShopFrontSignHeight - kGlyphRows * kShopFrontLetterPixel) / 2;
+    return Moved(StandingWord("shop", kShopFrontLetterPixel, 0.04f), 0, baseline, kShopFrontSignFront);
 }
 
 // A shop window either side of the doorway, just in front of the wall.
 Mesh ShopWindows()
 {
-    const float z = kShopHalfDepth + 0.01f;
+    const float z = kShopFrontHalfDepth + 0.01f;
     const Point front = {0, 1.3f, z + 10};
     auto pane = [z](float x0, float x1) {
         return Quad({x0, 0.8f, z}, {x1, 0.8f, z}, {x1, 1.8f, z}, {x0, 1.8f, z});
@@ -362,14 +366,15 @@ Mesh ShopWindows()
 // at its back.
 Mesh ShopPorchFloor()
 {
-    return Rect(-kShopDoorHalf, kShopDoorHalf, kShopPorchBack, kShopHalfDepth, 0.02f);
+    return Rect(-kShopFrontDoorHalf, kShopFrontDoorHalf, kShopFrontPorchBack, kShopFrontHalfDepth, 0.02f);
 }
 
 Mesh ShopInsideDark()
 {
-    const float z = kShopPorchBack + 0.01f;
-    const float x = kShopDoorHalf - 0.12f;
-    return FacingTowards(Quad({-x, 0, z}, {x, 0, z}, {x, kShopDoorHeight - 0.12f, z}, {-x, kShopDoorHeight - 0.12f, z}),
+    const float z = kShopFrontPorchBack + 0.01f;
+    const float x = kShopFrontDoorHalf - 0.12f;
+    return FacingTowards(Quad({-x, 0, z}, {x, 0, z}, {x, kShopFrontDoorHeight - 0.12f, z},
+                              {-x, kShopFrontDoorHeight - 0.12f, z}),
                          {0, 1, z + 10});
 }
 
@@ -456,19 +461,21 @@ std::vector<LeafSpec> Leaves()
                  Box(0.21f, 0.33f, 0.84f, 1.29f, -0.12f, 0) + Box(0.39f, 0.51f, 0.84f, 1.14f, -0.12f, 0),
              kCameraMetal)},
 
-        // The shop's interior: a wooden floor, papered walls seen from
-        // inside, a counter and shelves.
-        {"shop-floor.leaf", "wood.bmp", true, true, Tiled(Rect(-6, 6, -8, 3, 0), 2)},
+        // The shop's interior, seen from the customer's side of its counter
+        // (the shop's camera stands at z 7 above the floor): a tiled floor
+        // running under the camera, papered walls seen from inside, the
+        // counter the row of items stands on, and shelves on the back wall.
+        {"shop-floor.leaf", "path.bmp", true, true, Tiled(Rect(-7, 7, -6, 8, 0), 2)},
         {"shop-walls.leaf", "wallpaper.bmp", true, true,
-         Tiled(FacingTowards(Box(-6, 6, 0, 4, -8, 3, kLeft | kRight | kBack), {0, 2, -2}), 2)},
+         Tiled(FacingTowards(Box(-7, 7, 0, 5, -6, 8, kLeft | kRight | kBack), {0, 2, 0}), 2)},
         {"shop-counter.leaf", "wood.bmp", true, true,
-         Tiled(Box(-3, 3, 0, 1.1f, -5, -4.2f, kAllFaces & ~kBottom) +
-                   Box(-3.2f, 3.2f, 1.1f, 1.2f, -5.1f, -4.1f),
+         Tiled(Box(-6, 6, 0, 1.1f, -0.8f, 0.8f, kAllFaces & ~kBottom) +
+                   Box(-6.2f, 6.2f, 1.1f, 1.2f, -0.9f, 0.9f),
                1)},
         {"shop-shelf.leaf", "wood.bmp", true, true,
-         Tiled(Box(-1.5f, -1.4f, 0, 2.6f, -7.9f, -7.3f) + Box(1.4f, 1.5f, 0, 2.6f, -7.9f, -7.3f) +
-                   Box(-1.4f, 1.4f, 0.8f, 0.85f, -7.9f, -7.3f) + Box(-1.4f, 1.4f, 1.6f, 1.65f, -7.9f, -7.3f) +
-                   Box(-1.4f, 1.4f, 2.4f, 2.45f, -7.9f, -7.3f),
+         Tiled(Box(-1.5f, -1.4f, 0, 2.6f, -5.9f, -5.3f) + Box(1.4f, 1.5f, 0, 2.6f, -5.9f, -5.3f) +
+                   Box(-1.4f, 1.4f, 0.8f, 0.85f, -5.9f, -5.3f) + Box(-1.4f, 1.4f, 1.6f, 1.65f, -5.9f, -5.3f) +
+                   Box(-1.4f, 1.4f, 2.4f, 2.45f, -5.9f, -5.3f),
                1)},
 
         // Collision volumes: solid, never drawn.
@@ -642,6 +649,9 @@ struct CompositeSpec {
     std::vector<Placement> children;
 };
 
+// The height of the shop's floor in its interior.
+constexpr float kShopFloor = 1.7f;
+
 std::vector<CompositeSpec> Composites()
 {
     std::vector<CompositeSpec> composites = {
@@ -695,10 +705,28 @@ std::vector<CompositeSpec> Composites()
          {At("shop-front-walls.leaf"), At("shop-front-roof.leaf"), At("shop-front-awning.leaf"),
           At("shop-front-sign.leaf"), At("shop-front-letters.leaf"), At("shop-front-windows.leaf"),
           At("shop-front-porch.leaf"), At("shop-front-dark.leaf")}},
+        // The shop's interior: its floor 1.7 above the shop's origin, so
+        // that the counter's top lies just under the row of items (at y 3),
+        // and the shelves either side of Velka stocked with what the shop
+        // sells.
         {"shop-in.comp",
-         {At("shop-floor.leaf", 0, -1.5f, 0), At("shop-walls.leaf", 0, -1.5f, 0),
-          At("shop-counter.leaf", 0, -1.5f, 0), At("shop-shelf.leaf", -3.5f, -1.5f, 0),
-          At("shop-shelf.leaf", 3.5f, -1.5f, 0)}},
+         {At("shop-floor.leaf", 0, kShopFloor, 0), At("shop-walls.leaf", 0, kShopFloor, 0),
+          At("shop-counter.leaf", 0, kShopFloor, 0), At("shop-shelf.leaf", -4, kShopFloor, 0),
+          At("shop-shelf.leaf", 4, kShopFloor, 0),
+          // The goods: fruit on the shelves and a camera, blocks and a rock
+          // on the floor by the walls.
+          At("fruit1.leaf", -4.8f, kShopFloor + 1.65f, -5.6f),
+          At("fruit2.leaf", -4.1f, kShopFloor + 1.65f, -5.6f),
+          At("fruit3.leaf", -3.4f, kShopFloor + 1.65f, -5.6f),
+          At("fruit4.leaf", -4.4f, kShopFloor + 0.85f, -5.6f),
+          At("fruit1.leaf", -3.6f, kShopFloor + 0.85f, -5.6f),
+          At("cam.leaf", 4, kShopFloor + 1.65f, -5.6f),
+          At("fruit3.leaf", 3.6f, kShopFloor + 0.85f, -5.6f),
+          At("fruit2.leaf", 4.4f, kShopFloor + 0.85f, -5.6f),
+          At("block-crate.leaf", -6.3f, kShopFloor, -5.3f),
+          At("block-crate.leaf", -6.3f, kShopFloor + 1, -5.3f),
+          At("block-stone.leaf", -6.3f, kShopFloor, -4.2f),
+          At("rock.leaf", 6.2f, kShopFloor, -4.8f)}},
     };
     for (const Glyph& glyph : Glyphs()) {
         CompositeSpec letter{"_" + glyph.fileName + "_.comp", {}};

@@ -42,6 +42,9 @@ public:
     // Takes at most n hearts from the pending ones towards 0 and answers
     // them: negative while hearts spent are still pending.
     int TakePendingHearts(int n);
+    // Hearts earned or spent and not yet counted into the score: negative
+    // while more is spent than earned.
+    int GetPendingHearts() const { return m_pendingHearts; }
 
     float GetPlayTime() const { return m_playTime; }
     int GetOnlineId() const { return m_onlineId; }

@@ -129,7 +129,8 @@ TEST_F(ShopDoorwayDrawn, TheKeeperOpensTheShopByWalkingIntoItsDoorwayOncePerVisi
 {
     ShopDoorway* door = dynamic_cast<ShopDoorway*>(m_engine->GetGameObject(kShopDoorId).GetPtr());
     ASSERT_NE(door, nullptr);
-    VisibleGameObject* front = dynamic_cast<VisibleGameObject*>(m_engine->GetGameObject(kShopFrontId).GetPtr());
+    VisibleGameObject* front =
+        dynamic_cast<VisibleGameObject*>(m_engine->GetGameObject(kShopFrontId).GetPtr());
     ASSERT_NE(front, nullptr);
 
     // North from the start to the path, then west along it to stand in

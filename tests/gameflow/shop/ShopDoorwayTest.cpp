@@ -219,8 +219,8 @@ TEST(ShopDoorwayRecord, TheDoorwayOfALevelIsItsSphereAndSavesBackWordForWordAfte
     std::vector<std::string> log;
     files.Engine()->RegisterEngineState(kShopStateName, new RecordingState(&log, "shop"));
     Singleton<LevelServeOnFly>::Destroy();
-    const std::string body =
-        std::string("2\nadd_room\n1\nyard.room\ngame_objects\n272\npet-shop-door\n0\n") + kDoorRecord + "end\n";
+    const std::string body = std::string("2\nadd_room\n1\nyard.room\ngame_objects\n272\npet-shop-door\n0\n") +
+                             kDoorRecord + "end\n";
     files.Write("door.tovu2", FactoryText(body));
     LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
     int result = 2;
