@@ -2,6 +2,7 @@
 #include "gameflow/artefacts/ArtefactCamera.h"
 #include "gameflow/artefacts/ArtefactOrgan.h"
 #include "gameflow/artefacts/GuiOrganKey.h"
+#include "gameflow/shop/ShopDoorway.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "gameflow/tasks/Task.h"
 
@@ -35,6 +36,7 @@ GameFlowTypeCreators FlowTypeCreators()
     creators.task = &MakeTaskObject;
     creators.organ = &MakeOrgan;
     creators.camera = &MakeCamera;
+    creators.shopDoor = &MakeShopDoorway;
     creators.organKey = &MakeOrganKey;
     return creators;
 }

@@ -66,6 +66,7 @@
 #include "zoo/workers/LevelWorkerAddPet.h"
 #include "bench/support/BenchData.h"
 #include "bench/support/CountingAllocator.h"
+#include "tests/zoo/InertShopDoor.h"
 #include "tests/zoo/InertTasks.h"
 
 #include <algorithm>
@@ -424,8 +425,10 @@ int Run(const std::string& data, const std::string& levelName, int count, int fr
     RegisterPortal();
     RegisterPortalDestination();
     RegisterPetGameTypes();
-    // The level's tasks belong to the game flow; here they stand idle.
+    // The level's tasks and its shop door belong to the game flow; here
+    // they stand idle.
     InertTasks tasks;
+    InertShopDoors shopDoors;
     SharedPtr<Level> level = LoadLevel(levelName);
     if (!level || level->GetNumRooms() == 0)
         return 1;

@@ -138,6 +138,27 @@ std::vector<WorkerSpec> Furniture()
     return furniture;
 }
 
+// The shop's way in: the building "shop-front.comp" (a "pet-doorway",
+// scenery that is met but never carried) on flat ground north of the
+// east-west path and west of the crossing, its doorway facing the path
+// and the camera, and in its doorway's porch the invisible sphere of the
+// "pet-shop-door" that opens the shop. The sphere lies well inside the
+// porch, so that the keeper opens the shop only by stepping into the
+// doorway, never by walking past along the path; he leaves the shop
+// towards +z, out of the doorway and back to the path.
+constexpr float kShopX = -5.5f;
+constexpr float kShopZ = 0;
+
+std::vector<WorkerSpec> ShopFront()
+{
+    return {
+        AddDoorway(271, 0, kShopX, kShopZ, "shop-front.comp"),
+        AddGameObject(272, "pet-shop-door", 0,
+                      {Comment("Target bounding sphere"), Comment("Sphere x, y, z, r"), Float(kShopX),
+                       Float(0.9f), Float(kShopZ + 0.9f), Float(0.7f)}),
+    };
+}
+
 // The demo level's blocks, each room's out of the way of its demo script
 // (three units or more from every walk the script asks for) and off the
 // hills: crates and a stone block, fences and rocks, which the keeper and
@@ -208,15 +229,15 @@ std::vector<LevelSpec> Levels()
         // zoo makes it current and brings the keeper into it at the start
         // place), with three fruit trees of different fruit and four eggs
         // near the start: a rabbit, a cat, a dog and a dinosaur; the
-        // meadow has a fourth tree. Its tasks welcome the player, then ask
-        // for the first building work, then bring a camera and an organ
-        // into the meadow.
+        // meadow has a fourth tree; the shop stands by the path west of the
+        // crossing. Its tasks welcome the player, then ask for the first
+        // building work, then bring a camera and an organ into the meadow.
         {"level0.tovu2",
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"}),
                                  AddTask(0, 29001, "level0-welcome-task.txt", 47),
                                  AddTask(0, 29002, "level0-build-task.txt", 47),
                                  AddTask(0, 29003, "level0-artefacts-task.txt", 47)} +
-             Gateways() + Furniture() +
+             Gateways() + Furniture() + ShopFront() +
              Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
                      Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),
                      AddTree(401, 0, -6, -9, 0), AddTree(402, 0, 4, -10, 1), AddTree(403, 0, -14, 0, 2),

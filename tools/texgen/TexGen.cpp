@@ -304,6 +304,22 @@ Rgb Wallpaper(int x, int, int, int)
     return (x / 8) % 2 == 0 ? Rgb{236, 222, 184} : Rgb{172, 202, 160};
 }
 
+Rgb ShopBoards(int x, int y, int w, int)
+{
+    // Weatherboards painted a warm yellow, 16 pixels high, each with a
+    // shadow line under its lower edge and a little wear in the paint.
+    if (y % 16 < 2)
+        return Rgb{132, 98, 52};
+    const double wear = 0.9 + 0.15 * ValueNoise(double(x) * 8 / w, double(y) * 16 / w, 8);
+    return Shade(Rgb{232, 194, 116}, wear * (0.92 + 0.1 * Hash(y / 16, 5)));
+}
+
+Rgb Awning(int x, int, int, int)
+{
+    // Red and cream stripes, 16 pixels each, running down the awning.
+    return (x / 16) % 2 == 0 ? Rgb{200, 40, 44} : Rgb{246, 236, 214};
+}
+
 Rgb Flower(int x, int y, int w, int h)
 {
     // Stalk green, petal pink (lighter towards the top) and the yellow
@@ -801,6 +817,9 @@ const TextureRecipe kTextures[] = {
     {"diag.bmp", 64, 64, Stripes},
     {"roof.bmp", 128, 128, RoofTiles},
     {"flower.bmp", 64, 64, Flower},
+    // The shop front in the zoo: its painted boards and its awning.
+    {"shop-boards.bmp", 128, 128, ShopBoards},
+    {"awning.bmp", 64, 64, Awning},
     {"arrow.bmp", 16, 16, Arrow},
     // The GUI button and its alpha image.
     {"gui-button-3.bmp", 128, 32, ButtonFace},

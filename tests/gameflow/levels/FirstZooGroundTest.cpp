@@ -1,15 +1,20 @@
-// The pet house of the first zoo and the fruit trees of the shipped levels
-// stand on flat ground: the house's storeys and the trees stand at height
-// 0, so no hill of the room's scenery may rise inside the house (the keeper
-// would climb a grass slope through its floor) or under a tree and the
-// places its fruit falls to (a trunk would stand half buried in a slope).
+// The pet house and the shop of the first zoo and the fruit trees of the
+// shipped levels stand on flat ground: the house's storeys, the shop front
+// and the trees stand at height 0, so no hill of the room's scenery may
+// rise inside the house (the keeper would climb a grass slope through its
+// floor), under the shop (its doorway would stand in a slope) or under a
+// tree and the places its fruit falls to (a trunk would stand half buried
+// in a slope).
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "world/levels/Level.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/levels/Room.h"
+#include "engine/core/SingleEngine.h"
+#include "scene/solids/SolidComponent.h"
 #include "zoo/food/PetTree.h"
 #include "zoo/houses/PetHouse.h"
+#include "gameflow/shop/ShopDoorway.h"
 #include "tests/gameflow/levels/ShippedLevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +80,42 @@ TEST_F(FirstZooGround, NoHillRisesInsideThePetHouse)
     // The ground is there, and flat.
     EXPECT_GT(highest.height, -0.05f);
     EXPECT_LT(highest.height, 0.05f) << "at " << highest.x << ", " << highest.z;
+}
+
+// The shop front (4 by 3 about (-5.5, 0)) and the door in its doorway's
+// porch, a sphere of 0.7 at the keeper's middle height just inside the
+// front at z 1.5, well away from where the keeper starts.
+TEST_F(FirstZooGround, TheShopStandsOnFlatGroundWithItsDoorInItsDoorwayAwayFromTheStart)
+{
+    const SharedPtr<Level> level = LoadLevel("level0.tovu2");
+    ASSERT_TRUE(level);
+    PetDoorway* front = dynamic_cast<PetDoorway*>(m_engine->GetGameObject(271).GetPtr());
+    ASSERT_NE(front, nullptr);
+    ASSERT_TRUE(front->GetSolid());
+    EXPECT_EQ(front->GetSolid()->GetName(), "shop-front.comp");
+    EXPECT_FLOAT_EQ(front->GetPosition().x, -5.5f);
+    EXPECT_FLOAT_EQ(front->GetPosition().z, 0);
+    ShopDoorway* door = dynamic_cast<ShopDoorway*>(m_engine->GetGameObject(272).GetPtr());
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetRoomId(), 0);
+    EXPECT_EQ(front->GetRoomId(), 0);
+    const BoundingSphere* sphere = door->GetBoundingSphere();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_FLOAT_EQ(sphere->GetCentre().x, -5.5f);
+    EXPECT_FLOAT_EQ(sphere->GetCentre().y, 0.9f);
+    EXPECT_FLOAT_EQ(sphere->GetCentre().z, 0.9f);
+    EXPECT_FLOAT_EQ(sphere->GetRadius(), 0.7f);
+
+    Room* room = level->GetRoom(0);
+    ASSERT_NE(room, nullptr);
+    const Highest highest = HighestGround(*room, -7.5f, -3.5f, -1.5f, 1.5f);
+    EXPECT_GT(highest.height, -0.05f);
+    EXPECT_LT(highest.height, 0.05f) << "at " << highest.x << ", " << highest.z;
+
+    // The keeper starts 13 units away.
+    const float dx = m_engine->GetConfigFloat("player-init-x") - sphere->GetCentre().x;
+    const float dz = m_engine->GetConfigFloat("player-init-z") - sphere->GetCentre().z;
+    EXPECT_GT(dx * dx + dz * dz, 12.0f * 12.0f);
 }
 
 // Each tree's fruit hangs 1.5 to either side of its trunk and falls

@@ -29,6 +29,7 @@
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/zoo/InertShopDoor.h"
 #include "tests/zoo/InertTasks.h"
 #include "tests/zoo/ZooDrawnTest.h"
 #include "tests/zoo/ZooTestWorld.h"
@@ -179,6 +180,7 @@ protected:
     }
 
     InertTasks m_tasks;
+    InertShopDoors m_shopDoors;
     SharedPtr<RecordingSounds> m_sounds{new RecordingSounds};
     float m_oldShadowMaxHeight = 1;
     bool m_isSetUp = false;

@@ -16,6 +16,7 @@
 #include "zoo/registration/PetGameTypes.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
+#include "tests/zoo/InertShopDoor.h"
 #include "tests/zoo/InertTasks.h"
 #include "tests/zoo/ZooDrawnTest.h"
 #include "tests/zoo/ZooTestWorld.h"
@@ -106,6 +107,7 @@ protected:
     }
 
     InertTasks m_tasks;
+    InertShopDoors m_shopDoors;
 };
 
 TEST_F(PetHatchDrawn, AnEggDroppedOnTheGroundHatchesIntoAPetThatGrowsAsItEats)
