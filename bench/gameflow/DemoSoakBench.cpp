@@ -246,14 +246,6 @@ void Print(const char* what, long count, const char* counted, long frames, const
     std::printf("\n");
 }
 
-// A whole number from low to high; -1 for anything else.
-long Number(const char* text, long low, long high)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && end != text && *end == '\0' && value >= low && value <= high ? value : -1;
-}
-
 }
 }
 
@@ -269,8 +261,8 @@ int main(int argc, char** argv)
         std::printf("usage: demo_soak_bench DATA VISITS [FRAMES] [--starts]\n");
         return 2;
     }
-    const long visits = Number(argv[2], 2, 1000);
-    const long frames = argc == 4 ? Number(argv[3], 1, 10000) : 90;
+    const long visits = BenchNumber(argv[2], 2, 1000);
+    const long frames = argc == 4 ? BenchNumber(argv[3], 1, 10000) : 90;
     if (visits < 0 || frames < 0) {
         std::printf("%s: VISITS must be a number from 2 to 1000 and FRAMES from 1 to 10000\n", kProgram);
         return 2;

@@ -187,13 +187,6 @@ bool TimeStart(const TestGLContext& context)
     return true;
 }
 
-long Number(const char* text, long low, long high)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && end != text && *end == '\0' && value >= low && value <= high ? value : -1;
-}
-
 }
 }
 
@@ -204,8 +197,8 @@ int main(int argc, char** argv)
         std::printf("usage: front_end_bench DATA WIDTH HEIGHT\n");
         return 2;
     }
-    const long width = Number(argv[2], 64, 4096);
-    const long height = Number(argv[3], 64, 4096);
+    const long width = BenchNumber(argv[2], 64, 4096);
+    const long height = BenchNumber(argv[3], 64, 4096);
     if (width < 0 || height < 0) {
         std::printf("%s: WIDTH and HEIGHT must be numbers from 64 to 4096\n", kProgram);
         return 2;

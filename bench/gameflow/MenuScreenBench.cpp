@@ -131,13 +131,6 @@ void Measure(const char* name, EngineState& screen, long frames, bool isTracing)
     }
 }
 
-long Number(const char* text, long low, long high)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && end != text && *end == '\0' && value >= low && value <= high ? value : -1;
-}
-
 }
 }
 
@@ -153,7 +146,7 @@ int main(int argc, char** argv)
         std::printf("usage: menu_screen_bench DATA FRAMES [--trace-allocations]\n");
         return 2;
     }
-    const long frames = Number(argv[2], 1, 100000);
+    const long frames = BenchNumber(argv[2], 1, 100000);
     if (frames < 0) {
         std::printf("%s: FRAMES must be a number from 1 to 100000\n", kProgram);
         return 2;

@@ -269,14 +269,6 @@ void RunFrame(const TestGLContext& context, Figures& figures)
     figures.updateAllocations += GetAllocationCount() - afterDraw;
 }
 
-// A whole number from low to high; -1 for anything else.
-long Number(const char* text, long low, long high)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end && end != text && *end == '\0' && value >= low && value <= high ? value : -1;
-}
-
 }
 }
 
@@ -304,8 +296,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string level = argv[1];
-    const long count = Number(argv[2], 0, 1000);
-    const long frames = Number(argv[3], 1, 100000);
+    const long count = BenchNumber(argv[2], 0, 1000);
+    const long frames = BenchNumber(argv[3], 1, 100000);
     if (count < 0 || frames < 0) {
         std::printf("%s: N must be a number from 0 to 1000 and FRAMES from 1 to 100000\n", kProgram);
         return 2;

@@ -3,9 +3,19 @@
 #include "foundation/files/FileImplGlue.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace Tovu {
+
+// A benchmark's whole-number argument from low to high; -1 for anything
+// else.
+inline long BenchNumber(const char* text, long low, long high)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && end != text && *end == '\0' && value >= low && value <= high ? value : -1;
+}
 
 // Makes the benchmark's data readable: a ".glue" archive is opened from its
 // folder, anything else is taken as the folder of loose files. False after a

@@ -23,33 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Ground {
-    float x = 0;
-    float z = 0;
-};
-
-// Where the settled zoo camera, 8 above and 11.5 behind the keeper (along
-// +z) and looking at a point 1 above his feet through its 45-degree view,
-// shows the ground point in the 640 by 480 window (the picture 640 by 427
-// from line 27), kept off the window's edges and above the HUD's row.
-void PixelOf(const Ground& keeper, const Ground& point, int& x, int& y)
-{
-    const double eyeY = 8;
-    const double eyeZ = 11.5;
-    // Forward (0, -7, -11.5) and up (0, 11.5, -7), both normalised.
-    const double length = std::hypot(7.0, 11.5);
-    const double dx = point.x - keeper.x;
-    const double dy = 0 - eyeY;
-    const double dz = point.z - (keeper.z + eyeZ);
-    const double forward = (-7 * dy - 11.5 * dz) / length;
-    const double up = (11.5 * dy - 7 * dz) / length;
-    const double half = std::tan(22.5 * M_PI / 180);
-    const double sx = dx / (forward * half * 1.5);
-    const double sy = up / (forward * half);
-    x = std::max(20, std::min(620, int(std::lround(320 + sx * 320))));
-    y = std::max(60, std::min(350, int(std::lround(27 + 213.5 - sy * 213.5))));
-}
-
 std::array<double, 3> MeanColour(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom)
 {
     std::array<double, 3> sums = {};

@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Ground {
-    float x = 0;
-    float z = 0;
-};
-
 // The shop front's doorway faces the path from z 1.5 at x -5.5; its porch
 // floor, where the door's sphere meets the keeper, lies a little inside.
 constexpr Ground kFrontOfTheShop = {-5.5f, 4.5f};
@@ -63,27 +58,6 @@ constexpr int kHeartLeft = 538;
 constexpr int kHeartTop = 34;
 constexpr int kHeartRight = 600;
 constexpr int kHeartBottom = 74;
-
-// Where the settled zoo camera, 8 above and 11.5 behind the keeper (along
-// +z) and looking at a point 1 above his feet through its 45-degree view,
-// shows the ground point in the 640 by 480 window (the picture 640 by 427
-// from line 27), kept off the window's edges and above the HUD's row.
-void PixelOf(const Ground& keeper, const Ground& point, int& x, int& y)
-{
-    const double eyeY = 8;
-    const double eyeZ = 11.5;
-    const double length = std::hypot(7.0, 11.5);
-    const double dx = point.x - keeper.x;
-    const double dy = 0 - eyeY;
-    const double dz = point.z - (keeper.z + eyeZ);
-    const double forward = (-7 * dy - 11.5 * dz) / length;
-    const double up = (11.5 * dy - 7 * dz) / length;
-    const double half = std::tan(22.5 * M_PI / 180);
-    const double sx = dx / (forward * half * 1.5);
-    const double sy = up / (forward * half);
-    x = std::max(20, std::min(620, int(std::lround(320 + sx * 320))));
-    y = std::max(60, std::min(350, int(std::lround(27 + 213.5 - sy * 213.5))));
-}
 
 // The tutorial box, told by its blue above the row of the shop's "Buy"
 // and "Leave" (and the HUD's buttons in the zoo), which are blue too.

@@ -522,6 +522,24 @@ KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture)
     return all.count > 0 ? spotNear(all.x, all.y, 40) : all;
 }
 
+void PixelOf(const Ground& keeper, const Ground& point, int& x, int& y)
+{
+    const double eyeY = 8;
+    const double eyeZ = 11.5;
+    // Forward (0, -7, -11.5) and up (0, 11.5, -7), both normalised.
+    const double length = std::hypot(7.0, 11.5);
+    const double dx = point.x - keeper.x;
+    const double dy = 0 - eyeY;
+    const double dz = point.z - (keeper.z + eyeZ);
+    const double forward = (-7 * dy - 11.5 * dz) / length;
+    const double up = (11.5 * dy - 7 * dz) / length;
+    const double half = std::tan(22.5 * M_PI / 180);
+    const double sx = dx / (forward * half * 1.5);
+    const double sy = up / (forward * half);
+    x = std::max(20, std::min(620, int(std::lround(320 + sx * 320))));
+    y = std::max(60, std::min(350, int(std::lround(27 + 213.5 - sy * 213.5))));
+}
+
 bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, float found[3])
 {
     const std::string before = game.Output();

@@ -267,6 +267,18 @@ struct KeeperSpot {
 
 KeeperSpot FindKeeper(const SmokeDisplay::Picture& picture);
 
+// A point on the zoo's ground.
+struct Ground {
+    float x = 0;
+    float z = 0;
+};
+
+// Where the settled zoo camera, 8 above and 11.5 behind the keeper (along
+// +z) and looking at a point 1 above his feet through its 45-degree view,
+// shows the ground point in the 640 by 480 window (the picture 640 by 427
+// from line 27), kept off the window's edges and above the HUD's row.
+void PixelOf(const Ground& keeper, const Ground& point, int& x, int& y);
+
 // Clicks the window at the point and answers the point of the ground the
 // program printed for it; false when it printed none within the time.
 bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, float found[3]);

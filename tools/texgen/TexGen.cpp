@@ -306,12 +306,14 @@ Rgb Wallpaper(int x, int, int, int)
 
 Rgb ShopBoards(int x, int y, int w, int)
 {
-    // Weatherboards painted a warm yellow, 16 pixels high, each with a
-    // shadow line under its lower edge and a little wear in the paint.
+    // Weatherboards painted sage green, 16 pixels high, each with a shadow
+    // line under its lower edge and a little wear in the paint. Green, not
+    // the keeper's khaki nor the sky's blue, so that the shop never reads as
+    // either in a picture of the zoo.
     if (y % 16 < 2)
-        return Rgb{132, 98, 52};
+        return Rgb{88, 108, 76};
     const double wear = 0.9 + 0.15 * ValueNoise(double(x) * 8 / w, double(y) * 16 / w, 8);
-    return Shade(Rgb{232, 194, 116}, wear * (0.92 + 0.1 * Hash(y / 16, 5)));
+    return Shade(Rgb{168, 200, 146}, wear * (0.92 + 0.1 * Hash(y / 16, 5)));
 }
 
 Rgb Awning(int x, int, int, int)
