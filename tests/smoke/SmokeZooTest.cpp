@@ -679,6 +679,14 @@ TEST_F(Smoke, AZooCutShortIsKeptAsideAndTheNextStartIsANewZoo)
     ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
     ChoosePlayer("name1");
     ASSERT_TRUE(m_game->WaitForOutput("Failed to load level.\n", 60)) << m_game->Output();
+    // The save is kept aside just after the failure is told, and the log
+    // line follows the printed one.
+    ASSERT_TRUE(m_game->WaitForOutput(" that could not be read is kept as ", 60)) << m_game->Output();
+    for (const double end = Now() + 10; Now() < end;) {
+        if (Contains(ReadWhole(m_folder.SaveDir() / "errors.txt"), " that could not be read is kept as "))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_FALSE(Contains(m_game->Output(), "Playing ")) << m_game->Output();
     EXPECT_EQ(cut, ReadWhole(m_folder.SaveDir() / "name1-kept-1.tovu2"));
     EXPECT_EQ(NewPlayerProgress(), ReadWhole(m_folder.SaveDir() / "name1-kept-1-prog.txt"));
@@ -765,7 +773,7 @@ TEST_F(Smoke, ADamagedProgressFileStartsANewZooAndSaysWhereTheOldOneIs)
     // organ's last), and the kept one as it was.
     const std::string saved = ReadWhole(m_folder.SaveDir() / "name1.tovu2");
     EXPECT_GT(saved.size(), shipped.size());
-    EXPECT_EQ(0u, saved.rfind("// File version\n11\n\n35\nadd_room\n", 0)) << saved.substr(0, 64);
+    EXPECT_EQ(0u, saved.rfind("// File version\n11\n\n37\nadd_room\n", 0)) << saved.substr(0, 64);
     const std::string organEnd = "// Collision volume\norgan-coll.leaf\nend\n";
     ASSERT_GT(saved.size(), organEnd.size());
     EXPECT_EQ(organEnd, saved.substr(saved.size() - organEnd.size()));
