@@ -1,8 +1,8 @@
 // The shop's item file "pet-shop.txt": after its version, the number of
-// items, then each item's display name, description, solid, cost, visible
-// flag, buyable flag, level worker type and the worker's own record, and
-// its is-activatable flag, followed by the activatable type name when that
-// flag is set. The strings are used as written.
+// items, then each item's display name, description, solid, cost (0 or
+// more), visible flag, buyable flag, level worker type and the worker's own
+// record, and its is-activatable flag, followed by the activatable type
+// name when that flag is set. The strings are used as written.
 #include "gameflow/shop/EsPetShop.h"
 
 #include "foundation/core/Singleton.h"
@@ -56,6 +56,12 @@ bool EsPetShop::ShopItem::Load(File& file)
     }
     if (!ReadInteger(file, m_cost, "Expected shop item cost"))
         return false;
+    // A price below nothing would pay for buying, and the lowest int has
+    // no negation to spend: both are bad costs.
+    if (m_cost < 0) {
+        file.ReportError("Expected shop item cost");
+        return false;
+    }
     int flag = 0;
     if (!ReadInteger(file, flag, "Expected shop item visible flag"))
         return false;

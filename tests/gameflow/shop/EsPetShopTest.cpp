@@ -292,6 +292,27 @@ TEST_F(EsPetShopTest, WithNoItemsBuyIsHiddenAndNothingIsSelectedOrBought)
     EXPECT_TRUE(buy->IsVisible());
 }
 
+// A price below nothing would pay the keeper for buying, and the lowest
+// int has no negation: such an item is a bad one of the file.
+TEST_F(EsPetShopTest, AnItemOfANegativeCostIsNotOfferedAndBuysNothing)
+{
+    EnterAndRead();
+    SetHearts(5);
+    for (int cost : {-1, -2147483647 - 1}) {
+        SCOPED_TRACE(cost);
+        bool isLoaded = true;
+        const std::string printed = LoadShopItems(*m_shop, OneRock(cost), &isLoaded);
+        EXPECT_FALSE(isLoaded);
+        EXPECT_NE(printed.find("Expected shop item cost"), std::string::npos) << printed;
+        m_shop->OnBuy(true);
+        if (m_shop->IsBuying())
+            m_shop->BuyItem();
+        EXPECT_EQ(m_shop->GetItems().size(), 0u);
+        EXPECT_EQ(Progress()->GetHearts(), 5);
+        EXPECT_EQ(Progress()->GetPendingHearts(), 0);
+    }
+}
+
 TEST_F(EsPetShopTest, TwentyVisitsLeaveVelkaAndTovuLoadedOnce)
 {
     ASSERT_EQ(m_shop->GetCharacters().GetSize(), 2);
