@@ -22,6 +22,7 @@
 #include "gameflow/artefacts/ArtefactOrgan.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace Tovu {
@@ -342,8 +343,11 @@ int EsPetShop::GetSpendableHearts()
     if (!progress)
         return 0;
     // Costs still pending are negative; hearts earned and not yet counted
-    // in are not spent before they have been.
-    return progress->GetHearts() + std::min(progress->GetPendingHearts(), 0);
+    // in are not spent before they have been. Summed wide and kept within
+    // int, as the score is: a save may hold any score.
+    const long long spendable =
+        static_cast<long long>(progress->GetHearts()) + std::min(progress->GetPendingHearts(), 0);
+    return static_cast<int>(std::max<long long>(spendable, std::numeric_limits<int>::min()));
 }
 
 void EsPetShop::OnBuy(bool start)

@@ -313,6 +313,20 @@ TEST_F(EsPetShopTest, AnItemOfANegativeCostIsNotOfferedAndBuysNothing)
     }
 }
 
+// A save may hold any heart score, down to the lowest int; a cost still
+// pending on it leaves nothing to spend rather than wrapping round.
+TEST_F(EsPetShopTest, TheLowestHeartScoreWithACostPendingAffordsNothing)
+{
+    EnterAndRead();
+    LoadShopItems(*m_shop, OneRock(7));
+    SetHearts(-2147483647 - 1);
+    Progress()->AddHearts(-3);
+    EXPECT_EQ(EsPetShop::GetSpendableHearts(), -2147483647 - 1);
+    m_shop->OnBuy(true);
+    EXPECT_FALSE(m_shop->IsBuying());
+    EXPECT_EQ(Box()->GetShowingText(), "You can't afford it!");
+}
+
 TEST_F(EsPetShopTest, TwentyVisitsLeaveVelkaAndTovuLoadedOnce)
 {
     ASSERT_EQ(m_shop->GetCharacters().GetSize(), 2);
