@@ -368,27 +368,29 @@ void EsPetShop::OnBuy(bool start)
     m_isBuying = true;
 }
 
-void EsPetShop::BuyItem()
+bool EsPetShop::BuyItem()
 {
     const ShopItem* item = GetSelectedItem();
     PetPlayerInfo* progress = PlayerProgress();
     if (!item || !progress)
-        return;
+        return false;
     const SharedPtr<LevelFactorySimple> factory = Singleton<LevelServeOnFly>::Instance()->GetLevelFactory();
     if (!factory || !factory->GetLevel()) {
         Engine()->ReportError("No zoo for the bought " + item->GetDisplayName());
-        return;
+        return false;
     }
     factory->AddWorker(item->GetWorker(), true);
     progress->AddHearts(-item->GetCost());
     Engine()->PlayWav(kBuySound, 1.0f);
+    return true;
 }
 
 void EsPetShop::ConfirmPurchase()
 {
-    BuyItem();
+    const bool isBought = BuyItem();
     m_isBuying = false;
-    GetTutorial()->Show(kBought);
+    if (isBought)
+        GetTutorial()->Show(kBought);
     BackToTheZoo();
 }
 

@@ -124,8 +124,9 @@ public:
     void OnBuy(bool start);
     // The purchase itself: the selected item's worker joins the zoo and
     // runs at once, its cost is spent (counted down by the hearts
-    // display) and "cashreg.wav" plays. Nothing without an item or a zoo.
-    void BuyItem();
+    // display) and "cashreg.wav" plays. Nothing without an item or a zoo;
+    // false then.
+    bool BuyItem();
     // With start: the sell confirmation opens for what the keeper carries.
     void OnSell(bool start);
     // The sale: "Thanks!", what the keeper carries leaves the zoo and its
@@ -138,7 +139,8 @@ public:
     // The cancel button: back to the zoo, the keeper walking four units
     // along +z.
     void LeaveShop();
-    // The confirmation's yes while buying: BuyItem, "Nice!", the zoo.
+    // The confirmation's yes while buying: BuyItem, "Nice!" when it
+    // bought, the zoo.
     void ConfirmPurchase();
     // Empties the item list and reads it from the item file open after its
     // version (ReadItems), then keeps the selection within the items and

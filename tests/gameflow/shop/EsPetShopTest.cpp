@@ -5,6 +5,7 @@
 #include "gameflow/shop/EsPetShop.h"
 
 #include "foundation/math/VertexBase.h"
+#include "world/levels/LevelServeOnFly.h"
 #include "world/levels/LevelWorker.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
@@ -325,6 +326,23 @@ TEST_F(EsPetShopTest, TheLowestHeartScoreWithACostPendingAffordsNothing)
     m_shop->OnBuy(true);
     EXPECT_FALSE(m_shop->IsBuying());
     EXPECT_EQ(Box()->GetShowingText(), "You can't afford it!");
+}
+
+// With no zoo level to put the thing in nothing is bought, so nothing is
+// spent and the keeper is not told it was.
+TEST_F(EsPetShopTest, APurchaseWithNoZooLevelSpendsNothingAndSaysNotNice)
+{
+    EnterAndRead();
+    LoadShopItems(*m_shop, OneRock(7));
+    SetHearts(20);
+    m_shop->OnBuy(true);
+    ASSERT_TRUE(m_shop->IsBuying());
+    Singleton<LevelServeOnFly>::Instance()->NewFactory();
+    const std::string printed = Printed([&] { m_shop->ConfirmPurchase(); });
+    EXPECT_NE(printed.find("No zoo for the bought Rock"), std::string::npos) << printed;
+    EXPECT_EQ(TimesShown(EsPetShop::kBought), 0);
+    EXPECT_EQ(Progress()->GetPendingHearts(), 0);
+    EXPECT_EQ(Progress()->GetHearts(), 20);
 }
 
 TEST_F(EsPetShopTest, TwentyVisitsLeaveVelkaAndTovuLoadedOnce)
