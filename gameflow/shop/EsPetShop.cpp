@@ -12,6 +12,7 @@
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "world/levels/LevelWorker.h"
+#include "world/levels/LevelWorkers.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
 #include "zoo/hud/Tutorial.h"
@@ -425,17 +426,10 @@ void EsPetShop::SellCarried()
             organ->EndUse();
     }
     const int price = carried->GetSellPrice();
-    const int id = carried->GetId();
     carried->SetState(GameObject::kStateHidden);
     keeper->SetCarried(nullptr);
     const SharedPtr<LevelFactorySimple> factory = Singleton<LevelServeOnFly>::Instance()->GetLevelFactory();
-    if (factory)
-        factory->RemoveObjectWorker(id);
-    Engine()->EraseGameObject(id);
-    // Off the level's own list too, or a level served again from the cache
-    // would bring the sold object back.
-    if (Level* level = sold->GetLevel())
-        level->RemoveGameObject(sold.GetPtr());
+    TakeGameObjectOutOfLevel(factory.GetPtr(), sold);
     if (PetPlayerInfo* progress = PlayerProgress())
         progress->AddHearts(price);
     BackToTheZoo();

@@ -210,23 +210,30 @@ bool LevelWorkerGameObjects::AddToLevel(Level* level, PlacementList*)
     return AddGameObjectToLevel(level, m_object);
 }
 
+void TakeGameObjectOutOfLevel(LevelFactory* factory, const SharedPtr<GameObject>& object)
+{
+    // Held to the end: the worker, the registry and the level may hold the
+    // object's last references.
+    const SharedPtr<GameObject> held = object;
+    if (!held)
+        return;
+    const int id = held->GetId();
+    if (factory)
+        factory->RemoveObjectWorker(id);
+    Singleton<SingleEngine>::Instance()->EraseGameObject(id);
+    if (Level* level = held->GetLevel())
+        level->RemoveGameObject(held.GetPtr());
+}
+
 bool LevelWorkerGameObjects::RemoveFromLevel()
 {
     if (!m_object)
         return false;
     // The owner may hold the last reference to this worker: nothing of the
-    // worker is touched once it has been taken out. The object is held here
-    // for the same reason.
-    const SharedPtr<GameObject> object = m_object;
-    const int id = object->GetId();
+    // worker is touched once it has been taken out, so the owner is read
+    // first and the object passed as a copy.
     LevelFactory* owner = GetOwner();
-    if (owner)
-        owner->RemoveObjectWorker(id);
-    Singleton<SingleEngine>::Instance()->EraseGameObject(id);
-    // Off the level's list too: a cached level served again registers its
-    // whole list, and would bring back an object no save holds.
-    if (Level* level = object->GetLevel())
-        level->RemoveGameObject(object.GetPtr());
+    TakeGameObjectOutOfLevel(owner, SharedPtr<GameObject>(m_object));
     return true;
 }
 

@@ -57,6 +57,15 @@ private:
     std::vector<std::string> m_characterNames;
 };
 
+class GameObject;
+class LevelFactory;
+
+// Takes the object out of the zoo for good: its worker out of the factory
+// (when there is one, so that the next save no longer holds it), the
+// object out of the engine's registry and off its level's list, since a
+// cached level served again registers its whole list.
+void TakeGameObjectOutOfLevel(LevelFactory* factory, const SharedPtr<GameObject>& object);
+
 // "game_objects": one game object of any registered type, with its id, its
 // room id and its own record. Removing it from the level takes the worker
 // out of its factory (so the next save no longer holds the object), the
