@@ -10,6 +10,7 @@
 // choice and the start screen); a program that goes straight into the zoo
 // fails them.
 #include "SmokeSupport.h"
+#include "tests/support/GrownPetRecord.h"
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 
@@ -195,7 +196,8 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     WriteWhole(m_folder.SaveDir() / "playernames.cfg", "// File version\n11\n\n1\nname1\n0\n");
     WriteWhole(m_folder.SaveDir() / "name1-prog.txt", NewPlayerProgress());
     const std::string zoo = "// File version\n11\n\n4\nadd_room\n1\nzoo0.room\nadd-pet-player\n1\nkeeper\n" +
-                            PetRecord(5000, false, 2, 13) + PetRecord(5001, true, 3.5f, 13);
+                            Tovu::GrownPetRecord(5000, false, 2, 13) +
+                            Tovu::GrownPetRecord(5001, true, 3.5f, 13);
     WriteWhole(m_folder.SaveDir() / "name1.tovu2", zoo);
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(m_game->WaitForOutput("Start-up loading done", 90)) << m_game->Output();

@@ -8,6 +8,7 @@
 // shows the load-failed screen, whose OK goes to the title. The pictures
 // go into the build folder as "online-<screen>.png".
 #include "SmokeSupport.h"
+#include "tests/support/GrownPetRecord.h"
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
 #include "tests/support/ZooTestServer.h"
@@ -60,7 +61,7 @@ std::string ZooText(const std::vector<std::pair<float, float>>& rabbits)
     std::string text = "// File version\n11\n\n" + std::to_string(2 + rabbits.size()) +
                        "\nadd_room\n1\nzoo0.room\nadd-pet-player\n1\nkeeper\n";
     for (size_t i = 0; i < rabbits.size(); ++i)
-        text += PetRecord(5000 + int(i), false, rabbits[i].first, rabbits[i].second);
+        text += Tovu::GrownPetRecord(5000 + int(i), false, rabbits[i].first, rabbits[i].second);
     return text;
 }
 

@@ -291,6 +291,3 @@ SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& g
 // The progress file of a new player, as the game writes it.
 std::string NewPlayerProgress();
 
-// A grown pet's "add-pet" record in room 0, as the game saves one: a
-// herbivore of the rabbit's parts, or the dinosaur.
-std::string PetRecord(int id, bool isDinosaur, float x, float z);

@@ -27,6 +27,7 @@
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/gameflow/states/ZooPlayReset.h"
 #include "tests/support/DemoDataSupport.h"
+#include "tests/support/GrownPetRecord.h"
 #include "tests/support/NetTestHelpers.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SceneTestFiles.h"
@@ -361,21 +362,6 @@ TEST_F(EsPetStartGameTest, AZooThatFailsPartWayIsKeptAsideAndLeadsToTheLoadFaile
     ASSERT_EQ(Current(), kZooPlayStateName) << printed;
     EXPECT_NE(printed.find("Playing level0.tovu2.\n"), std::string::npos) << printed;
     EXPECT_EQ(ReadWhole(SaveDir() + "kiwi-kept-1.tovu2"), cut);
-}
-
-// A grown pet's record in room 0 of a saved zoo, as the game saves one: a
-// herbivore of the rabbit's parts, or the dinosaur.
-std::string GrownPetRecord(int id, bool isDinosaur, float x, float z)
-{
-    std::string text = "add-pet\n// Room ID\n0\n// num stages\n2\n// num meshes this stage\n1\n// meshes follow\n";
-    text += isDinosaur ? "kn-egg3\n// num meshes this stage\n1\n// meshes follow\ndinosaur\n"
-                       : "kn-egg1\n// num meshes this stage\n6\n// meshes follow\nrabbit-arms-1\nrabbit-body-1\n"
-                         "rabbit-ears-1\nrabbit-head-1\nrabbit-legs-1\nrabbit-tail-1\n";
-    text += "// current stage\n1\n// carnivore\n" + std::string(isDinosaur ? "1" : "0") +
-            "\n// size\n1.000000\n// Pet stats\n0\n0\n0\n0\n0\n0\n0\n" + std::to_string(id) +
-            "\n1\n// Translation x, y, z\n" + std::to_string(x) + "\n0\n" + std::to_string(z) +
-            "\n// Rotation x, y, z\n0\n0\n0\n0\n// Tasklist: size, filenames\n0\n0\n0\n";
-    return text;
 }
 
 // The zoo's counts of grown pets (which tell when the last one has been
