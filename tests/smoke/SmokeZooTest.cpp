@@ -236,10 +236,12 @@ TEST_F(Smoke, RunningZooKeeperStandsStillWhileTheArrowKeysAreHeld)
 // The mean colour of the top quarter of the picture (below the window's
 // black bar), and how many of its pixels are bright (their channels adding
 // up to more than 400): the stars, which the night's blue tint of the scene
-// turns pale blue.
+// turns pale blue; and how many are green before all else: the grass, which
+// no sky has, by day or under the night's tint.
 struct SkyBand {
     float r = 0, g = 0, b = 0;
     int bright = 0;
+    int green = 0;
 };
 
 SkyBand TopBand(const SmokeDisplay::Picture& picture)
@@ -253,6 +255,7 @@ SkyBand TopBand(const SmokeDisplay::Picture& picture)
             for (int i = 0; i < 3; ++i)
                 sums[i] += p[i];
             band.bright += p[0] + p[1] + p[2] > 400 ? 1 : 0;
+            band.green += p[1] > p[0] + 10 && p[1] > p[2] + 10 ? 1 : 0;
         }
     }
     const double n = double(rows) * picture.width;
@@ -269,12 +272,13 @@ SkyBand TopBand(const SmokeDisplay::Picture& picture)
 // fixed through TOVU_SKY_TIME: at noon the day box (blue, paler towards
 // the horizon, with clouds), at half past eleven at night the night box
 // (dark blue with stars). The pictures stay beside the test program as
-// "sky-day.png" and "sky-night.png".
+// "sky-day.png" and "sky-night.png", those of the keeper after them as
+// "sky-day-later.png" and "sky-night-later.png".
 TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
 {
-    const struct { const char* time; const char* shot; bool isDay; } kTimes[] = {
-        {"12:00", "sky-day.png", true},
-        {"23:30", "sky-night.png", false},
+    const struct { const char* time; const char* shot; const char* later; bool isDay; } kTimes[] = {
+        {"12:00", "sky-day.png", "sky-day-later.png", true},
+        {"23:30", "sky-night.png", "sky-night-later.png", false},
     };
     for (const auto& t : kTimes) {
         SCOPED_TRACE(t.time);
@@ -297,10 +301,14 @@ TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
         }
         EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + t.shot, sky));
         EXPECT_TRUE(isSeen) << "top of the window: " << band.r << " " << band.g << " " << band.b << ", "
-                            << band.bright << " bright";
-        // Then it looks down at the keeper: no more sky at the top.
-        const SkyBand later = TopBand(WaitForSettledKeeper(m_display, *m_game, m_window));
-        EXPECT_LT(later.b, later.g) << later.r << " " << later.g << " " << later.b;
+                            << band.bright << " bright, " << band.green << " green";
+        const SmokeDisplay::Picture settled = WaitForSettledKeeper(m_display, *m_game, m_window);
+        EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + t.later, settled));
+        const SkyBand later = TopBand(settled);
+        // Then it looks down at the keeper: the grass reaches the top of the
+        // picture (about half of it by day, 26,000 of its 68,000 pixels by
+        // night, where the sky has only the HUD's 660 green ones).
+        EXPECT_GT(later.green, 10000) << later.r << " " << later.g << " " << later.b;
         m_display.SendClose(m_window);
         ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
         EXPECT_EQ(0, m_game->Status()) << m_game->Output();
