@@ -219,14 +219,43 @@ protected:
         return picture;
     }
 
+    // Where the keeper stands, from a click on the ground under his feet,
+    // which the settled camera shows in the same place wherever he is (the
+    // ground under the mouse is read before he is drawn): he walks nowhere.
+    // Where the shop's exit walks him, or where a walk stopped short, is
+    // known only so.
+    void LocateKeeper()
+    {
+        int x = 0;
+        int y = 0;
+        PixelOf(m_keeper, m_keeper, x, y);
+        float found[3] = {};
+        if (!ClickForGroundPoint(*m_game, m_window, x, y, found)) {
+            Picture("shop-locate-refused.png");
+            FAIL() << "no ground point for the click at " << x << ", " << y << "\n" << m_game->Output();
+        }
+        WaitForSettledKeeper(m_display, *m_game, m_window);
+        m_keeper = {found[0], found[2]};
+    }
+
     // Clicks on the ground, each at most 4.5 units on from where the keeper
     // stands, until he stands within the distance of the target; where he
     // stands then (the ground point of the last click). The view's model
     // is rough: each click is aimed off by what the last one missed by.
     void WalkTo(const Ground& target, float within)
     {
+        LocateKeeper();
+        if (HasFatalFailure())
+            return;
         Ground miss;
         for (int step = 0; step < 10; ++step) {
+            // Still on the way after four clicks: one of them may have
+            // stopped him short of its point.
+            if (step >= 4) {
+                LocateKeeper();
+                if (HasFatalFailure())
+                    return;
+            }
             const float dx = target.x - m_keeper.x;
             const float dz = target.z - m_keeper.z;
             const float distance = std::hypot(dx, dz);

@@ -182,9 +182,10 @@ TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPictur
         << m_printed;
     EXPECT_FALSE(m_upload->IsPublished());
     EXPECT_EQ(m_upload->GetMessage(), kFailed);
-    // The zoo itself was published all the same.
-    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
+    // The zoo itself was published all the same, once its own requests
+    // are answered, which may come after the screen has ended.
     ASSERT_TRUE(FramesUntilSettled());
+    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
 }
 
 // A picture of the camera's is still being uploaded when the screen opens:
@@ -208,8 +209,8 @@ TEST_F(EsPetUploadTest, APictureThatCannotBeSentForTheUploadsOutIsAFailure)
     ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
     EXPECT_FALSE(m_upload->IsPublished());
     EXPECT_EQ(m_upload->GetMessage(), kFailed);
-    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
     ASSERT_TRUE(FramesUntilSettled());
+    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
 }
 
 TEST_F(EsPetUploadTest, AnEndOfAnotherUploadIsNotTheScreens)
