@@ -155,6 +155,12 @@ void ZooTestServer::NeverAnswer()
     SetAnswering({Mode::Silent});
 }
 
+void ZooTestServer::DelayTask(int task, int delayMs)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_taskDelaysMs[task] = delayMs;
+}
+
 void ZooTestServer::SetAnswering(const Answering& answering)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -239,8 +245,17 @@ void ZooTestServer::Serve(int connection)
     }
     const Mode mode = answering.mode;
     std::string body;
-    const int answered = Answer(request, body);
+    int task = 0;
+    const int answered = Answer(request, body, task);
     const int status = mode == Mode::Status ? answering.status : answered;
+    int taskDelayMs = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        const auto delay = m_taskDelaysMs.find(task);
+        taskDelayMs = delay == m_taskDelaysMs.end() ? 0 : delay->second;
+    }
+    for (const long long until = SteadyNowMs() + taskDelayMs; !ShouldStop() && SteadyNowMs() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (mode == Mode::Silent || mode == Mode::Slow) {
         const long long until = mode == Mode::Silent ? m_stopAtMs : SteadyNowMs() + answering.delayMs;
         while (!ShouldStop() && SteadyNowMs() < until)
@@ -266,7 +281,7 @@ std::string ZooTestServer::ReadRequest(int connection)
     return ReadHttpRequest(connection, kMaxRequestBytes, [this] { return ShouldStop(); });
 }
 
-int ZooTestServer::Answer(const std::string& request, std::string& body)
+int ZooTestServer::Answer(const std::string& request, std::string& body, int& task)
 {
     body = kDeclaration + "<r><error/></r>";
     const size_t lineEnd = request.find("\r\n");
@@ -292,7 +307,7 @@ int ZooTestServer::Answer(const std::string& request, std::string& body)
     else if (method != "GET")
         return 400;
     std::map<std::string, std::string> values = ParseForm(form);
-    const int task = std::atoi(values["task"].c_str());
+    task = std::atoi(values["task"].c_str());
     const int playerId = std::atoi(values["playerid"].c_str());
 
     std::lock_guard<std::mutex> guard(m_mutex);

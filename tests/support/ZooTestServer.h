@@ -49,6 +49,9 @@ public:
     // A well-formed reply whose body holds about this many bytes.
     void AnswerOversized(size_t bodyBytes);
     void NeverAnswer();
+    // The replies to requests of the task wait this long more, whatever
+    // the answering: replies that would race arrive in a known order.
+    void DelayTask(int task, int delayMs);
 
     // A published zoo, as if player id had uploaded it under name.
     void Publish(int id, const std::string& name, const std::string& level);
@@ -85,7 +88,7 @@ private:
     void Serve(int connection);
     std::string ReadRequest(int connection);
     // The status and XML body for a request, the server's state changed.
-    int Answer(const std::string& request, std::string& body);
+    int Answer(const std::string& request, std::string& body, int& task);
     bool ShouldStop() const;
     void SetAnswering(const Answering& answering);
 
@@ -95,6 +98,7 @@ private:
     std::atomic<bool> m_isStopping{false};
     std::mutex m_mutex;
     Answering m_answering;
+    std::map<int, int> m_taskDelaysMs;
     int m_nextId = kFirstId;
     std::map<int, Zoo> m_zoos;
     std::vector<std::string> m_requests;

@@ -159,11 +159,11 @@ TEST_F(EsPetUploadTest, QuittingWhileItShowsIsThePauseMenusQuitAndInputDoesNothi
     ASSERT_TRUE(FramesUntilSettled());
 }
 
-// Two pictures of the camera's are being published when the screen opens:
-// the first one's copy request has its answer already, the second one's is
-// still out. The first's end is not the screen's picture, whose own copy
-// request then finds the copy requests' limit taken (the second picture's
-// and the zoo's) and fails: the screen tells of the failure.
+// Two pictures of the camera's were being published: the first one's copy
+// request is still out, the second one's has ended. That end is not the
+// screen's picture, whose own copy request then finds the copy requests'
+// limit taken (the first picture's and the zoo's, sent before the picture's
+// upload is answered) and fails: the screen tells of the failure.
 TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPicture)
 {
     WritePicture();
@@ -174,6 +174,11 @@ TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPictur
     m_server.AnswerNormally();
     ASSERT_TRUE(Online()->CopyUploadedFile(7));
     ASSERT_TRUE(m_server.WaitForRequests(2));
+    ASSERT_TRUE(WaitUntil([] {
+        Online()->Update();
+        return Online()->GetRequests().CountReqsWithName("copy-uploaded-file") == 1;
+    }));
+    m_server.DelayTask(4, 1000);
 
     OpenFromThePauseMenu();
     EXPECT_EQ(Online()->GetRequests().CountReqsWithName("upload"), 2);
@@ -182,10 +187,10 @@ TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPictur
         << m_printed;
     EXPECT_FALSE(m_upload->IsPublished());
     EXPECT_EQ(m_upload->GetMessage(), kFailed);
-    // The zoo itself was published all the same, once its own requests
-    // are answered, which may come after the screen has ended.
-    ASSERT_TRUE(FramesUntilSettled());
+    // The zoo itself was published all the same.
     EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
+    EXPECT_EQ(RequestsWith("task=6").size(), 1u);
+    ASSERT_TRUE(FramesUntilSettled());
 }
 
 // A picture of the camera's is still being uploaded when the screen opens:
@@ -209,8 +214,8 @@ TEST_F(EsPetUploadTest, APictureThatCannotBeSentForTheUploadsOutIsAFailure)
     ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
     EXPECT_FALSE(m_upload->IsPublished());
     EXPECT_EQ(m_upload->GetMessage(), kFailed);
-    ASSERT_TRUE(FramesUntilSettled());
     EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
+    ASSERT_TRUE(FramesUntilSettled());
 }
 
 TEST_F(EsPetUploadTest, AnEndOfAnotherUploadIsNotTheScreens)
