@@ -162,8 +162,8 @@ TEST_F(EsPetUploadTest, QuittingWhileItShowsIsThePauseMenusQuitAndInputDoesNothi
 // Two pictures of the camera's were being published: the first one's copy
 // request is still out, the second one's has ended. That end is not the
 // screen's picture, whose own copy request then finds the copy requests'
-// limit taken (the first picture's and the zoo's, sent before the picture's
-// upload is answered) and fails: the screen tells of the failure.
+// limit taken (the first picture's and the zoo's) and fails: the screen
+// tells of the failure.
 TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPicture)
 {
     WritePicture();
@@ -178,7 +178,10 @@ TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPictur
         Online()->Update();
         return Online()->GetRequests().CountReqsWithName("copy-uploaded-file") == 1;
     }));
-    m_server.DelayTask(4, 1000);
+    // The picture's upload is answered once the zoo's copy request is out,
+    // and that is answered after the picture's copy request is made.
+    m_server.DelayTask(4, 800);
+    m_server.DelayTask(6, 2000);
 
     OpenFromThePauseMenu();
     EXPECT_EQ(Online()->GetRequests().CountReqsWithName("upload"), 2);
