@@ -555,17 +555,47 @@ bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, 
     return false;
 }
 
+namespace {
+
+// The share of the zoo's picture (below the window's black bar, above the
+// HUD's row) whose pixels changed clearly between the two pictures.
+double ChangedShare(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b)
+{
+    if (a.width != b.width || a.height != b.height || a.rgb.empty())
+        return 1.0;
+    int changed = 0;
+    int all = 0;
+    for (int y = kPictureTop; y < 390 && y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x, ++all) {
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+            const int difference = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
+                                   std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
+            changed += difference > 60 ? 1 : 0;
+        }
+    }
+    return all > 0 ? double(changed) / all : 1.0;
+}
+
+}
+
 SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& game, unsigned long window)
 {
     SmokeDisplay::Picture picture;
+    SmokeDisplay::Picture last;
     KeeperSpot before;
     for (double end = Now() + 90; Now() < end && game.IsRunning();) {
         picture = display.Capture(window);
         const KeeperSpot spot = FindKeeper(picture);
+        // The keeper alone stands still on the screen while the camera
+        // still moves behind him (then a tenth or more of the picture
+        // changes in half a second; at rest under one part in a hundred,
+        // the floaters' sparks).
         if (spot.count > 20 && before.count > 20 && std::abs(spot.y - before.y) < 0.5f &&
-            std::abs(spot.x - before.x) < 0.5f && std::abs(spot.count - before.count) <= spot.count / 50)
+            std::abs(spot.x - before.x) < 0.5f && std::abs(spot.count - before.count) <= spot.count / 50 &&
+            ChangedShare(last, picture) < 0.03)
             break;
         before = spot;
+        last = picture;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     return picture;

@@ -285,7 +285,8 @@ bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, 
 
 // The zoo camera comes to rest behind the keeper once he has landed and it
 // has sunk to its lowest: two pictures half a second apart show him in the
-// same place at the same size. Answers the last picture.
+// same place at the same size, and the zoo around him where it was. Answers
+// the last picture.
 SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& game, unsigned long window);
 
 // The progress file of a new player, as the game writes it.
