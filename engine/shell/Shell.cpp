@@ -20,6 +20,7 @@
 #include "engine/core/StartState.h"
 #include "engine/messages/SpecialEvent.h"
 #include "engine/shell/ShellInput.h"
+#include "engine/shell/ShellX11.h"
 
 #include <SDL.h>
 #if defined(__has_feature)
@@ -822,6 +823,8 @@ int RunShell()
         RestoreDisplay();
         return ShowStartupFailure();
     }
+    if (StrEqual(driver, "x11"))
+        ReportXErrorsAndGoOn();
 
     // The main window, or the full-screen window in the chosen mode.
     if (s_isFullScreen) {
