@@ -267,7 +267,7 @@ void RestoreDisplay()
     if (s_gl.window) {
         if (s_isFullScreen)
             SDL_SetWindowFullscreen(s_gl.window, 0);
-        SDL_DestroyWindow(s_gl.window);
+        DestroyWindowSettlingXErrors(s_gl.window);
         s_gl.window = nullptr;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -2,6 +2,8 @@
 
 #include "foundation/files/Localise.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <string>
@@ -24,6 +26,18 @@ int ReportXError(Display* display, XErrorEvent* error)
 void ReportXErrorsAndGoOn()
 {
     XSetErrorHandler(ReportXError);
+}
+
+void DestroyWindowSettlingXErrors(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Display* display = nullptr;
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        display = info.info.x11.display;
+    SDL_DestroyWindow(window);
+    if (display)
+        XSync(display, False);
 }
 
 }
