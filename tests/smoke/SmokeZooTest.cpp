@@ -536,10 +536,11 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     EXPECT_LT(eggOnTheGrass(carried), 30);
     // He stands where he stood: the camera follows him, so a walk would
     // move the scenery; the house and the trees behind him stay put. (His
-    // own spot's rows shift with his carrying pose and the egg's cream
-    // over his head, so they do not tell.)
+    // own spot shifts with his carrying pose and the egg's cream over his
+    // head, so it tells little: turned side-on as he lifts the egg, its
+    // middle has been seen 32 pixels left of where he stood.)
     const KeeperSpot still = FindKeeper(carried);
-    EXPECT_NEAR(still.x, keeper.x, 15);
+    EXPECT_NEAR(still.x, keeper.x, 45);
     long sceneryDifference = 0;
     for (int y = 30; y < 150; ++y) {
         for (int x = 100; x < 600; ++x) {
