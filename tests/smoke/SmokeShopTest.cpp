@@ -107,24 +107,6 @@ std::vector<bool> HeartDigits(const SmokeDisplay::Picture& picture)
     return digits;
 }
 
-// The pixels of the rectangle that differ between the two pictures.
-int ChangedIn(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b, int left, int top, int right,
-              int bottom)
-{
-    if (a.width != b.width || a.height != b.height)
-        return 0;
-    int count = 0;
-    for (int y = top; y < bottom && y < a.height; ++y) {
-        for (int x = left; x < right && x < a.width; ++x) {
-            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
-            if (std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
-                    std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 60)
-                ++count;
-        }
-    }
-    return count;
-}
-
 // The value of the progress file after its version: the hearts are its
 // fourth, after the player's number and two flags.
 int SavedHearts(const fs::path& progress)

@@ -555,25 +555,37 @@ bool ClickForGroundPoint(RunningGame& game, unsigned long window, int x, int y, 
     return false;
 }
 
+int ChangedIn(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b, int left, int top, int right,
+              int bottom)
+{
+    if (a.width != b.width || a.height != b.height)
+        return 0;
+    int count = 0;
+    for (int y = top; y < bottom && y < a.height; ++y) {
+        for (int x = left; x < right && x < a.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+            if (std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
+                    std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
 namespace {
 
 // The share of the zoo's picture (below the window's black bar, above the
-// HUD's row) whose pixels changed clearly between the two pictures.
+// HUD's row) whose pixels changed clearly between the two pictures; all of
+// it when they differ in size (the first picture has none before it).
 double ChangedShare(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b)
 {
+    constexpr int kAboveTheHud = 390;
     if (a.width != b.width || a.height != b.height || a.rgb.empty())
         return 1.0;
-    int changed = 0;
-    int all = 0;
-    for (int y = kPictureTop; y < 390 && y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x, ++all) {
-            const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
-            const int difference = std::abs(a.rgb[i] - b.rgb[i]) + std::abs(a.rgb[i + 1] - b.rgb[i + 1]) +
-                                   std::abs(a.rgb[i + 2] - b.rgb[i + 2]);
-            changed += difference > 60 ? 1 : 0;
-        }
-    }
-    return all > 0 ? double(changed) / all : 1.0;
+    const int rows = std::min(kAboveTheHud, a.height) - kPictureTop;
+    if (rows <= 0 || a.width <= 0)
+        return 1.0;
+    return double(ChangedIn(a, b, 0, kPictureTop, a.width, kAboveTheHud)) / (double(rows) * a.width);
 }
 
 }

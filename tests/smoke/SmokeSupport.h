@@ -223,6 +223,11 @@ constexpr int kTextRight = 455;
 constexpr int kCloseX = 496;
 constexpr int kCloseY = 398;
 
+// How many pixels of the rectangle differ clearly (their channels by more
+// than 60 together) between the two pictures; none when their sizes differ.
+int ChangedIn(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b, int left, int top, int right,
+              int bottom);
+
 // The pixels of the rectangle (right and bottom not included) that the test
 // holds.
 int CountPixels(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,
