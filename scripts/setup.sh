@@ -10,6 +10,7 @@ packages=(
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
     libpugixml-dev libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils libx11-dev
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

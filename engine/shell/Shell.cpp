@@ -505,7 +505,8 @@ bool InitBeforeGL()
         settings->Set("server", kDefaultServer, false);
     SetGameConfigDefaults();
 
-    const std::string root = FindResourceRoot();
+    const std::string exeDir = ExecutableDir();
+    const std::string root = FindResourceRootFrom(exeDir);
     std::printf("Root is %s\n", root.c_str());
     File::SetRoot(root, "/");
     engine->LoadConfig("./game.cfg");
@@ -516,7 +517,10 @@ bool InitBeforeGL()
     if (engine->GetConfigValue("glue") == "y") {
         std::printf("Glue file is enabled.\n");
         if (!FileImplGlue::OpenGlueFile("data.glue", SharedPtr<GlueFile>(new GlueFile))) {
-            ReportStartupFailure({"Failed to open glue file.", "Path: " + root});
+            std::vector<std::string> lines = {"Failed to open glue file.", "Path: " + root};
+            if (!HoldsDataArchive(root))
+                lines.push_back(MissingArchiveText(exeDir));
+            ReportStartupFailure(lines);
             return false;
         }
         std::printf("Opened glue file ok.\n");

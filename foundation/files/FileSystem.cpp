@@ -148,20 +148,45 @@ void ForgetSaveDir()
     cache.dir.clear();
 }
 
-std::string FindResourceRoot()
+std::vector<std::string> ResourceRootCandidates(const std::string& exeDir)
+{
+    return {exeDir, GetDir(exeDir) + "/share/tovu-kolbrin"};
+}
+
+bool HoldsDataArchive(const std::string& dir)
+{
+    struct stat info;
+    return stat((dir + "/data.glue").c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string FindResourceRootFrom(const std::string& exeDir)
+{
+    for (const std::string& dir : ResourceRootCandidates(exeDir))
+        if (HoldsDataArchive(dir))
+            return dir;
+    return exeDir;
+}
+
+std::string MissingArchiveText(const std::string& exeDir)
+{
+    std::string text;
+    for (const std::string& dir : ResourceRootCandidates(exeDir))
+        text += (text.empty() ? "No data.glue in " : " nor in ") + dir;
+    return text + ".";
+}
+
+std::string ExecutableDir()
 {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0)
         return ".";
-    const std::string exeDir = GetDir(std::string(buffer, static_cast<size_t>(length)));
-    const char* const kCandidates[] = {"", "/../share/tovu-kolbrin"};
-    for (const char* candidate : kCandidates) {
-        const std::string dir = exeDir + candidate;
-        if (PathExists(dir + "/data.glue"))
-            return dir;
-    }
-    return exeDir;
+    return GetDir(std::string(buffer, static_cast<size_t>(length)));
+}
+
+std::string FindResourceRoot()
+{
+    return FindResourceRootFrom(ExecutableDir());
 }
 
 bool ListDirectory(const std::string& directory, std::vector<std::string>& names, bool useGlue)

@@ -30,9 +30,22 @@ void ForgetSaveDir();
 // The save folder for the given environment values (either may be null).
 std::string ChooseSaveDir(const char* xdgDataHome, const char* home);
 
-// The folder holding "data.glue": the executable's own folder, or
-// "../share/tovu-kolbrin" beside it for an installed copy; the executable's
-// folder when neither holds the archive. No final "/".
+// The folders a program in exeDir (no final "/") looks in for "data.glue",
+// in order: its own folder, then the "share/tovu-kolbrin" folder beside
+// its own, as an installed copy has bin/ and share/ side by side (written
+// without the "..").
+std::vector<std::string> ResourceRootCandidates(const std::string& exeDir);
+// Whether the folder holds a file "data.glue". Prints nothing.
+bool HoldsDataArchive(const std::string& dir);
+// The first of those folders that holds "data.glue"; exeDir when none does.
+std::string FindResourceRootFrom(const std::string& exeDir);
+// Where a program in exeDir looked for "data.glue" and found none:
+// "No data.glue in /usr/bin nor in /usr/share/tovu-kolbrin."
+std::string MissingArchiveText(const std::string& exeDir);
+// The running program's folder, the link /proc/self/exe resolved; "." when
+// it cannot be read.
+std::string ExecutableDir();
+// FindResourceRootFrom the running program's folder. No final "/".
 std::string FindResourceRoot();
 
 // With useGlue and an archive in use, appends the archive's member names;

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -153,6 +155,66 @@ TEST(FileSystem, ResourceRootFallsBackToTheExecutablesFolder)
     // The test program's folder holds no archive.
     const std::string root = FindResourceRoot();
     EXPECT_EQ(std::filesystem::canonical("/proc/self/exe").parent_path().string(), root);
+}
+
+TEST(FileSystem, ResourceRootCandidatesAreTheProgramsFolderThenTheShareFolderBesideIt)
+{
+    const struct {
+        const char* exeDir;
+        const char* installed;
+    } kCases[] = {
+        {"/usr/bin", "/usr/share/tovu-kolbrin"},
+        {"/tmp/a prefix/bin", "/tmp/a prefix/share/tovu-kolbrin"},
+        {"/opt/tovu/build/release", "/opt/tovu/build/share/tovu-kolbrin"},
+        {"/bin", "/share/tovu-kolbrin"},
+    };
+    for (const auto& c : kCases) {
+        const std::vector<std::string> expected = {c.exeDir, c.installed};
+        EXPECT_EQ(expected, ResourceRootCandidates(c.exeDir)) << c.exeDir;
+    }
+}
+
+// A build folder holds the archive beside the program; an installed copy
+// in share/tovu-kolbrin beside bin/.
+TEST(FileSystem, ResourceRootIsTheFirstFolderHoldingTheArchive)
+{
+    const struct {
+        const char* name;
+        bool inBin;
+        bool inShare;
+        const char* root;
+    } kCases[] = {
+        {"build folder", true, false, "prefix dir/bin"},
+        {"installed", false, true, "prefix dir/share/tovu-kolbrin"},
+        {"both", true, true, "prefix dir/bin"},
+        {"neither", false, false, "prefix dir/bin"},
+    };
+    for (const auto& c : kCases) {
+        TestTempDir dir;
+        std::filesystem::create_directories(dir.Path() + "prefix dir/bin");
+        std::filesystem::create_directories(dir.Path() + "prefix dir/share/tovu-kolbrin");
+        if (c.inBin)
+            dir.Write("prefix dir/bin/data.glue", "x");
+        if (c.inShare)
+            dir.Write("prefix dir/share/tovu-kolbrin/data.glue", "x");
+        EXPECT_EQ(dir.Path() + c.root, FindResourceRootFrom(dir.Path() + "prefix dir/bin")) << c.name;
+    }
+}
+
+TEST(FileSystem, ResourceRootIgnoresAFolderNamedLikeTheArchive)
+{
+    TestTempDir dir;
+    std::filesystem::create_directories(dir.Path() + "bin/data.glue");
+    EXPECT_FALSE(HoldsDataArchive(dir.Path() + "bin"));
+    dir.Write("bin/other.glue", "x");
+    EXPECT_FALSE(HoldsDataArchive(dir.Path() + "bin"));
+    dir.Write("share/tovu-kolbrin/data.glue", "x");
+    EXPECT_TRUE(HoldsDataArchive(dir.Path() + "share/tovu-kolbrin"));
+}
+
+TEST(FileSystem, MissingArchiveTextNamesBothFolders)
+{
+    EXPECT_EQ("No data.glue in /usr/games nor in /usr/share/tovu-kolbrin.", MissingArchiveText("/usr/games"));
 }
 
 // The numbers of data files are stored least significant byte first.
