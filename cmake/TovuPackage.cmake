@@ -5,8 +5,13 @@ set(CPACK_PACKAGE_NAME tovu-kolbrin)
 set(CPACK_PACKAGE_VENDOR "Tovu Kolbrin")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3-D zookeeper game: hatch eggs, feed pets, keep the dinosaurs away")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tovu Kolbrin is a single-player zookeeper game. The keeper hatches eggs on the grass, shakes fruit down for the hungry pets, builds them a home with blocks, fences and gates and keeps them from the dinosaurs; the tasks give hearts to spend in Velka's shop. Zoos can be put online for other players to visit, through the zoo server tovu-zoo-server.")
+# The long description, in lines short enough for dpkg's and apt's views.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Tovu Kolbrin is a single-player zookeeper game. The keeper hatches eggs"
+    "on the grass, shakes fruit down for the hungry pets, builds them a home"
+    "with blocks, fences and gates and keeps them from the dinosaurs; the"
+    "tasks give hearts to spend in Velka's shop. Zoos can be put online for"
+    "other players to visit through the zoo server, tovu-zoo-server.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -622,7 +623,7 @@ void WriteDataGlueFromBuilt(const GameFolder& folder, std::string (*change)(cons
 
 // One way for start-up to fail: what the resource root holds, and what the
 // program prints before it ends with status 1. In the texts, "<root>"
-// stands for the resource root.
+// stands for the resource root and "<base>" for the folder that holds it.
 struct StartupFailure {
     const char* name;
     // Under the X display: the music archive is opened only once the window
@@ -651,28 +652,33 @@ const StartupFailure kStartupFailures[] = {
      },
      {"Opened glue file ok.\n", "No localise string table.\n"},
      {"AGL:", "Disposing.."}, "No localise string table."},
+    // The program names both folders it looks in, its own and an installed
+    // copy's share folder.
     {"MissingDataGlue", false, false, {"music.glue", "game.cfg"}, nullptr,
-     {"Glue file is enabled.\nFailed to open glue file.\nPath: <root>\n"}, {}, "Failed to open glue file. Path: <root>"},
+     {"Glue file is enabled.\nFailed to open glue file.\nPath: <root>\n"
+      "No data.glue in <root> nor in <base>/share/tovu-kolbrin.\n"},
+     {},
+     "Failed to open glue file. Path: <root> No data.glue in <root> nor in <base>/share/tovu-kolbrin."},
     {"DataGlueCutInHalf", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string& built) { return built.substr(0, built.size() / 2); });
      },
-     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
+     {"Failed to open glue file.\n"}, {"No data.glue"}, "Failed to open glue file. Path: <root>"},
     {"DataGlueLastBytesCut", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string& built) { return built.substr(0, built.size() - 3); });
      },
-     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
+     {"Failed to open glue file.\n"}, {"No data.glue"}, "Failed to open glue file. Path: <root>"},
     {"DataGlueGarbage", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string&) { return std::string(4096, '\xff'); });
      },
-     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
+     {"Failed to open glue file.\n"}, {"No data.glue"}, "Failed to open glue file. Path: <root>"},
     {"DataGlueEmpty", false, true, {"music.glue", "game.cfg"},
      [](const GameFolder& folder) {
          WriteDataGlueFromBuilt(folder, [](const std::string&) { return std::string(); });
      },
-     {"Failed to open glue file.\n"}, {}, "Failed to open glue file. Path: <root>"},
+     {"Failed to open glue file.\n"}, {"No data.glue"}, "Failed to open glue file. Path: <root>"},
     {"MissingMusicGlue", true, true, {"data.glue", "game.cfg"}, nullptr,
      {"Opened glue file ok.\n", "Failed to open music glue file.\n"}, {}, "Failed to open music glue file."},
     // No display at all: SDL would fall back to a driver that draws off
@@ -692,10 +698,11 @@ const StartupFailure kStartupFailures[] = {
 
 std::string WithRoot(std::string text, const GameFolder& folder)
 {
-    const std::string mark = "<root>";
-    const size_t at = text.find(mark);
-    if (at != std::string::npos)
-        text.replace(at, mark.size(), folder.Root().string());
+    const std::pair<std::string, std::string> kMarks[] = {{"<root>", folder.Root().string()},
+                                                          {"<base>", folder.Base().string()}};
+    for (const auto& [mark, path] : kMarks)
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + path.size()))
+            text.replace(at, mark.size(), path);
     return text;
 }
 

@@ -75,7 +75,7 @@ GameFolder::~GameFolder()
 
 void GameFolder::CopyFromBuild(const std::vector<std::string>& names)
 {
-    fs::copy_file(fs::path(BuildDir()) / "tovu-kolbrin", Program(), fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(BuildDir()) / "tovu-kolbrin", Root() / "tovu-kolbrin", fs::copy_options::overwrite_existing);
     for (const std::string& name : names) {
         const fs::path from = fs::path(BuildDir()) / name;
         if (fs::exists(from))

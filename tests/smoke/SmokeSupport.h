@@ -38,13 +38,18 @@ public:
     std::filesystem::path Root() const { return m_base / "root"; }
     std::filesystem::path DataHome() const { return m_base / "home"; }
     std::filesystem::path SaveDir() const { return DataHome() / "Tovu Kolbrin"; }
-    std::filesystem::path Program() const { return Root() / "tovu-kolbrin"; }
+    // The copy in the root, unless another program is to be run.
+    std::filesystem::path Program() const { return m_program.empty() ? Root() / "tovu-kolbrin" : m_program; }
+    // Runs that program in place of a copy in the root (as an installed
+    // game is run where it was installed).
+    void UseProgram(const std::filesystem::path& program) { m_program = program; }
 
     // Copies the program and the named files of the build folder.
     void CopyFromBuild(const std::vector<std::string>& names);
 
 private:
     std::filesystem::path m_base;
+    std::filesystem::path m_program;
 };
 
 // The program running in the background, its standard output and error
