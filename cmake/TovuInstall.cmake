@@ -20,8 +20,8 @@ set(tovu_install_gen ${PROJECT_BINARY_DIR}/gen/install)
 install(TARGETS tovu-kolbrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${tovu_install_source}/${TOVU_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(${tovu_install_source}/${TOVU_APP_ID}.metainfo.xml ${tovu_install_gen}/${TOVU_APP_ID}.metainfo.xml
-    @ONLY)
+configure_file(${tovu_install_source}/${TOVU_APP_ID}.metainfo.xml
+    ${tovu_install_gen}/${TOVU_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${tovu_install_gen}/${TOVU_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 get_property(tovu_icon_sizes GLOBAL PROPERTY TOVU_ICON_SIZES)
@@ -52,7 +52,8 @@ install(FILES ${tovu_install_gen}/tovu-kolbrin.6.gz DESTINATION ${CMAKE_INSTALL_
 # this file is read, so the check waits for the end of the configuration.
 function(tovu_install_server_man_page)
     if(TARGET tovu-zoo-server)
-        install(FILES ${PROJECT_BINARY_DIR}/gen/install/tovu-zoo-server.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        install(FILES ${PROJECT_BINARY_DIR}/gen/install/tovu-zoo-server.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovu_install_server_man_page)

@@ -14,8 +14,9 @@ Installation::Installation()
     if (!mkdtemp(pattern))
         return;
     m_base = pattern;
-    const std::string command = std::string("'") + TOVU_CMAKE + "' --install '" + BuildDir() + "' --prefix '" +
-                                Prefix().string() + "' >'" + (m_base / "install.txt").string() + "' 2>&1";
+    const std::string command = std::string("'") + TOVU_CMAKE + "' --install '" + BuildDir() +
+                                "' --prefix '" + Prefix().string() + "' >'" +
+                                (m_base / "install.txt").string() + "' 2>&1";
     m_isInstalled = Shell(command) == 0;
 }
 

@@ -68,7 +68,8 @@ TEST_F(Installed, PutsEachFileInItsPlaceAndNothingElse)
     EXPECT_EQ(ExpectedInstalledFiles(), FilesUnder(Prefix()));
     // The data are the build's own, whole.
     for (const char* name : {"data.glue", "music.glue", "game.cfg"})
-        EXPECT_EQ(ReadWhole(fs::path(BuildDir()) / name), ReadWhole(Prefix() / "share/tovu-kolbrin" / name)) << name;
+        EXPECT_EQ(ReadWhole(fs::path(BuildDir()) / name), ReadWhole(Prefix() / "share/tovu-kolbrin" / name))
+            << name;
     const fs::perms program = fs::status(Prefix() / "bin/tovu-kolbrin").permissions();
     EXPECT_NE(fs::perms::none, program & fs::perms::others_exec);
 }
@@ -124,7 +125,8 @@ TEST_F(Installed, DesktopEntryPassesItsValidatorAndStartsTheInstalledGame)
     const std::string entry = ReadWhole(entryPath);
     EXPECT_EQ("tovu-kolbrin", DesktopValue(entry, "Exec"));
     EXPECT_TRUE(fs::exists(Prefix() / "bin" / DesktopValue(entry, "Exec")));
-    EXPECT_TRUE(fs::exists(Prefix() / "share/icons/hicolor/256x256/apps" / (DesktopValue(entry, "Icon") + ".png")))
+    EXPECT_TRUE(
+        fs::exists(Prefix() / "share/icons/hicolor/256x256/apps" / (DesktopValue(entry, "Icon") + ".png")))
         << DesktopValue(entry, "Icon");
     EXPECT_EQ("Tovu Kolbrin", DesktopValue(entry, "Name"));
 }
@@ -132,11 +134,13 @@ TEST_F(Installed, DesktopEntryPassesItsValidatorAndStartsTheInstalledGame)
 TEST_F(Installed, MetainfoPassesItsValidatorAndNamesTheEntryReleaseAndRating)
 {
     const fs::path metainfoPath = Prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml");
-    const Ran validated = RunCommand("appstreamcli validate --no-net '" + metainfoPath.string() + "'", Scratch());
+    const Ran validated =
+        RunCommand("appstreamcli validate --no-net '" + metainfoPath.string() + "'", Scratch());
     EXPECT_EQ(0, validated.status) << validated.output;
     const std::string metainfo = ReadWhole(metainfoPath);
     EXPECT_TRUE(Contains(metainfo, "<id>" + std::string(kAppId) + "</id>")) << metainfo;
-    EXPECT_TRUE(Contains(metainfo, "<launchable type=\"desktop-id\">" + std::string(kAppId) + ".desktop</launchable>"))
+    EXPECT_TRUE(Contains(metainfo,
+                         "<launchable type=\"desktop-id\">" + std::string(kAppId) + ".desktop</launchable>"))
         << metainfo;
     // The version of the build filled in.
     EXPECT_TRUE(Contains(metainfo, "<release version=\"0.1.0\"")) << metainfo;
@@ -151,7 +155,8 @@ TEST_F(Installed, ManPagesFormatWithoutWarnings)
         pages.push_back("man1/tovu-zoo-server.1.gz");
     for (const std::string& page : pages) {
         const fs::path path = Prefix() / "share/man" / page;
-        const Ran formatted = RunCommand("gzip -dc '" + path.string() + "' | groff -man -Tutf8 -ww -z", Scratch());
+        const Ran formatted =
+            RunCommand("gzip -dc '" + path.string() + "' | groff -man -Tutf8 -ww -z", Scratch());
         EXPECT_EQ(0, formatted.status) << page << "\n" << formatted.output;
         EXPECT_EQ("", formatted.output) << page;
         const std::string source = RunCommand("gzip -dc '" + path.string() + "'", Scratch()).output;
@@ -168,8 +173,8 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrAndDependsOnTheLinkedLibraries)
     const Tovu::TestTempDir scratch;
     const fs::path output = fs::path(scratch.Path()) / "package";
     const Ran packed = RunCommand(std::string("'") + TOVU_CPACK + "' -G DEB --config '" + BuildDir() +
-                               "/CPackConfig.cmake' -B '" + output.string() + "'",
-                           scratch.Path());
+                                      "/CPackConfig.cmake' -B '" + output.string() + "'",
+                                  scratch.Path());
     ASSERT_EQ(0, packed.status) << packed.output;
     const fs::path package = output / "tovu-kolbrin_0.1.0_amd64.deb";
     ASSERT_TRUE(fs::exists(package)) << packed.output;
@@ -191,9 +196,9 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrAndDependsOnTheLinkedLibraries)
 
     const Ran fields = RunCommand("dpkg-deb --field '" + package.string() + "'", scratch.Path());
     ASSERT_EQ(0, fields.status) << fields.output;
-    for (const char* field : {"Package: tovu-kolbrin\n", "Version: 0.1.0\n", "Section: games\n", "Maintainer: ",
-                              "Description: ", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libfluidsynth3", "libglew",
-                              "libpng16-16", "libpugixml1v5"})
+    for (const char* field : {"Package: tovu-kolbrin\n", "Version: 0.1.0\n", "Section: games\n",
+                              "Maintainer: ", "Description: ", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0",
+                              "libfluidsynth3", "libglew", "libpng16-16", "libpugixml1v5"})
         EXPECT_TRUE(Contains(fields.output, field)) << field << "\n" << fields.output;
 }
 

@@ -24,14 +24,26 @@ Pixel At(const std::vector<uint8_t>& icon, int size, double u, double v)
     return Pixel{icon[at], icon[at + 1], icon[at + 2], icon[at + 3]};
 }
 
-bool IsClear(const Pixel& p) { return p.a == 0; }
+bool IsClear(const Pixel& p)
+{
+    return p.a == 0;
+}
 // The mascot's pink (200, 110, 190) to its light pink (250, 215, 240):
 // red and blue over green.
-bool IsPink(const Pixel& p) { return p.a == 255 && p.r > p.g + 20 && p.b > p.g + 20; }
+bool IsPink(const Pixel& p)
+{
+    return p.a == 255 && p.r > p.g + 20 && p.b > p.g + 20;
+}
 // The shell (240, 230, 200) and its spots (160, 120, 80): warm, red over
 // green over blue.
-bool IsShell(const Pixel& p) { return p.a == 255 && p.r >= p.g && p.g > p.b; }
-bool IsRed(const Pixel& p) { return p.a == 255 && p.r > 120 && p.g < 80 && p.b < 100; }
+bool IsShell(const Pixel& p)
+{
+    return p.a == 255 && p.r >= p.g && p.g > p.b;
+}
+bool IsRed(const Pixel& p)
+{
+    return p.a == 255 && p.r > 120 && p.g < 80 && p.b < 100;
+}
 
 TEST(IconArt, ShowsThePlateTheEggAndTheHeartAtEachSize)
 {
@@ -53,8 +65,8 @@ TEST(IconArt, ShowsThePlateTheEggAndTheHeartAtEachSize)
         ASSERT_EQ(static_cast<size_t>(size) * size * 4, icon.size());
         for (const auto& point : kPoints) {
             const Pixel p = At(icon, size, point.u, point.v);
-            EXPECT_TRUE(point.test(p)) << size << " px, " << point.where << ": " << p.r << " " << p.g << " " << p.b
-                                       << " " << p.a;
+            EXPECT_TRUE(point.test(p))
+                << size << " px, " << point.where << ": " << p.r << " " << p.g << " " << p.b << " " << p.a;
         }
     }
 }

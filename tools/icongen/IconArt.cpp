@@ -143,8 +143,9 @@ std::vector<uint8_t> DrawIcon(int size)
                     const double u = 2 * (x + (sx + 0.5) / kSamples) / size - 1;
                     const double v = 1 - 2 * (y + (sy + 0.5) / kSamples) / size;
                     const Sample sample = ShadePoint(u, v);
-                    sum = Colour{sum.r + sample.colour.r * sample.alpha, sum.g + sample.colour.g * sample.alpha,
-                                 sum.b + sample.colour.b * sample.alpha};
+                    sum =
+                        Colour{sum.r + sample.colour.r * sample.alpha, sum.g + sample.colour.g * sample.alpha,
+                               sum.b + sample.colour.b * sample.alpha};
                     cover += sample.alpha;
                 }
             }
