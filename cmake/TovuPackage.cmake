@@ -20,4 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tovu Kolbrin maintainers <maintainers@tovuk
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside those: the General MIDI font the organ plays, which the installed
+# share/tovu-kolbrin/pinkullo.sf2 links to.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS timgm6mb-soundfont)
 include(CPack)

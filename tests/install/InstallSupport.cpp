@@ -38,7 +38,7 @@ std::set<std::string> FilesUnder(const fs::path& folder)
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         if (!it->is_directory())
-            files.insert(fs::relative(it->path(), folder).string());
+            files.insert(it->path().lexically_relative(folder).string());
     return files;
 }
 

@@ -29,9 +29,9 @@ private:
 std::set<std::string> FilesUnder(const std::filesystem::path& folder);
 
 // The files an install of this build puts under its prefix, relative to it:
-// the game, its data (the sound font when the build found one), the desktop
-// entry, metainfo, icons and man pages, and the zoo server with its man page
-// when the build has the server.
+// the game, its data (with a link to the sound font when the build found
+// the font), the desktop entry, metainfo, icons and man pages, and the zoo
+// server with its man page when the build has the server.
 std::set<std::string> ExpectedInstalledFiles();
 
 // The desktop's name for the game, the name of its entry and metainfo.

@@ -70,6 +70,11 @@ TEST_F(Installed, PutsEachFileInItsPlaceAndNothingElse)
     for (const char* name : {"data.glue", "music.glue", "game.cfg"})
         EXPECT_EQ(ReadWhole(fs::path(BuildDir()) / name), ReadWhole(Prefix() / "share/tovu-kolbrin" / name))
             << name;
+    // The organ's font is the Debian package's, linked to.
+    if (ExpectedInstalledFiles().count("share/tovu-kolbrin/pinkullo.sf2")) {
+        EXPECT_EQ(fs::path("/usr/share/sounds/sf2/TimGM6mb.sf2"),
+                  fs::read_symlink(Prefix() / "share/tovu-kolbrin/pinkullo.sf2"));
+    }
     const fs::perms program = fs::status(Prefix() / "bin/tovu-kolbrin").permissions();
     EXPECT_NE(fs::perms::none, program & fs::perms::others_exec);
 }
@@ -184,10 +189,13 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrAndDependsOnTheLinkedLibraries)
     std::set<std::string> files;
     std::istringstream lines(listed.output);
     for (std::string line; std::getline(lines, line);) {
-        // "-rw-r--r-- root/root 811 2026-12-17 15:07 ./usr/share/tovu-kolbrin/game.cfg"
+        // "-rw-r--r-- root/root 811 2026-12-17 15:07 ./usr/share/tovu-kolbrin/game.cfg", a link with
+        // " -> TARGET" after its name.
         const size_t at = line.find(" ./");
-        if (!line.empty() && line[0] != 'd' && at != std::string::npos)
-            files.insert(line.substr(at + 3));
+        if (line.empty() || line[0] == 'd' || at == std::string::npos)
+            continue;
+        const std::string name = line.substr(at + 3);
+        files.insert(name.substr(0, name.find(" -> ")));
     }
     std::set<std::string> expected;
     for (const std::string& file : ExpectedInstalledFiles())
@@ -196,9 +204,10 @@ TEST(Package, HoldsTheInstalledFilesUnderUsrAndDependsOnTheLinkedLibraries)
 
     const Ran fields = RunCommand("dpkg-deb --field '" + package.string() + "'", scratch.Path());
     ASSERT_EQ(0, fields.status) << fields.output;
-    for (const char* field : {"Package: tovu-kolbrin\n", "Version: 0.1.0\n", "Section: games\n",
-                              "Maintainer: ", "Description: ", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0",
-                              "libfluidsynth3", "libglew", "libpng16-16", "libpugixml1v5"})
+    for (const char* field :
+         {"Package: tovu-kolbrin\n", "Version: 0.1.0\n", "Section: games\n",
+          "Maintainer: ", "Description: ", "libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libfluidsynth3",
+          "libglew", "libpng16-16", "libpugixml1v5", "timgm6mb-soundfont"})
         EXPECT_TRUE(Contains(fields.output, field)) << field << "\n" << fields.output;
 }
 
