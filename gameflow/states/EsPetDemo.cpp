@@ -1,6 +1,7 @@
 #include "gameflow/states/EsPetDemo.h"
 
 #include "foundation/core/Singleton.h"
+#include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameState.h"
@@ -136,7 +137,7 @@ void EsPetDemo::SetActive(bool active)
     // What the zoo leaves uncovered shows the daylight blue, as in the zoo.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
     EngineState::SetActive(true);
-    std::printf("Playing the demo in room %d.\n", m_chosenRoom);
+    Trace("Playing the demo in room " + std::to_string(m_chosenRoom) + ".");
 }
 
 SharedPtr<ControlStyle> EsPetDemo::CreateControlStyle()

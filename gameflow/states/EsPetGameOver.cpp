@@ -101,7 +101,7 @@ void EsPetGameOver::SetActive(bool active)
     EngineStateText::SetActive(active);
     if (!active)
         return;
-    std::printf("Game over.\n");
+    Trace("Game over.");
     // The zoo's last message stays until the player has read and closed it.
     GetTutorial()->EndHold();
     static const float s_titleY = Engine()->GetConfigFloat("tkn-game-over-y");

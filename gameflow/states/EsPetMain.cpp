@@ -4,6 +4,7 @@
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Orientation.h"
@@ -429,8 +430,10 @@ void EsPetMain::DrawPlayerScene()
         keeper->ClickAt(m_lastClickPoint, picked);
         if (m_isClickToPrint) {
             m_isClickToPrint = false;
-            std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_lastClickPoint.x, m_lastClickPoint.y,
-                        m_lastClickPoint.z);
+            char point[96];
+            std::snprintf(point, sizeof point, "Mouse on the ground at %.2f, %.2f, %.2f.", m_lastClickPoint.x,
+                          m_lastClickPoint.y, m_lastClickPoint.z);
+            Trace(point);
         }
     }
     m_isClickPending = false;

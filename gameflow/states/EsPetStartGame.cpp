@@ -93,7 +93,7 @@ void EsPetStartGame::SetActive(bool active)
     EngineStateText::SetActive(active);
     if (!active) {
         if (m_isStarted)
-            std::printf("Playing %s.\n", m_levelFile.c_str());
+            Trace("Playing " + m_levelFile + ".");
         m_isStarted = false;
         return;
     }
