@@ -6,6 +6,7 @@
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameState.h"
 #include "engine/core/PictureFit.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
@@ -40,11 +41,6 @@ constexpr float kTitleTop = 2.0f;
 constexpr float kTitleLeft = 9.5f;
 constexpr float kTitleBottom = 7.0f;
 constexpr float kTitleRight = 14.5f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The same as the title's start button.
 void OpenTheMainMenu()

@@ -1,6 +1,7 @@
 #include "gameflow/states/EsPetMain.h"
 
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileSystem.h"
@@ -61,11 +62,6 @@ constexpr char kEscape = 27;
 constexpr const char* kPauseStateName = "pet-paused";
 constexpr const char* kSongName = "tkn2.it";
 constexpr const char* kSaveFailedTitle = "Tovu Kolbrin couldn't save the zoo";
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Tutorial* GetTutorial()
 {
