@@ -33,6 +33,15 @@ TEST_F(Smoke, APlayersRunPrintsNoTestTracesAndLogsNoEmptyLookUps)
     }
     ASSERT_EQ(CountInOutput(opened), 1) << m_game->Output();
     ChoosePlayer("name1");
+    // The zoo's first frames open the tutorial box; without the traces the
+    // zoo's start is seen there, given the time a loaded machine takes.
+    bool isBoxShown = false;
+    for (double end = Now() + 90; Now() < end && !isBoxShown && m_game->IsRunning();) {
+        isBoxShown = IsBoxShown(m_display.Capture(m_window));
+        if (!isBoxShown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(isBoxShown) << m_game->Output();
     ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
     WaitForSettledKeeper(m_display, *m_game, m_window);
     Click(500, 330);
