@@ -29,7 +29,8 @@ void PrintTrace(const std::string& text);
 // The same for the traces that only those who test the program read (where
 // a click met the ground, which zoo plays, the end of start-up loading):
 // printed while tracing is on. It is on at first, for the tests of the
-// program's pieces; the program turns it on only when TOVU_TRACE is set.
+// program's pieces; the program turns it on only when TOVU_TRACE is set
+// to a text that is not empty.
 void Trace(const std::string& text);
 void SetTracing(bool isOn);
 // Where ReportError also logs each error it reports (the program's

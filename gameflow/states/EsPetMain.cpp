@@ -426,7 +426,7 @@ void EsPetMain::DrawPlayerScene()
         keeper->ClickAt(m_lastClickPoint, picked);
         if (m_isClickToPrint) {
             m_isClickToPrint = false;
-            char point[96];
+            char point[160];
             std::snprintf(point, sizeof point, "Mouse on the ground at %.2f, %.2f, %.2f.", m_lastClickPoint.x,
                           m_lastClickPoint.y, m_lastClickPoint.z);
             Trace(point);
