@@ -12,8 +12,8 @@
 #include <thread>
 
 // From the title through the main menu and the name entry into a new zoo,
-// whose welcome is closed, then a click on the ground beside the keeper
-// (which walks him). The start-up loading looked for the demo level's
+// whose tutorial box is let close, then a click on the ground beside the
+// keeper (which walks him). The start-up loading looked for the demo level's
 // binary form, which the archive does not hold, before its text.
 TEST_F(Smoke, APlayersRunPrintsNoTestTracesAndLogsNoEmptyLookUps)
 {
@@ -42,7 +42,21 @@ TEST_F(Smoke, APlayersRunPrintsNoTestTracesAndLogsNoEmptyLookUps)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ASSERT_TRUE(isBoxShown) << m_game->Output();
-    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    // Its pages turn by themselves, and it closes after the last: no click
+    // is made before the one on the ground, so none can reach the ground
+    // through the box (the box's close button is clicked only should it stay
+    // on).
+    bool isClosed = false;
+    for (double end = Now() + 150; Now() < end && !isClosed && m_game->IsRunning();) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        isClosed = !IsBoxShown(m_display.Capture(m_window));
+        if (isClosed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            isClosed = !IsBoxShown(m_display.Capture(m_window));
+        }
+    }
+    if (!isClosed)
+        ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
     WaitForSettledKeeper(m_display, *m_game, m_window);
     Click(500, 330);
     WaitForFrames(10);
