@@ -6,14 +6,14 @@
 // over it and beside it, clicked, sent flying and drawn on.
 //
 // The data folder holds the fuzzing folder's picture "t.bmp", a font
-// "cheri-1.0" of white glyphs and "b.txt", the text-button file the menus
+// of white glyphs and "b.txt", the text-button file the menus
 // load each button from.
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileImplMem.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
-#include "fuzz/SceneFuzzSupport.h"
+#include "fuzz/MenuFuzzSupport.h"
 #include "gui/buttons/GuiButton.h"
 #include "gui/buttons/GuiText.h"
 #include "gui/buttons/GuiTextButton.h"
@@ -32,46 +32,11 @@ namespace {
 
 using namespace Tovu;
 
-// A white 24-bit BMP of 128 by 64 pixels: a glyph sheet of 16 by 8 cells.
-std::string SheetBmp()
-{
-    const uint32_t width = 128;
-    const uint32_t height = 64;
-    std::string bmp = "BM";
-    auto put = [&bmp](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            bmp.push_back(char(uint8_t(value >> (8 * i))));
-    };
-    const uint32_t dataSize = width * 3 * height;
-    put(54 + dataSize, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(width, 4);
-    put(height, 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(dataSize, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    bmp += std::string(dataSize, char(255));
-    return bmp;
-}
-
 void SetUpGuiFuzzing()
 {
     fuzz::SetUpSceneFuzzing();
-    fuzz::WriteData("font.bmp", SheetBmp());
-    std::string widths = "font\n";
-    for (int code = 32; code < 128; ++code)
-        widths += std::to_string(code) + "=6\n";
-    fuzz::WriteData("font-widths.txt", widths);
-    fuzz::WriteData("fonts.txt",
-                    "// File version\n11\n1\ncheri-1.0\n1\nfont.bmp\nfont.bmp\n16\n8\n32\nfont-widths.txt\n");
-    fuzz::WriteData("b.txt", "// File version\n11\n1\nt.bmp\n1\nt.bmp\n7\n1.5\n2\n3\nButton\ncheri-1.0\n0.75\n");
+    fuzz::WriteGameFont();
+    fuzz::WriteData("b.txt", fuzz::ButtonFile("7\n1.5\n2\n3", "Button", "0.75"));
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
     engine->SetViewport(640, 480);
     engine->SetConfigValue("fonts", "fonts.txt");
@@ -91,7 +56,7 @@ SharedPtr<GuiElement> MakeReader(uint8_t kind, File& file)
         creator->SetButtonFile("b.txt");
         SharedPtr<GuiMenu> menu(new GuiMenu);
         menu->SetButtonCreator(creator);
-        menu->SetFont(Singleton<FontManager>::Instance()->GetFont("cheri-1.0"));
+        menu->SetFont(GetGameFont());
         return menu;
     }
     case 4: return SharedPtr<GuiElement>(new GuiButton);

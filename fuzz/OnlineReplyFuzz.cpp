@@ -14,6 +14,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/net/HttpClient.h"
@@ -55,11 +56,6 @@ class InertZoo : public EngineState {
 public:
     void Draw() override {}
 };
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 HttpResult ResultOf(const std::string& reply)
 {

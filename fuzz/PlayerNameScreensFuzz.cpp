@@ -25,7 +25,7 @@
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/SpecialEvent.h"
 #include "scene/text/FontManager.h"
-#include "fuzz/SceneFuzzSupport.h"
+#include "fuzz/MenuFuzzSupport.h"
 #include "gui/containers/GuiComposite.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/containers/GuiMenu.h"
@@ -53,52 +53,20 @@ using namespace Tovu;
 constexpr int kMaxLength = 70;
 const char* const kOutsideText = "not a player's\n";
 
-// Stays where it is: the main menu, the done and the back state.
-class StillState : public EngineState {
-public:
-    void Draw() override {}
-};
-
 EngineStateGetPlayerName* s_getName = nullptr;   // owned by the engine
 EngineStatePlayerEdit* s_edit = nullptr;
 EngineStatePlayerDelete* s_delete = nullptr;
 EngineStateChoosePlayer* s_choose = nullptr;
 std::string s_dataHome;
 
-// A white 24-bit BMP of 128 by 64 pixels: a glyph sheet of 16 by 8 cells.
-std::string SheetBmp()
-{
-    const uint32_t width = 128;
-    const uint32_t height = 64;
-    const uint32_t dataSize = width * 3 * height;
-    std::string bmp = "BM";
-    auto put = [&bmp](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            bmp.push_back(char(uint8_t(value >> (8 * i))));
-    };
-    for (uint32_t value : {54 + dataSize, 0u, 54u, 40u, width, height})
-        put(value, 4);
-    put(1, 2);
-    put(24, 2);
-    for (uint32_t value : {0u, dataSize, 2835u, 2835u, 0u, 0u})
-        put(value, 4);
-    return bmp + std::string(dataSize, char(255));
-}
-
 std::string TextButton(const std::string& place, const std::string& text)
 {
-    return "0\n" + place + "\n" + text + "\ncheri-1.0\n1\n";
+    return "0\n" + place + "\n" + text + "\n" + kGameFontName + "\n1\n";
 }
 
 void WriteScreenFiles()
 {
-    std::string widths = "font\n";
-    for (int code = 32; code < 128; ++code)
-        widths += std::to_string(code) + "=6\n";
-    fuzz::WriteData("font-widths.txt", widths);
-    fuzz::WriteData("font.bmp", SheetBmp());
-    fuzz::WriteData("fonts.txt",
-                    "// File version\n11\n1\ncheri-1.0\n1\nfont.bmp\nfont.bmp\n16\n8\n32\nfont-widths.txt\n");
+    fuzz::WriteGameFont();
     const std::string head = "// File version\n11\n";
     fuzz::WriteData("layout-player-get-name.txt", head + "2\ngui-text-button\nok-button\n" +
                                                       TextButton("4.5\n1.5\n7\n14", "OK") +
@@ -139,19 +107,12 @@ void SetUpScreens()
     });
     setenv("XDG_DATA_HOME", s_dataHome.c_str(), 1);
     ForgetSaveDir();
-    SetGameConfigDefaults();
+    // The main menu, the done and the back state.
+    fuzz::SetUpMenuEngine({"pet-main-menu", "pet-start", "pet-title"});
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    engine->SetViewport(640, 480);
-    engine->SetConfigValue("fonts", "fonts.txt");
     engine->SetConfigValue("file_bg", "t.bmp");
     engine->SetConfigValue("cursor_solid", "c.comp");
     engine->SetConfigValue("enter-text-max", std::to_string(kMaxLength).c_str());
-    engine->SetSoundPlayer(SharedPtr<SoundPlayer>(new SoundPlayer));
-    engine->GetGameState()->SetFileName("gs.cfg");
-    if (!Singleton<FontManager>::Instance()->Init())
-        std::abort();
-    for (const char* name : {"pet-main-menu", "pet-start", "pet-title"})
-        engine->RegisterEngineState(name, new StillState);
     s_choose = AddScreen<EngineStateChoosePlayer>(EngineStateChoosePlayer::kStateName);
     s_getName = AddScreen<EngineStateGetPlayerName>(EngineStateGetPlayerName::kStateName);
     AddScreen<EngineStatePlayerMaint>(EngineStatePlayerMaint::kStateName);

@@ -14,7 +14,7 @@
 // zoo buttons stand in the list's column at rest; every zoo button has its
 // download command.
 //
-// The data folder holds the screen's button files and a font "cheri-1.0"
+// The data folder holds the screen's button files and the game's font
 // of white glyphs (the fuzzing folder's picture).
 #include "foundation/core/Singleton.h"
 #include "foundation/net/HttpClient.h"
@@ -30,7 +30,7 @@
 #include "gameflow/online/EsPetListOnlineZoos.h"
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/online/PetOnlineReqs.h"
-#include "fuzz/SceneFuzzSupport.h"
+#include "fuzz/MenuFuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,32 +39,6 @@
 namespace {
 
 using namespace Tovu;
-
-// Stays where it is: the main menu the back button leads to.
-class StillState : public EngineState {
-public:
-    void Draw() override {}
-};
-
-// A white 24-bit BMP of 128 by 64 pixels: a glyph sheet of 16 by 8 cells.
-std::string SheetBmp()
-{
-    const uint32_t width = 128;
-    const uint32_t height = 64;
-    const uint32_t dataSize = width * 3 * height;
-    std::string bmp = "BM";
-    auto put = [&bmp](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            bmp.push_back(char(uint8_t(value >> (8 * i))));
-    };
-    for (uint32_t value : {54 + dataSize, 0u, 54u, 40u, width, height})
-        put(value, 4);
-    put(1, 2);
-    put(24, 2);
-    for (uint32_t value : {0u, dataSize, 2835u, 2835u, 0u, 0u})
-        put(value, 4);
-    return bmp + std::string(dataSize, char(255));
-}
 
 HttpResult ResultOf(const std::string& reply)
 {
@@ -100,25 +74,13 @@ void DrawFrames(int count)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::SetUpSceneFuzzing();
-    std::string widths = "font\n";
-    for (int code = 32; code < 128; ++code)
-        widths += std::to_string(code) + "=6\n";
-    fuzz::WriteData("font-widths.txt", widths);
-    fuzz::WriteData("font.bmp", SheetBmp());
-    fuzz::WriteData("fonts.txt",
-                    "// File version\n11\n1\ncheri-1.0\n1\nfont.bmp\nfont.bmp\n16\n8\n32\nfont-widths.txt\n");
-    const std::string button = "// File version\n11\n1\nt.bmp\n1\nt.bmp\n4\n2\n0\n0\n";
+    fuzz::WriteGameFont();
     for (const char* name : {"vant-options-back-button.txt", "more1.txt", "more2.txt", "vant-player-button.txt"})
-        fuzz::WriteData(name, button + name + "\ncheri-1.0\n1\n");
-    SetGameConfigDefaults();
+        fuzz::WriteData(name, fuzz::ButtonFile("4\n2\n0\n0", name));
+    // The main menu the back button leads to.
+    fuzz::SetUpMenuEngine({"pet-main-menu"});
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    engine->SetViewport(640, 480);
-    engine->SetConfigValue("fonts", "fonts.txt");
-    engine->SetSoundPlayer(SharedPtr<SoundPlayer>(new SoundPlayer));
-    engine->RegisterEngineState("pet-main-menu", new StillState);
     engine->RegisterEngineState(kZooListStateName, s_screen = new EsPetListOnlineZoos);
-    if (!Singleton<FontManager>::Instance()->Init())
-        std::abort();
     // Entering asks the server for the list once; no server listens on
     // the default address, and the request's failure is let be.
     engine->ChangeState(kZooListStateName, 1);

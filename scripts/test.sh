@@ -55,7 +55,14 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # storage crashes at exit on an entry the GL driver left (the checker fails,
 # not the test): it is told not to track that storage.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+# The sanitizers split their options at spaces and colons: the path of the
+# suppressions is quoted, which keeps a checkout path holding them whole.
+lsan_suppressions="$root/tests/lsan.supp"
+case "$lsan_suppressions" in
+    *"'"*) lsan_suppressions="\"$lsan_suppressions\"" ;;
+    *) lsan_suppressions="'$lsan_suppressions'" ;;
+esac
+export LSAN_OPTIONS="suppressions=$lsan_suppressions:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1500

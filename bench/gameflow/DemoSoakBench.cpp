@@ -35,6 +35,7 @@
 #include "bench/support/BenchData.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/GlueFile.h"
@@ -73,11 +74,6 @@ constexpr const char* kRestState = "bench-rest";
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 30;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Where the program waits between visits: a screen that shows nothing, as
 // the title would.

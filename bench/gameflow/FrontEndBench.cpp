@@ -29,6 +29,7 @@
 #include "foundation/files/Localise.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
@@ -57,11 +58,6 @@ constexpr double kFrameSeconds = 1.0 / 30;
 constexpr int kMaxFrames = 10000;
 
 using Clock = std::chrono::steady_clock;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 double MsSince(Clock::time_point start)
 {

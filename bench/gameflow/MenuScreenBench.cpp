@@ -19,6 +19,7 @@
 #include "foundation/files/GlueFile.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/text/SingleTextFactory.h"
@@ -45,11 +46,6 @@ constexpr int kHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr int kSettlingFrames = 10;
 constexpr const char* kTenLetters = "TOVUKOLBRN";
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // A menu screen as the game's draw them: the style behind its own 3-D text.
 class MenuScreen : public EngineStateText {

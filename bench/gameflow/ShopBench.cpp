@@ -26,6 +26,7 @@
 #include "foundation/files/File.h"
 #include "foundation/files/GlueFile.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/leaves/SingleLeafServer.h"
@@ -60,11 +61,6 @@ constexpr int kLaterEntries = 5;
 constexpr const char* kLevel = "level0.tovu2";
 
 using Clock = std::chrono::steady_clock;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 double MsSince(Clock::time_point start)
 {

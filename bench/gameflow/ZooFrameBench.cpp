@@ -42,6 +42,7 @@
 #include "bench/support/CountingAllocator.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "foundation/core/Singleton.h"
@@ -90,11 +91,6 @@ constexpr int kSettlingFrames = 30;
 constexpr int kFirstPetId = 5500;
 const char* const kSpecies[] = {"rabbit", "cat", "dog", "sqirrel"};
 const char* const kParts[] = {"arms", "body", "ears", "head", "legs", "tail"};
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The data.glue of the build folder: beside this program or one folder up.
 std::string DefaultData()

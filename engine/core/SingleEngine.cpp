@@ -1,6 +1,8 @@
 #include "engine/core/SingleEngine.h"
 
+#include "foundation/core/Singleton.h"
 #include "foundation/sound/SoundPlayer.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameState.h"
 #include "engine/core/TextWriterBase.h"
 
@@ -11,6 +13,11 @@ int MouseY = 0;
 bool LeftButtonDown = false;
 bool RightButtonDown = false;
 bool MiddleButtonDown = false;
+
+SingleEngine* Engine()
+{
+    return Singleton<SingleEngine>::Instance();
+}
 
 void ScreenShake::Start(float duration, float size)
 {

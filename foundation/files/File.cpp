@@ -84,6 +84,16 @@ bool File::OpenRead(const std::string& name, bool binary, bool useRoot)
     return ReadVersion();
 }
 
+bool File::OpenReadIfPresent(const std::string& name, bool binary, bool useRoot)
+{
+    if (m_impl->IsKnownMissing(useRoot ? GetRoot() : std::string(), name)) {
+        m_name = name;
+        m_isAtEnd = true;
+        return false;
+    }
+    return OpenRead(name, binary, useRoot);
+}
+
 bool File::ReadVersion()
 {
     m_version = 0;

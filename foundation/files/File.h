@@ -34,6 +34,10 @@ public:
     // Opens GetRoot() + name (name alone without useRoot) and reads the
     // version. False without a message when the file cannot be opened.
     bool OpenRead(const std::string& name, bool binary = false, bool useRoot = true);
+    // The same for a file that may well be absent (a binary form looked for
+    // before the text one): a missing file fails without any report, as
+    // finding nothing there is no error.
+    bool OpenReadIfPresent(const std::string& name, bool binary = false, bool useRoot = true);
     bool ReadVersion();
     // Truncating, or appending when truncate is false; writes the version
     // header when the File has a version. False when the file cannot be

@@ -20,6 +20,10 @@ public:
     ~FileImpl() override = default;
 
     virtual bool OpenRead(const std::string& root, const std::string& name, bool binary) = 0;
+    // True when the back end knows, without any report, that name cannot be
+    // opened for reading. A back end whose failing open reports nothing
+    // answers false and lets the open tell.
+    virtual bool IsKnownMissing(const std::string& /*root*/, const std::string& /*name*/) { return false; }
     // Truncates, or appends when truncate is false.
     virtual bool OpenWrite(const std::string& root, const std::string& name, bool binary, bool truncate) = 0;
     // One text line without its line end; false at the end of the data.

@@ -65,6 +65,11 @@ bool FileImplGlue::OpenRead(const std::string& /*root*/, const std::string& name
     return true;
 }
 
+bool FileImplGlue::IsKnownMissing(const std::string& /*root*/, const std::string& name)
+{
+    return !m_archive || !m_archive->HasMember(name);
+}
+
 bool FileImplGlue::OpenWrite(const std::string& /*root*/, const std::string& /*name*/, bool /*binary*/,
                              bool /*truncate*/)
 {

@@ -35,6 +35,8 @@ public:
     // Ignores root and binary. A name missing from the archive is reported
     // ("No such file: ...") and fails; there is no fall-back to disk.
     bool OpenRead(const std::string& root, const std::string& name, bool binary) override;
+    // Without an archive or the member in it.
+    bool IsKnownMissing(const std::string& root, const std::string& name) override;
     bool OpenWrite(const std::string& root, const std::string& name, bool binary, bool truncate) override;
     // An LF ends the line, every CR is dropped, the member's end ends the
     // last line; false when not a byte was left.

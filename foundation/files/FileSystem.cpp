@@ -83,7 +83,7 @@ bool MakeDir(const std::string& path)
 bool FileExists(const std::string& path)
 {
     const bool exists = PathExists(path);
-    ReportError("**FILE EXISTS: " + path + ": " + (exists ? "YES" : "NO") + "**");
+    PrintTrace("**FILE EXISTS: " + path + ": " + (exists ? "YES" : "NO") + "**");
     return exists;
 }
 

@@ -11,7 +11,8 @@ namespace Tovu {
 bool MakeDir(const std::string& path);
 
 // Whether the path exists. Always prints "**FILE EXISTS: <path>: YES**" or
-// the same with NO.
+// the same with NO on standard output; a path that is not there is no
+// error, so nothing is logged.
 bool FileExists(const std::string& path);
 
 // 0 when the file did not exist; otherwise deletes it and answers 1 when it

@@ -215,6 +215,11 @@ bool GlueFile::GetMemberPos(const std::string& name, uint32_t& offset)
     return true;
 }
 
+bool GlueFile::HasMember(const std::string& name) const
+{
+    return m_members.count(ToLower(name)) != 0;
+}
+
 uint32_t GlueFile::GetMemberSize(const std::string& name) const
 {
     const auto found = m_members.find(ToLower(name));

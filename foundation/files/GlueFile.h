@@ -52,6 +52,8 @@ public:
     // Gives the data offset of a member (any letter case) and records the
     // member as opened; false when there is no such member.
     bool GetMemberPos(const std::string& name, uint32_t& offset);
+    // Whether the archive has the member (any letter case); records nothing.
+    bool HasMember(const std::string& name) const;
     // The member's size; 0 when there is no such member.
     uint32_t GetMemberSize(const std::string& name) const;
     // Appends the lower-case names of the directory, in directory order.

@@ -72,6 +72,7 @@ namespace {
 
 ErrorLog s_errorLog = nullptr;
 bool s_isLogging = false;
+bool s_isTracing = true;
 
 void PrintLine(const std::string& text)
 {
@@ -103,6 +104,22 @@ void ReportError(const std::string& where, const std::string& text)
     PrintLine(where);
     PrintLine(text);
     LogLine(where + text);
+}
+
+void PrintTrace(const std::string& text)
+{
+    PrintLine(text);
+}
+
+void Trace(const std::string& text)
+{
+    if (s_isTracing)
+        PrintLine(text);
+}
+
+void SetTracing(bool isOn)
+{
+    s_isTracing = isOn;
 }
 
 void SetErrorLog(ErrorLog log)

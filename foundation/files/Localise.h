@@ -23,6 +23,16 @@ void ReportError(const std::string& text);
 // The same for a message that names its place: where and text as two lines
 // on standard output, one line (where followed by text) in the error log.
 void ReportError(const std::string& where, const std::string& text);
+// Writes the text and a line end to standard output and logs nothing: a
+// line that tells what the program did, which is no error.
+void PrintTrace(const std::string& text);
+// The same for the traces that only those who test the program read (where
+// a click met the ground, which zoo plays, the end of start-up loading):
+// printed while tracing is on. It is on at first, for the tests of the
+// program's pieces; the program turns it on only when TOVU_TRACE is set
+// to a text that is not empty.
+void Trace(const std::string& text);
+void SetTracing(bool isOn);
 // Where ReportError also logs each error it reports (the program's
 // "errors.txt"); none at first, null for none. An error reported while the
 // log writes a line is not logged again.

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/Font.h"
 #include "scene/text/FontManager.h"
@@ -9,6 +10,7 @@
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
 #include "gui/screens/QuitToNextState.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 #include "gameflow/achievements/AchManager.h"
 #include "gameflow/online/PetOnline.h"
@@ -30,11 +32,6 @@ constexpr float kValueDrop = 2.2f;
 constexpr float kEntryGap = 1.7f;
 // The list is done once the row below its last entry rises above this.
 constexpr float kEndRow = 5.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 float ScrollRowsPerSecond()
 {
@@ -107,7 +104,7 @@ void EsAchievements::Draw()
 
 float EsAchievements::DrawEntries()
 {
-    Font* font = Singleton<FontManager>::Instance()->GetFont("cheri-1.0");
+    Font* font = GetGameFont();
     TextWriter* writer = TextWriter::Get();
     const AchManager* list = Singleton<AchManager>::Instance();
     float row = m_scrollRow;

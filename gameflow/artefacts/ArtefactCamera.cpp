@@ -5,6 +5,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "scene/solids/SolidComponent.h"
@@ -21,11 +22,6 @@
 namespace Tovu {
 
 namespace {
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Hud* GetHud()
 {

@@ -8,6 +8,7 @@
 #include "foundation/sound/BassSoundPlayer.h"
 #include "foundation/sound/SoundPlayer.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "scene/characters/Character.h"
@@ -51,11 +52,6 @@ constexpr int kWhiteNotes[7] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int kBlackNotes[5] = {1, 3, 6, 8, 10};
 // Far beyond the notes the synthesiser plays, on either side of middle C.
 constexpr int kFarNote = 1000;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Hud* GetHud()
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/Font.h"
 #include "scene/text/FontManager.h"
@@ -10,6 +11,7 @@
 #include "gui/containers/GuiComposite.h"
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 #include "gameflow/online/PetOnline.h"
 
@@ -24,7 +26,6 @@ const bool s_isRegistered = (Singleton<SingleEngine>::Instance()->RegisterEngine
                                  EsPetListOnlineZoos::kStateName, new EsPetListOnlineZoos),
                              true);
 
-constexpr const char* kFontName = "cheri-1.0";
 constexpr const char* kMainMenuState = "pet-main-menu";
 constexpr const char* kBackButtonFile = "vant-options-back-button.txt";
 constexpr const char* kPrevButtonFile = "more1.txt";
@@ -64,14 +65,9 @@ constexpr const char* kUnreadable = "The zoo server's answer could not be read."
 constexpr const char* kFetching = "Fetching the zoo...";
 constexpr const char* kNotFetched = "That zoo could not be fetched. Try again later.";
 
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
-
 Font* ButtonFont()
 {
-    return Singleton<FontManager>::Instance()->GetFont(kFontName);
+    return GetGameFont();
 }
 
 float BackButtonLeft()
@@ -107,15 +103,10 @@ void NextPage()
 // load.
 SharedPtr<GuiTextButton> LoadButton(const char* fileName, float top, float left, GuiElement::CommandFunc action)
 {
-    SharedPtr<GuiTextButton> button(new GuiTextButton);
-    button->SetFont(ButtonFont());
-    if (!button->OpenAndLoad(fileName)) {
+    SharedPtr<GuiTextButton> button =
+        LoadTextButton(fileName, ButtonFont(), kPageButtonWidth, kPageButtonHeight, top, left, action);
+    if (!button)
         Engine()->ReportError(std::string("Failed to load the zoo list's button ") + fileName);
-        return SharedPtr<GuiTextButton>();
-    }
-    button->SetSize(kPageButtonWidth, kPageButtonHeight);
-    button->SetLocalPos(top, left);
-    button->SetCommandFunc(action);
     return button;
 }
 

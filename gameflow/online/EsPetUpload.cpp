@@ -4,10 +4,12 @@
 #include "foundation/files/FileSystem.h"
 #include "foundation/files/Localise.h"
 #include "foundation/net/HttpClient.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextWriter.h"
 #include "gui/screens/QuitToNextState.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
@@ -21,7 +23,6 @@ const bool s_isRegistered =
     (Singleton<SingleEngine>::Instance()->RegisterEngineState(EsPetUpload::kStateName, new EsPetUpload), true);
 
 constexpr const char* kMainMenuState = "pet-main-menu";
-constexpr const char* kFontName = "cheri-1.0";
 constexpr const char* kUploading = "$$$18";
 constexpr const char* kFailed = "$$$17";
 constexpr const char* kPublished = "$$$19";
@@ -29,11 +30,6 @@ constexpr float kMessageRow = 10.0f;
 // Beyond the uploads and their copy requests, each bounded by the HTTP
 // time-out: the frames in between.
 constexpr float kWaitMarginSeconds = 2.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 }
 
@@ -129,7 +125,7 @@ void EsPetUpload::Draw2d()
 {
     ScreenStyleDraw2dBg();
     if (TextWriter* writer = TextWriter::Get())
-        writer->PrintCentre(kMessageRow, m_message, Singleton<FontManager>::Instance()->GetFont(kFontName));
+        writer->PrintCentre(kMessageRow, m_message, GetGameFont());
     ScreenStyleDraw2dFg();
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/net/Xml.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/lookup/ZooLookup.h"
@@ -32,11 +33,6 @@ constexpr const char* kDownloadedLevelName = "downloaded-data";
 // More load steps than any zoo has workers: a level that never finishes
 // must not hold the frame for ever.
 constexpr int kMaxLoadSteps = 1000000;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The element the id and download replies keep their answer in: top-level
 // element 0, its child element 1, when it has the name.

@@ -2,6 +2,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/online/PetOnline.h"
@@ -42,11 +43,6 @@ std::vector<WritingPictures>& Writing()
 {
     static std::vector<WritingPictures> s_writing;
     return s_writing;
-}
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
 }
 
 // Read on every picture, so that a changed setting counts at once. A

@@ -5,6 +5,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/math/VertexBase.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/solids/SolidComponent.h"
 #include "world/cameras/SimpleCamera.h"
@@ -45,11 +46,6 @@ constexpr float kCancelWalkDistance = 4.0f;
 constexpr float kScrollStart = 0.01f;
 constexpr float kScrollEnd = 1.0f;
 constexpr float kCameraYRot = 180.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Tutorial* GetTutorial()
 {

@@ -5,6 +5,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/text/Font.h"
@@ -34,11 +35,6 @@ constexpr float kQuestionRow = 8.0f;
 constexpr float kCostColumn = 11.0f;
 // The description's letters against the name's.
 constexpr float kDescriptionSize = 0.75f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Tutorial* GetTutorial()
 {

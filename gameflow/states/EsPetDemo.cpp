@@ -1,10 +1,12 @@
 #include "gameflow/states/EsPetDemo.h"
 
 #include "foundation/core/Singleton.h"
+#include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameState.h"
 #include "engine/core/PictureFit.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
@@ -39,11 +41,6 @@ constexpr float kTitleTop = 2.0f;
 constexpr float kTitleLeft = 9.5f;
 constexpr float kTitleBottom = 7.0f;
 constexpr float kTitleRight = 14.5f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The same as the title's start button.
 void OpenTheMainMenu()
@@ -136,7 +133,7 @@ void EsPetDemo::SetActive(bool active)
     // What the zoo leaves uncovered shows the daylight blue, as in the zoo.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
     EngineState::SetActive(true);
-    std::printf("Playing the demo in room %d.\n", m_chosenRoom);
+    Trace("Playing the demo in room " + std::to_string(m_chosenRoom) + ".");
 }
 
 SharedPtr<ControlStyle> EsPetDemo::CreateControlStyle()

@@ -4,6 +4,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/solids/SolidComponent.h"
 #include "scene/text/FontManager.h"
@@ -12,6 +13,7 @@
 #include "scene/text/TextWriter.h"
 #include "gui/buttons/GuiTextButton.h"
 #include "gui/containers/GuiMenu.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 #include "zoo/hud/Tutorial.h"
 
@@ -25,7 +27,6 @@ namespace {
 const bool s_isRegistered =
     (Singleton<SingleEngine>::Instance()->RegisterEngineState(EsPetGameOver::kStateName, new EsPetGameOver), true);
 
-constexpr const char* kFontName = "cheri-1.0";
 constexpr const char* kStartStateName = "pet-start";
 constexpr const char* kTitleStateName = "pet-title";
 // The line above the buttons, and the buttons: 4 by 2 cells side by side.
@@ -37,11 +38,6 @@ constexpr float kButtonWidth = 4.0f;
 constexpr float kButtonHeight = 2.0f;
 // The title stands this far behind the text screens' usual place.
 constexpr float kTitleZ = -2.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Tutorial* GetTutorial()
 {
@@ -63,15 +59,11 @@ void BackToTheTitle()
 // buttons; false when the file does not load (it says why).
 bool AddButton(GuiMenu& buttons, Font* font, const char* fileName, float left, GuiElement::CommandFunc action)
 {
-    SharedPtr<GuiTextButton> button(new GuiTextButton);
-    button->SetFont(font);
-    if (!button->OpenAndLoad(fileName))
-        return false;
-    button->SetSize(kButtonWidth, kButtonHeight);
-    button->SetLocalPos(kButtonRow, left);
-    button->SetCommandFunc(action);
-    buttons.AddChild(button);
-    return true;
+    SharedPtr<GuiTextButton> button =
+        LoadTextButton(fileName, font, kButtonWidth, kButtonHeight, kButtonRow, left, action);
+    if (button)
+        buttons.AddChild(button);
+    return bool(button);
 }
 
 }
@@ -89,7 +81,7 @@ bool EsPetGameOver::Load()
     m_textComposite = Singleton<SingleTextFactory>::Instance()->Create(Localise("$$$15"), colours.GetPtr(), true, 1.0f);
 
     m_buttons = new GuiMenu;
-    Font* font = Singleton<FontManager>::Instance()->GetFont(kFontName);
+    Font* font = GetGameFont();
     // Both are tried, so that one start-up names every file that is wrong.
     const bool isYesLoaded = AddButton(*m_buttons, font, "button-yes.txt", kYesColumn, &PlayAgain);
     const bool isNoLoaded = AddButton(*m_buttons, font, "button-no.txt", kNoColumn, &BackToTheTitle);
@@ -101,7 +93,7 @@ void EsPetGameOver::SetActive(bool active)
     EngineStateText::SetActive(active);
     if (!active)
         return;
-    std::printf("Game over.\n");
+    Trace("Game over.");
     // The zoo's last message stays until the player has read and closed it.
     GetTutorial()->EndHold();
     static const float s_titleY = Engine()->GetConfigFloat("tkn-game-over-y");

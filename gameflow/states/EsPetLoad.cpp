@@ -67,7 +67,7 @@ void EsPetLoad::OnFilesLoaded()
     m_isNextMissingReported = !next;
     engine->ChangeState(kTitleState, 1);
     if (next && engine->GetCurrentState().GetPtr() == next.GetPtr())
-        std::printf("Start-up loading done in %d steps; on to %s.\n", GetProgress(), kTitleState);
+        Trace("Start-up loading done in " + std::to_string(GetProgress()) + " steps; on to " + kTitleState + ".");
 }
 
 }

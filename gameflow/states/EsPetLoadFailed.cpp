@@ -2,12 +2,14 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileSystem.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
 #include "gui/buttons/GuiText.h"
 #include "gui/containers/GuiComposite.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/elements/GuiElement.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 
 namespace Tovu {
@@ -19,18 +21,12 @@ const bool s_isRegistered =
      true);
 
 constexpr const char* kTitleState = "pet-title";
-constexpr const char* kFontName = "cheri-1.0";
 // The lines on the kept zoo, below the layout's words and above its button.
 constexpr float kKeptRow = 6.4f;
 constexpr float kKeptLineStep = 1.0f;
 // As large as the layout's second line, and centred as it is.
 constexpr float kKeptTextSize = 0.8f;
 constexpr float kCentreColumn = 12.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 void BackToTheTitle()
 {
@@ -101,7 +97,7 @@ void EsPetLoadFailed::BuildKeptLines()
     float row = kKeptRow;
     for (const std::string& line : lines) {
         SharedPtr<GuiText> text(new GuiText);
-        text->SetFont(Singleton<FontManager>::Instance()->GetFont(kFontName));
+        text->SetFont(GetGameFont());
         text->SetFontSize(kKeptTextSize);
         text->SetText(line);
         text->SetLocalPos(row, kCentreColumn);

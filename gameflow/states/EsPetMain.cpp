@@ -1,9 +1,11 @@
 #include "gameflow/states/EsPetMain.h"
 
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileSystem.h"
+#include "foundation/files/Localise.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Frustum.h"
 #include "foundation/math/Orientation.h"
@@ -60,11 +62,6 @@ constexpr char kEscape = 27;
 constexpr const char* kPauseStateName = "pet-paused";
 constexpr const char* kSongName = "tkn2.it";
 constexpr const char* kSaveFailedTitle = "Tovu Kolbrin couldn't save the zoo";
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Tutorial* GetTutorial()
 {
@@ -429,8 +426,10 @@ void EsPetMain::DrawPlayerScene()
         keeper->ClickAt(m_lastClickPoint, picked);
         if (m_isClickToPrint) {
             m_isClickToPrint = false;
-            std::printf("Mouse on the ground at %.2f, %.2f, %.2f.\n", m_lastClickPoint.x, m_lastClickPoint.y,
-                        m_lastClickPoint.z);
+            char point[160];
+            std::snprintf(point, sizeof point, "Mouse on the ground at %.2f, %.2f, %.2f.", m_lastClickPoint.x,
+                          m_lastClickPoint.y, m_lastClickPoint.z);
+            Trace(point);
         }
     }
     m_isClickPending = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/TextWriter.h"
 #include "gui/containers/GuiMenu.h"
@@ -32,11 +33,6 @@ constexpr float kIdleSeconds = 20.0f;
 constexpr float kVersionColumn = 22.0f;
 constexpr float kVersionRow = 0.0f;
 constexpr const char* kVersion = "v.1.0";
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Settings are read once, as the program first needs them.
 float MenuLeft()

@@ -1,6 +1,7 @@
 #include "gameflow/states/EsPetPaused.h"
 
 #include "foundation/core/Singleton.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "gui/containers/GuiMenu.h"
 #include "gui/screens/EngineStateOptions.h"
@@ -29,11 +30,6 @@ constexpr float kMenuTop = 5.0f;
 constexpr float kMenuLeft = 8.0f;
 constexpr float kItemSpacing = 2.125f;
 constexpr float kFlightSeconds = 0.2f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The screen is changed to at once, after its next state becomes the one
 // given.

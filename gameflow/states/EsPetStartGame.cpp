@@ -6,6 +6,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/TextWriter.h"
 #include "world/cameras/Camera.h"
@@ -36,11 +37,6 @@ const bool s_isRegistered =
 constexpr float kWelcomeRow = 6.0f;
 constexpr float kWaitRow = 6.75f;
 constexpr const char* kWelcomeBack = "Hello, welcome back to your zoo!";
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 PetPlayerInfo* FirstPlayer()
 {
@@ -93,7 +89,7 @@ void EsPetStartGame::SetActive(bool active)
     EngineStateText::SetActive(active);
     if (!active) {
         if (m_isStarted)
-            std::printf("Playing %s.\n", m_levelFile.c_str());
+            Trace("Playing " + m_levelFile + ".");
         m_isStarted = false;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/solids/SolidComponent.h"
 #include "world/objects/CharacterGameObject.h"
@@ -21,11 +22,6 @@ const bool s_isRegistered =
 constexpr const char* kMascotName = "tovu";
 // The mascot stands this much higher than the letters would without it.
 constexpr float kMascotTextRaise = 1.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 }
 

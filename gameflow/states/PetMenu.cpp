@@ -6,13 +6,13 @@
 #include "gui/containers/ButtonCreator.h"
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
+#include "gui/styles/GameFont.h"
 
 namespace Tovu {
 
 namespace {
 
 constexpr const char* kButtonFile = "player-name-button.txt";
-constexpr const char* kFontName = "cheri-1.0";
 constexpr float kFlightStartTop = 20.0f;
 
 }
@@ -25,7 +25,7 @@ SharedPtr<GuiMenu> LoadPetMenu(const std::string& fileName, const std::string& t
     creator->SetSize(itemWidth, itemHeight);
     SharedPtr<GuiMenu> menu(new GuiMenu);
     menu->SetButtonCreator(creator);
-    menu->SetFont(Singleton<FontManager>::Instance()->GetFont(kFontName));
+    menu->SetFont(GetGameFont());
 
     File file(true, File::kImplGlue);
     if (!file.OpenRead(fileName)) {

@@ -10,7 +10,7 @@ namespace Tovu {
 class GuiMenu;
 
 // The pet game's menus (the main menu, the pause menu): a column of items,
-// each a button of "player-name-button.txt" lettered in "cheri-1.0" inside
+// each a button of "player-name-button.txt" lettered in the game's font inside
 // a GuiSendable tile of its own, so that the items fly into place when the
 // menu opens. The item texts come from a menu file: its number of items,
 // then one text a line.

@@ -5,6 +5,7 @@
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/leaves/BillBoard.h"
 #include "scene/solids/SolidComponent.h"
@@ -33,11 +34,6 @@ TopViewQuery s_topViewQuery = nullptr;
 // which would draw bubbles inside bubbles without end; inside a model no
 // bubble is drawn.
 bool s_isDrawingModel = false;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 bool IsTopView()
 {

@@ -48,4 +48,25 @@ void GuiTextButton::SetText(const std::string& text)
     m_textWidth = MeasureCaption(m_font, text);
 }
 
+SharedPtr<GuiTextButton> LoadTextButton(const std::string& fileName, Font* font)
+{
+    SharedPtr<GuiTextButton> button(new GuiTextButton);
+    button->SetFont(font);
+    if (!button->OpenAndLoad(fileName))
+        return SharedPtr<GuiTextButton>();
+    return button;
+}
+
+SharedPtr<GuiTextButton> LoadTextButton(const std::string& fileName, Font* font, float width, float height, float top,
+                                        float left, GuiElement::CommandFunc action)
+{
+    SharedPtr<GuiTextButton> button = LoadTextButton(fileName, font);
+    if (button) {
+        button->SetSize(width, height);
+        button->SetLocalPos(top, left);
+        button->SetCommandFunc(action);
+    }
+    return button;
+}
+
 }

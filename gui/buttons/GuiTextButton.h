@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/core/Colour.h"
+#include "foundation/core/SharedPtr.h"
 #include "gui/buttons/GuiButton.h"
 
 #include <string>
@@ -42,5 +43,12 @@ private:
     float m_fontSize = 1.0f;
     Colour m_textColour{1, 1, 1, 1};
 };
+
+// A text button in the font, loaded from its file; null when the file does
+// not load (the file has reported why).
+SharedPtr<GuiTextButton> LoadTextButton(const std::string& fileName, Font* font);
+// The same, then set to the size and the place and given the action.
+SharedPtr<GuiTextButton> LoadTextButton(const std::string& fileName, Font* font, float width, float height, float top,
+                                        float left, GuiElement::CommandFunc action);
 
 }

@@ -4,6 +4,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/sound/SoundPlayer.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/TextWriter.h"
 #include "gui/buttons/GuiButton.h"
@@ -28,11 +29,6 @@ constexpr float kIconHeight = 2.0f;
 constexpr float kSoundIconTop = 6.8f;
 constexpr float kMusicIconTop = 9.05f;
 constexpr float kNoticeRow = 15.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 void ResumeGame()
 {

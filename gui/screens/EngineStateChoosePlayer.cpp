@@ -5,6 +5,7 @@
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameState.h"
 #include "engine/core/PlayerInfo.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextWriter.h"
@@ -15,6 +16,7 @@
 #include "gui/screens/EngineStateGetPlayerName.h"
 #include "gui/screens/EngineStateOptions.h"
 #include "gui/screens/PlayerNameText.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 
 #include <algorithm>
@@ -38,11 +40,6 @@ constexpr float kFlightSeconds = 0.1f;
 constexpr float kFlightDelayPerButton = 0.1f;
 // The first row of buttons.
 constexpr float kFirstRowTop = 3.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The buttons' place and size, read once, as the program first needs them.
 struct ButtonLayout {
@@ -112,7 +109,7 @@ bool EngineStateChoosePlayer::Load()
         return false;
     }
     const ButtonLayout& layout = Layout();
-    Font* font = Singleton<FontManager>::Instance()->GetFont("cheri-1.0");
+    Font* font = GetGameFont();
 
     SharedPtr<GuiTextButton> back(new GuiTextButton);
     back->SetFont(font);

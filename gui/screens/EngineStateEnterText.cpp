@@ -4,6 +4,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/SpecialEvent.h"
 #include "scene/solids/SolidComponent.h"
@@ -26,11 +27,6 @@ constexpr float kCursorGap = 0.25f;
 // One brightness for every text-entry screen of the process: the cursor
 // fades from opaque to clear once a second and starts again.
 float s_cursorBrightness = 1.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/render/TovuGL.h"
 #include "engine/core/GameState.h"
 #include "engine/core/PlayerInfo.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/TextWriter.h"
 #include "gui/containers/GuiLayout.h"
@@ -27,11 +28,6 @@ const bool s_isRegistered =
 
 constexpr float kPromptRow = 5.0f;
 constexpr float kMessageRow = 12.5f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Read once, as the program first needs them.
 float TextDepth()
@@ -131,26 +127,9 @@ void EngineStateGetPlayerName::Draw2d()
     ScreenStyleDraw2dFg();
 }
 
-void EngineStateGetPlayerName::OnButton1(bool down)
+GuiElement* EngineStateGetPlayerName::GetControls() const
 {
-    OnKey(' ', down);
-}
-
-void EngineStateGetPlayerName::OnKey(char key, bool down)
-{
-    if (down) {
-        PlayKeyClick();
-        m_message.clear();
-    }
-    EngineStateEnterText::OnKey(key, down);
-}
-
-void EngineStateGetPlayerName::OnMousePos(int, int) {}
-
-void EngineStateGetPlayerName::OnMouseButton(bool down, bool, bool)
-{
-    if (m_layout)
-        m_layout->OnMouseButton(down, false, false);
+    return m_layout.GetPtr();
 }
 
 void EngineStateGetPlayerName::Accept()

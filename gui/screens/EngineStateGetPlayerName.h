@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
-#include "gui/screens/EngineStateEnterText.h"
+#include "gui/screens/EngineStateNameEntry.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ class GuiLayout;
 //
 // Each activation starts with an empty text and player index 0; the caller
 // sets the index after changing to the screen.
-class EngineStateGetPlayerName : public EngineStateEnterText {
+class EngineStateGetPlayerName : public EngineStateNameEntry {
 public:
     static constexpr const char* kStateName = "get-name";
     static constexpr const char* kMainMenuStateName = "pet-main-menu";
@@ -33,12 +33,6 @@ public:
     void SetActive(bool active) override;
     void Draw() override;
     void Draw2d() override;
-    // The space bar types a space.
-    void OnButton1(bool down) override;
-    // Every key press clicks and clears the message before it is handled.
-    void OnKey(char key, bool down) override;
-    void OnMousePos(int x, int y) override;
-    void OnMouseButton(bool down, bool ctrl, bool shift) override;
     void Accept() override;
 
     void SetNumPlayers(int count);
@@ -47,17 +41,16 @@ public:
 
     int GetNumPlayers() const { return m_numPlayers; }
     int GetPlayerIndex() const { return m_playerIndex; }
-    // The last complaint shown under the entry; empty when none.
-    const std::string& GetMessage() const { return m_message; }
     // The prompt for the current player.
     std::string GetPrompt() const;
     // Null until loaded.
     GuiLayout* GetLayout() const { return m_layout.GetPtr(); }
 
 private:
+    GuiElement* GetControls() const override;
+
     int m_numPlayers = 1;
     int m_playerIndex = 0;
-    std::string m_message;
     SharedPtr<GuiLayout> m_layout;
 };
 

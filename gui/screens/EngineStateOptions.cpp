@@ -5,6 +5,7 @@
 #include "foundation/files/Localise.h"
 #include "foundation/sound/SoundPlayer.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextWriter.h"
@@ -13,6 +14,7 @@
 #include "gui/containers/GuiSendable.h"
 #include "gui/screens/OptionToggles.h"
 #include "gui/screens/QuitToNextState.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 
 namespace Tovu {
@@ -39,11 +41,6 @@ constexpr float kIconTop = 3.3f;
 constexpr float kIconHeight = 2.0f;
 constexpr float kMusicIconDrop = 2.25f;
 constexpr float kNoticeRow = 15.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Settings are read once, as the program first needs them: a change to the
 // configuration later in the run does not move the screen.
@@ -104,7 +101,7 @@ bool EngineStateOptions::Load()
     creator->SetButtonFile(kButtonFile);
     SharedPtr<GuiMenu> menu(new GuiMenu);
     menu->SetButtonCreator(creator);
-    menu->SetFont(Singleton<FontManager>::Instance()->GetFont("cheri-1.0"));
+    menu->SetFont(GetGameFont());
 
     File file(true, File::kImplGlue);
     if (!file.OpenRead(kMenuFile)) {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextWriter.h"
@@ -9,6 +10,7 @@
 #include "gui/players/PlayerNames.h"
 #include "gui/screens/EngineStateOptions.h"
 #include "gui/screens/PlayerNameText.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 
 namespace Tovu {
@@ -24,11 +26,6 @@ constexpr const char* kCancelButtonFile = "choose-player-cancel-button.txt";
 constexpr const char* kDeleteButtonFile = "player-delete-button.txt";
 constexpr float kQuestionRow = 3.0f;
 constexpr float kDeleteTop = 5.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 struct ButtonLayout {
     float left;
@@ -71,7 +68,7 @@ bool EngineStatePlayerDelete::Load()
     // screen style paints behind the question.
     m_background.Load(Engine()->GetConfigValue("paused_bg"), "");
     const ButtonLayout& layout = Layout();
-    Font* font = Singleton<FontManager>::Instance()->GetFont("cheri-1.0");
+    Font* font = GetGameFont();
 
     SharedPtr<GuiTextButton> cancel(new GuiTextButton);
     cancel->SetFont(font);

@@ -3,6 +3,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/TextWriter.h"
 #include "gui/buttons/GuiTextButton.h"
@@ -29,11 +30,6 @@ constexpr float kMessageRow = 10.0f;
 // cursor than the plain text entry's.
 constexpr float kTextDepth = -4.0f;
 constexpr float kCursorGap = 0.5f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Read once, as the program first needs it.
 float SceneDepth()
@@ -131,26 +127,9 @@ void EngineStatePlayerEdit::Draw2d()
     ScreenStyleDraw2dFg();
 }
 
-void EngineStatePlayerEdit::OnButton1(bool down)
+GuiElement* EngineStatePlayerEdit::GetControls() const
 {
-    OnKey(' ', down);
-}
-
-void EngineStatePlayerEdit::OnKey(char key, bool down)
-{
-    if (down) {
-        PlayKeyClick();
-        m_message.clear();
-    }
-    EngineStateEnterText::OnKey(key, down);
-}
-
-void EngineStatePlayerEdit::OnMousePos(int, int) {}
-
-void EngineStatePlayerEdit::OnMouseButton(bool down, bool, bool)
-{
-    if (m_buttons)
-        m_buttons->OnMouseButton(down, false, false);
+    return m_buttons.GetPtr();
 }
 
 void EngineStatePlayerEdit::Accept()

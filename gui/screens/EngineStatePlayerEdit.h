@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
-#include "gui/screens/EngineStateEnterText.h"
+#include "gui/screens/EngineStateNameEntry.h"
 
 #include <string>
 
@@ -16,7 +16,7 @@ class GuiMenu;
 // the player in the roster (saved at once) and lets the game move the
 // player's files. Both end on the game's main menu; cancel goes back to
 // the player list.
-class EngineStatePlayerEdit : public EngineStateEnterText {
+class EngineStatePlayerEdit : public EngineStateNameEntry {
 public:
     static constexpr const char* kStateName = "player-edit";
     static constexpr const char* kMainMenuStateName = "pet-main-menu";
@@ -31,12 +31,6 @@ public:
     void SetActive(bool active) override;
     void Draw() override;
     void Draw2d() override;
-    // The space bar types a space.
-    void OnButton1(bool down) override;
-    // Every key press clicks and clears the message before it is handled.
-    void OnKey(char key, bool down) override;
-    void OnMousePos(int x, int y) override;
-    void OnMouseButton(bool down, bool ctrl, bool shift) override;
     void Accept() override;
     void Cancel() override;
 
@@ -44,14 +38,13 @@ public:
     void SetName(const std::string& name);
 
     const std::string& GetOldName() const { return m_oldName; }
-    // The last complaint; empty when none.
-    const std::string& GetMessage() const { return m_message; }
     // Null until loaded. Its children are the OK and then the cancel button.
     GuiMenu* GetButtons() const { return m_buttons.GetPtr(); }
 
 private:
+    GuiElement* GetControls() const override;
+
     SharedPtr<GuiMenu> m_buttons;
-    std::string m_message;
     std::string m_oldName;
 };
 

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/FontManager.h"
 #include "gui/buttons/GuiTextButton.h"
@@ -12,6 +13,7 @@
 #include "gui/screens/EngineStateOptions.h"
 #include "gui/screens/EngineStatePlayerDelete.h"
 #include "gui/screens/EngineStatePlayerEdit.h"
+#include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 
 #include <cstdio>
@@ -44,11 +46,6 @@ constexpr float kFlightStartTop = 20.0f;
 constexpr float kFlightSeconds = 0.1f;
 constexpr float kFlightDelayPerRow = 0.1f;
 
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
-
 // Read once, as the program first needs them.
 float RowLeft()
 {
@@ -71,12 +68,9 @@ void GoToMainMenu()
 // standard output, when the file cannot be loaded.
 SharedPtr<GuiTextButton> LoadButton(const char* fileName, Font* font, const char* failure)
 {
-    SharedPtr<GuiTextButton> button(new GuiTextButton);
-    button->SetFont(font);
-    if (!button->OpenAndLoad(fileName)) {
+    SharedPtr<GuiTextButton> button = LoadTextButton(fileName, font);
+    if (!button)
         std::printf("%s\n", failure);
-        return SharedPtr<GuiTextButton>();
-    }
     return button;
 }
 
@@ -124,7 +118,7 @@ void EngineStatePlayerMaint::BuildList()
     m_list = new GuiMenu;
     PlayerNames* roster = Singleton<PlayerNames>::Instance();
     roster->Load();
-    Font* font = Singleton<FontManager>::Instance()->GetFont("cheri-1.0");
+    Font* font = GetGameFont();
 
     for (int i = 0; i < roster->GetNumNames(); ++i) {
         SharedPtr<GuiTextButton> name =

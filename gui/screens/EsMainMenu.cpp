@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "gui/buttons/GuiButton.h"
 #include "gui/players/PlayerNames.h"
@@ -18,11 +19,6 @@ namespace Tovu {
 namespace {
 
 constexpr float kCentreColumn = 12.5f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 template <class Screen>
 Screen* FindScreen(const char* name)

@@ -93,6 +93,7 @@ RunningGame::RunningGame(const GameFolder& folder, bool withDisplay, const std::
         if (text.rfind("XDG_DATA_HOME=", 0) == 0 || text.rfind("HOME=", 0) == 0 ||
             text.rfind("SDL_AUDIODRIVER=", 0) == 0 || text.rfind("LP_NUM_THREADS=", 0) == 0 ||
             text.rfind("TOVU_NO_MESSAGE_BOX=", 0) == 0 || text.rfind("TOVU_SKY_TIME=", 0) == 0 ||
+            text.rfind("TOVU_TRACE=", 0) == 0 ||
             (!withDisplay && text.rfind("DISPLAY=", 0) == 0))
             continue;
         env.push_back(text);
@@ -102,6 +103,11 @@ RunningGame::RunningGame(const GameFolder& folder, bool withDisplay, const std::
     env.push_back("SDL_AUDIODRIVER=dummy");
     if (!showsMessageBox)
         env.push_back("TOVU_NO_MESSAGE_BOX=1");
+    // The tests follow the run by its traces, unless one asks for the
+    // program as a player runs it ("TOVU_TRACE=").
+    if (std::none_of(extraEnv.begin(), extraEnv.end(),
+                     [](const std::string& text) { return text.rfind("TOVU_TRACE=", 0) == 0; }))
+        env.push_back("TOVU_TRACE=1");
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     // Mesa's software rasteriser without worker threads, whose
     // allocations the leak check at exit would otherwise count.

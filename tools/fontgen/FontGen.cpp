@@ -7,6 +7,7 @@
 // baseline 8 pixels above the bottom of its cell.
 //
 // Usage: tovu-fontgen FONT_FILE OUTPUT_FOLDER
+#include "gui/styles/GameFont.h"
 #include "tools/common/BmpWriter.h"
 #include "tools/common/ToolFile.h"
 
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr const char* kTool = "tovu-fontgen";
-constexpr const char* kFontName = "cheri-1.0";
+// The name the game asks its font manager for.
+constexpr const char* kFontName = Tovu::kGameFontName;
 constexpr const char* kSheetName = "cheri.bmp";
 constexpr const char* kAlphaName = "cheri-a.bmp";
 constexpr const char* kWidthsName = "cheri-widths.txt";

@@ -99,6 +99,12 @@ Mesh operator+(Mesh a, const Mesh& b)
     return a;
 }
 
+Mesh Triangle3(Point a, Point b, Point c)
+{
+    auto vert = [](Point p) { return TovuGL::Vert(p.x, p.y, p.z, 0, 0, 0, 0, 0); };
+    return {TovuGL::Tri(vert(a), vert(b), vert(c))};
+}
+
 Mesh Quad(Point a, Point b, Point c, Point d)
 {
     return {Triangle(a, b, c), Triangle(a, c, d)};

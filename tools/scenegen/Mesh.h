@@ -21,6 +21,10 @@ struct Point {
 // b appended to a.
 Mesh operator+(Mesh a, const Mesh& b);
 
+// One triangle (a, b, c), front where the points run counter-clockwise;
+// the faces of the meshes made of such are often turned afterwards.
+Mesh Triangle3(Point a, Point b, Point c);
+
 // Two triangles (a, b, c) and (a, c, d), front where the four points run
 // counter-clockwise.
 Mesh Quad(Point a, Point b, Point c, Point d);

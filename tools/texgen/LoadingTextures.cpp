@@ -1,6 +1,7 @@
 #include "tools/texgen/LoadingTextures.h"
 
 #include "tools/common/BmpWriter.h"
+#include "tools/texgen/TexturePixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,16 +11,6 @@ namespace Tovu {
 namespace TexGen {
 
 namespace {
-
-uint8_t Byte(double v)
-{
-    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 255 ? 255 : std::lround(v));
-}
-
-BmpRgb Mix(BmpRgb a, BmpRgb b, double t)
-{
-    return BmpRgb{Byte(a.r + (b.r - a.r) * t), Byte(a.g + (b.g - a.g) * t), Byte(a.b + (b.b - a.b) * t)};
-}
 
 constexpr int kTrackWidth = 128;
 constexpr int kTrackHeight = 16;
@@ -97,7 +88,7 @@ BmpRgb TitleAlpha(int x, int y)
 {
     const double inside = RoundedSquare(Unit(x), Unit(y));
     const double alpha = std::max(0.0, std::min(1.0, 0.5 + inside * kTitleSize / 2));
-    const uint8_t grey = Byte(255 * alpha);
+    const uint8_t grey = ToByte(255 * alpha);
     return BmpRgb{grey, grey, grey};
 }
 

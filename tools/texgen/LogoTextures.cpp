@@ -1,6 +1,7 @@
 #include "tools/texgen/LogoTextures.h"
 
 #include "tools/common/BmpWriter.h"
+#include "tools/texgen/TexturePixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +16,6 @@ namespace {
 constexpr int kSize = 256;
 // Each pixel is the average of kSamples by kSamples points, for smooth edges.
 constexpr int kSamples = 4;
-
-uint8_t Byte(double v)
-{
-    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 255 ? 255 : std::lround(v));
-}
 
 struct Colour {
     double r, g, b;
@@ -147,7 +143,7 @@ BmpRgb Logo(int x, int y)
         }
     }
     const double n = kSamples * kSamples;
-    return BmpRgb{Byte(sum.r / n), Byte(sum.g / n), Byte(sum.b / n)};
+    return BmpRgb{ToByte(sum.r / n), ToByte(sum.g / n), ToByte(sum.b / n)};
 }
 
 BmpRgb LogoAlpha(int x, int y)
@@ -161,7 +157,7 @@ BmpRgb LogoAlpha(int x, int y)
             inside += InPlate(u, v) >= 0 ? 1 : 0;
         }
     }
-    const uint8_t grey = Byte(255.0 * inside / (kSamples * kSamples));
+    const uint8_t grey = ToByte(255.0 * inside / (kSamples * kSamples));
     return BmpRgb{grey, grey, grey};
 }
 

@@ -55,7 +55,7 @@ bool LevelServeOnFly::OpenFile(const std::string& name, bool userDefined)
     const std::string bareName = StripPath(name);
     const bool endsInB = !bareName.empty() && bareName.back() == 'b';
     SharedPtr<File> binary(new File(true, File::kImplGlue));
-    if (binary->OpenRead(endsInB ? bareName : bareName + "b", true, true)) {
+    if (binary->OpenReadIfPresent(endsInB ? bareName : bareName + "b", true, true)) {
         m_file = binary;
         return true;
     }

@@ -7,6 +7,7 @@
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/shadows/Shadow.h"
 #include "scene/solids/SolidComponent.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "world/levels/LevelWorkers.h"
@@ -29,11 +30,6 @@ constexpr float kLeanTurn = 5;
 // A lean this close to upright returns straight to 0.
 constexpr float kLeanRest = 0.1f;
 constexpr const char* kDefaultCollisionVolume = "coll_hex2.leaf";
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Read at the first move of the run and kept.
 float WalkLimit()

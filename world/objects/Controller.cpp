@@ -9,6 +9,7 @@
 #include "foundation/math/VertexBase.h"
 #include "foundation/math/WallPoly.h"
 #include "engine/core/LoadStep.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "world/objects/FreeMovingGameObject.h"
 
@@ -36,11 +37,6 @@ float s_smallestDotProduct = 0.002f;
 
 // Loading reads the settings above.
 const bool s_settingsPluggedIn = (GetLoadStepHooks().loadControllerSettings = &Controller::LoadSettings, true);
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Read the first time a push back needs it.
 float PushBackDistMult()

@@ -2,6 +2,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/files/File.h"
 #include "world/behaviours/Behaviour.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "engine/messages/Message.h"
@@ -12,11 +13,6 @@
 namespace Tovu {
 
 namespace {
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Opacity lost per second while dead.
 constexpr float kFadeRate = 0.2f;

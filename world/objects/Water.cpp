@@ -1,5 +1,6 @@
 #include "world/objects/Water.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "world/objects/FreeMovingGameObject.h"
@@ -22,11 +23,6 @@ float Water::s_maxRippleSize = 5.0f;
 float Water::s_rippleExpansionSpeed = 1.0f;
 
 namespace {
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 constexpr float kSplashLife = 4.0f;
 constexpr float kBobHeight = 0.25f;

@@ -1,4 +1,5 @@
 #include "world/running/EngineRunningBase.h"
+#include "engine/core/EngineAccess.h"
 
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
@@ -17,11 +18,6 @@
 namespace Tovu {
 
 namespace {
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 bool IsHidden(const GameObject& object)
 {

@@ -3,6 +3,7 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 
 #include <cmath>
@@ -14,11 +15,6 @@ namespace {
 
 // Radians a second, by the floater's index modulo 4.
 constexpr float kTurnSpeeds[4] = {1.0f, 0.25f, -0.75f, -0.5f};
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/GameObject.h"
 #include "zoo/lookup/ZooLookup.h"
@@ -13,11 +14,6 @@ namespace {
 constexpr float kShowSeconds = 1.0f;
 constexpr float kDropInterval = 0.05f;
 constexpr float kDropRaise = 1.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 }
 

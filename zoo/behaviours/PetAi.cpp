@@ -7,6 +7,7 @@
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/sound/SingleSoundFxManager.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "world/cameras/Camera.h"
@@ -31,11 +32,6 @@ constexpr float kFacingTolerance = 5;
 constexpr float kEggAffection = 10;
 // Seconds the camera stays on a pet before it goes back to the player.
 constexpr float kCameraVisitTime = 3;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 float Config(const char* key)
 {

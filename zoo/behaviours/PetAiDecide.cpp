@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/food/PetFood.h"
 #include "zoo/lookup/ZooLookup.h"
@@ -52,11 +53,6 @@ DecideLists& Lists()
 {
     static DecideLists s_lists;
     return s_lists;
-}
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
 }
 
 bool Flag(const char* key)

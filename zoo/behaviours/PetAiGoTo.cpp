@@ -5,6 +5,7 @@
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/food/PetFood.h"
 #include "zoo/pets/Pet.h"
@@ -28,11 +29,6 @@ constexpr int kClearUpdates = 10;
 constexpr float kDefaultArriveDistance = 2.0f;
 // A forager with no goal in sight decides again after this long.
 constexpr float kNoGoalRedecide = 1.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 float Config(const char* key)
 {

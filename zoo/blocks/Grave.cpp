@@ -7,6 +7,7 @@
 #include "foundation/render/TovuGL.h"
 #include "scene/solids/SolidComponent.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int kNearMenuTutorialFlag = 13;
 const char* const kGraveSolids[] = {"grave1.comp", "grave2.comp"};
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The index of the solid the next grave takes: the first at random, then
 // the two in turn.

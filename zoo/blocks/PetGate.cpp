@@ -10,6 +10,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "scene/solids/SolidComposite.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "world/cameras/Camera.h"
@@ -30,11 +31,6 @@ constexpr float kQuarterTurn = 90.0f;
 // The lock solid name of a gate that has none (one made in code, as the
 // shop makes it): an empty line would be skipped when the record is read.
 constexpr const char* kNoLockSolid = "none";
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 float SwingTime()
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/math/Orientation.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 
@@ -20,11 +21,6 @@ constexpr float kTopViewDistance = 0.5f;
 constexpr float kDistanceSpeed = 5.0f;
 constexpr float kPitchMinusRise = 100.0f;
 constexpr float kPitchPlusFall = 20.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Read once per process, on first use.
 struct SharedSettings {

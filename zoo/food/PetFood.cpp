@@ -8,6 +8,7 @@
 #include "foundation/sound/SingleSoundFxManager.h"
 #include "scene/solids/SolidComponent.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/messages/Message.h"
 #include "world/levels/Level.h"
@@ -29,11 +30,6 @@ constexpr float kRegrowDelay = 5.0f;
 constexpr float kDropToss = -1.0f;
 constexpr float kCarrierStep = 1.0f;
 constexpr float kCarrierStop = -1.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 float Config(const char* key)
 {

@@ -3,9 +3,11 @@
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/Localise.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/Font.h"
 #include "scene/text/FontManager.h"
+#include "gui/styles/GameFont.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/pets/Pet.h"
@@ -34,11 +36,6 @@ constexpr float kCountCentre = 0.8f;
 constexpr float kCountCharShift = 0.125f;
 constexpr float kCountRowOffset = 0.2f;
 
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
-
 HeartsDisplay* State()
 {
     return Singleton<HeartsDisplay>::Instance();
@@ -64,7 +61,7 @@ const std::string& HeartSound()
 
 Font* CountFont()
 {
-    return Singleton<FontManager>::Instance()->GetFont("cheri-1.0");
+    return GetGameFont();
 }
 
 // Counts at most one pending heart (or one spent) into the score.

@@ -9,6 +9,7 @@
 #include "gui/containers/ButtonCreator.h"
 #include "gui/containers/GuiMenu.h"
 #include "gui/containers/GuiSendable.h"
+#include "gui/styles/GameFont.h"
 #include "zoo/hud/Tutorial.h"
 
 namespace Tovu {
@@ -54,7 +55,7 @@ bool Hud::Load()
     creator->SetButtonFile("tkn-hud-button.txt");
     creator->SetTextColour(Colour(1, 1, 1, 1));
     m_menu->SetButtonCreator(creator);
-    m_menu->SetFont(Singleton<FontManager>::Instance()->GetFont("cheri-1.0"));
+    m_menu->SetFont(GetGameFont());
     creator->SetFontSize(kFontSize);
     return m_menu->OpenAndLoad("tkn-hud-menu.txt");
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/text/Font.h"
 #include "scene/text/TextWriter.h"
@@ -48,11 +49,6 @@ const char* const kHintTexts[kNumHints] = {
     "you don't want!@If you want to sell an item, pick it up and carry it into the shop.",
     "You can pick up this grave stone, or position it exactly. Also you can read the inscription.",
 };
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Font* DefaultFont()
 {

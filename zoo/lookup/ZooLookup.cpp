@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "engine/core/GameState.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "world/cameras/Camera.h"
 #include "world/running/EsSplitScreen.h"
@@ -20,11 +21,6 @@
 namespace Tovu {
 
 namespace {
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // The trees' type name: their trunks stand in the way of blocks.
 constexpr const char* kTreeTypeName = "pet-tree";

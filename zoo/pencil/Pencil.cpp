@@ -6,6 +6,7 @@
 #include "foundation/math/Orientation.h"
 #include "scene/solids/SolidComponent.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "zoo/hud/Hud.h"
@@ -14,11 +15,6 @@
 namespace Tovu {
 
 namespace {
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 bool IsSkipped(int state)
 {

@@ -8,6 +8,7 @@
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
 #include "scene/solids/SolidComponent.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
 #include "zoo/blocks/PetBlock.h"
@@ -29,11 +30,6 @@ constexpr float kRotateStep = 90.0f;
 constexpr float kSignHeight = 1.0f;
 // How far ahead a keeper that enters a room while moving walks on.
 constexpr float kWalkOnDistance = 2.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Hud* GetHud()
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/render/TovuGL.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/lookup/ZooLookup.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr const char* kSkyTimeVariable = "TOVU_SKY_TIME";
 constexpr float kNightBelow = 0.01f;
 constexpr float kDayAbove = 0.99f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 Time LocalNow()
 {

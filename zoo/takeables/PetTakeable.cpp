@@ -7,6 +7,7 @@
 #include "foundation/math/Orientation.h"
 #include "scene/shadows/Shadow.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"
@@ -33,11 +34,6 @@ constexpr float kHeldBelow = 0.05f;
 constexpr float kHeldAbove = 1.0f;
 // The landing height of a fall with no floor below.
 constexpr float kNoFloor = -1000.0f;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 std::set<std::string>& ActivatedTypes()
 {

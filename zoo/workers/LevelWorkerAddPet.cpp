@@ -10,6 +10,7 @@
 #include "scene/solids/SolidComponent.h"
 #include "scene/textures/SingleTextureServer.h"
 #include "engine/core/GameConfig.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 #include "engine/objects/SingleGameObjectFactory.h"
 #include "world/levels/Level.h"
@@ -30,11 +31,6 @@ constexpr float kShadowSize = 1.0f;
 constexpr float kSphereHeight = 1.0f;
 // A skin number longer than this is no skin the data has.
 constexpr size_t kMaxSkinDigits = 6;
-
-SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 // Species, part and skin number of a body-part mesh name such as
 // "cat-body-1"; false for any other form.

@@ -227,6 +227,25 @@ TEST(FileImplGlue, MissingMemberIsReportedWithoutFallingBackToDisk)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No such file: plain.txt in glue file: test.glue\n");
 }
 
+// A member that may well be absent (a binary form looked for first) is
+// looked for without a report, and one that is there opens as usual.
+TEST(FileImplGlue, MemberThatMayBeAbsentIsLookedForWithoutAReport)
+{
+    GlueFixture glue({{"a.txt", "a\n"}}, false);
+    glue.Dir().Write("plain.txt", "on disk\n");
+    const struct { const char* name; bool isOpened; } kCases[] = {{"plain.txt", false}, {"A.TXT", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        File file(false, File::kImplGlue);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(file.OpenReadIfPresent(c.name), c.isOpened);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        std::string line;
+        EXPECT_EQ(file.GetDataLine(line), c.isOpened);
+        EXPECT_EQ(line, c.isOpened ? "a" : "");
+    }
+}
+
 TEST(FileImplGlue, MembersCannotBeWritten)
 {
     GlueFixture glue({{"a.txt", "a\n"}}, false);

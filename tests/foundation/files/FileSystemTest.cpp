@@ -1,6 +1,7 @@
 #include "foundation/files/FileSystem.h"
 
 #include "foundation/files/File.h"
+#include "foundation/files/Localise.h"
 #include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,19 @@ TEST(FileSystem, MakeDirCreatesParentsAndSetsMode)
     EXPECT_EQ(ModeOf(path), 0700u);       // and its owner's mode stays
 }
 
+int s_loggedLines = 0;
+
+void CountLine(const std::string&)
+{
+    ++s_loggedLines;
+}
+
+// The look-ups are printed, not logged: a path that is not there is no
+// error.
 TEST(FileSystem, ExistsAndRemovePrintTheirTests)
 {
+    s_loggedLines = 0;
+    SetErrorLog(CountLine);
     TestTempDir dir;
     const std::string path = dir.Path() + "f.txt";
     testing::internal::CaptureStdout();
@@ -103,6 +115,8 @@ TEST(FileSystem, ExistsAndRemovePrintTheirTests)
     EXPECT_EQ(RemoveFile(path), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "**FILE EXISTS: " + path + ": YES**\n**FILE EXISTS: " + path + ": NO**\n");
+    SetErrorLog(nullptr);
+    EXPECT_EQ(s_loggedLines, 0);
 }
 
 TEST(FileSystem, ListDirectoryLowerCasesNames)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -106,6 +108,40 @@ TEST(Localise, ReportErrorEndsTheLine)
     testing::internal::CaptureStdout();
     ReportError("Colour stack error");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Colour stack error\n");
+}
+
+std::vector<std::string>& Logged()
+{
+    static std::vector<std::string> s_lines;
+    return s_lines;
+}
+
+void KeepLine(const std::string& line)
+{
+    Logged().push_back(line);
+}
+
+// An error is printed and logged; a trace is only printed, and the traces
+// for the tests only while tracing is on.
+TEST(Localise, TracesArePrintedAndNeverLogged)
+{
+    Logged().clear();
+    SetErrorLog(KeepLine);
+    testing::internal::CaptureStdout();
+    ReportError("Bad solid for house");
+    PrintTrace("**FILE EXISTS: a.txt: NO**");
+    Trace("Game over.");
+    SetTracing(false);
+    Trace("Playing level0.tovu2.");
+    PrintTrace("**FILE EXISTS: b.txt: YES**");
+    SetTracing(true);
+    Trace("Playing demo.tovu2.");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    SetErrorLog(nullptr);
+    EXPECT_EQ(printed, "Bad solid for house\n**FILE EXISTS: a.txt: NO**\nGame over.\n**FILE EXISTS: b.txt: YES**\n"
+                       "Playing demo.tovu2.\n");
+    EXPECT_EQ(Logged(), std::vector<std::string>{"Bad solid for house"});
+    Logged().clear();
 }
 
 }

@@ -27,7 +27,7 @@
 #include "gameflow/states/EsPetMainMenu.h"
 #include "gameflow/styles/PetStyle.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
-#include "tests/support/DrawnDemoTest.h"
+#include "tests/gameflow/states/DrawnScreenTest.h"
 #include "tests/support/NetTestHelpers.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
@@ -43,21 +43,11 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 25;
 
-struct WindowSize {
-    int width;
-    int height;
-};
-
-struct WindowPoint {
-    int x = 0;
-    int y = 0;   // from the top, as the mouse counts
-};
-
 const char* const kKeepers[] = {"kiwi", "Ann", "Bartholomew", "Mia", "Olu", "Zed"};
 
-class OnlineScreensDrawn : public DrawnDemoTest, public testing::WithParamInterface<WindowSize> {
+class OnlineScreensDrawn : public DrawnScreenTest, public testing::WithParamInterface<WindowSize> {
 protected:
-    OnlineScreensDrawn() : DrawnDemoTest(GetParam().width, GetParam().height, kFrameSeconds) {}
+    OnlineScreensDrawn() : DrawnScreenTest(GetParam().width, GetParam().height, kFrameSeconds) {}
 
     void SetUp() override
     {
@@ -96,24 +86,6 @@ protected:
         CloseDemoData();
     }
 
-    std::string Size() const { return std::to_string(m_width) + "x" + std::to_string(m_height); }
-    bool IsCurrent(const char* name) const
-    {
-        return m_engine->GetCurrentState().GetPtr() == m_engine->GetEngineState(name).GetPtr();
-    }
-    // Where the overlay's cell point (row, column) shows in the window.
-    WindowPoint AtCell(float row, float column) const
-    {
-        const PictureRect picture = m_engine->GetPicture();
-        double fromLeft = 0.0;
-        double fromTop = 0.0;
-        OverlayCellInPicture(row, column, fromLeft, fromTop);
-        return {picture.x + int(fromLeft * picture.width), picture.TopIn(m_height) + int(fromTop * picture.height)};
-    }
-    const unsigned char* Pixel(const std::vector<unsigned char>& frame, WindowPoint at) const
-    {
-        return &frame[(size_t(m_height - 1 - at.y) * size_t(m_width) + size_t(at.x)) * 3];
-    }
     // The pixels of the cells from (top, left) to (bottom, right) that
     // differ between two frames.
     int ChangedInCells(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, float top,
@@ -130,46 +102,6 @@ protected:
             }
         }
         return changed;
-    }
-    // The pixels of the cells that are near white: letters.
-    int WhiteInCells(const std::vector<unsigned char>& frame, float top, float left, float bottom,
-                     float right) const
-    {
-        const WindowPoint from = AtCell(top, left);
-        const WindowPoint to = AtCell(bottom, right);
-        int white = 0;
-        for (int y = from.y; y < to.y; ++y) {
-            for (int x = from.x; x < to.x; ++x) {
-                const unsigned char* p = Pixel(frame, {x, y});
-                white += p[0] > 200 && p[1] > 200 && p[2] > 200;
-            }
-        }
-        return white;
-    }
-    int CellPixels(float rows, float columns) const
-    {
-        return (AtCell(0, columns).x - AtCell(0, 0).x) * (AtCell(rows, 0).y - AtCell(0, 0).y);
-    }
-    // A player's click: the mouse moves there, a frame draws, the button
-    // goes down and up.
-    void ClickAt(WindowPoint at)
-    {
-        m_engine->OnMousePos(at.x, at.y);
-        RunFrames(1);
-        m_engine->OnMouseButton(true, false, false);
-        RunFrames(1);
-        Printed([&] { m_engine->OnMouseButton(false, false, false); });
-        RunFrames(1);
-    }
-    // The frame without the screen style, so that no rising heart covers
-    // what a test looks at.
-    std::vector<unsigned char> DrawPlainFrame()
-    {
-        const SharedPtr<ScreenStyle> style = GetScreenStyle();
-        SetScreenStyle(SharedPtr<ScreenStyle>());
-        std::vector<unsigned char> frame = DrawFrame();
-        SetScreenStyle(style);
-        return frame;
     }
     ZooTestServer m_server;
     EsPetMainMenu* m_mainMenu = nullptr;           // owned by the engine

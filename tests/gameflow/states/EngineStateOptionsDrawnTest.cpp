@@ -15,7 +15,7 @@
 #include "gui/styles/ScreenStyle.h"
 #include "gameflow/styles/PetStyle.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
-#include "tests/support/DrawnDemoTest.h"
+#include "tests/gameflow/states/DrawnScreenTest.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 
@@ -32,14 +32,9 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 25;
 
-struct WindowPoint {
-    int x = 0;
-    int y = 0;   // from the top, as the mouse counts
-};
-
-class EngineStateOptionsDrawn : public DrawnDemoTest {
+class EngineStateOptionsDrawn : public DrawnScreenTest {
 protected:
-    EngineStateOptionsDrawn() : DrawnDemoTest(kWidth, kHeight, kFrameSeconds) {}
+    EngineStateOptionsDrawn() : DrawnScreenTest(kWidth, kHeight, kFrameSeconds) {}
 
     void SetUp() override
     {
@@ -70,31 +65,6 @@ protected:
         m_engine->SetSoundPlayer(SharedPtr<SoundPlayer>());
         ReleaseZooOverlay();
         CloseDemoData();
-    }
-
-    // Where the overlay's cell point (row, column) shows in the window.
-    WindowPoint AtCell(float row, float column) const
-    {
-        const PictureRect picture = m_engine->GetPicture();
-        double fromLeft = 0.0;
-        double fromTop = 0.0;
-        OverlayCellInPicture(row, column, fromLeft, fromTop);
-        return {picture.x + int(fromLeft * picture.width), picture.TopIn(kHeight) + int(fromTop * picture.height)};
-    }
-    static const unsigned char* Pixel(const std::vector<unsigned char>& frame, WindowPoint at)
-    {
-        return &frame[(size_t(kHeight - 1 - at.y) * kWidth + size_t(at.x)) * 3];
-    }
-    // A player's click: the mouse moves there, a frame draws, the button
-    // goes down and up.
-    void ClickAt(WindowPoint at)
-    {
-        m_engine->OnMousePos(at.x, at.y);
-        RunFrames(1);
-        m_engine->OnMouseButton(true, false, false);
-        RunFrames(1);
-        m_engine->OnMouseButton(false, false, false);
-        RunFrames(1);
     }
 
     EngineStateOptions* m_screen = nullptr;   // owned by the engine

@@ -22,9 +22,9 @@
 #include "gameflow/states/EsPetMain.h"
 #include "gameflow/states/EsPetMainMenu.h"
 #include "gameflow/styles/PetStyle.h"
+#include "tests/gameflow/states/DrawnScreenTest.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/gameflow/states/ZooPlayReset.h"
-#include "tests/support/DrawnDemoTest.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 
@@ -38,16 +38,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 25;
 
-struct WindowSize {
-    int width;
-    int height;
-};
-
-struct WindowPoint {
-    int x = 0;
-    int y = 0;   // from the top, as the mouse counts
-};
-
 int s_quitRequests = 0;
 
 void CountQuitRequest()
@@ -55,9 +45,9 @@ void CountQuitRequest()
     ++s_quitRequests;
 }
 
-class FrontEndDrawn : public DrawnDemoTest, public testing::WithParamInterface<WindowSize> {
+class FrontEndDrawn : public DrawnScreenTest, public testing::WithParamInterface<WindowSize> {
 protected:
-    FrontEndDrawn() : DrawnDemoTest(GetParam().width, GetParam().height, kFrameSeconds) {}
+    FrontEndDrawn() : DrawnScreenTest(GetParam().width, GetParam().height, kFrameSeconds) {}
 
     void SetUp() override
     {
@@ -96,56 +86,6 @@ protected:
         CloseDemoData();
     }
 
-    std::string Size() const { return std::to_string(m_width) + "x" + std::to_string(m_height); }
-    bool IsCurrent(const char* name) const
-    {
-        return m_engine->GetCurrentState().GetPtr() == m_engine->GetEngineState(name).GetPtr();
-    }
-    // Where the overlay's cell point (row, column) shows in the window.
-    WindowPoint AtCell(float row, float column) const
-    {
-        const PictureRect picture = m_engine->GetPicture();
-        double fromLeft = 0.0;
-        double fromTop = 0.0;
-        OverlayCellInPicture(row, column, fromLeft, fromTop);
-        return {picture.x + int(fromLeft * picture.width), picture.TopIn(m_height) + int(fromTop * picture.height)};
-    }
-    const unsigned char* Pixel(const std::vector<unsigned char>& frame, WindowPoint at) const
-    {
-        return &frame[(size_t(m_height - 1 - at.y) * size_t(m_width) + size_t(at.x)) * 3];
-    }
-    // The pixels of the cells from (top, left) to (bottom, right) that pass
-    // the test.
-    template <class Test>
-    int CountInCells(const std::vector<unsigned char>& frame, float top, float left, float bottom, float right,
-                     Test test) const
-    {
-        const WindowPoint from = AtCell(top, left);
-        const WindowPoint to = AtCell(bottom, right);
-        int count = 0;
-        for (int y = from.y; y < to.y; ++y) {
-            for (int x = from.x; x < to.x; ++x) {
-                const unsigned char* p = Pixel(frame, {x, y});
-                count += test(p[0], p[1], p[2]);
-            }
-        }
-        return count;
-    }
-    int CellPixels(float rows, float columns) const
-    {
-        return (AtCell(0, columns).x - AtCell(0, 0).x) * (AtCell(rows, 0).y - AtCell(0, 0).y);
-    }
-    // A player's click: the mouse moves there, a frame draws, the button
-    // goes down and up.
-    void ClickAt(WindowPoint at)
-    {
-        m_engine->OnMousePos(at.x, at.y);
-        RunFrames(1);
-        m_engine->OnMouseButton(true, false, false);
-        RunFrames(1);
-        Printed([&] { m_engine->OnMouseButton(false, false, false); });
-        RunFrames(1);
-    }
 
     EsPetMain* m_zoo = nullptr;             // owned by the engine
     EsPetTitle* m_title = nullptr;          // owned by the engine

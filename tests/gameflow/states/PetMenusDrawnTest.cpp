@@ -26,7 +26,7 @@
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/gameflow/states/ZooPlayReset.h"
 #include "tests/gameflow/states/ZooStart.h"
-#include "tests/support/DrawnDemoTest.h"
+#include "tests/gameflow/states/DrawnScreenTest.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
 
@@ -40,16 +40,6 @@ namespace Tovu {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 25;
-
-struct WindowSize {
-    int width;
-    int height;
-};
-
-struct WindowPoint {
-    int x = 0;
-    int y = 0;   // from the top, as the mouse counts
-};
 
 int QuitRequests = 0;
 
@@ -69,9 +59,9 @@ private:
     EngineState* m_zoo;   // owned by the engine
 };
 
-class PetMenusDrawn : public DrawnDemoTest, public testing::WithParamInterface<WindowSize> {
+class PetMenusDrawn : public DrawnScreenTest, public testing::WithParamInterface<WindowSize> {
 protected:
-    PetMenusDrawn() : DrawnDemoTest(GetParam().width, GetParam().height, kFrameSeconds) {}
+    PetMenusDrawn() : DrawnScreenTest(GetParam().width, GetParam().height, kFrameSeconds) {}
 
     void SetUp() override
     {
@@ -134,22 +124,8 @@ protected:
         Printed([&] { noon = MakeTime(0, 0, 12, 15, 1, 2008); });
         m_zoo->GetSky()->SetClock([noon] { return noon; });
     }
-    std::string Size() const { return std::to_string(m_width) + "x" + std::to_string(m_height); }
     std::string Current() const { return CurrentStateName(*m_engine.operator->()); }
 
-    // Where the overlay's cell point (row, column) shows in the window.
-    WindowPoint AtCell(float row, float column) const
-    {
-        const PictureRect picture = m_engine->GetPicture();
-        double fromLeft = 0.0;
-        double fromTop = 0.0;
-        OverlayCellInPicture(row, column, fromLeft, fromTop);
-        return {picture.x + int(fromLeft * picture.width), picture.TopIn(m_height) + int(fromTop * picture.height)};
-    }
-    const unsigned char* Pixel(const std::vector<unsigned char>& frame, WindowPoint at) const
-    {
-        return &frame[(size_t(m_height - 1 - at.y) * size_t(m_width) + size_t(at.x)) * 3];
-    }
     // The pixels of the cells from (top, left) to (bottom, right) that
     // differ between two frames.
     int ChangedInCells(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, float top,
@@ -163,43 +139,6 @@ protected:
             changed += p.x >= from.x && p.x < to.x && fromTop >= from.y && fromTop < to.y;
         }
         return changed;
-    }
-    // The pixels of the cells from (top, left) to (bottom, right) that are
-    // near white.
-    int WhiteInCells(const std::vector<unsigned char>& frame, float top, float left, float bottom,
-                     float right) const
-    {
-        const WindowPoint from = AtCell(top, left);
-        const WindowPoint to = AtCell(bottom, right);
-        int white = 0;
-        for (int y = from.y; y < to.y; ++y) {
-            for (int x = from.x; x < to.x; ++x) {
-                const unsigned char* p = Pixel(frame, {x, y});
-                white += p[0] > 200 && p[1] > 200 && p[2] > 200;
-            }
-        }
-        return white;
-    }
-    // A player's click: the mouse moves there, a frame draws, the button
-    // goes down and up.
-    void ClickAt(WindowPoint at)
-    {
-        m_engine->OnMousePos(at.x, at.y);
-        RunFrames(1);
-        m_engine->OnMouseButton(true, false, false);
-        RunFrames(1);
-        Printed([&] { m_engine->OnMouseButton(false, false, false); });
-        RunFrames(1);
-    }
-    // The frame without the screen style, so that no rising heart covers
-    // what a test looks at.
-    std::vector<unsigned char> DrawPlainFrame()
-    {
-        const SharedPtr<ScreenStyle> style = GetScreenStyle();
-        SetScreenStyle(SharedPtr<ScreenStyle>());
-        std::vector<unsigned char> frame = DrawFrame();
-        SetScreenStyle(style);
-        return frame;
     }
 
     EngineStateOptions* m_options = nullptr;    // owned by the engine

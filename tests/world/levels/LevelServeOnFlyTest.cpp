@@ -234,9 +234,11 @@ TEST(LevelServeOnFly, ShippedFileIsReadFromTheArchiveBinaryFirst)
         ASSERT_TRUE(FileImplGlue::OpenGlueFile("test.glue"));
         LevelServeOnFly server;
         std::vector<int> results;
-        Captured([&] { results = LoadAll(server, c.name); });
+        const std::string output = Captured([&] { results = LoadAll(server, c.name); });
         FileImplGlue::OpenGlueFile("none.glue");
         EXPECT_EQ((std::vector<int>{2, 2, 2, 1}), results);
+        // A missing binary form is no error: the text one is read instead.
+        EXPECT_EQ(output.find("No such file"), std::string::npos) << output;
         EXPECT_TRUE(files.Engine()->GetGameObject(c.id));
         EXPECT_EQ(1u, files.Engine()->GetGameObjects().size());
     }
