@@ -14,9 +14,19 @@
 // timer's 33 ms, so beside the work each figure gives the time the player
 // waits at that rate: the work of a frame, or 33 ms when it took less.
 //
-// Usage: front_end_bench DATA WIDTH HEIGHT
+// With ZOOS and FRAMES it goes on through every screen a player meets,
+// for the longest frame of each:
+//   3. FRAMES frames of the zoo, of the title and of the main menu;
+//   4. the demo: its zoo's load over frames, then FRAMES of its frames;
+//   5. the zoo list with 4 zoos, then with ZOOS: the frame that handles the
+//      list's reply, FRAMES frames, and FRAMES frames after a page turn;
+//   6. a visit of the zoo started in 2, as downloaded: its load over the
+//      list's frames, then FRAMES frames of the visited zoo.
+//
+// Usage: front_end_bench DATA WIDTH HEIGHT [ZOOS FRAMES]
 //   DATA the data.glue to read (or a folder of loose files), WIDTH and
-//   HEIGHT the window's size in pixels (64 to 4096).
+//   HEIGHT the window's size in pixels (64 to 4096), ZOOS the zoos of the
+//   long zoo list (4 to 1000), FRAMES the frames of each screen (1 to 60).
 //
 // Prints:
 //   start-up to the title's first frame: X ms of work, at 30 frames a
@@ -24,9 +34,19 @@
 //   start to the zoo's first frame: X ms of work, at 30 frames a second
 //     Y ms (level loaded and game started after L ms in F frames, then the
 //     fade-out of 2 s)
+// and with ZOOS and FRAMES:
+//   longest frame, FRAMES frames each: zoo X ms, title X ms, main menu X ms,
+//     demo X ms, visited zoo X ms
+//   longest frame of a load over frames: start X ms (F frames), demo X ms
+//     (F frames), visit X ms (F frames)
+//   zoo list, FRAMES frames: 4 zoos X ms/frame (reply X ms), ZOOS zoos X
+//     ms/frame (reply X ms, after a page turn X ms/frame), the longest X ms
+//   longest frame of all: X ms
 #include "foundation/core/Singleton.h"
+#include "foundation/files/FileImplMem.h"
 #include "foundation/files/GlueFile.h"
 #include "foundation/files/Localise.h"
+#include "foundation/net/Xml.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
@@ -38,6 +58,10 @@
 #include "gui/players/SetUpNewGamePlayers.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/online/EsPetListOnlineZoos.h"
+#include "gameflow/online/ZooVisit.h"
+#include "gameflow/states/EsPetDemo.h"
+#include "gameflow/states/EsPetMainMenu.h"
 #include "gameflow/states/EsPetStartGame.h"
 #include "gameflow/states/EsPetTitle.h"
 #include "tests/support/TestGLContext.h"
@@ -48,6 +72,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace Tovu {
 namespace {
@@ -148,8 +173,8 @@ bool TimeStartUp(const TestGLContext& context, int width, int height, Clock::tim
 }
 
 // The start of a new player's game to the zoo's first frame; false after a
-// message.
-bool TimeStart(const TestGLContext& context)
+// message. The frames of the level's load go to load.
+bool TimeStart(const TestGLContext& context, Span& load)
 {
     SetUpNewGamePlayers(1);
     if (PlayerInfo* player = GetPlayerInfo(0))
@@ -181,26 +206,143 @@ bool TimeStart(const TestGLContext& context)
     // The frame that hands over draws the zoo; one more is its first whole
     // frame of play.
     fade.Add(Frame(context));
+    load = loading;
     std::printf("start to the zoo's first frame: %.1f ms of work, at 30 frames a second %.1f ms (level loaded "
                 "and game started after %.1f ms in %d frames, then the fade-out of 2 s)\n",
                 fade.workMs, fade.paced, startedMs, loading.frames);
     return true;
 }
 
+
+// Up to FRAMES frames while the state is current.
+Span FramesOf(const TestGLContext& context, const char* state, long frames)
+{
+    Span span;
+    while (span.frames < frames && IsCurrent(state))
+        span.Add(Frame(context));
+    return span;
+}
+
+// The running level as a zoo's text, as its upload writes it.
+std::string ZooText()
+{
+    File memory(true, File::kImplMemory);
+    if (!memory.OpenWrite("memfile", File::kCurrentVersion, false, true, true) ||
+        !Singleton<LevelServeOnFly>::Instance()->SaveFactory(&memory))
+        return std::string();
+    const std::vector<unsigned char>& bytes = static_cast<FileImplMem*>(memory.GetImpl().GetPtr())->GetBuffer();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A frame in which the zoo list handles a reply of n zoos.
+double ListReplyFrame(const TestGLContext& context, EsPetListOnlineZoos& list, long n)
+{
+    std::string zoos;
+    for (long i = 0; i < n; ++i)
+        zoos += "<zoo><id>" + std::to_string(i) + "</id><name>keeper " + std::to_string(i) + "</name></zoo>";
+    const XmlNode reply = ParseXml("<?xml version=\"1.0\"?><h/><r><ok/><zoos>" + zoos + "</zoos></r>");
+    const Clock::time_point start = Clock::now();
+    list.SetListResult(reply);
+    return MsSince(start) + Frame(context);
+}
+
+// Steps 3 to 6; false after a message.
+bool TimeScreens(const TestGLContext& context, long zoos, long frames, const Span& startLoad)
+{
+    const Span zoo = FramesOf(context, kZooPlayStateName, frames);
+    const std::string zooText = ZooText();
+    if (zooText.empty()) {
+        std::printf("%s: the zoo cannot be written\n", kProgram);
+        return false;
+    }
+    Engine()->ChangeState(EsPetTitle::kStateName, 1);
+    const Span title = FramesOf(context, EsPetTitle::kStateName, frames);
+    Engine()->ChangeState(EsPetMainMenu::kStateName, 1);
+    const Span menu = FramesOf(context, EsPetMainMenu::kStateName, frames);
+
+    Engine()->ChangeState(EsPetDemo::kStateName, 1);
+    const auto* demo = dynamic_cast<EsPetDemo*>(Engine()->GetCurrentState().GetPtr());
+    if (!demo) {
+        std::printf("%s: the demo does not come\n", kProgram);
+        return false;
+    }
+    Span demoLoad;
+    while (demo->IsLoading() && IsCurrent(EsPetDemo::kStateName) && demoLoad.frames < kMaxFrames)
+        demoLoad.Add(Frame(context));
+    const Span demoPlay = FramesOf(context, EsPetDemo::kStateName, frames);
+
+    Engine()->ChangeState(EsPetListOnlineZoos::kStateName, 1);
+    auto* list = dynamic_cast<EsPetListOnlineZoos*>(Engine()->GetCurrentState().GetPtr());
+    if (!list) {
+        std::printf("%s: the zoo list does not come\n", kProgram);
+        return false;
+    }
+    const double fewReplyMs = ListReplyFrame(context, *list, 4);
+    const Span fewZoos = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
+    const double manyReplyMs = ListReplyFrame(context, *list, zoos);
+    const Span manyZoos = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
+    list->PageNext();
+    const Span turned = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
+
+    Span visitLoad;
+    {
+        const Clock::time_point start = Clock::now();
+        if (!PlayDownloadedZoo(zooText)) {
+            std::printf("%s: the visit does not begin\n", kProgram);
+            return false;
+        }
+        visitLoad.Add(MsSince(start) + Frame(context));
+    }
+    while (!IsCurrent(kZooPlayStateName) && IsCurrent(EsPetListOnlineZoos::kStateName) &&
+           visitLoad.frames < kMaxFrames)
+        visitLoad.Add(Frame(context));
+    if (!IsCurrent(kZooPlayStateName)) {
+        std::printf("%s: the visited zoo does not play\n", kProgram);
+        return false;
+    }
+    const Span visit = FramesOf(context, kZooPlayStateName, frames);
+
+    std::printf("longest frame, %ld frames each: zoo %.1f ms, title %.1f ms, main menu %.1f ms, demo %.1f ms, "
+                "visited zoo %.1f ms\n",
+                frames, zoo.slowestMs, title.slowestMs, menu.slowestMs, demoPlay.slowestMs, visit.slowestMs);
+    std::printf("longest frame of a load over frames: start %.1f ms (%d frames), demo %.1f ms (%d frames), visit "
+                "%.1f ms (%d frames)\n",
+                startLoad.slowestMs, startLoad.frames, demoLoad.slowestMs, demoLoad.frames, visitLoad.slowestMs,
+                visitLoad.frames);
+    auto perFrame = [](const Span& span) { return span.frames > 0 ? span.workMs / span.frames : 0.0; };
+    const double listLongest = std::max({fewReplyMs, manyReplyMs, fewZoos.slowestMs, manyZoos.slowestMs,
+                                         turned.slowestMs});
+    std::printf("zoo list, %ld frames: 4 zoos %.2f ms/frame (reply %.1f ms), %ld zoos %.2f ms/frame (reply %.1f "
+                "ms, after a page turn %.2f ms/frame), the longest %.1f ms\n",
+                frames, perFrame(fewZoos), fewReplyMs, zoos, perFrame(manyZoos), manyReplyMs, perFrame(turned),
+                listLongest);
+    std::printf("longest frame of all: %.1f ms\n",
+                std::max({zoo.slowestMs, title.slowestMs, menu.slowestMs, demoPlay.slowestMs, visit.slowestMs,
+                          startLoad.slowestMs, demoLoad.slowestMs, visitLoad.slowestMs, listLongest}));
+    return true;
+}
 }
 }
 
 int main(int argc, char** argv)
 {
     using namespace Tovu;
-    if (argc != 4) {
-        std::printf("usage: front_end_bench DATA WIDTH HEIGHT\n");
+    if (argc != 4 && argc != 6) {
+        std::printf("usage: front_end_bench DATA WIDTH HEIGHT [ZOOS FRAMES]\n");
         return 2;
     }
     const long width = BenchNumber(argv[2], 64, 4096);
     const long height = BenchNumber(argv[3], 64, 4096);
     if (width < 0 || height < 0) {
         std::printf("%s: WIDTH and HEIGHT must be numbers from 64 to 4096\n", kProgram);
+        return 2;
+    }
+    const bool isEveryScreen = argc == 6;
+    const long zoos = isEveryScreen ? BenchNumber(argv[4], 4, EsPetListOnlineZoos::kMaxZoos) : 0;
+    const long frames = isEveryScreen ? BenchNumber(argv[5], 1, 60) : 0;
+    if (zoos < 0 || frames < 0) {
+        std::printf("%s: ZOOS must be a number from 4 to %d, FRAMES one from 1 to 60\n", kProgram,
+                    EsPetListOnlineZoos::kMaxZoos);
         return 2;
     }
     const Clock::time_point start = Clock::now();
@@ -212,10 +354,13 @@ int main(int argc, char** argv)
         if (!context.IsReady())
             return 1;
         context.StartDrawing();
-        if (TimeStartUp(context, int(width), int(height), start) && TimeStart(context))
+        Span startLoad;
+        if (TimeStartUp(context, int(width), int(height), start) && TimeStart(context, startLoad) &&
+            (!isEveryScreen || TimeScreens(context, zoos, frames, startLoad)))
             status = 0;
         // The game's objects and caches go while the context is there.
         Engine()->ClearGameObjects();
+        Singleton<ZooVisit>::Destroy();
         Singleton<LevelServeOnFly>::Destroy();
         Singleton<SingleCharacterManager>::Instance()->Clear();
         Singleton<SingleLeafServer>::Instance()->Clear();
