@@ -18,10 +18,12 @@
 // for the longest frame of each:
 //   3. FRAMES frames of the zoo, of the title and of the main menu;
 //   4. the demo: its zoo's load over frames, then FRAMES of its frames;
-//   5. the zoo list with 4 zoos, then with ZOOS: the frame that handles the
-//      list's reply, FRAMES frames, and FRAMES frames after a page turn;
-//   6. a visit of the zoo started in 2, as downloaded: its load over the
-//      list's frames, then FRAMES frames of the visited zoo.
+//   5. the zoo list with 4 zoos, then with ZOOS, from the tests' zoo server
+//      on the loopback address: the frames until the list's reply shows,
+//      FRAMES frames, and FRAMES frames after a page turn;
+//   6. a visit of the zoo started in 2, downloaded from that server: the
+//      frames until the reply comes and its load over the list's frames,
+//      then FRAMES frames of the visited zoo.
 //
 // Usage: front_end_bench DATA WIDTH HEIGHT [ZOOS FRAMES]
 //   DATA the data.glue to read (or a folder of loose files), WIDTH and
@@ -39,14 +41,14 @@
 //     demo X ms, visited zoo X ms
 //   longest frame of a load over frames: start X ms (F frames), demo X ms
 //     (F frames), visit X ms (F frames)
-//   zoo list, FRAMES frames: 4 zoos X ms/frame (reply X ms), ZOOS zoos X
-//     ms/frame (reply X ms, after a page turn X ms/frame), the longest X ms
+//   zoo list, FRAMES frames: 4 zoos X ms/frame (the longest frame until
+//     the reply showed X ms), ZOOS zoos X ms/frame (likewise X ms, after a
+//     page turn X ms/frame), the longest X ms
 //   longest frame of all: X ms
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileImplMem.h"
 #include "foundation/files/GlueFile.h"
 #include "foundation/files/Localise.h"
-#include "foundation/net/Xml.h"
 #include "engine/core/GameConfig.h"
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
@@ -59,12 +61,14 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/online/EsPetListOnlineZoos.h"
+#include "gameflow/online/PetOnline.h"
 #include "gameflow/online/ZooVisit.h"
 #include "gameflow/states/EsPetDemo.h"
 #include "gameflow/states/EsPetMainMenu.h"
 #include "gameflow/states/EsPetStartGame.h"
 #include "gameflow/states/EsPetTitle.h"
 #include "tests/support/TestGLContext.h"
+#include "tests/support/ZooTestServer.h"
 #include "bench/support/BenchData.h"
 
 #include <algorithm>
@@ -124,6 +128,14 @@ double Frame(const TestGLContext& context)
     Engine()->Update();
     context.SwapBuffers();
     return MsSince(start);
+}
+
+// Frames added to span while more holds, up to kMaxFrames in all.
+template <typename More>
+void AddFramesWhile(const TestGLContext& context, Span& span, More more)
+{
+    while (span.frames < kMaxFrames && more())
+        span.Add(Frame(context));
 }
 
 // The program's start before its window, as the shell does it.
@@ -189,16 +201,15 @@ bool TimeStart(const TestGLContext& context, Span& load)
         return false;
     }
     Span loading;
-    while (screen->IsWaitingToStart() && IsCurrent(EsPetStartGame::kStateName) && loading.frames < kMaxFrames)
-        loading.Add(Frame(context));
+    AddFramesWhile(context, loading,
+                   [screen] { return screen->IsWaitingToStart() && IsCurrent(EsPetStartGame::kStateName); });
     const double startedMs = MsSince(start);
     if (!IsCurrent(EsPetStartGame::kStateName) && !IsCurrent(kZooPlayStateName)) {
         std::printf("%s: the zoo does not load\n", kProgram);
         return false;
     }
     Span fade = loading;
-    while (!IsCurrent(kZooPlayStateName) && fade.frames < kMaxFrames)
-        fade.Add(Frame(context));
+    AddFramesWhile(context, fade, [] { return !IsCurrent(kZooPlayStateName); });
     if (!IsCurrent(kZooPlayStateName)) {
         std::printf("%s: the zoo does not take over\n", kProgram);
         return false;
@@ -218,8 +229,7 @@ bool TimeStart(const TestGLContext& context, Span& load)
 Span FramesOf(const TestGLContext& context, const char* state, long frames)
 {
     Span span;
-    while (span.frames < frames && IsCurrent(state))
-        span.Add(Frame(context));
+    AddFramesWhile(context, span, [&] { return span.frames < frames && IsCurrent(state); });
     return span;
 }
 
@@ -234,16 +244,18 @@ std::string ZooText()
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A frame in which the zoo list handles a reply of n zoos.
-double ListReplyFrame(const TestGLContext& context, EsPetListOnlineZoos& list, long n)
+// Frames of the zoo list until it shows n zoos; false after a message.
+bool ListFrames(const TestGLContext& context, const EsPetListOnlineZoos& list, long n, Span& span)
 {
-    std::string zoos;
-    for (long i = 0; i < n; ++i)
-        zoos += "<zoo><id>" + std::to_string(i) + "</id><name>keeper " + std::to_string(i) + "</name></zoo>";
-    const XmlNode reply = ParseXml("<?xml version=\"1.0\"?><h/><r><ok/><zoos>" + zoos + "</zoos></r>");
     const Clock::time_point start = Clock::now();
-    list.SetListResult(reply);
-    return MsSince(start) + Frame(context);
+    AddFramesWhile(context, span, [&] {
+        return list.GetNumZoos() != n && IsCurrent(EsPetListOnlineZoos::kStateName) && MsSince(start) < 30000;
+    });
+    if (list.GetNumZoos() != n) {
+        std::printf("%s: the zoo list does not show its %ld zoos\n", kProgram, n);
+        return false;
+    }
+    return true;
 }
 
 // Steps 3 to 6; false after a message.
@@ -267,35 +279,41 @@ bool TimeScreens(const TestGLContext& context, long zoos, long frames, const Spa
         return false;
     }
     Span demoLoad;
-    while (demo->IsLoading() && IsCurrent(EsPetDemo::kStateName) && demoLoad.frames < kMaxFrames)
-        demoLoad.Add(Frame(context));
+    AddFramesWhile(context, demoLoad, [demo] { return demo->IsLoading() && IsCurrent(EsPetDemo::kStateName); });
     const Span demoPlay = FramesOf(context, EsPetDemo::kStateName, frames);
 
+    // The zoo server of the tests, with 4 zoos of the started zoo's text,
+    // then ZOOS.
+    ZooTestServer server;
+    for (int id = 1; id <= 4; ++id)
+        server.Publish(id, "keeper " + std::to_string(id), zooText);
+    Engine()->GetGameState()->Set("server", server.ServerSetting(), false);
+    Singleton<PetOnline>::Destroy();
     Engine()->ChangeState(EsPetListOnlineZoos::kStateName, 1);
     auto* list = dynamic_cast<EsPetListOnlineZoos*>(Engine()->GetCurrentState().GetPtr());
     if (!list) {
         std::printf("%s: the zoo list does not come\n", kProgram);
         return false;
     }
-    const double fewReplyMs = ListReplyFrame(context, *list, 4);
+    Span fewReply;
+    if (!ListFrames(context, *list, 4, fewReply))
+        return false;
     const Span fewZoos = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
-    const double manyReplyMs = ListReplyFrame(context, *list, zoos);
+    for (long id = 5; id <= zoos; ++id)
+        server.Publish(int(id), "keeper " + std::to_string(id), "");
+    Singleton<PetOnline>::Instance()->ListZoos();
+    Span manyReply;
+    if (!ListFrames(context, *list, zoos, manyReply))
+        return false;
     const Span manyZoos = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
     list->PageNext();
     const Span turned = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
 
+    // Zoo 1 chosen: its download, then its load over the list's frames.
+    DownloadCommand(1).Do();
     Span visitLoad;
-    {
-        const Clock::time_point start = Clock::now();
-        if (!PlayDownloadedZoo(zooText)) {
-            std::printf("%s: the visit does not begin\n", kProgram);
-            return false;
-        }
-        visitLoad.Add(MsSince(start) + Frame(context));
-    }
-    while (!IsCurrent(kZooPlayStateName) && IsCurrent(EsPetListOnlineZoos::kStateName) &&
-           visitLoad.frames < kMaxFrames)
-        visitLoad.Add(Frame(context));
+    AddFramesWhile(context, visitLoad,
+                   [] { return !IsCurrent(kZooPlayStateName) && IsCurrent(EsPetListOnlineZoos::kStateName); });
     if (!IsCurrent(kZooPlayStateName)) {
         std::printf("%s: the visited zoo does not play\n", kProgram);
         return false;
@@ -310,11 +328,12 @@ bool TimeScreens(const TestGLContext& context, long zoos, long frames, const Spa
                 startLoad.slowestMs, startLoad.frames, demoLoad.slowestMs, demoLoad.frames, visitLoad.slowestMs,
                 visitLoad.frames);
     auto perFrame = [](const Span& span) { return span.frames > 0 ? span.workMs / span.frames : 0.0; };
-    const double listLongest = std::max({fewReplyMs, manyReplyMs, fewZoos.slowestMs, manyZoos.slowestMs,
-                                         turned.slowestMs});
-    std::printf("zoo list, %ld frames: 4 zoos %.2f ms/frame (reply %.1f ms), %ld zoos %.2f ms/frame (reply %.1f "
-                "ms, after a page turn %.2f ms/frame), the longest %.1f ms\n",
-                frames, perFrame(fewZoos), fewReplyMs, zoos, perFrame(manyZoos), manyReplyMs, perFrame(turned),
+    const double listLongest = std::max({fewReply.slowestMs, manyReply.slowestMs, fewZoos.slowestMs,
+                                         manyZoos.slowestMs, turned.slowestMs});
+    std::printf("zoo list, %ld frames: 4 zoos %.2f ms/frame (the longest frame until the reply showed %.1f ms), "
+                "%ld zoos %.2f ms/frame (likewise %.1f ms, after a page turn %.2f ms/frame), the longest %.1f ms\n",
+                frames, perFrame(fewZoos), fewReply.slowestMs, zoos, perFrame(manyZoos), manyReply.slowestMs,
+                perFrame(turned),
                 listLongest);
     std::printf("longest frame of all: %.1f ms\n",
                 std::max({zoo.slowestMs, title.slowestMs, menu.slowestMs, demoPlay.slowestMs, visit.slowestMs,
@@ -361,6 +380,7 @@ int main(int argc, char** argv)
         // The game's objects and caches go while the context is there.
         Engine()->ClearGameObjects();
         Singleton<ZooVisit>::Destroy();
+        Singleton<PetOnline>::Destroy();
         Singleton<LevelServeOnFly>::Destroy();
         Singleton<SingleCharacterManager>::Instance()->Clear();
         Singleton<SingleLeafServer>::Instance()->Clear();
