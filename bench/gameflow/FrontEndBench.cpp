@@ -44,6 +44,7 @@
 //   zoo list, FRAMES frames: 4 zoos X ms/frame (the longest frame until
 //     the reply showed X ms), ZOOS zoos X ms/frame (likewise X ms, after a
 //     page turn X ms/frame), the longest X ms
+//   zoo list's own drawing and update: 4 zoos X ms, ZOOS zoos X ms
 //   longest frame of all: X ms
 #include "foundation/core/Singleton.h"
 #include "foundation/files/FileImplMem.h"
@@ -57,6 +58,7 @@
 #include "scene/text/FontManager.h"
 #include "scene/textures/SingleTextureServer.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "gui/containers/GuiComposite.h"
 #include "gui/players/SetUpNewGamePlayers.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
@@ -258,6 +260,24 @@ bool ListFrames(const TestGLContext& context, const EsPetListOnlineZoos& list, l
     return true;
 }
 
+// The zoo list's own share of a frame, the part that could grow with its
+// zoos: its buttons drawn and its update (the replies, the tiles settled),
+// the least of 30 times, so that other programs' load counts least. What
+// they drew goes to the window before the next frame is timed.
+double ListWorkMs(const TestGLContext& context, EsPetListOnlineZoos& list)
+{
+    double least = 0;
+    for (int i = 0; i < 30; ++i) {
+        const Clock::time_point start = Clock::now();
+        list.GetScreen()->Render();
+        list.Update();
+        const double ms = MsSince(start);
+        least = i == 0 ? ms : std::min(least, ms);
+    }
+    context.SwapBuffers();
+    return least;
+}
+
 // Steps 3 to 6; false after a message.
 bool TimeScreens(const TestGLContext& context, long zoos, long frames, const Span& startLoad)
 {
@@ -299,6 +319,7 @@ bool TimeScreens(const TestGLContext& context, long zoos, long frames, const Spa
     if (!ListFrames(context, *list, 4, fewReply))
         return false;
     const Span fewZoos = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
+    const double fewWorkMs = ListWorkMs(context, *list);
     for (long id = 5; id <= zoos; ++id)
         server.Publish(int(id), "keeper " + std::to_string(id), "");
     Singleton<PetOnline>::Instance()->ListZoos();
@@ -306,6 +327,7 @@ bool TimeScreens(const TestGLContext& context, long zoos, long frames, const Spa
     if (!ListFrames(context, *list, zoos, manyReply))
         return false;
     const Span manyZoos = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
+    const double manyWorkMs = ListWorkMs(context, *list);
     list->PageNext();
     const Span turned = FramesOf(context, EsPetListOnlineZoos::kStateName, frames);
 
@@ -335,6 +357,8 @@ bool TimeScreens(const TestGLContext& context, long zoos, long frames, const Spa
                 frames, perFrame(fewZoos), fewReply.slowestMs, zoos, perFrame(manyZoos), manyReply.slowestMs,
                 perFrame(turned),
                 listLongest);
+    std::printf("zoo list's own drawing and update: 4 zoos %.3f ms, %ld zoos %.3f ms\n", fewWorkMs, zoos,
+                manyWorkMs);
     std::printf("longest frame of all: %.1f ms\n",
                 std::max({zoo.slowestMs, title.slowestMs, menu.slowestMs, demoPlay.slowestMs, visit.slowestMs,
                           startLoad.slowestMs, demoLoad.slowestMs, visitLoad.slowestMs, listLongest}));
