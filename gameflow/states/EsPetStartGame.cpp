@@ -119,8 +119,8 @@ void EsPetStartGame::SetActive(bool active)
             online->SetPlayerId(info->GetOnlineId());
     }
 
-    // A new zoo starts with nothing activated: its tasks' awards activate
-    // the pets, the fruit and the blocks in turn.
+    // A new zoo is the first level and begins with nothing activated: its
+    // tasks' awards activate the pets, the fruit and the blocks in turn.
     if (m_isNewGame)
         m_levelFile = kNewZooName;
     m_beginning.Begin(info ? info->GetName() : std::string(), !m_isNewGame, [this] {
