@@ -178,16 +178,6 @@ protected:
         ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
     }
 
-    // How often the program has printed the text.
-    int CountPrinted(const std::string& text) const
-    {
-        const std::string output = m_game->Output();
-        int count = 0;
-        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size()))
-            ++count;
-        return count;
-    }
-
     // The program closed as a window manager does, and its end.
     void Close()
     {
@@ -292,13 +282,13 @@ TEST_F(SmokeOnline, AZooVisitedAfterTheDemoCountsItsOwnPetsAlone)
     const std::vector<bool> ownCount = PetCountLetters(own);
     const long ownLetters = std::count(ownCount.begin(), ownCount.end(), true);
     ASSERT_GT(ownLetters, 40) << "no pet count on the HUD";
-    const int demos = CountPrinted("Playing the demo in room");
+    const int demos = CountInOutput("Playing the demo in room");
     ASSERT_NO_FATAL_FAILURE(LeaveZoo("09-own-zoo-paused"));
 
     // Left alone, the title gives way to the demo; a key brings it back.
-    for (double end = Now() + 30; Now() < end && CountPrinted("Playing the demo in room") == demos;)
+    for (double end = Now() + 30; Now() < end && CountInOutput("Playing the demo in room") == demos;)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_GT(CountPrinted("Playing the demo in room"), demos) << m_game->Output();
+    ASSERT_GT(CountInOutput("Playing the demo in room"), demos) << m_game->Output();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     SaveNow("10-demo");
     Key("x");

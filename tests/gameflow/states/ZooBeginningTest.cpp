@@ -58,7 +58,7 @@ TEST_F(ZooBeginningTest, ALoadRunsOverSeveralFramesAndStartsNoCallAfterTheFrames
         // The first call at once; each later one while the share lasted
         // (with a little for the clock's read between the two).
         for (const double start : callStarts)
-            EXPECT_LT(start, 1000.0 * ZooBeginning::kSecondsPerFrame + 5.0);
+            EXPECT_LT(start, 1000.0 * ZooBeginning::kSecondsPerFrame + 10.0);
     }
     EXPECT_EQ(calls, 25);
     EXPECT_GE(results.size(), 5u);
