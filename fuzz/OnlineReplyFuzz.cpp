@@ -24,6 +24,7 @@
 #include "zoo/registration/PetGameTypes.h"
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/online/PetOnlineReqs.h"
+#include "gameflow/online/ZooVisit.h"
 #include "gameflow/online/ZooListScreen.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "fuzz/SceneFuzzSupport.h"
@@ -125,6 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: {
         SharedPtr<PetOnlineDownload> request(new PetOnlineDownload(url));
         request->HandleReply(result);
+        // The zoo list's frames load the visit.
+        for (ZooVisit* visit = Singleton<ZooVisit>::Instance(); visit->IsLoading();)
+            visit->Work();
         if (players->GetNumPlayers() != 1)
             std::abort();
         const bool isPlaying =

@@ -115,8 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         n > EsPetListOnlineZoos::kMaxZoos)
         std::abort();
     int onPage = 0;
-    for (int i = 0; i < n; ++i) {
-        auto* tile = dynamic_cast<GuiSendable*>(s_screen->GetZooMenu()->GetChild(i).GetPtr());
+    GuiMenu* menu = s_screen->GetZooMenu();
+    const int inMenu = menu ? menu->GetNumChildren() : 0;
+    // The tiles in sight, of the zoos listed.
+    if (inMenu > n)
+        std::abort();
+    for (int i = 0; i < inMenu; ++i) {
+        auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(i).GetPtr());
         if (!tile || tile->GetNumChildren() != 1 ||
             !dynamic_cast<DownloadCommand*>(tile->GetChild(0)->GetCommand().GetPtr()))
             std::abort();

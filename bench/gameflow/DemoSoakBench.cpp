@@ -141,8 +141,13 @@ bool VisitDemo(const TestGLContext& context, long frames, Visit& visit)
         std::printf("%s: the demo does not become current\n", kProgram);
         return false;
     }
-    if (const auto* demo = dynamic_cast<EsPetDemo*>(Engine()->GetEngineState(kDemoState).GetPtr()))
+    // Its zoo loads over the first frames; the visit's frames are those
+    // of the zoo.
+    if (const auto* demo = dynamic_cast<EsPetDemo*>(Engine()->GetEngineState(kDemoState).GetPtr())) {
+        for (int loading = 0; loading < 1000 && demo->IsLoading(); ++loading)
+            RunFrames(context, 1);
         visit.room = demo->GetChosenRoom();
+    }
     visit.frameSeconds = RunFrames(context, frames);
     Engine()->ChangeState(kRestState, 1);
     visit.residentBytes = ResidentBytes();

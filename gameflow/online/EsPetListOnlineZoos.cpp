@@ -14,6 +14,7 @@
 #include "gui/styles/GameFont.h"
 #include "gui/styles/ScreenStyle.h"
 #include "gameflow/online/PetOnline.h"
+#include "gameflow/online/ZooVisit.h"
 
 #include <algorithm>
 #include <climits>
@@ -180,8 +181,11 @@ bool EsPetListOnlineZoos::Load()
 void EsPetListOnlineZoos::SetActive(bool active)
 {
     EngineStateText::SetActive(active);
-    if (!active)
+    if (!active) {
+        // A zoo still loading is not played once the player has left.
+        Singleton<ZooVisit>::Instance()->Stop();
         return;
+    }
     BuildGui();
     m_status = kAsking;
     // Refused while an earlier list request is still out: its reply
@@ -199,6 +203,8 @@ void EsPetListOnlineZoos::Update()
 
 void EsPetListOnlineZoos::Draw()
 {
+    // A chosen zoo loads a share a frame, the list drawn meanwhile.
+    Singleton<ZooVisit>::Instance()->Work();
     ScreenStyleDrawBg();
     ScreenStyleDrawFg();
 }
@@ -229,6 +235,7 @@ void EsPetListOnlineZoos::OnMouseButton(bool down, bool ctrl, bool shift)
 void EsPetListOnlineZoos::BuildGui()
 {
     m_screen = new GuiComposite;
+    m_menu = SharedPtr<GuiMenu>();
     const struct {
         const char* file;
         float left;
@@ -270,6 +277,8 @@ void EsPetListOnlineZoos::OnDownloadQueued()
 void EsPetListOnlineZoos::ShowList()
 {
     BuildGui();
+    m_zoos.clear();
+    m_tiles.clear();
     const XmlNode zoos = m_reply.GetChild(1).GetChild(1);
     if (zoos.GetName() != "zoos") {
         Engine()->ReportError("The zoo list's answer holds no \"zoos\" element.");
@@ -282,12 +291,6 @@ void EsPetListOnlineZoos::ShowList()
                               " are shown.");
         count = kMaxZoos;
     }
-    SharedPtr<GuiMenu> menu(new GuiMenu);
-    menu->SetFont(ButtonFont());
-    // A button file that does not load costs one report, and every button
-    // goes without its look.
-    bool isFileLoading = true;
-    int placed = 0;
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         const XmlNode zoo = zoos.GetChild(i);
@@ -296,31 +299,63 @@ void EsPetListOnlineZoos::ShowList()
             ++skipped;
             continue;
         }
-        SharedPtr<GuiTextButton> button(new GuiTextButton);
-        button->SetFont(ButtonFont());
-        if (isFileLoading && !button->OpenAndLoad(kZooButtonFile)) {
-            Engine()->ReportError(std::string("Failed to load the zoo list's button ") + kZooButtonFile);
-            isFileLoading = false;
-            button = new GuiTextButton;
-            button->SetFont(ButtonFont());
-        }
-        button->SetSize(kZooButtonWidth, kZooButtonHeight);
-        button->SetText(FitCaption(*button, zoo.GetChild(1).GetText(0)));
-        button->SetCommand(new DownloadCommand(id));
-        SharedPtr<GuiSendable> tile(new GuiSendable);
-        tile->AddChild(button);
-        const int index = menu->GetNumChildren();
-        if (index >= m_first && index < m_last)
-            tile->SetLocalPos(2.0f * float(placed++), 0.0f);
-        else
-            tile->SetLocalPos(kOffPageTop, 0.0f);
-        menu->AddChild(tile);
+        m_zoos.push_back(ZooEntry{id, zoo.GetChild(1).GetText(0)});
     }
     if (skipped > 0)
         Engine()->ReportError("The zoo list left out " + ToString(skipped) + " zoos without a usable id.");
-    menu->SetLocalPos(kMenuTop, kMenuLeft);
-    m_screen->AddChild(menu);
-    m_status = menu->GetNumChildren() > 0 ? kChoose : kNoZoos;
+    m_tiles.resize(m_zoos.size());
+    m_isButtonFileLoading = true;
+    m_menu = new GuiMenu;
+    m_menu->SetFont(ButtonFont());
+    m_menu->SetLocalPos(kMenuTop, kMenuLeft);
+    m_screen->AddChild(m_menu);
+    const int n = static_cast<int>(m_zoos.size());
+    for (int j = 0; m_first + j < n && m_first + j < m_last; ++j)
+        ShowTile(m_first + j)->SetLocalPos(2.0f * float(j), 0.0f);
+    m_status = n > 0 ? kChoose : kNoZoos;
+}
+
+GuiSendable* EsPetListOnlineZoos::GetTile(int i)
+{
+    if (i < 0 || i >= static_cast<int>(m_tiles.size()))
+        return nullptr;
+    if (!m_tiles[i])
+        m_tiles[i] = MakeTile(m_zoos[i]);
+    return m_tiles[i].GetPtr();
+}
+
+SharedPtr<GuiSendable> EsPetListOnlineZoos::MakeTile(const ZooEntry& zoo)
+{
+    SharedPtr<GuiTextButton> button(new GuiTextButton);
+    button->SetFont(ButtonFont());
+    // A button file that does not load costs one report, and every button
+    // of the list goes without its look.
+    if (m_isButtonFileLoading && !button->OpenAndLoad(kZooButtonFile)) {
+        Engine()->ReportError(std::string("Failed to load the zoo list's button ") + kZooButtonFile);
+        m_isButtonFileLoading = false;
+        button = new GuiTextButton;
+        button->SetFont(ButtonFont());
+    }
+    button->SetSize(kZooButtonWidth, kZooButtonHeight);
+    button->SetText(FitCaption(*button, zoo.label));
+    button->SetCommand(new DownloadCommand(zoo.id));
+    SharedPtr<GuiSendable> tile(new GuiSendable);
+    tile->AddChild(button);
+    tile->SetLocalPos(kOffPageTop, 0.0f);
+    return tile;
+}
+
+GuiSendable* EsPetListOnlineZoos::ShowTile(int i)
+{
+    GuiSendable* tile = GetTile(i);
+    if (!tile || !m_menu)
+        return tile;
+    for (int c = 0; c < m_menu->GetNumChildren(); ++c) {
+        if (m_menu->GetChild(c).GetPtr() == tile)
+            return tile;
+    }
+    m_menu->AddChild(m_tiles[i]);
+    return tile;
 }
 
 GuiMenu* EsPetListOnlineZoos::GetZooMenu() const
@@ -330,8 +365,7 @@ GuiMenu* EsPetListOnlineZoos::GetZooMenu() const
 
 int EsPetListOnlineZoos::GetNumZoos() const
 {
-    const GuiMenu* menu = GetZooMenu();
-    return menu ? menu->GetNumChildren() : 0;
+    return GetZooMenu() ? static_cast<int>(m_zoos.size()) : 0;
 }
 
 void EsPetListOnlineZoos::PageNext()
@@ -361,20 +395,36 @@ void EsPetListOnlineZoos::SettlePage()
     GuiMenu* menu = GetZooMenu();
     if (!menu)
         return;
+    // The tiles of the page before go once their slide away is over: the
+    // menu draws and moves only what can be seen.
+    for (int c = menu->GetNumChildren() - 1; c >= 0; --c) {
+        auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(c).GetPtr());
+        if (tile && tile->GetStage() >= kSlideOverStage && !IsOnPage(*tile))
+            menu->RemoveChild(tile);
+    }
     const int n = GetNumZoos();
     for (int j = 0; m_first + j < n && m_first + j < m_last; ++j) {
-        auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(m_first + j).GetPtr());
+        GuiSendable* tile = m_tiles[m_first + j].GetPtr();
         if (tile && tile->GetStage() >= kSlideOverStage)
             tile->SetLocalPos(2.0f * float(j), 0.0f);
     }
 }
 
+bool EsPetListOnlineZoos::IsOnPage(const GuiSendable& tile) const
+{
+    const int n = GetNumZoos();
+    for (int i = m_first; i < m_last && i < n; ++i) {
+        if (m_tiles[i].GetPtr() == &tile)
+            return true;
+    }
+    return false;
+}
+
 void EsPetListOnlineZoos::ScrollPage(int oldFirst, int oldLast, int newFirst, int newLast, float d)
 {
-    GuiMenu* menu = GetZooMenu();
     const int n = GetNumZoos();
     for (int i = oldFirst; i < oldLast && i < n; ++i) {
-        if (auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(i).GetPtr())) {
+        if (GuiSendable* tile = ShowTile(i)) {
             float top = 0.0f;
             float left = 0.0f;
             tile->GetLocalPos(top, left);
@@ -382,7 +432,7 @@ void EsPetListOnlineZoos::ScrollPage(int oldFirst, int oldLast, int newFirst, in
         }
     }
     for (int j = 0; newFirst + j < n && j < newLast - newFirst; ++j) {
-        if (auto* tile = dynamic_cast<GuiSendable*>(menu->GetChild(newFirst + j).GetPtr())) {
+        if (GuiSendable* tile = ShowTile(newFirst + j)) {
             tile->SetLocalPos(2.0f * float(j), -d);
             tile->SendTo(0.0f, 2.0f * float(j), kSlideSeconds);
         }

@@ -2,24 +2,20 @@
 
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
-#include "foundation/files/File.h"
-#include "foundation/files/FileImplMem.h"
 #include "foundation/files/Localise.h"
 #include "foundation/net/HttpClient.h"
 #include "foundation/net/HttpReply.h"
 #include "foundation/net/Url.h"
 #include "foundation/net/Xml.h"
 #include "engine/core/EngineState.h"
-#include "engine/core/GameState.h"
 #include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
-#include "world/levels/LevelServeOnFly.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/online/UploadScreen.h"
 #include "gameflow/online/ZooListScreen.h"
-#include "gameflow/states/EsPetLoadFailed.h"
+#include "gameflow/online/ZooVisit.h"
 
 #include <climits>
 #include <cstdio>
@@ -28,11 +24,6 @@ namespace Tovu {
 
 namespace {
 
-constexpr const char* kVisitorName = "game over";
-constexpr const char* kDownloadedLevelName = "downloaded-data";
-// More load steps than any zoo has workers: a level that never finishes
-// must not hold the frame for ever.
-constexpr int kMaxLoadSteps = 1000000;
 
 // The element the id and download replies keep their answer in: top-level
 // element 0, its child element 1, when it has the name.
@@ -215,37 +206,5 @@ void PetOnlineCopyUploadedFile::HandleReply(const HttpResult& result)
 }
 
 PetSendStatsReq::PetSendStatsReq(const std::string& url) : OnlineReq(url, kHttpGet, kName) {}
-
-bool PlayDownloadedZoo(const std::string& levelText)
-{
-    GameState* players = Engine()->GetGameState();
-    players->ClearPlayers();
-    PetPlayerInfo* visitor = CreatePetPlayerInfo(0, kVisitorName, false, false);
-    visitor->SetNoSave(true);
-    players->AddPlayer(visitor);
-
-    // Read as strictly as a save: the text comes from another machine.
-    SharedPtr<File> file(new File(true, File::kImplMemory));
-    file->SetStrict(true);
-    static_cast<FileImplMem*>(file->GetImpl().GetPtr())->SetData(levelText);
-    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
-    int result = 0;
-    if (file->OpenRead("downloaded data", false, true)) {
-        server->NewFactory();
-        result = 2;
-        for (int steps = 0; result == 2 && steps < kMaxLoadSteps; ++steps)
-            result = server->LoadFromFile(file.GetPtr(), kDownloadedLevelName, 0, false);
-    }
-    if (result != 1) {
-        file->ReportError("Failed to load level.");
-        // The player is told, and starts again from the title.
-        Engine()->ChangeState(EsPetLoadFailed::kStateName, 1);
-        return false;
-    }
-    BuildBoxMaps();
-    Engine()->StartGame(false);
-    Engine()->ChangeState(kZooPlayStateName, 1);
-    return true;
-}
 
 }

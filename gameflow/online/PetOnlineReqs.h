@@ -68,9 +68,10 @@ private:
     int m_uploadId;
 };
 
-// Task 5: the chosen zoo, played at once as a visit that saves nothing.
-// A reply without the zoo is told to the zoo-list screen while it shows;
-// a zoo that does not load goes to the load-failed screen.
+// Task 5: the chosen zoo, begun as a visit that saves nothing (ZooVisit),
+// which loads over the zoo list's frames. A reply without the zoo is told
+// to the zoo-list screen while it shows; a zoo that does not load goes to
+// the load-failed screen.
 class PetOnlineDownload : public OnlineReq {
 public:
     static constexpr const char* kName = "download";
@@ -105,13 +106,5 @@ public:
     explicit PetSendStatsReq(const std::string& url);
     void HandleResult() override {}
 };
-
-// Plays a downloaded zoo's level text: the players become one temporary
-// player "game over" that never saves, the level is read from the text
-// (strictly, as a save is) and built, and the zoo-play state starts. False
-// after "Failed to load level." when the text does not load; the players
-// have been replaced and the level emptied by then, and the load-failed
-// screen ("pet-load-failed") shows, which leads back to the title.
-bool PlayDownloadedZoo(const std::string& levelText);
 
 }

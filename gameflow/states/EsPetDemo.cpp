@@ -17,6 +17,7 @@
 #include "zoo/controls/ControlStyleDemo.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
+#include "gameflow/states/ZooBeginning.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +34,6 @@ constexpr const char* kTitleStateName = "pet-title";
 constexpr const char* kMainMenuStateName = "pet-main-menu";
 constexpr const char* kPlayerName = "game over";
 constexpr int kNumDemoRooms = 4;
-// A level of n workers needs 2n calls of the level server; a server that
-// never finishes must not hang the game.
-constexpr int kMaxLevelLoadCalls = 100000;
 // The title picture over the zoo, in text cells.
 constexpr float kTitleTop = 2.0f;
 constexpr float kTitleLeft = 9.5f;
@@ -98,6 +96,7 @@ bool EsPetDemo::Load()
 void EsPetDemo::SetActive(bool active)
 {
     if (!active) {
+        m_beginning.Stop();
         Engine()->SetLetterbox(false);
         EngineState::SetActive(false);
         // Nothing of the demo zoo is kept for the next game: its screens,
@@ -116,23 +115,32 @@ void EsPetDemo::SetActive(bool active)
     game->AddPlayer(player);
 
     // The demo zoo afresh every time: whatever was played in it last time
-    // is forgotten.
-    LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
-    server->ClearCache();
-    int result = 2;
-    for (int call = 0; result == 2 && call < kMaxLevelLoadCalls; ++call)
-        result = server->Load(kLevelName, false, kLevelId, false);
-    // The demo plays on with whatever the level server holds.
-    if (result != 1)
-        Engine()->ReportError("Failed to load demo level");
-    BuildBoxMaps();
-    // Every state hears of the new game; only this one, the current state,
-    // sets itself up for it.
-    Engine()->StartGame(false);
+    // is forgotten. It loads over the frames that follow, the title
+    // picture and the start button shown meanwhile.
+    Singleton<LevelServeOnFly>::Instance()->ClearCache();
+    m_beginning.Begin(kPlayerName, false, [] {
+        return Singleton<LevelServeOnFly>::Instance()->Load(kLevelName, false, kLevelId, false);
+    });
     Engine()->SetLetterbox(true);
     // What the zoo leaves uncovered shows the daylight blue, as in the zoo.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);
     EngineState::SetActive(true);
+}
+
+void EsPetDemo::WorkOnTheLoad()
+{
+    const ZooBeginning::Result result = m_beginning.Work();
+    if (result == ZooBeginning::kLoading)
+        return;
+    // The demo plays on with whatever the level server holds. Every state
+    // hears of the new game; only this one, the current state, sets itself
+    // up for it.
+    if (result == ZooBeginning::kFailed) {
+        Engine()->ReportError("Failed to load demo level");
+        StartLoadedZoo();
+    }
+    // Its time counts from the start of its zoo.
+    SetElapsedTime(0.0f);
     Trace("Playing the demo in room " + std::to_string(m_chosenRoom) + ".");
 }
 
@@ -167,6 +175,10 @@ void EsPetDemo::OnNewLevel()
 
 void EsPetDemo::Update()
 {
+    if (m_beginning.IsLoading()) {
+        WorkOnTheLoad();
+        return;
+    }
     // Without a level the zoo's frame does nothing, but the demo still ends
     // in its time.
     if (!GetLevel()) {

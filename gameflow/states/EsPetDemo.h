@@ -2,6 +2,7 @@
 #include "foundation/core/SharedPtr.h"
 #include "scene/sprites/TexturedQuad.h"
 #include "gameflow/states/EsPetMain.h"
+#include "gameflow/states/ZooBeginning.h"
 
 namespace Tovu {
 
@@ -40,10 +41,13 @@ public:
 
     // The zoo-play state's, then player 0 at (0, 2, 0), unturned.
     void OnNewLevel() override;
-    // Activated: the time limit, the temporary player, the demo zoo loaded
-    // whole, its box maps, the game started and the letterbox on; then
-    // "Playing the demo in room R." on standard output.
-    // Deactivated: the letterbox off and the demo zoo let go.
+    // Activated: the time limit, the temporary player, the letterbox on and
+    // the demo zoo's beginning (ZooBeginning), whose load runs over the
+    // frames that follow. Once it has loaded (or failed, and what there is
+    // plays) the game starts, the demo's time counts from 0 and "Playing the
+    // demo in room R." goes to standard output.
+    // Deactivated: the load dropped, the letterbox off and the demo zoo let
+    // go.
     void SetActive(bool active) override;
     // The title picture (with its alpha "tkn1-a.bmp") and the layout; false
     // after "Failed to load title TQ" or "Failed to load demo gui".
@@ -51,7 +55,8 @@ public:
     // The letterbox's black bars, then the player screens, night-tinted,
     // inside it.
     void Draw() override;
-    // The zoo's frame without the online client.
+    // A share of the demo zoo's load while it loads; then the zoo's frame
+    // without the online client.
     void Update() override;
     // The layout, the control style's own drawing and the title picture.
     void Draw2d() override;
@@ -74,8 +79,13 @@ public:
     GuiLayout* GetLayout() const { return m_layout.GetPtr(); }
     // The room the last visit chose; -1 before any.
     int GetChosenRoom() const { return m_chosenRoom; }
+    // The demo zoo is still loading; its game has not started.
+    bool IsLoading() const { return m_beginning.IsLoading(); }
 
 private:
+    void WorkOnTheLoad();
+
+    ZooBeginning m_beginning;
     TexturedQuad m_title;
     SharedPtr<GuiLayout> m_layout;
     int m_chosenRoom = -1;

@@ -11,19 +11,16 @@
 #include "scene/text/TextWriter.h"
 #include "world/cameras/Camera.h"
 #include "world/levels/LevelFactory.h"
-#include "world/levels/LevelRandom.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "gui/gauges/Guage.h"
 #include "gui/styles/ScreenStyle.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
-#include "zoo/pets/Pet.h"
 #include "zoo/progress/PetPlayerInfo.h"
-#include "zoo/takeables/PetTakeable.h"
 #include "gameflow/online/PetOnline.h"
 #include "gameflow/states/EsPetLoadFailed.h"
+#include "gameflow/states/ZooBeginning.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace Tovu {
@@ -74,20 +71,14 @@ bool EsPetStartGame::Load()
 
 uint32_t EsPetStartGame::NameSeed(const std::string& name)
 {
-    uint32_t seed = 0;
-    for (size_t i = 0; i < name.size(); ++i) {
-        // A byte above 127 counts as negative, whatever the signedness of
-        // char: the same name gives the same seed on every machine.
-        const uint32_t value = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(name[i])));
-        seed += value << (i % 32);
-    }
-    return seed;
+    return ZooNameSeed(name);
 }
 
 void EsPetStartGame::SetActive(bool active)
 {
     EngineStateText::SetActive(active);
     if (!active) {
+        m_beginning.Stop();
         if (m_isStarted)
             Trace("Playing " + m_levelFile + ".");
         m_isStarted = false;
@@ -124,14 +115,13 @@ void EsPetStartGame::SetActive(bool active)
             online->SetPlayerId(info->GetOnlineId());
     }
 
-    // A new zoo starts with nothing activated: its tasks' awards activate
-    // the pets, the fruit and the blocks in turn.
-    if (m_isNewGame) {
+    // A new zoo is the first level and begins with nothing activated: its
+    // tasks' awards activate the pets, the fruit and the blocks in turn.
+    if (m_isNewGame)
         m_levelFile = kNewZooName;
-        PetTakeable::ClearActivatedTypes();
-    }
-    SeedLevelRandom(static_cast<int>(NameSeed(info ? info->GetName() : std::string())));
-    Pet::ResetCounters();
+    m_beginning.Begin(info ? info->GetName() : std::string(), !m_isNewGame, [this] {
+        return Singleton<LevelServeOnFly>::Instance()->Load(m_levelFile, !m_isNewGame, 0, false);
+    });
 }
 
 void EsPetStartGame::KeepUnreadSave(PetPlayerInfo& info)
@@ -161,16 +151,10 @@ void EsPetStartGame::Draw()
     TovuGL::PopMatrix();
 
     if (m_isWaitingToStart) {
-        LevelServeOnFly* server = Singleton<LevelServeOnFly>::Instance();
-        const auto start = std::chrono::steady_clock::now();
-        int result = 2;
-        do {
-            result = server->Load(m_levelFile, !m_isNewGame, 0, false);
-        } while (result == 2 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
-                                    kLoadSecondsPerFrame);
-        if (result == 0)
+        const ZooBeginning::Result result = m_beginning.Work();
+        if (result == ZooBeginning::kFailed)
             OnLevelFailed();
-        else if (result == 1)
+        else if (result == ZooBeginning::kStarted)
             StartLoadedGame();
     }
     ScreenStyleDrawFg();
@@ -179,10 +163,6 @@ void EsPetStartGame::Draw()
 void EsPetStartGame::StartLoadedGame()
 {
     m_isWaitingToStart = false;
-    // The blocks and tree trunks of the loaded zoo stand in their rooms'
-    // box maps, so nothing can be put down inside them.
-    BuildBoxMaps();
-    Engine()->StartGame(false);
     m_isStarted = true;
     // The new game has cleared the tutorial box.
     Tutorial* tutorial = Singleton<Tutorial>::Instance();

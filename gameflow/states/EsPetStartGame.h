@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
 #include "gui/screens/EngineStateText.h"
+#include "gameflow/states/ZooBeginning.h"
 
 #include <cstdint>
 #include <string>
@@ -27,9 +28,10 @@ class PowerGuage;
 // ever saved. A new zoo that fails leads there too (naming the file kept at
 // the start, if any).
 //
-// The level is loaded a few workers a frame, as many as fit in a short
-// slice of the frame, so that the bar moves and a large zoo does not keep
-// the player waiting a frame for every worker. The player's online id is
+// The zoo begins as every zoo does (ZooBeginning): loaded a few workers a
+// frame, as many as fit in a short slice of the frame, so that the bar
+// moves and a large zoo does not keep the player waiting a frame for every
+// worker. The player's online id is
 // asked of the zoo server while the zoo loads when the player has none.
 // Handing over to the zoo prints "Playing <zoo file>.".
 class EsPetStartGame : public EngineStateText {
@@ -38,8 +40,6 @@ public:
     static constexpr const char* kTimerFile = "petstarttimer.txt";
     static constexpr const char* kNewZooName = "level0.tovu2";
     static constexpr const char* kLoadFailedState = "pet-load-failed";
-    // The part of a frame the level's loading may take, at least one step.
-    static constexpr double kLoadSecondsPerFrame = 0.02;
 
     EsPetStartGame();
     ~EsPetStartGame() override;
@@ -53,9 +53,7 @@ public:
     void Draw() override;
     void Draw2d() override;
 
-    // The level's random seed for a player's name: each character, as a
-    // signed 8-bit value, shifted left by its index modulo 32, all added in
-    // wrapping unsigned 32-bit arithmetic.
+    // The level's random seed for a player's name (ZooNameSeed).
     static uint32_t NameSeed(const std::string& name);
 
     // The line above the bar: the welcome for a new game, or the welcome
@@ -79,6 +77,7 @@ private:
 
     bool m_isNewGame = false;
     std::string m_levelFile;
+    ZooBeginning m_beginning;
     SharedPtr<PowerGuage> m_guage;
     bool m_isWaitingToStart = false;
     // Shown in the tutorial box once the game has started; empty for none.

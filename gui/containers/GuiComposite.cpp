@@ -151,6 +151,18 @@ void GuiComposite::AddChild(SharedPtr<GuiElement> child)
     m_children.push_back(child);
 }
 
+void GuiComposite::RemoveChild(const GuiElement* child)
+{
+    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
+        if (it->GetPtr() == child) {
+            if ((*it)->GetParent() == this)
+                (*it)->SetParent(nullptr);
+            m_children.erase(it);
+            return;
+        }
+    }
+}
+
 SharedPtr<GuiElement> GuiComposite::GetChild(int i) const
 {
     if (i < 0 || i >= GetNumChildren())

@@ -42,6 +42,9 @@ public:
 
     // Appends the child and makes this composite its parent.
     void AddChild(SharedPtr<GuiElement> child);
+    // Takes the child out and cuts its parent link; nothing for an element
+    // that is not a child.
+    void RemoveChild(const GuiElement* child);
     // Null for an index out of range.
     SharedPtr<GuiElement> GetChild(int i) const;
     int GetNumChildren() const { return static_cast<int>(m_children.size()); }

@@ -3,7 +3,8 @@
 // the main menu's fifth item lists the five published zoos on two pages,
 // one is chosen, downloaded and played as a visit, and left through the
 // pause menu with the player's own save untouched, whose zoo then plays
-// again; the pause menu's fifth item puts the player's zoo and picture
+// again; a zoo visited after the attract demo shows its own pet count
+// alone; the pause menu's fifth item puts the player's zoo and picture
 // online and comes back to the pause menu; a damaged zoo from the server
 // shows the load-failed screen, whose OK goes to the title. The pictures
 // go into the build folder as "online-<screen>.png".
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +159,25 @@ protected:
         ASSERT_TRUE(isOpened) << "the main menu's fifth tile does not leave it\n" << m_game->Output();
     }
 
+    // Escape, the pause menu (its picture saved under the name), its save
+    // and leave, clicked again while the menu stays (a click that a busy
+    // machine's slow frames let miss), the achievements and their OK to the
+    // title.
+    void LeaveZoo(const std::string& pausedPicture)
+    {
+        Key("Escape");
+        ASSERT_TRUE(WaitForButton(kPauseTileX, 9.25f, 11.25f)) << "no pause menu\n" << m_game->Output();
+        SaveNow(pausedPicture);
+        bool isLeft = false;
+        for (int attempt = 0; attempt < 3 && !isLeft && m_game->IsRunning(); ++attempt) {
+            Click(kPauseTileX, PauseTileY(2));
+            isLeft = WaitForButton(kAchievementsOkX, 14.5f, 15.7f, 10);
+        }
+        ASSERT_TRUE(isLeft) << "no achievements\n" << m_game->Output();
+        Click(kAchievementsOkX, kAchievementsOkY);
+        ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
+    }
+
     // The program closed as a window manager does, and its end.
     void Close()
     {
@@ -208,15 +229,8 @@ TEST_F(SmokeOnline, TheZooListShowsTwoPagesAndAVisitedZooPlaysAndIsLeftWithoutTo
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-04-visitor-walked.png", walked));
     EXPECT_GT(FindKeeper(walked).count, 20);
 
-    // Left the way a zoo is left: Escape, the pause menu's save and leave,
-    // the achievements and their OK to the title.
-    Key("Escape");
-    ASSERT_TRUE(WaitForButton(kPauseTileX, 9.25f, 11.25f)) << "no pause menu\n" << m_game->Output();
-    SaveNow("05-visit-paused");
-    Click(kPauseTileX, PauseTileY(2));
-    ASSERT_TRUE(WaitForButton(kAchievementsOkX, 14.5f, 15.7f)) << "no achievements\n" << m_game->Output();
-    Click(kAchievementsOkX, kAchievementsOkY);
-    ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
+    // Left the way a zoo is left.
+    ASSERT_NO_FATAL_FAILURE(LeaveZoo("05-visit-paused"));
     SaveNow("06-title-after-visit");
 
     // Nothing of the visit was saved: not over the player's files, not as
@@ -232,6 +246,66 @@ TEST_F(SmokeOnline, TheZooListShowsTwoPagesAndAVisitedZooPlaysAndIsLeftWithoutTo
     const SmokeDisplay::Picture own = WaitForSettledKeeper(m_display, *m_game, m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-07-own-zoo-again.png", own));
     EXPECT_GT(FindKeeper(own).count, 20) << m_game->Output();
+    ASSERT_NO_FATAL_FAILURE(Close());
+}
+
+namespace {
+
+// The HUD's pet count, white on its teal sign at the overlay's rows 1.7 to
+// 3.7 and columns 21 to 23: the pixels of its figure and word.
+std::vector<bool> PetCountLetters(const SmokeDisplay::Picture& picture)
+{
+    std::vector<bool> letters;
+    for (int y = 72; y < 126; ++y) {
+        for (int x = 541; x < 596; ++x) {
+            const unsigned char* p = &picture.rgb[3 * (size_t(y) * size_t(picture.width) + size_t(x))];
+            letters.push_back(IsWhite(p[0], p[1], p[2]));
+        }
+    }
+    return letters;
+}
+
+}
+
+// The attract demo's zoo counts its grown pets; a zoo visited after it
+// counts its own alone. The player's own zoo, the same three rabbits as the
+// published zoo 1, shows the right count, as every start of a game begins
+// afresh: the visit after the demo shows the same.
+TEST_F(SmokeOnline, AZooVisitedAfterTheDemoCountsItsOwnPetsAlone)
+{
+    WriteWhole(m_folder.SaveDir() / "name1.tovu2", ZooText({{3.0f, 9.0f}, {7.0f, 9.0f}, {5.0f, 7.0f}}));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo((m_folder.SaveDir() / "name1.tovu2").string()));
+    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+    const SmokeDisplay::Picture own = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-08-own-three-rabbits.png", own));
+    const std::vector<bool> ownCount = PetCountLetters(own);
+    const long ownLetters = std::count(ownCount.begin(), ownCount.end(), true);
+    ASSERT_GT(ownLetters, 40) << "no pet count on the HUD";
+    const int demos = CountInOutput("Playing the demo in room");
+    ASSERT_NO_FATAL_FAILURE(LeaveZoo("09-own-zoo-paused"));
+
+    // Left alone, the title gives way to the demo; a key brings it back.
+    for (double end = Now() + 30; Now() < end && CountInOutput("Playing the demo in room") == demos;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GT(CountInOutput("Playing the demo in room"), demos) << m_game->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SaveNow("10-demo");
+    Key("x");
+    ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
+
+    ASSERT_NO_FATAL_FAILURE(OpenZooList());
+    ASSERT_TRUE(WaitForButton(kZooX, 3.0f, 5.0f)) << "no first zoo button\n" << m_game->Output();
+    Click(kZooX, ZooY(0));
+    ASSERT_TRUE(WaitForRequest("?task=5&id=1 ", 30)) << m_game->Output() << ServerLog();
+    const SmokeDisplay::Picture visit = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-11-visit-after-demo.png", visit));
+    ASSERT_GT(FindKeeper(visit).count, 20) << "no keeper in the visited zoo\n" << m_game->Output();
+    const std::vector<bool> visitCount = PetCountLetters(visit);
+    size_t differing = 0;
+    for (size_t i = 0; i < ownCount.size(); ++i)
+        differing += ownCount[i] != visitCount[i];
+    EXPECT_LT(differing, 12u) << "the visit's pet count differs from the same zoo's own count";
     ASSERT_NO_FATAL_FAILURE(Close());
 }
 

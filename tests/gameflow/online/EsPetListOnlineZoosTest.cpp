@@ -262,6 +262,48 @@ TEST_F(OnlineScreens, AListOfMoreThanAThousandZoosShowsTheFirstThousand)
     EXPECT_EQ(last->GetZooId(), 999);
 }
 
+// The zoo menu, which the screen draws and moves every frame, holds the
+// tiles in sight only: the shown page, and during a turn the page sliding
+// away; so a thousand zoos cost a frame what four do.
+TEST_F(OnlineScreens, AThousandZoosKeepOnlyTheTilesInSightInTheMenu)
+{
+    Enter(kZooListStateName);
+    ASSERT_TRUE(FramesUntilSettled());
+    std::string zoos;
+    for (int i = 0; i < 1000; ++i)
+        zoos += "<zoo><id>" + std::to_string(i) + "</id><name>z" + std::to_string(i) + "</name></zoo>";
+    Printed([&] {
+        m_zooList->SetListResult(ParseXml("<?xml version=\"1.0\"?><h/><r><ok/><zoos>" + zoos + "</zoos></r>"));
+    });
+    ASSERT_EQ(m_zooList->GetNumZoos(), 1000);
+    GuiMenu* menu = m_zooList->GetZooMenu();
+    ASSERT_NE(menu, nullptr);
+    auto inMenu = [menu, this](int first, int count) {
+        if (menu->GetNumChildren() != count)
+            return false;
+        for (int i = 0; i < count; ++i) {
+            if (menu->GetChild(i).GetPtr() != Tile(first + i))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(inMenu(0, 4)) << menu->GetNumChildren();
+    Press(ScreenButton(2));
+    Frames(2);
+    // The first page slides away while the second comes in.
+    EXPECT_TRUE(inMenu(0, 8)) << menu->GetNumChildren();
+    Frames(10);
+    EXPECT_TRUE(inMenu(4, 4)) << menu->GetNumChildren();
+    EXPECT_EQ(ZooButton(5)->GetText(), "z5");
+    // The last page's zoos, made when it shows.
+    for (int page = 0; page < 248; ++page)
+        Press(ScreenButton(2));
+    Frames(10);
+    EXPECT_EQ(m_zooList->GetFirst(), 996);
+    EXPECT_TRUE(inMenu(996, 4)) << menu->GetNumChildren();
+    EXPECT_EQ(ZooButton(999)->GetText(), "z999");
+}
+
 TEST_F(OnlineScreens, ANameTooLongForItsButtonIsCutShort)
 {
     Enter(kZooListStateName);

@@ -123,8 +123,7 @@ protected:
     // The zoo list's zoo tile i and its button; null when there is none.
     GuiSendable* Tile(int i) const
     {
-        GuiMenu* menu = m_zooList->GetZooMenu();
-        return menu ? dynamic_cast<GuiSendable*>(menu->GetChild(i).GetPtr()) : nullptr;
+        return m_zooList->GetZooMenu() ? m_zooList->GetTile(i) : nullptr;
     }
     GuiTextButton* ZooButton(int i) const
     {

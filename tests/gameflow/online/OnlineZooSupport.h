@@ -9,6 +9,7 @@
 #include "world/levels/LevelFactory.h"
 #include "world/levels/LevelServeOnFly.h"
 #include "zoo/registration/PetGameTypes.h"
+#include "gameflow/online/ZooVisit.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 #include "tests/gameflow/online/OnlineTestSupport.h"
 #include "tests/support/DemoDataSupport.h"
@@ -70,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        Singleton<ZooVisit>::Destroy();
         OnlineFixture::TearDown();
         Singleton<LevelServeOnFly>::Destroy();
         m_engine->ClearGameObjects();
@@ -81,6 +83,15 @@ protected:
     }
 
     static LevelServeOnFly* Server() { return Singleton<LevelServeOnFly>::Instance(); }
+    static ZooVisit* Visit() { return Singleton<ZooVisit>::Instance(); }
+    // The visit's frames until its zoo has loaded or failed; how many.
+    static int WorkTheVisit()
+    {
+        int frames = 0;
+        for (; Visit()->IsLoading() && frames < 100000; ++frames)
+            Visit()->Work();
+        return frames;
+    }
 
     // Player 0's record, zoo and save files as the set-up left them.
     void ExpectNothingChanged(const SharedPtr<LevelFactorySimple>& factory, const SharedPtr<Level>& level)

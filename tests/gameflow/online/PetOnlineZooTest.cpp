@@ -46,7 +46,11 @@ TEST_F(PetOnlineZoo, AnUploadedZooIsListedDownloadedAndPlayedAsAVisit)
 
     m_log.clear();
     ASSERT_TRUE(Online()->Download(21));
-    std::string printed = Printed([&] { ASSERT_TRUE(Settle()); });
+    std::string printed = Printed([&] {
+        ASSERT_TRUE(Settle());
+        // The zoo list's frames load it.
+        EXPECT_GT(WorkTheVisit(), 0);
+    });
     EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
     EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_zoo.GetPtr());
     ASSERT_EQ(m_engine->GetGameState()->GetNumPlayers(), 1);
@@ -65,6 +69,31 @@ TEST_F(PetOnlineZoo, AnUploadedZooIsListedDownloadedAndPlayedAsAVisit)
     EXPECT_EQ(ReadFile(m_player->GetZooFileName()), m_savedZoo);
     // A visit sends no statistics.
     EXPECT_FALSE(Online()->SendStats(SharedPtr<PetPlayerInfo>(const_cast<PetPlayerInfo*>(visitor))));
+}
+
+// The attract demo's zoo counts its grown pets; a visit of a zoo whose
+// pets are all still eggs (the published first zoo) must count none of
+// them, as the HUD and the game-over check read the counts.
+TEST_F(PetOnlineZoo, AVisitAfterTheDemoCountsNoneOfTheDemosPets)
+{
+    Printed([] {
+        Server()->ClearCache();
+        int result = 2;
+        for (int steps = 0; result == 2 && steps < 10000; ++steps)
+            result = Server()->Load("demo.tovu2", false, 1, false);
+        ASSERT_EQ(result, 1);
+    });
+    ASSERT_GT(Pet::GetHerbivoreCount() + Pet::GetCarnivoreCount(), 0);
+
+    ShowZooList();
+    std::string printed = Printed([&] {
+        EXPECT_TRUE(PlayDownloadedZoo(m_zooText));
+        EXPECT_GT(WorkTheVisit(), 0);
+    });
+    EXPECT_EQ(printed.find("Failed"), std::string::npos) << printed;
+    EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_zoo.GetPtr());
+    EXPECT_EQ(Pet::GetHerbivoreCount(), 0);
+    EXPECT_EQ(Pet::GetCarnivoreCount(), 0);
 }
 
 TEST_F(PetOnlineZoo, TheStatisticsOfTheShippedZooCountNoneOfItsEggs)
@@ -192,6 +221,7 @@ TEST_F(PetOnlineZoo, ADownloadedZooIsCheckedAsASaveIsAndLeadsToTheLoadFailedScre
         PetOnlineDownload request(Online()->GetBaseUrl());
         const std::string printed = Printed([&] {
             request.HandleReply(ResultOf(Reply("<?xml version=\"1.0\"?><r><ok/>" + c.data + "</r>")));
+            WorkTheVisit();
         });
         EXPECT_NE(printed.find("downloaded data, Line "), std::string::npos) << printed;
         EXPECT_NE(printed.find("Failed to load level."), std::string::npos) << printed;

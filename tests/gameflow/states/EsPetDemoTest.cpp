@@ -182,15 +182,20 @@ protected:
     }
 
     // Enters the demo with the random numbers seeded, once a fade under
-    // way has ended (a change at once waits for it); what that printed.
+    // way has ended (a change at once waits for it), and runs its frames
+    // until its zoo has loaded; what that printed.
     std::string EnterDemo(unsigned seed = 1)
     {
         std::string printed;
         for (int frame = 0; frame < 100; ++frame) {
             std::srand(seed);
             printed += Printed([&] { m_engine->ChangeState(EsPetDemo::kStateName, 1); });
-            if (Current() == EsPetDemo::kStateName)
+            if (Current() == EsPetDemo::kStateName) {
+                for (int loading = 0; loading < 1000 && m_demo->IsLoading(); ++loading)
+                    printed += Frame();
+                EXPECT_FALSE(m_demo->IsLoading());
                 return printed;
+            }
             Frame();
         }
         ADD_FAILURE() << "The demo did not start";
@@ -380,6 +385,46 @@ TEST_F(EsPetDemoTest, TheScriptWalksTheKeeperAndPressesTheHudForHim)
     EXPECT_NEAR(crate->GetOrientation()->GetZ(), -1, 0.5);
     EXPECT_TRUE(isEggCarried);
     EXPECT_FALSE(egg->IsEgg());
+}
+
+// The demo zoo loads over the frames after the demo's entry, at most a
+// frame's share of loading each (ZooBeginning), the letterbox, the title
+// picture and the start button drawn meanwhile; its game starts once the
+// zoo has loaded. A key released meanwhile leaves, and nothing of the
+// half-loaded zoo plays.
+TEST_F(EsPetDemoTest, TheDemoZooLoadsOverFramesWithTheTitleShownMeanwhile)
+{
+    std::srand(1);
+    std::string printed = Printed([&] { m_engine->ChangeState(EsPetDemo::kStateName, 1); });
+    ASSERT_EQ(Current(), EsPetDemo::kStateName);
+    EXPECT_TRUE(m_demo->IsLoading());
+    EXPECT_EQ(printed.find("Playing the demo"), std::string::npos) << printed;
+    EXPECT_EQ(m_demo->GetNumPlayerScreens(), 0);
+    EXPECT_TRUE(m_engine->IsLetterboxed());
+    m_gl->ClearCalls();
+    printed = Frame();
+    // The title picture and the start button over the bars.
+    EXPECT_FALSE(GlCallsOf("ClearRect(0,26,640,53,0,0,0)").empty());
+    EXPECT_FALSE(GlCallsOf("DrawQuad").empty());
+    int frames = 1;
+    for (; frames < 1000 && m_demo->IsLoading(); ++frames)
+        printed += Frame();
+    EXPECT_FALSE(m_demo->IsLoading());
+    EXPECT_NE(printed.find("Playing the demo in room " + std::to_string(m_demo->GetChosenRoom()) + ".\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(m_demo->GetNumPlayerScreens(), 1);
+    LeaveDemo();
+
+    // Left while it loads.
+    Printed([&] { m_engine->ChangeState(EsPetDemo::kStateName, 1); });
+    ASSERT_TRUE(m_demo->IsLoading());
+    LeaveDemo();
+    EXPECT_EQ(Current(), "pet-title");
+    EXPECT_FALSE(m_demo->IsLoading());
+    Frame();
+    EXPECT_EQ(m_demo->GetNumPlayerScreens(), 0);
+    EXPECT_FALSE(m_engine->IsLetterboxed());
 }
 
 TEST_F(EsPetDemoTest, AfterDemoMaxTimeItFadesToTheTitleCountingFromEachEntry)

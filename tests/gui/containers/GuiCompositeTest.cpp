@@ -221,6 +221,25 @@ TEST_F(GuiCompositeTest, ActionMayChangeTheChildrenWhileTheClickIsPassedOn)
     Growing() = nullptr;
 }
 
+TEST_F(GuiCompositeTest, ARemovedChildLeavesTheOthersInOrderAndForgetsItsParent)
+{
+    SharedPtr<GuiComposite> composite(new GuiComposite);
+    const SharedPtr<GuiElement> a = Box(0, 0, 1, 1);
+    const SharedPtr<GuiElement> b = Box(1, 0, 1, 1);
+    const SharedPtr<GuiElement> c = Box(2, 0, 1, 1);
+    for (const SharedPtr<GuiElement>& child : {a, b, c})
+        composite->AddChild(child);
+    composite->RemoveChild(b.GetPtr());
+    ASSERT_EQ(composite->GetNumChildren(), 2);
+    EXPECT_EQ(composite->GetChild(0).GetPtr(), a.GetPtr());
+    EXPECT_EQ(composite->GetChild(1).GetPtr(), c.GetPtr());
+    EXPECT_EQ(b->GetParent(), nullptr);
+    EXPECT_EQ(a->GetParent(), composite.GetPtr());
+    // One that is not a child changes nothing.
+    composite->RemoveChild(b.GetPtr());
+    EXPECT_EQ(composite->GetNumChildren(), 2);
+}
+
 TEST_F(GuiCompositeTest, ChildKeptByAScreenForgetsACompositeThatIsGone)
 {
     SharedPtr<GuiComposite> composite(new GuiComposite);
