@@ -97,7 +97,13 @@ PetAi::~PetAi() = default;
 
 Pet* PetAi::GetPet() const
 {
-    return dynamic_cast<Pet*>(m_npc);
+    // A behaviour drives only the pet that owns it, so the object behind a
+    // pointer seen before is the one seen then.
+    if (m_npc != m_petOf) {
+        m_petOf = m_npc;
+        m_pet = dynamic_cast<Pet*>(m_npc);
+    }
+    return m_pet;
 }
 
 void PetAi::OnActivated()

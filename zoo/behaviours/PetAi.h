@@ -44,12 +44,18 @@ public:
     float GetTimeLimit() const { return m_timeLimit; }
 
 protected:
-    // The pet driven; null when the behaviour drives no pet.
+    // The pet driven; null when the behaviour drives no pet. Asked many
+    // times a frame, so the answer is kept for the object it was worked out
+    // for.
     Pet* GetPet() const;
 
     float m_elapsed = 0;
     float m_timeLimit = kDefaultTimeLimit;
     float m_maxForwardSpeed = 0;
+
+private:
+    mutable const Npc* m_petOf = nullptr;
+    mutable Pet* m_pet = nullptr;
 };
 
 // The heading in degrees from point a to point b.

@@ -134,7 +134,9 @@ unsigned Pet::s_countGeneration = 0;
 Pet::Pet()
 {
     m_behaviours[kEggName] = SharedPtr<Behaviour>(new PetAiEgg);
+    m_eggBehaviour = m_behaviours[kEggName].GetPtr();
     m_behaviours["pet-ai-eat"] = SharedPtr<Behaviour>(new PetAiEat);
+    m_eatBehaviour = m_behaviours["pet-ai-eat"].GetPtr();
     m_behaviours["sleep"] = SharedPtr<Behaviour>(new PetAiSleep);
     m_behaviours["pet-ai-eaten"] = SharedPtr<Behaviour>(new PetAiEaten);
     m_behaviours["pet-ai-lay-egg"] = SharedPtr<Behaviour>(new PetAiLayEgg);
@@ -679,8 +681,8 @@ void Pet::SwitchBehaviourTo(Behaviour* behaviour, GameObject* target)
     if (GetBehaviour() && GetBehaviour() != behaviour)
         GetBehaviour()->SetTarget(SharedPtr<GameObject>());
     SetBehaviour(behaviour);
-    m_isEating = dynamic_cast<PetAiEat*>(behaviour) != nullptr;
-    m_isEgg = dynamic_cast<PetAiEgg*>(behaviour) != nullptr;
+    m_isEating = behaviour == m_eatBehaviour;
+    m_isEgg = behaviour == m_eggBehaviour;
 }
 
 void Pet::Follow(GameObject* object)

@@ -199,6 +199,10 @@ protected:
     // when a pet is eaten, found without a search of the map: in a crowd
     // the search misses the cache at every node, for every herbivore.
     Behaviour* m_fleeBehaviour = nullptr;
+    // The map's only eat and egg behaviours, which set the eating and egg
+    // flags when switched to, told without a cast for the same reason.
+    Behaviour* m_eatBehaviour = nullptr;
+    Behaviour* m_eggBehaviour = nullptr;
     bool m_isDecisionPending = false;
     HeadingInterpolator m_headingInterpolator;
     // Ids of the objects noticed, ascending; a vector, so that noticing
