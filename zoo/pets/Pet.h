@@ -35,6 +35,10 @@ class SolidComponent;
 // pets keep each other alive. A behaviour the pet leaves lets go of its
 // target for the same reason.
 //
+// Its work is spread over files by concern: Pet.cpp (its life, deciding
+// and menus), PetNoticing.cpp, PetGrowth.cpp, PetEaten.cpp (with the
+// counts) and PetCollisions.cpp.
+//
 // Its level record is the takeable's orientation; the pet's own record is
 // written by the pet level worker. Type name "pet". Main thread only.
 class Pet : public PetTakeableMesh {
@@ -240,6 +244,9 @@ private:
     void SwitchBehaviourTo(Behaviour* behaviour, GameObject* target);
     // Every behaviour lets go of its target.
     void LetGoOfTargets();
+    // On the herbivore or carnivore count, once, as the pet first passes
+    // the egg.
+    void EnterCount();
     // Off the herbivore or carnivore count, once, unless the counts have
     // been reset since it was counted.
     void LeaveCount();
