@@ -97,12 +97,9 @@ PetAi::~PetAi() = default;
 
 Pet* PetAi::GetPet() const
 {
-    // A behaviour drives only the pet that owns it, so the object behind a
-    // pointer seen before is the one seen then.
-    if (m_npc != m_petOf) {
-        m_petOf = m_npc;
+    // The pet found last, for as long as the behaviour drives that object.
+    if (!m_pet || static_cast<Npc*>(m_pet) != m_npc)
         m_pet = dynamic_cast<Pet*>(m_npc);
-    }
     return m_pet;
 }
 

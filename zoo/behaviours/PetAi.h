@@ -45,8 +45,7 @@ public:
 
 protected:
     // The pet driven; null when the behaviour drives no pet. Asked many
-    // times a frame, so the answer is kept for the object it was worked out
-    // for.
+    // times a frame, so a pet found is kept while it is the one driven.
     Pet* GetPet() const;
 
     float m_elapsed = 0;
@@ -54,7 +53,6 @@ protected:
     float m_maxForwardSpeed = 0;
 
 private:
-    mutable const Npc* m_petOf = nullptr;
     mutable Pet* m_pet = nullptr;
 };
 
