@@ -123,22 +123,8 @@ int CellCoordinate(float value)
     return cell >= kCellsPerSide ? kCellsPerSide - 1 : static_cast<int>(cell);
 }
 
-// How far the value lies outside the span of cells at the coordinate, 0
-// inside it; the border cells reach on for ever.
-float GapToCell(int cell, float value)
-{
-    const float low = kGridMin + kCellSize * static_cast<float>(cell);
-    if (cell > 0 && value < low)
-        return low - value;
-    if (cell < kCellsPerSide - 1 && value > low + kCellSize)
-        return value - low - kCellSize;
-    return 0;
-}
-
 // Calls visit with the cell list of every cell within reach of the centre
-// on the ground, row by row. A cell of the square about the centre whose
-// nearest point lies beyond reach is passed over: nothing keyed into it can
-// be within reach. A hair of room is left for the rounding of the keys.
+// on the ground, row by row.
 template <typename Placed, typename Visit>
 void ForCellsWithin(const std::vector<std::vector<Placed>>& cells, const VertexBase& centre, float reach, Visit visit)
 {
@@ -146,16 +132,9 @@ void ForCellsWithin(const std::vector<std::vector<Placed>>& cells, const VertexB
     const int x1 = CellCoordinate(centre.x + reach);
     const int z0 = CellCoordinate(centre.z - reach);
     const int z1 = CellCoordinate(centre.z + reach);
-    const float room = reach * 1.0001f + 1e-3f;
-    const float most = room * room;
     for (int z = z0; z <= z1; ++z) {
-        const float dz = GapToCell(z, centre.z);
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = GapToCell(x, centre.x);
-            if (dx * dx + dz * dz > most)
-                continue;
+        for (int x = x0; x <= x1; ++x)
             visit(cells[z * kCellsPerSide + x]);
-        }
     }
 }
 
