@@ -7,12 +7,17 @@
 #include "foundation/math/Matrix.h"
 #include "foundation/render/TovuGL.h"
 #include "engine/core/SingleEngine.h"
+#include "scene/leaves/SolidLeaf.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Tovu {
 
 namespace {
+
+// Children from which a composite keeps a grid of their spheres.
+constexpr size_t kChildrenForGrid = 32;
 
 // The child's matrix: its own placement first, then the parent's matrix.
 Matrix ChildMatrix(const Matrix& parent, const SolidComponent& child)
@@ -164,6 +169,16 @@ bool SolidComposite::GetCollisionParts(std::vector<const HeightWallSet*>& parts,
 {
     if (!m_boundingSphere.Intersects(sphere))
         return true;
+    // The children the grid finds are those whose spheres may meet this
+    // one, in the children's order; each tests its sphere itself.
+    if (m_childGrid.IsBuilt() && m_childGrid.Find(sphere, m_nearChildren)) {
+        for (const int i : m_nearChildren) {
+            const SharedPtr<SolidComponent>& child = m_children[static_cast<size_t>(i)];
+            if (child && !child->GetCollisionParts(parts, sphere))
+                return false;
+        }
+        return true;
+    }
     for (const SharedPtr<SolidComponent>& child : m_children) {
         if (child && !child->GetCollisionParts(parts, sphere))
             return false;
@@ -192,6 +207,23 @@ void SolidComposite::CreateBoundingSphere(const Matrix& m)
             m_boundingSphere += child->GetBoundingSphere();
         isFirst = false;
     }
+    m_childGrid.Clear();
+    if (m_children.size() < kChildrenForGrid)
+        return;
+    // Only a plain leaf or composite is known to test, in its collision
+    // query, the sphere just made; any other kind (a moving solid, a
+    // character's mesh) is asked by every query.
+    std::vector<SolidChildGrid::Child> children(m_children.size());
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        const SolidComponent* child = m_children[i].GetPtr();
+        if (!child)
+            continue;
+        const std::type_info& kind = typeid(*child);
+        const bool isPlaced = kind == typeid(SolidLeaf) || kind == typeid(SolidComposite);
+        children[i].kind = isPlaced ? SolidChildGrid::Child::Kind::kPlaced : SolidChildGrid::Child::Kind::kEverywhere;
+        children[i].sphere = child->GetBoundingSphere();
+    }
+    m_childGrid.Build(children);
 }
 
 void SolidComposite::DrawBoundingSphere()
@@ -234,6 +266,7 @@ bool SolidComposite::IntersectsBox(const BoundingBox& box) const
 
 void SolidComposite::AddComponent(SharedPtr<SolidComponent> component)
 {
+    m_childGrid.Clear();
     m_children.push_back(component);
 }
 
@@ -244,6 +277,7 @@ bool SolidComposite::RemoveComponent(const SolidComponent* component)
     if (found == m_children.end())
         return false;
     m_children.erase(found);
+    m_childGrid.Clear();
     return true;
 }
 

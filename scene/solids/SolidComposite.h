@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/core/SharedPtr.h"
+#include "scene/solids/SolidChildGrid.h"
 #include "scene/solids/SolidComponent.h"
 
 #include <string>
@@ -18,7 +19,11 @@ class File;
 // every walk below it: a sphere outside the view culls the whole subtree,
 // and a query that misses it asks no child. A composite without children
 // keeps a sphere of radius 0, which passes every frustum test but meets
-// nothing.
+// nothing. A composite of many children also keeps a grid of their
+// spheres (SolidChildGrid), made by CreateBoundingSphere and dropped when a
+// child is added or removed, so that a collision query asks only the
+// children near it: the spheres are taken to stay as CreateBoundingSphere
+// left them, as the composite's own sphere already takes them.
 //
 // A "comp" file holds, after its version, the number of children and, for
 // each, the child's file name (any kind) and its placement as six floats:
@@ -73,6 +78,9 @@ protected:
 private:
     // Children are stored as given; a null child is skipped by every walk.
     std::vector<SharedPtr<SolidComponent>> m_children;
+    SolidChildGrid m_childGrid;
+    // The children a query found in the grid; kept for its room.
+    mutable std::vector<int> m_nearChildren;
 };
 
 }

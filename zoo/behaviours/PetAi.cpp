@@ -93,7 +93,10 @@ PetAi::~PetAi() = default;
 
 Pet* PetAi::GetPet() const
 {
-    return dynamic_cast<Pet*>(m_npc);
+    // The pet found last, for as long as the behaviour drives that object.
+    if (!m_pet || static_cast<Npc*>(m_pet) != m_npc)
+        m_pet = dynamic_cast<Pet*>(m_npc);
+    return m_pet;
 }
 
 void PetAi::OnActivated()

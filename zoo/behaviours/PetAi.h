@@ -44,12 +44,16 @@ public:
     float GetTimeLimit() const { return m_timeLimit; }
 
 protected:
-    // The pet driven; null when the behaviour drives no pet.
+    // The pet driven; null when the behaviour drives no pet. Asked many
+    // times a frame, so a pet found is kept while it is the one driven.
     Pet* GetPet() const;
 
     float m_elapsed = 0;
     float m_timeLimit = kDefaultTimeLimit;
     float m_maxForwardSpeed = 0;
+
+private:
+    mutable Pet* m_pet = nullptr;
 };
 
 // The heading in degrees from point a to point b.

@@ -111,9 +111,12 @@ void PetAiGoTo::OnActivated()
     static const float s_dinoEatDistance = Config("dino-eat-dist");
     static const float s_foodEatDistance = Config("food-eat-dist");
     GameObject* target = m_target.GetPtr();
-    if (pet->IsCarnivore() && dynamic_cast<Pet*>(target))
+    // A pet is no food: the cast that fails for a pet walks its whole
+    // class tree, and every herbivore fleeing from the eater would make it.
+    const bool isPetTarget = dynamic_cast<Pet*>(target) != nullptr;
+    if (pet->IsCarnivore() && isPetTarget)
         m_arriveDistance = s_dinoEatDistance;
-    else if (dynamic_cast<PetFood*>(target))
+    else if (!isPetTarget && dynamic_cast<PetFood*>(target))
         m_arriveDistance = s_foodEatDistance;
     else
         m_arriveDistance = kDefaultArriveDistance;

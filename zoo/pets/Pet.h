@@ -35,6 +35,10 @@ class SolidComponent;
 // pets keep each other alive. A behaviour the pet leaves lets go of its
 // target for the same reason.
 //
+// Its work is spread over files by concern: Pet.cpp (its life, deciding
+// and menus), PetNoticing.cpp, PetGrowth.cpp, PetEaten.cpp (with the
+// counts) and PetCollisions.cpp.
+//
 // Its level record is the takeable's orientation; the pet's own record is
 // written by the pet level worker. Type name "pet". Main thread only.
 class Pet : public PetTakeableMesh {
@@ -199,6 +203,10 @@ protected:
     // when a pet is eaten, found without a search of the map: in a crowd
     // the search misses the cache at every node, for every herbivore.
     Behaviour* m_fleeBehaviour = nullptr;
+    // The map's only eat and egg behaviours, which set the eating and egg
+    // flags when switched to, told without a cast for the same reason.
+    Behaviour* m_eatBehaviour = nullptr;
+    Behaviour* m_eggBehaviour = nullptr;
     bool m_isDecisionPending = false;
     HeadingInterpolator m_headingInterpolator;
     // Ids of the objects noticed, ascending; a vector, so that noticing
@@ -236,6 +244,9 @@ private:
     void SwitchBehaviourTo(Behaviour* behaviour, GameObject* target);
     // Every behaviour lets go of its target.
     void LetGoOfTargets();
+    // On the herbivore or carnivore count, once, as the pet first passes
+    // the egg.
+    void EnterCount();
     // Off the herbivore or carnivore count, once, unless the counts have
     // been reset since it was counted.
     void LeaveCount();
