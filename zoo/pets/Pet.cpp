@@ -36,7 +36,6 @@ constexpr int kInfoTutorialFlag = 9;
 constexpr size_t kNearbyRoom = 2048;
 
 using PetInternals::Config;
-using PetInternals::Engine;
 using PetInternals::kVolumesRoom;
 
 }

@@ -20,7 +20,6 @@ namespace Tovu {
 namespace {
 
 using PetInternals::Config;
-using PetInternals::Engine;
 using PetInternals::PlayEffect;
 
 // What the tutorial box says when a pet has been eaten, by the herbivores

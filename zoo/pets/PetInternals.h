@@ -3,6 +3,7 @@
 // only they include it.
 #include "foundation/core/Singleton.h"
 #include "foundation/sound/SingleSoundFxManager.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/SingleEngine.h"
 
 #include <cstddef>
@@ -12,11 +13,6 @@ namespace PetInternals {
 
 // The volumes a pet meets at once: a house and a fence, a graveyard.
 constexpr size_t kVolumesRoom = 256;
-
-inline SingleEngine* Engine()
-{
-    return Singleton<SingleEngine>::Instance();
-}
 
 inline float Config(const char* key)
 {

@@ -21,7 +21,6 @@ namespace Tovu {
 namespace {
 
 using PetInternals::Config;
-using PetInternals::Engine;
 
 // The sphere's centre, or the position when the object has no sphere.
 VertexBase CentreOf(GameObject* object)
