@@ -170,10 +170,9 @@ DownloadCommand::~DownloadCommand() = default;
 bool DownloadCommand::Do()
 {
     PetCommand::Do();
-    if (Singleton<PetOnline>::Instance()->Download(m_zooId)) {
-        if (EsPetListOnlineZoos* list = ZooList())
-            list->OnDownloadQueued();
-    }
+    EsPetListOnlineZoos* list = ZooList();
+    if (Singleton<PetOnline>::Instance()->Download(m_zooId, list ? list->GetVisit() : 0) && list)
+        list->OnDownloadQueued();
     return false;
 }
 
@@ -191,6 +190,7 @@ void EsPetListOnlineZoos::SetActive(bool active)
     EngineStateText::SetActive(active);
     if (!active)
         return;
+    ++m_visit;
     BuildGui();
     m_status = kAsking;
     // Refused while an earlier list request is still out: its reply

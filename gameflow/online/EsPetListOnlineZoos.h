@@ -73,6 +73,8 @@ public:
     void OnDownloadFailed(const std::string& why) override;
     // A zoo's download has been asked for.
     void OnDownloadQueued();
+    // Counts the entries into the screen, from 1 on the first.
+    int GetVisit() const override { return m_visit; }
 
     // The page buttons' actions: nothing while there is no zoo menu, or
     // when no page lies that way.
@@ -107,6 +109,7 @@ private:
     int m_first = 0;
     int m_last = kZoosPerPage;
     std::string m_status;
+    int m_visit = 0;
 };
 
 }

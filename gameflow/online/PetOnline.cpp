@@ -113,9 +113,9 @@ bool PetOnline::UploadImage(const SharedPtr<PetPlayerInfo>& player, int n)
     return QueueUpload(url, 7);
 }
 
-bool PetOnline::Download(int zooId)
+bool PetOnline::Download(int zooId, int visit)
 {
-    return Queue(new PetOnlineDownload(Url(5) + "&id=" + ToString(zooId)), PetOnlineDownload::kLimit);
+    return Queue(new PetOnlineDownload(Url(5) + "&id=" + ToString(zooId), visit), PetOnlineDownload::kLimit);
 }
 
 bool PetOnline::QueueUpload(const std::string& url, int copyTask)

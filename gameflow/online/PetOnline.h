@@ -44,7 +44,9 @@ public:
     // before any): its copy request carries it, and so does its end as the
     // upload screen is told of it, so that whoever queued it knows it.
     int GetLastUploadId() const { return m_lastUploadId; }
-    bool Download(int zooId);
+    // Task 5; visit is the zoo list's showing the zoo was chosen on
+    // (ZooListScreen::GetVisit), to which alone its reply belongs.
+    bool Download(int zooId, int visit = 0);
     // Task 6 or 7 with the client's player id, publishing the upload of
     // that number (0 for none known).
     bool CopyUploadedFile(int task, int uploadId = 0);
