@@ -230,11 +230,11 @@ void CheckFolders()
         if (!entry.is_regular_file())
             std::abort();
     }
-    // The roster holds valid names only and loads back as it saves.
+    // The roster holds names it may keep only and loads back as it saves.
     PlayerNames first;
     first.Load();
     for (int i = 0; i < first.GetNumNames(); ++i) {
-        if (!IsValidPlayerName(first.GetName(i)))
+        if (!IsKeepablePlayerName(first.GetName(i)))
             std::abort();
     }
     if (!first.Save())
