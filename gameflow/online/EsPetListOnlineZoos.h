@@ -36,7 +36,8 @@ private:
 // turn slides the old page out and the new one in. Choosing a zoo asks the
 // server for it; once it has loaded the zoo-play state plays it as a
 // visit that saves nothing, and a zoo that does not load leads to the
-// load-failed screen.
+// load-failed screen. A zoo that comes once the player has left the list
+// is not played, even when he has come back to it meanwhile.
 //
 // A line above the list tells the player what is going on: the list being
 // asked for, the server's failure, an empty list, the chosen zoo coming.
