@@ -129,13 +129,18 @@ EngineState* Current()
     return Singleton<SingleEngine>::Instance()->GetCurrentState().GetPtr();
 }
 
-void CheckEntry(const EngineStateEnterText& entry)
+// What can be typed; the name editor also starts with the roster's name,
+// which a name written into the roster by hand may hold characters beyond
+// those of (whatever keeps its files in the save folder).
+void CheckEntry(const EngineStateEnterText& entry, bool mayHoldRosterCharacters)
 {
     const std::string& text = entry.GetEnteredText();
     if (static_cast<int>(text.size()) > kMaxLength + 1)
         std::abort();
     for (char c : text) {
-        if (!EngineStateEnterText::IsEnterable(c))
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool isRosterCharacter = byte >= 0x20 && byte != 0x7f && c != '/' && c != '\\';
+        if (!EngineStateEnterText::IsEnterable(c) && !(mayHoldRosterCharacters && isRosterCharacter))
             std::abort();
     }
     if (entry.GetCursor() < 0 || entry.GetCursor() > static_cast<int>(text.size()))
@@ -191,11 +196,11 @@ void CheckFolders()
         if (!entry.is_regular_file())
             std::abort();
     }
-    // The roster holds valid names only and loads back as it saves.
+    // The roster holds names it may keep only and loads back as it saves.
     PlayerNames first;
     first.Load();
     for (int i = 0; i < first.GetNumNames(); ++i) {
-        if (!IsValidPlayerName(first.GetName(i)))
+        if (!IsKeepablePlayerName(first.GetName(i)))
             std::abort();
     }
     if (!first.Save())
@@ -302,9 +307,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         if (Current() == s_getName)
-            CheckEntry(*s_getName);
+            CheckEntry(*s_getName, false);
         if (Current() == s_edit)
-            CheckEntry(*s_edit);
+            CheckEntry(*s_edit, true);
     }
     CheckFolders();
     return 0;

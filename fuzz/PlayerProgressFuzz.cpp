@@ -68,7 +68,7 @@ void FuzzRoster(const std::string& text)
     PlayerNames roster;
     roster.Load();
     for (int i = 0; i < roster.GetNumNames(); ++i) {
-        if (!IsValidPlayerName(roster.GetName(i)))
+        if (!IsKeepablePlayerName(roster.GetName(i)))
             std::abort();
     }
     const std::vector<PlayerNames::NameIdPair> first = Entries(roster);

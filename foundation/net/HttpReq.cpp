@@ -5,6 +5,7 @@
 #include "foundation/net/Url.h"
 
 #include <mutex>
+#include <utility>
 
 namespace Tovu {
 
@@ -15,8 +16,8 @@ namespace Tovu {
 // about to store.
 class HttpReq::HttpReqWorker : public Thread {
 public:
-    HttpReqWorker(HttpReq* owner, const std::string& url, int method, const HttpOptions& options)
-        : m_owner(owner), m_url(url), m_method(method), m_options(options)
+    HttpReqWorker(HttpReq* owner, const std::string& url, int method, const HttpOptions& options, UrlTail tail)
+        : m_owner(owner), m_url(url), m_method(method), m_options(options), m_tail(std::move(tail))
     {
     }
 
@@ -32,7 +33,15 @@ public:
 protected:
     void Work() override
     {
-        const HttpResult result = HttpClient::Get(m_url, m_method, m_options);
+        std::string url = m_url;
+        std::string why;
+        HttpResult result;
+        if (m_tail && !m_tail(url, why)) {
+            result.SetSuccess(false);
+            result.SetErrorString(why);
+        } else if (!IsStopped()) {
+            result = HttpClient::Get(url, m_method, m_options);
+        }
         std::lock_guard<std::mutex> guard(m_ownerMutex);
         if (m_owner && !IsStopped())
             m_owner->SetResult(result);
@@ -44,6 +53,7 @@ private:
     std::string m_url;
     int m_method;
     HttpOptions m_options;
+    UrlTail m_tail;
 };
 
 HttpReq::HttpReq(const std::string& url, int method, ReplyFormat format)
@@ -67,7 +77,7 @@ void HttpReq::Start()
     m_lock.Unlock();
     HttpOptions options = HttpClient::DefaultOptions();
     options.parseXml = m_format == ReplyFormat::Xml;
-    m_worker = new HttpReqWorker(this, m_url, m_method, options);
+    m_worker = new HttpReqWorker(this, m_url, m_method, options, m_urlTail);
     if (!m_worker->Start()) {
         // Nothing will ever answer: finish now, so that whoever waits for
         // this request (and its name's slot) is not held for the whole run.

@@ -4,7 +4,9 @@
 #include "foundation/core/SharedPtr.h"
 #include "foundation/net/HttpClient.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace Tovu {
 
@@ -37,6 +39,14 @@ public:
     const std::string& GetUrl() const { return m_url; }
     int GetMethod() const { return m_method; }
 
+    // A step the worker runs before the exchange, which appends to the URL
+    // what would be too slow to read or encode on the main thread (a file's
+    // bytes). It owns copies of all it uses: the request may go while it
+    // runs. False, with why set, fails the request without any exchange.
+    using UrlTail = std::function<bool(std::string& url, std::string& why)>;
+    // Main thread, before Start.
+    void SetUrlTail(UrlTail tail) { m_urlTail = std::move(tail); }
+
 private:
     class HttpReqWorker;
 
@@ -47,6 +57,7 @@ private:
     std::string m_url;
     int m_method;
     ReplyFormat m_format;
+    UrlTail m_urlTail;
 };
 
 }

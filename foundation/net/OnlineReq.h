@@ -36,6 +36,7 @@ public:
     bool AddReq(const SharedPtr<OnlineReq>& request, int maxSameName);
     int CountReqsWithName(const std::string& name) const;
     int GetNumReqs() const { return static_cast<int>(m_reqs.size()); }
+    const std::vector<SharedPtr<OnlineReq>>& GetReqs() const { return m_reqs; }
 
     // Once per frame: calls the handler of each request finished by now, in
     // list order, then drops exactly those. A handler may add requests;

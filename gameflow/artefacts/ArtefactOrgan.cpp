@@ -99,8 +99,12 @@ ArtefactOrgan::~ArtefactOrgan()
 {
     // An organ that goes with its keyboard in view gives the music back;
     // not while the engine itself goes.
-    if (m_isKeysShown && Singleton<SingleEngine>::Exists())
+    if (!Singleton<SingleEngine>::Exists())
+        return;
+    if (m_isKeysShown)
         RestoreMusic();
+    // Its notes end with it: a key held as it went would sound on.
+    ReleaseAllNotes();
 }
 
 bool ArtefactOrgan::Load(File* file)
@@ -334,6 +338,17 @@ void ArtefactOrgan::NoteOff(int note)
         player->MidiNoteOff(note);
 }
 
+void ArtefactOrgan::ReleaseAllNotes()
+{
+    for (int note : std::vector<int>(HeldNotes().begin(), HeldNotes().end()))
+        NoteOff(note);
+}
+
+void ArtefactOrgan::OnKeysLost()
+{
+    ReleaseAllNotes();
+}
+
 void ArtefactOrgan::PlayAnim()
 {
     const std::vector<SharedPtr<Character>>& characters = GetCharacters();
@@ -349,8 +364,7 @@ void ArtefactOrgan::EndUse()
         ShowKeys(false);
         RestoreMusic();
     }
-    for (int note : std::vector<int>(HeldNotes().begin(), HeldNotes().end()))
-        NoteOff(note);
+    ReleaseAllNotes();
     PetPlayer* keeper = GetPetPlayer();
     if (keeper && keeper->GetUsedObject() == this)
         keeper->SetUsedObject(nullptr);

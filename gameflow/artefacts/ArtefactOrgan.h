@@ -72,6 +72,8 @@ public:
     void OnMouseButtonInUse(bool down) override;
     bool IsMouseOverInUse() override;
     void OnKeyInUse(char key, bool down) override;
+    // Every note sounding stops: no key-up will come for it.
+    void OnKeysLost() override;
     void Draw2dInUse() override;
 
     // True slides the keyboard panel in, to row 3, column 4, in half a
@@ -87,6 +89,8 @@ public:
     static void NoteOn(int note);
     // Releases the note if it sounds.
     static void NoteOff(int note);
+    // Releases every note sounding.
+    static void ReleaseAllNotes();
     void PlayAnim();
     // Out of use, as its keyboard's OK button leaves it (the keyboard slid
     // away, the music back), its notes released, and no longer the

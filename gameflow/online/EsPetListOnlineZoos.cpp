@@ -162,10 +162,9 @@ DownloadCommand::~DownloadCommand() = default;
 bool DownloadCommand::Do()
 {
     PetCommand::Do();
-    if (Singleton<PetOnline>::Instance()->Download(m_zooId)) {
-        if (EsPetListOnlineZoos* list = ZooList())
-            list->OnDownloadQueued();
-    }
+    EsPetListOnlineZoos* list = ZooList();
+    if (Singleton<PetOnline>::Instance()->Download(m_zooId, list ? list->GetVisit() : 0) && list)
+        list->OnDownloadQueued();
     return false;
 }
 
@@ -186,6 +185,7 @@ void EsPetListOnlineZoos::SetActive(bool active)
         Singleton<ZooVisit>::Instance()->Stop();
         return;
     }
+    ++m_visit;
     BuildGui();
     m_status = kAsking;
     // Refused while an earlier list request is still out: its reply

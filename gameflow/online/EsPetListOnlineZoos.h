@@ -41,7 +41,9 @@ private:
 // out and the new one in. Choosing a zoo asks the server for it; it then
 // loads over the list's frames (ZooVisit), the zoo-play state plays it as
 // a visit that saves nothing, and a zoo that does not load leads to the
-// load-failed screen. Leaving the list drops a zoo still loading.
+// load-failed screen. Leaving the list drops a zoo still loading, and a
+// zoo that comes once the player has left the list is not played, even
+// when he has come back to it meanwhile.
 //
 // A line above the list tells the player what is going on: the list being
 // asked for, the server's failure, an empty list, the chosen zoo coming.
@@ -79,6 +81,8 @@ public:
     void OnDownloadFailed(const std::string& why) override;
     // A zoo's download has been asked for.
     void OnDownloadQueued();
+    // Counts the entries into the screen, from 1 on the first.
+    int GetVisit() const override { return m_visit; }
 
     // The page buttons' actions: nothing while there is no zoo menu, or
     // when no page lies that way.
@@ -133,6 +137,7 @@ private:
     int m_first = 0;
     int m_last = kZoosPerPage;
     std::string m_status;
+    int m_visit = 0;
 };
 
 }

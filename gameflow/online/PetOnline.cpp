@@ -15,10 +15,52 @@
 #include "gameflow/online/PetOnlineReqs.h"
 #include "gameflow/online/StatsUpload.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace Tovu {
+
+namespace {
+
+// Picture name's bytes percent-encoded onto url, read bufSize bytes at a
+// time; reading stops after the first piece shorter than the buffer. False
+// with why for a file that does not open, fails, or has grown past the
+// largest picture sent. Runs on the upload's worker: it touches nothing
+// but the file and its arguments.
+bool AppendPicture(const std::string& name, int bufSize, std::string& url, std::string& why)
+{
+    std::ifstream picture(name, std::ios::binary);
+    if (!picture) {
+        why = "Can't open picture " + name;
+        return false;
+    }
+    std::vector<char> buffer(static_cast<size_t>(bufSize));
+    std::uintmax_t total = 0;
+    for (;;) {
+        picture.read(buffer.data(), bufSize);
+        const std::streamsize count = picture.gcount();
+        if (picture.bad()) {
+            why = "Can't read picture " + name;
+            return false;
+        }
+        total += static_cast<std::uintmax_t>(count);
+        if (total > static_cast<std::uintmax_t>(PetOnline::kMaxPictureBytes)) {
+            why = "Picture " + name + " is larger than " + ToString(PetOnline::kMaxPictureBytes) + " bytes";
+            return false;
+        }
+        if (count > 0)
+            url += UrlEncodeAll(reinterpret_cast<const unsigned char*>(buffer.data()), static_cast<size_t>(count));
+        if (count < bufSize)
+            return true;
+    }
+}
+
+}
 
 PetOnline::PetOnline()
 {
@@ -94,34 +136,35 @@ bool PetOnline::UploadImage(const SharedPtr<PetPlayerInfo>& player, int n)
     const std::string name = player->GetPictureFileName(n);
     if (name.empty() || !FileExists(name))
         return false;
-    File picture(false, File::kImplPlain);
-    if (!picture.OpenRead(name, true, false))
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(name, error);
+    if (error) {
+        Singleton<SingleEngine>::Instance()->ReportError("Can't upload picture " + name + ": " + error.message());
         return false;
-    // A third upload would be refused: spare the reading and encoding.
-    if (m_requests.CountReqsWithName(PetOnlineUpload::kName) >= PetOnlineUpload::kLimit)
-        return false;
-    const int bufSize = GetUploadBufSize();
-    std::vector<unsigned char> buffer(static_cast<size_t>(bufSize));
-    std::string url = Url(4) + "&playerid=" + ToString(player->GetOnlineId()) + "&image=";
-    for (;;) {
-        const int count = picture.GetBinary(bufSize, buffer.data());
-        if (count > 0)
-            url += UrlEncodeAll(buffer.data(), static_cast<size_t>(count));
-        if (count < bufSize)
-            break;
     }
-    return QueueUpload(url, 7);
+    if (size > static_cast<std::uintmax_t>(kMaxPictureBytes)) {
+        Singleton<SingleEngine>::Instance()->ReportError("Can't upload picture " + name + ": larger than " +
+                                                         ToString(kMaxPictureBytes) + " bytes");
+        return false;
+    }
+    // The file is read and encoded on the upload's worker, as it is sent.
+    const std::string url = Url(4) + "&playerid=" + ToString(player->GetOnlineId()) + "&image=";
+    return QueueUpload(url, 7, [name, bufSize = GetUploadBufSize()](std::string& tail, std::string& why) {
+        return AppendPicture(name, bufSize, tail, why);
+    });
 }
 
-bool PetOnline::Download(int zooId)
+bool PetOnline::Download(int zooId, int visit)
 {
-    return Queue(new PetOnlineDownload(Url(5) + "&id=" + ToString(zooId)), PetOnlineDownload::kLimit);
+    return Queue(new PetOnlineDownload(Url(5) + "&id=" + ToString(zooId), visit), PetOnlineDownload::kLimit);
 }
 
-bool PetOnline::QueueUpload(const std::string& url, int copyTask)
+bool PetOnline::QueueUpload(const std::string& url, int copyTask, HttpReq::UrlTail tail)
 {
     const int id = m_lastUploadId + 1;
-    if (!Queue(new PetOnlineUpload(url, copyTask, id), PetOnlineUpload::kLimit))
+    PetOnlineUpload* upload = new PetOnlineUpload(url, copyTask, id);
+    upload->SetUrlTail(std::move(tail));
+    if (!Queue(upload, PetOnlineUpload::kLimit))
         return false;
     m_lastUploadId = id;
     return true;

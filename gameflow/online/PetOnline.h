@@ -24,6 +24,9 @@ class PetOnline {
 public:
     static constexpr const char* kScript = "/tkn-online.pl";
     static constexpr int kMaxUploadBufSize = 16 * 1024 * 1024;
+    // A picture larger than this is not sent: the camera's, shrunk, are far
+    // smaller, and its encoding takes three times its size.
+    static constexpr int kMaxPictureBytes = 8 * 1024 * 1024;
 
     PetOnline();
     ~PetOnline();
@@ -37,14 +40,18 @@ public:
     // Task 3 with the current level as a saved zoo's text and the record's
     // online id. Nothing when the level cannot be written to memory.
     bool UploadLevel(const SharedPtr<PetPlayerInfo>& player);
-    // Task 4 with picture n's file, read "upload-buf-size" bytes at a time.
-    // Nothing when the file does not exist.
+    // Task 4 with picture n's file, read "upload-buf-size" bytes at a time
+    // and encoded on the upload's worker thread. Nothing when the file does
+    // not exist; nothing after a report when it is larger than
+    // kMaxPictureBytes. A file that cannot be read then fails the upload.
     bool UploadImage(const SharedPtr<PetPlayerInfo>& player, int n);
     // The number of the last upload queued (1 for the first of the run, 0
     // before any): its copy request carries it, and so does its end as the
     // upload screen is told of it, so that whoever queued it knows it.
     int GetLastUploadId() const { return m_lastUploadId; }
-    bool Download(int zooId);
+    // Task 5; visit is the zoo list's showing the zoo was chosen on
+    // (ZooListScreen::GetVisit), to which alone its reply belongs.
+    bool Download(int zooId, int visit = 0);
     // Task 6 or 7 with the client's player id, publishing the upload of
     // that number (0 for none known).
     bool CopyUploadedFile(int task, int uploadId = 0);
@@ -66,7 +73,7 @@ public:
 private:
     bool Queue(OnlineReq* request, int limit);
     // Queues the upload under the next upload number.
-    bool QueueUpload(const std::string& url, int copyTask);
+    bool QueueUpload(const std::string& url, int copyTask, HttpReq::UrlTail tail = nullptr);
     std::string Url(int task) const;
 
     std::string m_baseUrl;

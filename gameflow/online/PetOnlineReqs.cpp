@@ -155,8 +155,8 @@ void PetOnlineUpload::HandleReply(const HttpResult& result)
     }
 }
 
-PetOnlineDownload::PetOnlineDownload(const std::string& url)
-    : OnlineReq(url, kHttpGet, kName, ReplyFormat::Xml)
+PetOnlineDownload::PetOnlineDownload(const std::string& url, int visit)
+    : OnlineReq(url, kHttpGet, kName, ReplyFormat::Xml), m_visit(visit)
 {
 }
 
@@ -172,6 +172,12 @@ void PetOnlineDownload::HandleReply(const HttpResult& result)
     // and wipe the zoo being played without saving it.
     if (!IsZooListCurrent()) {
         std::printf("Downloaded zoo ignored: the zoo list is no longer shown.\n");
+        return;
+    }
+    // The list shows again, but the player who chose this zoo left it
+    // meanwhile: nobody on this showing chose it.
+    if (FindZooList() && FindZooList()->GetVisit() != m_visit) {
+        std::printf("Downloaded zoo ignored: it was chosen before the zoo list was left.\n");
         return;
     }
     std::string failure = GetReplyFailure(result, GetUrl());

@@ -71,14 +71,20 @@ private:
 // Task 5: the chosen zoo, begun as a visit that saves nothing (ZooVisit),
 // which loads over the zoo list's frames. A reply without the zoo is told
 // to the zoo-list screen while it shows; a zoo that does not load goes to
-// the load-failed screen.
+// the load-failed screen. The reply belongs to the showing of the zoo
+// list the zoo was chosen on: once the player has left that list, even if
+// he has come back to it since, it is dropped.
 class PetOnlineDownload : public OnlineReq {
 public:
     static constexpr const char* kName = "download";
     static constexpr int kLimit = 1;
-    explicit PetOnlineDownload(const std::string& url);
+    explicit PetOnlineDownload(const std::string& url, int visit = 0);
     void HandleResult() override;
     void HandleReply(const HttpResult& result);
+    int GetVisit() const { return m_visit; }
+
+private:
+    int m_visit;
 };
 
 // Tasks 6 and 7: publishes what was uploaded; its answer, or its failure,

@@ -28,6 +28,9 @@ public:
     // level. A level that came but does not load goes to the load-failed
     // screen instead.
     virtual void OnDownloadFailed(const std::string& /*why*/) {}
+    // Which showing of the screen this is: it changes on every entry, and a
+    // download belongs to the showing on which its zoo was chosen.
+    virtual int GetVisit() const { return 0; }
 };
 
 }

@@ -266,8 +266,15 @@ void EsPetMain::OnNewRoom()
 void EsPetMain::SetActive(bool active)
 {
     EngineRunningBase::SetActive(active);
-    if (!active)
+    if (!active) {
+        // The keys go to the next screen (the pause menu): the object in
+        // use would never hear of the keys held now being released.
+        if (PetPlayer* keeper = GetPetPlayer()) {
+            if (PetTakeable* used = keeper->GetUsedObject())
+                used->OnKeysLost();
+        }
         return;
+    }
     // The sky is drawn only while the camera looks up; whatever of the
     // window the zoo leaves uncovered shows the daylight blue.
     Engine()->SetClearColour(0.55f, 0.75f, 0.95f);

@@ -124,6 +124,21 @@ bool IsValidPlayerName(const std::string& name)
     return hasNonSpace;
 }
 
+bool IsKeepablePlayerName(const std::string& name)
+{
+    if (name.empty() || name.size() > static_cast<size_t>(kMaxPlayerNameLength) ||
+        name.find("..") != std::string::npos)
+        return false;
+    bool hasNonSpace = false;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f)
+            return false;
+        hasNonSpace = hasNonSpace || c != ' ';
+    }
+    return hasNonSpace;
+}
+
 std::string PlayerNames::GetFileName()
 {
     return GetSaveDir() + "playernames.cfg";
@@ -184,7 +199,7 @@ void PlayerNames::ReadFile(std::vector<NameIdPair>& entries)
         read.push_back(entry);
     }
     for (size_t i = 0; i < read.size(); ++i) {
-        if (IsValidPlayerName(read[i].name)) {
+        if (IsKeepablePlayerName(read[i].name)) {
             entries.push_back(read[i]);
         } else {
             ReportError(file.GetName() + ", Line " + ToString(lineNumbers[i]) + ": ");
@@ -243,7 +258,7 @@ void PlayerNames::FinishPendingChange()
     bool isRead = file.GetDataLine(change) && file.GetInteger(count) && count >= 0 && count <= kMaxPendingNames;
     for (int i = 0; isRead && i < count; ++i) {
         std::string entry;
-        isRead = file.GetDataLine(entry) && IsValidPlayerName(entry);
+        isRead = file.GetDataLine(entry) && IsKeepablePlayerName(entry);
         names.push_back(entry);
     }
     const bool isRename = change == "rename" && names.size() == 2;
@@ -347,6 +362,15 @@ bool PlayerNames::SetId(const std::string& name, int id)
     return true;
 }
 
+bool PlayerNames::CanRename(const std::string& oldName, const std::string& newName) const
+{
+    const std::string why = m_hook ? m_hook->CheckRename(oldName, newName) : std::string();
+    if (why.empty())
+        return true;
+    ReportError(why + "; " + Printable(oldName) + " not renamed.");
+    return false;
+}
+
 bool PlayerNames::Rename(const std::string& oldName, const std::string& newName)
 {
     if (m_hook)
@@ -358,6 +382,8 @@ bool PlayerNames::Rename(const std::string& oldName, const std::string& newName)
         ReportError("Bad player name " + Printable(newName) + ": " + Printable(oldName) + " not renamed.");
         return false;
     }
+    if (!CanRename(oldName, newName))
+        return false;
     // The files move only once the roster file names their new owner; a
     // roster that could not be saved keeps the old name, here as on disk,
     // so that no name is left without its files.

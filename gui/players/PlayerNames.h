@@ -17,6 +17,13 @@ class File;
 class GameSpecificEditDelete : public Shareable {
 public:
     virtual void RenamePlayer(const std::string& oldName, const std::string& newName) = 0;
+    // Empty when the player's files may go from the old name to the new one;
+    // otherwise why not, for the report. Asked before a rename changes
+    // anything.
+    virtual std::string CheckRename(const std::string& /*oldName*/, const std::string& /*newName*/)
+    {
+        return std::string();
+    }
     virtual void DeletePlayer(const std::string& name) = 0;
 };
 
@@ -26,6 +33,13 @@ public:
 // name of the roster becomes part of file names in the save folder.
 constexpr int kMaxPlayerNameLength = 64;
 bool IsValidPlayerName(const std::string& name);
+// Whether a name read back from the roster file or its note of a change is
+// kept: 1 to kMaxPlayerNameLength bytes, not only spaces, and nothing that
+// could take its files out of the save folder or break its line (no "/",
+// "\", "..", nor a control character). A name written into the file by hand
+// may hold more than a player can type ("jean-luc", "O'Brien"); it stays,
+// and is written again at the next save.
+bool IsKeepablePlayerName(const std::string& name);
 
 // The roster of player names and their ids, a copy of "playernames.cfg" in
 // the save folder (Singleton<PlayerNames>): "// File version", 11, an empty
@@ -84,11 +98,15 @@ public:
     // Sets the id of the first entry with the name and saves. False when no
     // entry has the name or the save failed (the id is then as before).
     bool SetId(const std::string& name, int id);
+    // Whether the hook lets the old name's files go to the new name (none
+    // of the new name's is there already); false after a report. True
+    // without a hook.
+    bool CanRename(const std::string& oldName, const std::string& newName) const;
     // The first entry with the old name becomes (new name, -1); the roster
     // is saved and then the hook moves the player's files. False when no
-    // entry has the old name or the new name is not valid (after a report);
-    // false, with the roster and the files as they were, when the save
-    // failed.
+    // entry has the old name, the new name is not valid or the hook refuses
+    // the rename (after a report, nothing changed); false, with the roster
+    // and the files as they were, when the save failed.
     bool Rename(const std::string& oldName, const std::string& newName);
     // Removes every entry with the name, saves, and then lets the hook
     // delete the player's files once. False as Rename.

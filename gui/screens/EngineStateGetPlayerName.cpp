@@ -155,9 +155,13 @@ void EngineStateGetPlayerName::Accept()
         m_message = Localise("$$$29");
         return;
     }
-    // A roster that could not be written keeps the name for this run; the
-    // save has reported why.
-    roster->Save();
+    // A roster that could not be written would lose the name, and the zoo
+    // with it, at the next start: the screen stays open with word of it,
+    // and the report says why.
+    if (!roster->Save()) {
+        m_message = Localise("$$$30");
+        return;
+    }
     GameState* game = Engine()->GetGameState();
     if (m_playerIndex >= 0 && m_playerIndex < game->GetNumPlayers())
         game->GetPlayer(m_playerIndex)->SetName(name);

@@ -157,9 +157,16 @@ void EngineStatePlayerEdit::Accept()
         m_message = Localise("$$$29");
         return;
     }
-    // A failed rename leaves the roster and the files as they were; the
-    // roster has said why.
-    roster->Rename(m_oldName, name);
+    // A failed rename leaves the roster and the files as they were, and
+    // the screen open with word of it; the report says why.
+    if (!roster->CanRename(m_oldName, name)) {
+        m_message = Localise("$$$31");
+        return;
+    }
+    if (!roster->Rename(m_oldName, name)) {
+        m_message = Localise("$$$32");
+        return;
+    }
     ChangeStateIfRegistered(kMainMenuStateName);
 }
 

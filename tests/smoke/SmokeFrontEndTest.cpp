@@ -66,6 +66,16 @@ bool EggPlace(const std::string& zoo, float& x, float& y, float& z)
     return at != std::string::npos && std::sscanf(zoo.c_str() + at + mark.size(), "%f %f %f", &x, &y, &z) == 3;
 }
 
+// The players' screen (rows from 3, 2.3 apart; its cancel button at rows
+// 12.2 to 14.2, columns 8 to 16) and the name editor (OK at rows 12 to
+// 13.5, columns 7 to 11.5; cancel beside it from column 12.5 to 17), by
+// the middles of their buttons: the second row's edit button, columns 12
+// to 16.
+constexpr int kPlayersCancelX = 310;
+constexpr int kPlayersEditX = 361;
+constexpr int kEditOkX = 239;
+constexpr int kEditCancelX = 380;
+
 class SmokeFrontEnd : public Smoke {
 protected:
     // The window's picture once the test holds for enough of it, within
@@ -259,6 +269,64 @@ TEST_F(SmokeFrontEnd, APlayerStartsAZooCarriesAnEggPausesTurnsTheSoundOffSavesAn
     EXPECT_LT(std::hypot(xAgain - x, zAgain - z), 1.0f) << xAgain << " " << zAgain << " left at " << x << " " << z;
     // The sound stays off.
     EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "gs.cfg"), "sound 0.000000"));
+}
+
+
+// A roster written by hand holds "jean-luc", whom no player could type,
+// and ann; a zoo of "bob" lies in the save folder under no roster name.
+// The players' screen lists both names; ann renamed to bob is refused on
+// the screen, which says why, and nothing changes. A new player, kiwi,
+// saves the roster again with jean-luc still in it. The pictures go into
+// the build folder as "front-end-names-NN-<screen>.png".
+TEST_F(SmokeFrontEnd, AHandWrittenNameIsKeptAndARenameOntoAnotherPlayersFilesIsRefusedOnTheScreen)
+{
+    const std::string roster = "// File version\n11\n\n2\njean-luc\nann\n-1\n-1\n";
+    fs::create_directories(m_folder.SaveDir());
+    WriteWhole(m_folder.SaveDir() / "playernames.cfg", roster);
+    WriteWhole(m_folder.SaveDir() / "ann.tovu2", "ann's zoo");
+    WriteWhole(m_folder.SaveDir() / "bob.tovu2", "bob's zoo");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
+
+    // The players' screen: a row for each name, its cancel button below.
+    ASSERT_TRUE(WaitForButton(kMenuTileX, 6.3f, 8.3f));
+    Click(kMenuTileX, MenuTileY(1));
+    ASSERT_TRUE(WaitForButton(kPlayersCancelX, 12.2f, 14.2f)) << m_game->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    SaveNow("names-01-players");
+    EXPECT_EQ(m_game->Output().find("dropped from the roster"), std::string::npos) << m_game->Output();
+
+    // ann's edit button, on the second row: the name editor.
+    Click(kPlayersEditX, RowY(3.0f + 2.3f + 1.0f));
+    ASSERT_TRUE(WaitForButton(kEditOkX, 12.0f, 13.5f)) << m_game->Output();
+    Key("BackSpace BackSpace BackSpace");
+    Type("bob");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SmokeDisplay::Picture typed = SaveNow("names-02-typed");
+    Key("Return");
+    ASSERT_TRUE(m_game->WaitForOutput("is there already; \"ann\" not renamed.", 10)) << m_game->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SmokeDisplay::Picture refused = SaveNow("names-03-refused");
+    // The message on row 10, under the name; the editor still shows.
+    EXPECT_GT(ChangedIn(typed, refused, 20, RowY(9.5f), 620, RowY(10.8f)), 300);
+    EXPECT_TRUE(HasButtonRims(refused, kEditOkX, 12.0f, 13.5f));
+    EXPECT_EQ(ReadWhole(m_folder.SaveDir() / "playernames.cfg"), roster);
+    EXPECT_EQ(ReadWhole(m_folder.SaveDir() / "ann.tovu2"), "ann's zoo");
+    EXPECT_EQ(ReadWhole(m_folder.SaveDir() / "bob.tovu2"), "bob's zoo");
+    EXPECT_FALSE(fs::exists(m_folder.SaveDir() / "playernames-pending.cfg"));
+
+    // Back through the players' screen to the main menu, and a new player:
+    // the roster is saved with the hand-written name in it.
+    Click(kEditCancelX, RowY(12.75f));
+    ASSERT_TRUE(WaitForButton(kPlayersCancelX, 12.2f, 14.2f)) << m_game->Output();
+    const int menus = CountInOutput("MAIN MENU!! active: 1\n");
+    Click(kPlayersCancelX, RowY(13.2f));
+    for (double end = Now() + 10; Now() < end && CountInOutput("MAIN MENU!! active: 1\n") == menus;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(CountInOutput("MAIN MENU!! active: 1\n"), menus) << m_game->Output();
+    ChoosePlayer("kiwi");
+    ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 60)) << m_game->Output();
+    EXPECT_EQ(RosterNames(m_folder.SaveDir()), (std::vector<std::string>{"jean-luc", "ann", "kiwi"}));
 }
 
 }

@@ -150,6 +150,10 @@ protected:
     void OpenZooList()
     {
         ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
+        ASSERT_NO_FATAL_FAILURE(OpenZooListFromTheMenu());
+    }
+    void OpenZooListFromTheMenu()
+    {
         bool isOpened = false;
         for (int attempt = 0; attempt < 3 && !isOpened && m_game->IsRunning(); ++attempt) {
             EXPECT_TRUE(WaitForButton(kMenuTileX, 13.2f, 15.2f)) << "no zoo-list tile";
@@ -407,6 +411,50 @@ TEST_F(SmokeOnline, ADamagedZooFromTheServerShowsTheLoadFailedScreenWhoseOkGoesT
     ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
     SaveNow("13-title-after-failure");
     EXPECT_EQ(OwnFiles(), m_ownFiles);
+    ASSERT_NO_FATAL_FAILURE(Close());
+    EXPECT_EQ(OwnFiles(), m_ownFiles);
+}
+
+
+// A zoo chosen on the list whose answer is slow: the player goes back to
+// the main menu before it comes and opens the list again. The answer is
+// the earlier showing's, and nobody chose it on this one: the list stays.
+// A zoo chosen now plays; its pet names a mesh this game lacks, which is
+// reported.
+TEST_F(SmokeOnline, AZooThatComesAfterTheListWasLeftAndOpenedAgainIsNotPlayedAndAMissingMeshIsReported)
+{
+    std::string lacking = ZooText({{3.0f, 9.0f}});
+    lacking.replace(lacking.find("rabbit-tail-1"), 13, "wolf-tail-1");
+    m_server.Publish(2, kZooNames[1], lacking);
+    m_server.DelayTask(5, 6000);
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(OpenZooList());
+    ASSERT_TRUE(WaitForButton(kZooX, 3.0f, 5.0f)) << "no first zoo button\n" << m_game->Output() << ServerLog();
+    Click(kZooX, ZooY(0));
+    ASSERT_TRUE(WaitForRequest("?task=5&id=1 ", 30)) << m_game->Output() << ServerLog();
+    Click(kBackX, RowY(13.0f));
+    ASSERT_TRUE(WaitForButton(kMenuTileX, 13.2f, 15.2f)) << "no main menu\n" << m_game->Output();
+    ASSERT_NO_FATAL_FAILURE(OpenZooListFromTheMenu());
+    ASSERT_TRUE(WaitForButton(kZooX, 3.0f, 5.0f)) << "no first zoo button\n" << m_game->Output();
+    ASSERT_TRUE(m_game->WaitForOutput("Downloaded zoo ignored: it was chosen before the zoo list was left.\n", 30))
+        << m_game->Output() << ServerLog();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SaveNow("14-list-after-a-late-zoo");
+    EXPECT_TRUE(HasButtonRims(m_display.Capture(m_window), kZooX, 3.0f, 5.0f)) << m_game->Output();
+    EXPECT_TRUE(HasButtonRims(m_display.Capture(m_window), kBackX, 12.0f, 14.0f)) << m_game->Output();
+    EXPECT_EQ(OwnFiles(), m_ownFiles);
+
+    // Bea, chosen on this showing, plays, and her rabbit's missing mesh is
+    // told.
+    m_server.DelayTask(5, 0);
+    Click(kZooX, ZooY(1));
+    ASSERT_TRUE(WaitForRequest("?task=5&id=2 ", 30)) << m_game->Output() << ServerLog();
+    const SmokeDisplay::Picture visit = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-15-zoo-chosen-again.png", visit));
+    EXPECT_GT(FindKeeper(visit).count, 20) << "no keeper in the visited zoo\n" << m_game->Output();
+    const std::string reported = "Pet 5000: no mesh wolf-tail in the character list; the pet goes without it.";
+    EXPECT_TRUE(Contains(m_game->Output(), reported)) << m_game->Output();
+    EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "errors.txt"), reported));
     ASSERT_NO_FATAL_FAILURE(Close());
     EXPECT_EQ(OwnFiles(), m_ownFiles);
 }

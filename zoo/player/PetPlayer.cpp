@@ -321,7 +321,10 @@ PetTakeable* PetPlayer::GetUsedObject() const
 
 void PetPlayer::SetUsedObject(PetTakeable* object)
 {
+    PetTakeable* old = GetUsedObject();
     m_used.Set(object);
+    if (old && old != object)
+        old->OnKeysLost();
 }
 
 void PetPlayer::SendKeyToUsedObject(char key, bool down)

@@ -49,6 +49,18 @@ void PetPlayerNameEditDelete::RenamePlayer(const std::string& oldName, const std
         std::rename(from[i].c_str(), to[i].c_str());
 }
 
+std::string PetPlayerNameEditDelete::CheckRename(const std::string& oldName, const std::string& newName)
+{
+    if (!IsSafeSaveName(oldName) || !IsSafeSaveName(newName))
+        return "Bad player name for a save file";
+    for (const std::string& path : PlayerFiles(newName)) {
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0)
+            return "Couldn't rename " + oldName + " to " + newName + ": " + path + " is there already";
+    }
+    return std::string();
+}
+
 void PetPlayerNameEditDelete::DeletePlayer(const std::string& name)
 {
     if (!IsSafeSaveName(name)) {

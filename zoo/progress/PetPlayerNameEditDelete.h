@@ -14,6 +14,10 @@ namespace Tovu {
 class PetPlayerNameEditDelete : public GameSpecificEditDelete {
 public:
     void RenamePlayer(const std::string& oldName, const std::string& newName) override;
+    // Refuses a name that could not be a save file's name, and a new name
+    // any of whose files is there already: the player would open those
+    // files, and his own would stand under no roster name.
+    std::string CheckRename(const std::string& oldName, const std::string& newName) override;
     void DeletePlayer(const std::string& name) override;
 };
 

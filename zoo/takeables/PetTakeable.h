@@ -59,6 +59,10 @@ public:
     virtual void ShowNearMenu();
     virtual void ShowCarriedMenu();
     virtual void OnKeyInUse(char key, bool down) { (void)key, (void)down; }
+    // The keys stop coming to it (another object is used, the zoo-play
+    // state gave way to another screen): the releases of keys held now
+    // will never come.
+    virtual void OnKeysLost() {}
     virtual void Draw2dInUse() {}
     // Something in the room moved: gather the floors again at the next
     // refresh and recalculate the shadow.

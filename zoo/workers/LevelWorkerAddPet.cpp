@@ -80,6 +80,17 @@ SharedPtr<Character> GetBodyPart(const std::string& species, const std::string& 
     return character;
 }
 
+// The mesh as found; a missing one is reported, since the pet plays on
+// without it, unseen in that stage (a zoo made elsewhere may name meshes
+// this game lacks).
+SharedPtr<Character> Reported(SharedPtr<Character> mesh, const std::string& name, int petId)
+{
+    if (!mesh)
+        Engine()->ReportError("Pet " + std::to_string(petId) + ": no mesh " + name +
+                              " in the character list; the pet goes without it.");
+    return mesh;
+}
+
 }
 
 int FindFreePetId()
@@ -332,7 +343,7 @@ bool LevelWorkerAddPet::AddToLevel(Level* level, PlacementList*)
 
     if (!m_stages.empty() && !m_stages[0].empty()) {
         SharedPtr<PetStage> egg(new PetStage(kEggLabel));
-        egg->AddMesh(GetNamedCharacter(m_stages[0][0]));
+        egg->AddMesh(Reported(GetNamedCharacter(m_stages[0][0]), m_stages[0][0], m_petId));
         pet->AddStage(egg);
     }
     for (size_t i = 1; i < m_stages.size(); ++i) {
@@ -344,7 +355,7 @@ bool LevelWorkerAddPet::AddToLevel(Level* level, PlacementList*)
         if (names.size() == 1) {
             // A dinosaur's body is one mesh, held by a stage of its own.
             SharedPtr<PetStage> body(new PetStage(kEggLabel));
-            body->AddMesh(GetNamedCharacter(names[0]));
+            body->AddMesh(Reported(GetNamedCharacter(names[0]), names[0], m_petId));
             pet->AddStage(body);
             pet->SetSpecies("dino");
         } else {
@@ -354,7 +365,7 @@ bool LevelWorkerAddPet::AddToLevel(Level* level, PlacementList*)
                 std::string skin;
                 if (!SplitPartName(name, species, part, skin))
                     continue;
-                stage->AddMesh(GetBodyPart(species, part, skin));
+                stage->AddMesh(Reported(GetBodyPart(species, part, skin), species + "-" + part, m_petId));
                 pet->SetSpecies(species);
             }
         }

@@ -50,11 +50,14 @@ bool LevelWorkerAddTask::Load(File* file)
 
 bool LevelWorkerAddTask::Save(File* file)
 {
-    // The live task's state; another kind of object under the id (a record
-    // from elsewhere may share ids) is not the task.
+    // The live state of the task this record made. Whatever else goes under
+    // its id is not its task: a record from elsewhere may share ids, with
+    // another kind of object or with a task of another record (a done
+    // record beside a live one), and writing that one's state here would
+    // make a second live task under the id, which does not load.
     int state = m_taskState;
     const SharedPtr<GameObject> task = Singleton<SingleEngine>::Instance()->GetGameObject(m_taskId);
-    if (task && std::strcmp(task->GetTypeName(), kTaskTypeName) == 0)
+    if (task && task.GetPtr() == m_madeTask && std::strcmp(task->GetTypeName(), kTaskTypeName) == 0)
         state = task->GetState();
     return SaveRoomId(file) && file->WriteComment("// ID") && file->WriteInteger(m_taskId) &&
            file->WriteComment("// task filename") && file->Write(m_taskFileName) &&
@@ -91,7 +94,10 @@ bool LevelWorkerAddTask::AddToLevel(Level* level, PlacementList*)
         if (const SharedPtr<GameObject> setter = Singleton<SingleEngine>::Instance()->GetGameObject(m_setterId))
             task->SetRoomId(setter->GetRoomId());
     }
-    return AddGameObjectToLevel(level, task);
+    if (!AddGameObjectToLevel(level, task))
+        return false;
+    m_madeTask = task.GetPtr();
+    return true;
 }
 
 }

@@ -12,7 +12,7 @@ class GameObject;
 // state and the id of the object that set it (-1 for none). A task that is
 // done (state 45) or gone (state 2) makes no object, and its record is
 // written back as it was read. Saving writes the live task's state while
-// a task (a "task" object) with the task's id exists.
+// the task that this record made is still the object under its id.
 //
 // Tasks belong to the game-flow layer above the zoo: the worker makes its
 // task through the game-object factory ("task") and hands it its setter
@@ -46,6 +46,9 @@ private:
     std::string m_taskFileName;
     int m_taskState = 0;
     int m_setterId = -1;
+    // The task this record made, only ever compared with the object under
+    // its id; null while it has made none.
+    const GameObject* m_madeTask = nullptr;
 };
 
 }

@@ -199,6 +199,29 @@ TEST_F(ArtefactOrganTest, AKeyHeldSoundsOneNoteAndItsReleaseOneNoteOff)
     EXPECT_EQ(mesh->GetAnim(), 1);
 }
 
+// A key held when the organ loses the keys (the pause menu opens, another
+// object is used) or goes would never be released: its note would sound on
+// and that key play nothing more. Its notes stop then.
+TEST_F(ArtefactOrganTest, NotesStopWhenTheOrganLosesTheKeysOrGoes)
+{
+    if (!UseSynthesiser())
+        GTEST_SKIP() << "no General MIDI font";
+    m_organ->OnKeyInUse('z', true);
+    m_organ->OnKeyInUse('2', true);
+    ASSERT_EQ(Sounding(), (std::vector<int>{60, 73}));
+    m_organ->OnKeysLost();
+    EXPECT_TRUE(Sounding().empty());
+    EXPECT_TRUE(ArtefactOrgan::GetHeldNotes().empty());
+    // The key plays again.
+    m_organ->OnKeyInUse('z', true);
+    EXPECT_EQ(Sounding(), std::vector<int>{60});
+
+    m_engine->EraseGameObject(262);
+    m_organ = SharedPtr<ArtefactOrgan>();
+    EXPECT_TRUE(Sounding().empty());
+    EXPECT_TRUE(ArtefactOrgan::GetHeldNotes().empty());
+}
+
 // The sound font is set up once for the whole program, at its first note
 // with the synthesiser's player; a note with a silent player does nothing,
 // and leaves the setting up to come. Looked at in a fresh process, since

@@ -349,6 +349,35 @@ TEST_F(OnlineScreens, AChosenZooIsPlayedAsAVisitThatLeavesThePlayersOwnZooAlone)
         EXPECT_EQ(name.find("game over"), std::string::npos) << name;
 }
 
+// The player chose a zoo, went back to the main menu before it came and
+// opened the list again: the reply that comes now was asked for on the
+// earlier showing, and nobody on this one chose that zoo.
+TEST_F(OnlineScreens, AZooThatComesAfterTheListWasLeftAndOpenedAgainIsNotPlayed)
+{
+    Enter(kZooListStateName);
+    ASSERT_TRUE(FramesUntilSettled());
+    m_server.DelayTask(5, 1500);
+    Press(ZooButton(0));
+    ASSERT_EQ(Online()->GetRequests().CountReqsWithName("download"), 1);
+    Press(ScreenButton(0));
+    ASSERT_EQ(Current(), "pet-main-menu");
+    Enter(kZooListStateName);
+    ASSERT_TRUE(FramesUntilSettled());
+    EXPECT_NE(m_printed.find("Downloaded zoo ignored: it was chosen before the zoo list was left."),
+              std::string::npos)
+        << m_printed;
+    EXPECT_EQ(RequestsWith("task=5").size(), 1u);
+    EXPECT_EQ(Current(), kZooListStateName);
+    EXPECT_EQ(m_zooList->GetStatus(), "Choose a zoo to visit.");
+    EXPECT_EQ(m_engine->GetGameState()->GetPlayer(0), m_player.GetPtr());
+
+    // A zoo chosen on this showing is played.
+    m_server.DelayTask(5, 0);
+    Press(ZooButton(0));
+    ASSERT_TRUE(RealFramesUntil([this] { return Current() == "pet-main"; }));
+    EXPECT_EQ(dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0))->GetName(), "game over");
+}
+
 TEST_F(OnlineScreens, ADamagedZooLeadsToTheLoadFailedScreenWhoseButtonLeadsToTheTitle)
 {
     m_server.Publish(30, "broken", "// File version\n11\n\n2\nadd_room\n1\n");

@@ -159,40 +159,48 @@ TEST_F(EsPetUploadTest, QuittingWhileItShowsIsThePauseMenusQuitAndInputDoesNothi
     ASSERT_TRUE(FramesUntilSettled());
 }
 
-// Two pictures of the camera's were being published: the first one's copy
-// request is still out, the second one's has ended. That end is not the
-// screen's picture, whose own copy request then finds the copy requests'
-// limit taken (the first picture's and the zoo's) and fails: the screen
-// tells of the failure.
+// A picture the camera uploaded, as the game does (UploadImage, under a
+// number of its own), is being published when the screen opens: its copy
+// request is out, and its answer comes while the screen waits for its own
+// zoo and picture. That end is the camera's, not the screen's picture: the
+// screen waits on for its own, which comes last, and then tells of the zoo
+// put online whole.
 TEST_F(EsPetUploadTest, APictureOfTheCamerasEndingMeanwhileIsNotTheScreensPicture)
 {
     WritePicture();
-    ScopedHttpLimits limits(3000, 1024 * 1024);
-    m_server.NeverAnswer();
-    ASSERT_TRUE(Online()->CopyUploadedFile(7));
-    ASSERT_TRUE(m_server.WaitForRequests(1));
-    m_server.AnswerNormally();
-    ASSERT_TRUE(Online()->CopyUploadedFile(7));
-    ASSERT_TRUE(m_server.WaitForRequests(2));
+    ScopedHttpLimits limits(8000, 1024 * 1024);
+    // Every copy of a picture is answered a second after it is asked for.
+    m_server.DelayTask(7, 1000);
+    ASSERT_TRUE(Online()->UploadImage(m_player, 0));
+    const int cameras = Online()->GetLastUploadId();
     ASSERT_TRUE(WaitUntil([] {
         Online()->Update();
-        return Online()->GetRequests().CountReqsWithName("copy-uploaded-file") == 1;
+        return Online()->GetRequests().CountReqsWithName("upload") == 0;
     }));
-    // The picture's upload is answered once the zoo's copy request is out,
-    // and that is answered after the picture's copy request is made.
-    m_server.DelayTask(4, 800);
-    m_server.DelayTask(6, 2000);
+    ASSERT_EQ(Online()->GetRequests().CountReqsWithName("copy-uploaded-file"), 1);
+    // The screen's picture is answered long after the camera's copy and the
+    // zoo's upload and copy.
+    m_server.DelayTask(4, 4000);
 
     OpenFromThePauseMenu();
-    EXPECT_EQ(Online()->GetRequests().CountReqsWithName("upload"), 2);
-    ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
-    EXPECT_NE(m_printed.find("Copy request failed: too many copy requests at once"), std::string::npos)
-        << m_printed;
-    EXPECT_FALSE(m_upload->IsPublished());
-    EXPECT_EQ(m_upload->GetMessage(), kFailed);
-    // The zoo itself was published all the same.
-    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
+    ASSERT_EQ(Online()->GetRequests().CountReqsWithName("upload"), 2);
+    EXPECT_GT(Online()->GetLastUploadId(), cameras + 1);
+    // The zoo's upload has been handled and both copies answered: the
+    // camera's picture has ended, the screen's is still on its way.
+    ASSERT_TRUE(RealFramesUntil([] {
+        return Online()->GetRequests().CountReqsWithName("upload") == 1 &&
+               Online()->GetRequests().CountReqsWithName("copy-uploaded-file") == 0;
+    }));
     EXPECT_EQ(RequestsWith("task=6").size(), 1u);
+    EXPECT_EQ(RequestsWith("task=7").size(), 1u);
+    EXPECT_FALSE(m_upload->IsEnded());
+    EXPECT_EQ(m_upload->GetMessage(), kUploading);
+
+    ASSERT_TRUE(RealFramesUntil([this] { return m_upload->IsEnded(); }));
+    EXPECT_EQ(RequestsWith("task=7").size(), 2u);
+    EXPECT_TRUE(m_upload->IsPublished());
+    EXPECT_EQ(m_upload->GetMessage(), kPublished);
+    EXPECT_EQ(m_server.PublishedLevel(21), m_zooText);
     ASSERT_TRUE(FramesUntilSettled());
 }
 

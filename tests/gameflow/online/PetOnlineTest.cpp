@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -128,6 +129,43 @@ TEST_F(PetOnlineProtocol, UploadImageEncodesEveryByteThenCopiesWithTask7)
                                       "task=4&playerid=17&image=%89%50%4e%47%00%61");
     EXPECT_EQ(m_server.Requests()[1], Get("task=7&playerid=17"));
     EXPECT_EQ(m_server.PublishedImage(17), std::string("\x89PNG\0a", 6));
+}
+
+// The picture is read and encoded as its upload goes out, on the upload's
+// worker: the request queued on the main thread holds none of its bytes.
+TEST_F(PetOnlineProtocol, UploadImageReadsThePictureOnTheUploadsWorker)
+{
+    m_player->SetOnlineId(17);
+    GetSaveDir();
+    WritePicture(m_player->GetPictureFileName(0), "png");
+    ASSERT_TRUE(Online()->UploadImage(m_player, 0));
+    ASSERT_EQ(Online()->GetRequests().GetNumReqs(), 1);
+    EXPECT_EQ(Online()->GetRequests().GetReqs()[0]->GetUrl(),
+              m_server.ServerSetting() + "/tkn-online.pl?task=4&playerid=17&image=");
+    ASSERT_TRUE(Settle());
+    ASSERT_FALSE(m_server.Requests().empty());
+    const std::string sent = m_server.Requests()[0];
+    EXPECT_EQ(sent.substr(sent.find("\r\n\r\n") + 4), "task=4&playerid=17&image=%70%6e%67");
+}
+
+// A picture larger than any the camera makes is not sent, nor is a folder
+// under a picture's name: each is reported.
+TEST_F(PetOnlineProtocol, APictureTooLargeOrNoFileIsReportedAndNotSent)
+{
+    GetSaveDir();
+    const std::string name = m_player->GetPictureFileName(0);
+    WritePicture(name, "");
+    std::filesystem::resize_file(name, PetOnline::kMaxPictureBytes + 1);
+    std::string printed = Printed([&] { EXPECT_FALSE(Online()->UploadImage(m_player, 0)); });
+    EXPECT_NE(printed.find("Can't upload picture " + name + ": larger than 8388608 bytes"), std::string::npos)
+        << printed;
+    std::filesystem::remove(name);
+    std::filesystem::create_directory(name);
+    printed = Printed([&] { EXPECT_FALSE(Online()->UploadImage(m_player, 0)); });
+    EXPECT_NE(printed.find("Can't upload picture " + name + ": "), std::string::npos) << printed;
+    std::filesystem::remove(name);
+    EXPECT_EQ(Online()->GetRequests().GetNumReqs(), 0);
+    EXPECT_TRUE(m_server.Requests().empty());
 }
 
 TEST_F(PetOnlineProtocol, UploadImageReadsInPiecesOfTheBufferSize)

@@ -115,6 +115,35 @@ TEST_F(EsPetMainTest, EscapeReleasedPausesAndOtherKeysDoNot)
     EXPECT_EQ(m_log, std::vector<std::string>{"pet-paused:SetActive(1)"});
 }
 
+// An object that counts the times its keys were lost.
+class KeysNotedTakeable : public PetTakeable {
+public:
+    const char* GetTypeName() override { return "keys-noted"; }
+    void OnKeysLost() override { ++keysLost; }
+    int keysLost = 0;
+};
+
+// The pause menu takes the keys: the object in use hears that the keys held
+// now will not be released to it.
+TEST_F(EsPetMainTest, ThePauseMenuTakesTheKeysFromTheObjectInUse)
+{
+    LoadAndActivate();
+    KeysNotedTakeable* used = new KeysNotedTakeable;
+    used->SetId(7900);
+    m_engine->AddGameObject(0, 0, SharedPtr<GameObject>(used));
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
+    keeper->SetUsedObject(used);
+    ASSERT_EQ(keeper->GetUsedObject(), used);
+    m_state->OnKey('z', true);
+    EXPECT_EQ(used->keysLost, 0);
+    m_state->OnKey(27, true);
+    m_state->OnKey(27, false);
+    ASSERT_EQ(m_engine->GetCurrentState().GetPtr(), m_engine->GetEngineState("pet-paused").GetPtr());
+    EXPECT_EQ(used->keysLost, 1);
+    keeper->SetUsedObject(nullptr);
+}
+
 TEST_F(EsPetMainTest, TheEscapeButtonPausesUnlessTheTutorialShows)
 {
     LoadAndActivate();

@@ -63,8 +63,12 @@ public:
         filesAtCall.push_back(m_files->Read());
     }
 
+    std::string CheckRename(const std::string&, const std::string&) override { return refusal; }
+
     std::vector<std::string> calls;
     std::vector<std::string> filesAtCall;
+    // What CheckRename answers: empty lets every rename go.
+    std::string refusal;
 
 private:
     const RosterFiles* m_files;
@@ -166,30 +170,80 @@ TEST(PlayerNames, BadNamesInTheFileAreDroppedWithTheirIds)
 
 TEST(PlayerNames, ValidNames)
 {
+    // Whether a player may type the name, and whether the roster file
+    // keeps it when written there by hand.
     const struct {
         std::string name;
         bool isValid;
+        bool isKept;
     } kCases[] = {
-        {"bob", true},
-        {"Bob 2", true},
-        {" ann ", true},
-        {std::string(64, 'z'), true},
-        {"", false},
-        {"   ", false},
-        {"../x", false},
-        {"a/b", false},
-        {"c\\d", false},
-        {"a.b", false},
-        {"tab\tname", false},
-        {std::string("nul\0x", 5), false},
-        {std::string(65, 'z'), false},
-        {std::string(300, 'a'), false},
-        {"caf\xc3\xa9", false},
+        {"bob", true, true},
+        {"Bob 2", true, true},
+        {" ann ", true, true},
+        {std::string(64, 'z'), true, true},
+        {"", false, false},
+        {"   ", false, false},
+        {"../x", false, false},
+        {"a/b", false, false},
+        {"c\\d", false, false},
+        {"a.b", false, true},
+        {"jean-luc", false, true},
+        {"O'Brien", false, true},
+        {"a..b", false, false},
+        {"tab\tname", false, false},
+        {std::string("nul\0x", 5), false, false},
+        {"del\x7f", false, false},
+        {std::string(65, 'z'), false, false},
+        {std::string(300, 'a'), false, false},
+        {"caf\xc3\xa9", false, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.isValid, IsValidPlayerName(c.name));
+        EXPECT_EQ(c.isKept, IsKeepablePlayerName(c.name));
     }
+}
+
+// Names written into the file by hand that a player could not type but
+// that keep their files in the save folder stay, and are saved again.
+TEST(PlayerNames, HandWrittenNamesThatStayInTheSaveFolderAreKeptAndSavedAgain)
+{
+    RosterFiles files;
+    const std::string text = "// File version\n11\n\n4\njean-luc\nO'Brien\ncaf\xc3\xa9\nann\n4\n-1\n2\n9\n";
+    files.Write(text);
+    PlayerNames roster;
+    EXPECT_EQ(Captured([&] { EXPECT_TRUE(roster.Load()); }), "");
+    EXPECT_EQ((std::vector<std::string>{"jean-luc", "O'Brien", "caf\xc3\xa9", "ann"}), Names(roster));
+    EXPECT_EQ(4, roster.GetId("jean-luc"));
+    ASSERT_TRUE(roster.AddName("bob"));
+    ASSERT_TRUE(roster.Save());
+    EXPECT_EQ("// File version\n11\n\n5\njean-luc\nO'Brien\ncaf\xc3\xa9\nann\nbob\n4\n-1\n2\n9\n-1\n",
+              files.Read());
+}
+
+// The game refuses the rename before anything changes: the roster, its
+// file and the note of changes stay as they were, and no file moves.
+TEST(PlayerNames, ARenameTheHookRefusesChangesNothing)
+{
+    RosterFiles files;
+    files.Write(kThreeNames);
+    PlayerNames roster;
+    SharedPtr<RecordingHook> hook(new RecordingHook(&files));
+    hook->refusal = "Couldn't rename ann to anna: anna.tovu2 is there already";
+    roster.SetEditDeleteHook(hook);
+    roster.Load();
+    std::string output = Captured([&] { EXPECT_FALSE(roster.CanRename("ann", "anna")); });
+    EXPECT_NE(std::string::npos,
+              output.find("Couldn't rename ann to anna: anna.tovu2 is there already; \"ann\" not renamed."))
+        << output;
+    output = Captured([&] { EXPECT_FALSE(roster.Rename("ann", "anna")); });
+    EXPECT_NE(std::string::npos, output.find("is there already")) << output;
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob", "carl"}), Names(roster));
+    EXPECT_EQ(7, roster.GetId("ann"));
+    EXPECT_EQ(kThreeNames, files.Read());
+    EXPECT_FALSE(FileExists(PlayerNames::GetPendingFileName()));
+    EXPECT_TRUE(hook->calls.empty());
+    roster.SetEditDeleteHook(nullptr);
 }
 
 TEST(PlayerNames, AddNameRefusesBadNamesAndDoesNotSave)
@@ -413,7 +467,7 @@ TEST(PlayerNames, BadLinesAmongTheNamesKeepEveryOtherNameWithItsId)
         std::string line;
     } kCases[] = {
         {"empty", ""},        {"spaces", "   "},      {"up a folder", "../x"}, {"a folder", "a/b"},
-        {"long", longName},   {"high bytes", "caf\xc3\xa9"}, {"comment", "//x"}, {"control", "a\x01z"},
+        {"long", longName},   {"comment", "//x"},      {"control", "a\x01z"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 
 #include "gui/containers/GuiLayout.h"
 #include "tests/gui/screens/PlayerScreenTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,30 @@ TEST_F(EngineStateGetPlayerNameTest, AnEmptyOrTakenNameIsRefusedAndTheScreenStay
     }
     EXPECT_EQ(Localise("$$$21"), "Please type a name.");
     EXPECT_EQ(Localise("$$$22"), "That name is already taken.");
+}
+
+// A roster that cannot be written would lose the new name and its zoo at
+// the next start: the screen stays open and says so.
+TEST_F(EngineStateGetPlayerNameTest, ANameTheRosterCannotSaveLeavesTheScreenOpenAndSaysSo)
+{
+    WriteRoster({"ann"});
+    Ask(1, 0);
+    Type(m_getName, "Bob");
+    std::string printed;
+    {
+        ScopedFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsSet());
+        printed = CapturedThroughPipe([&] { Type(m_getName, "\r"); });
+    }
+    EXPECT_EQ(m_getName->GetMessage(), "Your name could not be saved.");
+    EXPECT_EQ(Current(), m_getName);
+    EXPECT_EQ((std::vector<std::string>{"ann"}), RosterOnDisk());
+    EXPECT_EQ(PlayerName(0), "name1");
+    EXPECT_NE(printed.find("playernames"), std::string::npos) << printed;
+    // With room again, the same name goes.
+    Type(m_getName, "\r");
+    EXPECT_EQ((std::vector<std::string>{"ann", "bob"}), RosterOnDisk());
+    EXPECT_EQ(Current(), m_start);
 }
 
 TEST_F(EngineStateGetPlayerNameTest, TheNextKeyClearsTheMessageAndANewVisitStartsAfresh)

@@ -2,6 +2,7 @@
 
 #include "gui/containers/GuiMenu.h"
 #include "tests/gui/screens/PlayerScreenTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,42 @@ TEST_F(EngineStatePlayerEditTest, ANewNameIsSavedTrimmedBeforeTheGameMovesThePla
     EXPECT_EQ(NotingHook::ReadRosterFile(), saved);
     EXPECT_EQ((std::vector<std::string>{"rename tom tim"}), m_hook->calls);
     EXPECT_EQ((std::vector<std::string>{saved}), m_hook->rosterAtCall);
+}
+
+// The game refuses the rename (files of the new name are there already),
+// or the roster cannot be written: the screen stays open and says so, and
+// the roster and the player's files are as they were.
+TEST_F(EngineStatePlayerEditTest, ARenameRefusedOrNotSavedLeavesTheScreenOpenAndSaysSo)
+{
+    const struct {
+        const char* what;
+        const char* refusal;
+        rlim_t fileSizeLimit;
+        const char* message;
+    } kCases[] = {
+        {"files there", "Couldn't rename tom to tim: tim.tovu2 is there already", RLIM_INFINITY,
+         "Files of that name are already in the save folder."},
+        {"roster not written", "", 8, "Your name could not be changed."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        WriteRoster({"ann", "tom", "carl"});
+        m_hook->refusal = c.refusal;
+        Edit("tom");
+        std::string printed;
+        {
+            ScopedFileSizeLimit limit(c.fileSizeLimit);
+            ASSERT_TRUE(limit.IsSet());
+            printed = CapturedThroughPipe([&] { Retype("tim"); });
+        }
+        EXPECT_EQ(m_edit->GetMessage(), c.message);
+        EXPECT_EQ(Current(), m_edit);
+        EXPECT_EQ(NotingHook::ReadRosterFile(), kRoster);
+        EXPECT_FALSE(printed.empty());
+        m_engine->ChangeState("pet-main-menu", 1);
+    }
+    m_hook->refusal.clear();
+    EXPECT_TRUE(m_hook->calls.empty());
 }
 
 TEST_F(EngineStatePlayerEditTest, OkTakesTheNameCancelGoesBackToTheListAndSpaceTypesASpace)

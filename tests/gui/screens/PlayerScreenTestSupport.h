@@ -37,6 +37,7 @@ public:
         calls.push_back("delete " + name);
         rosterAtCall.push_back(ReadRosterFile());
     }
+    std::string CheckRename(const std::string&, const std::string&) override { return refusal; }
     static std::string ReadRosterFile()
     {
         std::ifstream in(PlayerNames::GetFileName(), std::ios::binary);
@@ -47,6 +48,8 @@ public:
 
     std::vector<std::string> calls;
     std::vector<std::string> rosterAtCall;
+    // What CheckRename answers: empty lets every rename go.
+    std::string refusal;
 };
 
 // The player-name screens and the choose-player screen over the build's

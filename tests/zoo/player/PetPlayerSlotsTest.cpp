@@ -210,5 +210,33 @@ TEST(PetPlayerSlots, AnObjectAtHandThatGoesWhileAnotherIsCarriedLeavesTheCarried
     }
 }
 
+
+// An object that counts the times its keys were lost.
+class KeysNotedTakeable : public TestTakeable {
+public:
+    explicit KeysNotedTakeable(int id) : TestTakeable(id, nullptr) {}
+    void OnKeysLost() override { ++keysLost; }
+    int keysLost = 0;
+};
+
+// The used object gets the keys; another object used instead, or none,
+// takes them from it, and it hears so once.
+TEST(PetPlayerSlots, TheUsedObjectHearsWhenTheKeysGoElsewhere)
+{
+    KeeperWorld zoo;
+    PetPlayer* keeper = zoo.keeper;
+    KeysNotedTakeable* first = zoo.AddAt(new KeysNotedTakeable(20), 0.3f, 0, 0);
+    KeysNotedTakeable* second = zoo.AddAt(new KeysNotedTakeable(21), 3, 0, 0);
+    keeper->SetUsedObject(first);
+    keeper->SetUsedObject(first);
+    EXPECT_EQ(first->keysLost, 0);
+    keeper->SetUsedObject(second);
+    EXPECT_EQ(first->keysLost, 1);
+    EXPECT_EQ(second->keysLost, 0);
+    keeper->SetUsedObject(nullptr);
+    EXPECT_EQ(second->keysLost, 1);
+    EXPECT_EQ(first->keysLost, 1);
+}
+
 }
 }

@@ -136,6 +136,36 @@ TEST(PetPlayerNameEditDelete, RenameOntoFilesThatAreThereMovesNothingAndSaysSo)
     EXPECT_NE(std::string::npos, output.find("Couldn't move the files of ann to bob")) << output;
 }
 
+// Through the roster: a rename onto a name any of whose files is there
+// already is refused before the roster changes, so that the player never
+// opens the other files while his own stand under no roster name.
+TEST(PetPlayerNameEditDelete, ARenameOntoFilesThatAreThereIsRefusedBeforeTheRosterChanges)
+{
+    const struct {
+        const char* what;
+        const char* file;
+    } kCases[] = {{"a zoo", "bob.tovu2"}, {"a zoo's binary form alone", "bob.tovu2b"}, {"progress", "bob-prog.txt"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ZooSaveFiles files;
+        WritePlayerFiles(files, "ann", true);
+        files.WriteSave(c.file, "bob's");
+        const std::string roster = "// File version\n11\n\n1\nann\n5\n";
+        files.WriteSave("playernames.cfg", roster);
+        const std::vector<std::string> before = files.SaveFolderNames();
+        PlayerNames names;
+        names.SetEditDeleteHook(SharedPtr<GameSpecificEditDelete>(new PetPlayerNameEditDelete));
+        names.Load();
+        const std::string output = Captured([&] { EXPECT_FALSE(names.Rename("ann", "bob")); });
+        EXPECT_NE(std::string::npos, output.find("Couldn't rename ann to bob: ")) << output;
+        EXPECT_NE(std::string::npos, output.find(std::string(c.file) + " is there already")) << output;
+        EXPECT_EQ(before, files.SaveFolderNames());
+        EXPECT_EQ(roster, files.ReadSave("playernames.cfg"));
+        EXPECT_EQ("ann zoo", files.ReadSave("ann.tovu2"));
+        EXPECT_EQ(5, names.GetId("ann"));
+    }
+}
+
 // Through the roster: its hook moves or removes the files only after the
 // roster file was written.
 TEST(PetPlayerNameEditDelete, NoFileMovesWhenTheRosterSaveFails)

@@ -152,6 +152,8 @@ TEST_F(PlayerNameHostile, TypedOrPastedNamesStayInTheSaveFolderAndMoveNoOtherPla
     }
 }
 
+// Planted names that could take files out of the save folder are dropped;
+// the rest, kept, are renamed and deleted without leaving it.
 TEST_F(PlayerNameHostile, PlantedNamesAreDroppedAndRenamingOrDeletingTheRestStaysInTheSaveFolder)
 {
     for (const std::string& name : kHostile) {
@@ -170,7 +172,7 @@ TEST_F(PlayerNameHostile, PlantedNamesAreDroppedAndRenamingOrDeletingTheRestStay
         EXPECT_EQ(roster.GetId("ann"), 3);
         EXPECT_EQ(roster.GetId("bob"), name == "a\nb" ? -1 : 7);
         for (const std::string& planted : names)
-            EXPECT_TRUE(IsValidPlayerName(planted)) << planted;
+            EXPECT_TRUE(IsKeepablePlayerName(planted)) << planted;
         Printed([&] {
             Roster()->Load();
             for (const std::string& other : names) {

@@ -69,10 +69,12 @@ protected:
         return isRead ? worker : SharedPtr<LevelWorkerAddPet>();
     }
 
-    bool Build(LevelWorkerAddPet& worker)
+    bool Build(LevelWorkerAddPet& worker, std::string* printed = nullptr)
     {
         bool isBuilt = false;
-        Printed([&] { isBuilt = worker.AddToLevel(m_world.level.GetPtr(), nullptr); });
+        const std::string output = Printed([&] { isBuilt = worker.AddToLevel(m_world.level.GetPtr(), nullptr); });
+        if (printed)
+            *printed = output;
         return isBuilt;
     }
 
@@ -178,6 +180,37 @@ TEST_F(LevelWorkerAddPetTest, ASingleMeshStageGivesAnEggStageAndAnEmptyOne)
     // Hatched: drawn as the dinosaur.
     EXPECT_EQ(pet->GetStage(), 1);
     EXPECT_EQ(pet->GetDebugName(), "Pet 5100 dinosaur");
+}
+
+// A zoo made elsewhere names meshes the character list lacks: the pet
+// plays without them, and each missing one is reported.
+TEST_F(LevelWorkerAddPetTest, AMeshTheCharacterListLacksIsReported)
+{
+    const struct {
+        const char* what;
+        std::string record;
+        std::vector<std::string> reported;
+    } kCases[] = {
+        {"an egg", Record(Stage({"kn-egg9"}) + Stage(kRabbit), 2, 0, 0, 5100),
+         {"Pet 5100: no mesh kn-egg9 in the character list; the pet goes without it."}},
+        {"a dinosaur", Record(Stage({"kn-egg3"}) + Stage({"dragon"}), 2, 1, 0, 5101, 1),
+         {"Pet 5101: no mesh dragon in the character list; the pet goes without it."}},
+        {"body parts", Record(Stage({"kn-egg2"}) + Stage({"wolf-arms-1", "rabbit-body-2", "wolf-tail-3"}), 2, 1, 0,
+                              5102),
+         {"Pet 5102: no mesh wolf-arms in the character list; the pet goes without it.",
+          "Pet 5102: no mesh wolf-tail in the character list; the pet goes without it."}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const SharedPtr<LevelWorkerAddPet> worker = Read(c.record);
+        ASSERT_TRUE(worker);
+        std::string printed;
+        ASSERT_TRUE(Build(*worker, &printed));
+        ASSERT_TRUE(worker->GetPet());
+        for (const std::string& line : c.reported)
+            EXPECT_NE(printed.find(line), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("rabbit-body"), std::string::npos) << printed;
+    }
 }
 
 TEST_F(LevelWorkerAddPetTest, ACarriedPetIsSavedLyingInTheZoo)

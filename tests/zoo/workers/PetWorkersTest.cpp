@@ -11,6 +11,7 @@
 #include "scene/leaves/SingleLeafServer.h"
 #include "scene/solids/SolidComponent.h"
 #include "world/levels/Level.h"
+#include "world/levels/LevelFactory.h"
 #include "world/levels/SingleLevelWorkerFactory.h"
 #include "tests/support/LevelTestFiles.h"
 #include "tests/support/LoadRefusal.h"
@@ -173,6 +174,53 @@ TEST_F(TaskWorkerTest, AnotherObjectUnderTheTasksIdIsNotTheLiveTask)
     SharedPtr<File> out = MemoryOutput();
     ASSERT_TRUE(worker.Save(out.GetPtr()));
     EXPECT_EQ(MemoryText(out), FactoryText(record));
+}
+
+// Steps a factory through its load and its level's building; its result.
+int LoadAndBuild(LevelFactorySimple& factory, const std::string& text)
+{
+    SharedPtr<File> in = MemoryFile(text);
+    int result = 2;
+    for (int step = 0; step < 1000 && result == 2; ++step)
+        result = factory.Load(in.GetPtr());
+    if (result != 1)
+        return result;
+    result = 2;
+    for (int step = 0; step < 1000 && result == 2; ++step)
+        result = factory.CreateLevel(0);
+    return result;
+}
+
+// As a zoo from elsewhere had it: a gone task's record and, after it, a
+// live task's record under the same id. The gone one makes no task, so the
+// zoo loads; each record is saved with its own state, so that the save
+// loads back to the same one live task.
+TEST_F(TaskWorkerTest, AGoneTasksRecordBesideALiveTaskOfItsIdIsSavedWithItsOwnState)
+{
+    RegisterPetGameTypes();
+    const std::string gone = Record(2, "no-such-task.txt", 0);
+    const std::string live = Record(22, "welcome.txt", 2);
+    const std::string text = FactoryText("2\nadd-task\n" + gone + "add-task\n" + live);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_files.Engine()->ClearGameObjects();
+        LevelFactorySimple factory;
+        ASSERT_EQ(LoadAndBuild(factory, text), 1);
+        const SharedPtr<GameObject> task = m_files.Engine()->GetGameObject(8000);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->GetState(), 22);
+        SharedPtr<File> out = MemoryOutput();
+        ASSERT_TRUE(factory.Save(out.GetPtr()));
+        EXPECT_EQ(MemoryText(out), text);
+    }
+    // What the live task has come to is its own record's.
+    m_files.Engine()->ClearGameObjects();
+    LevelFactorySimple factory;
+    ASSERT_EQ(LoadAndBuild(factory, text), 1);
+    m_files.Engine()->GetGameObject(8000)->SetState(45);
+    SharedPtr<File> out = MemoryOutput();
+    ASSERT_TRUE(factory.Save(out.GetPtr()));
+    EXPECT_EQ(MemoryText(out), FactoryText("2\nadd-task\n" + gone + "add-task\n" + Record(45, "welcome.txt", 2)));
 }
 
 TEST_F(TaskWorkerTest, ATaskIsMadeFromItsFileInTheSettersRoomAndSavedWithItsLiveState)
