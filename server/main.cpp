@@ -55,7 +55,9 @@ int main(int argc, char** argv)
         std::fputs(ServerUsage().c_str(), stdout);
         return 0;
     }
-    const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    while (dataDir.size() > 1 && dataDir.back() == '/')
+        dataDir.pop_back();
     if (dataDir.empty())
         return Fail("no data folder: give --data DIR, or set HOME");
     if (!MakeFolders(dataDir, problem))

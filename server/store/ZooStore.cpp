@@ -130,9 +130,12 @@ bool ZooStore::Open(const std::string& path, int connections, std::string& probl
 
 bool ZooStore::Prepare(SqliteDb& db, std::string& problem)
 {
-    // A full sync at every commit: a change reported done is on the disk.
+    // In the write-ahead log a commit is in the operating system's hands
+    // before it returns, so it survives the process being killed; only the
+    // checkpoints sync. A power cut may lose the last commits before one,
+    // never the database's soundness.
     if (!db.Exec("PRAGMA busy_timeout = " + std::to_string(kBusyTimeoutMs) +
-                     "; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;",
+                     "; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;",
                  problem))
         return false;
     WriteTransaction transaction(db);

@@ -17,8 +17,8 @@ class SqliteDb;
 // uploads waiting to be published, the published zoos (a level, a picture,
 // an id of the store's own) and each player's latest statistics, in one
 // SQLite database in write-ahead-log mode. Every change is one transaction,
-// committed with a full sync before the call returns, so that what a call
-// reported done survives the process being killed at any moment.
+// committed before the call returns, so that what a call reported done
+// survives the process being killed at any moment.
 //
 // Safe to call from several threads: each call takes one of the store's
 // connections for its time, waiting while all are in use; writers queue on
