@@ -331,33 +331,27 @@ ZooStore::Outcome ZooStore::ListNewest(size_t limit, std::vector<std::pair<int, 
 
 ZooStore::Outcome ZooStore::GetLevel(int zooId, std::string& level)
 {
-    Lease lease(*this);
-    if (!lease.Db())
-        return Outcome::Failed;
-    SqliteStatement find(*lease.Db(), "SELECT level FROM zoos WHERE zoo_id = ? AND level IS NOT NULL");
-    find.BindInt(1, zooId);
-    const SqliteStatement::Step step = find.Next();
-    if (step == SqliteStatement::Step::Failed)
-        return Outcome::Failed;
-    if (step == SqliteStatement::Step::Done)
-        return Outcome::UnknownZoo;
-    level = find.ColumnBytes(0);
-    return Outcome::Done;
+    return GetZooBytes("SELECT level FROM zoos WHERE zoo_id = ? AND level IS NOT NULL", zooId, level);
 }
 
 ZooStore::Outcome ZooStore::GetImage(int zooId, std::string& image)
 {
+    return GetZooBytes("SELECT image FROM zoos WHERE zoo_id = ? AND image IS NOT NULL", zooId, image);
+}
+
+ZooStore::Outcome ZooStore::GetZooBytes(const char* sql, int zooId, std::string& bytes)
+{
     Lease lease(*this);
     if (!lease.Db())
         return Outcome::Failed;
-    SqliteStatement find(*lease.Db(), "SELECT image FROM zoos WHERE zoo_id = ? AND image IS NOT NULL");
+    SqliteStatement find(*lease.Db(), sql);
     find.BindInt(1, zooId);
     const SqliteStatement::Step step = find.Next();
     if (step == SqliteStatement::Step::Failed)
         return Outcome::Failed;
     if (step == SqliteStatement::Step::Done)
         return Outcome::UnknownZoo;
-    image = find.ColumnBytes(0);
+    bytes = find.ColumnBytes(0);
     return Outcome::Done;
 }
 

@@ -66,9 +66,12 @@ public:
 private:
     class Lease;
     bool Prepare(SqliteDb& db, std::string& problem);
-    // A new id that no row of table has in column, within the caller's
-    // write transaction; 0 when none was found.
+    // A new id for which sqlIsTaken (the id bound to its one parameter)
+    // finds no row, within the caller's write transaction; 0 when none was
+    // found.
     int FindFreeId(SqliteDb& db, const char* sqlIsTaken);
+    // The one column sql selects of the zoo with that id.
+    Outcome GetZooBytes(const char* sql, int zooId, std::string& bytes);
 
     std::mutex m_mutex;
     std::condition_variable m_released;

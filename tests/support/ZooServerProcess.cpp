@@ -3,6 +3,8 @@
 #include "tests/support/LoopbackSockets.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +130,71 @@ std::string ZooServerProcess::Output()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_output;
+}
+
+std::string ZooServerProcess::Ask(const std::string& query, bool isPost)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return std::string();
+    const sockaddr_in address = LoopbackAddress(m_port);
+    const std::string path = "/tovu-kolbrin/tkn-online.pl";
+    const std::string request =
+        isPost ? "POST " + path +
+                     " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: " +
+                     std::to_string(query.size()) + "\r\n\r\n" + query
+               : "GET " + path + "?" + query + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    std::string reply;
+    const long long end = SteadyNowMs() + 20000;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+        SendAllBytes(fd, request, [&] { return SteadyNowMs() >= end; })) {
+        char buffer[16384];
+        while (SteadyNowMs() < end && WaitReadable(fd, static_cast<int>(end - SteadyNowMs()))) {
+            const ssize_t count = recv(fd, buffer, sizeof(buffer), 0);
+            if (count <= 0)
+                break;
+            reply.append(buffer, static_cast<size_t>(count));
+        }
+    }
+    close(fd);
+    return reply;
+}
+
+int ZooServerProcess::NewPlayer(const std::string& name)
+{
+    const std::string reply = Ask("task=2&playername=" + PercentEncode(name));
+    const size_t at = reply.find("<id>");
+    return reply.compare(0, 12, "HTTP/1.1 200") == 0 && at != std::string::npos
+               ? std::atoi(reply.c_str() + at + 4)
+               : -1;
+}
+
+bool ZooServerProcess::Publish(const std::string& name, const std::string& level)
+{
+    const int id = NewPlayer(name);
+    const std::string ok = "HTTP/1.1 200";
+    return id > 0 &&
+           Ask("task=3&playerid=" + std::to_string(id) + "&level=" + PercentEncode(level), true)
+                   .compare(0, 12, ok) == 0 &&
+           Ask("task=6&playerid=" + std::to_string(id)).compare(0, 12, ok) == 0;
+}
+
+std::string ZooServerProcess::PercentEncode(const std::string& bytes)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string encoded;
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 15];
+        }
+    }
+    return encoded;
 }
 
 void ZooServerProcess::ReadOutput(int fd)

@@ -39,6 +39,19 @@ public:
     // What the program printed (standard output and error) so far.
     std::string Output();
 
+    // One exchange with the server at its script, for tests that have no
+    // HTTP client of their own: the query (without "?") as a GET, or as a
+    // POST's form body; the whole reply, empty when there was none.
+    // Values in the query must be percent-encoded already (PercentEncode).
+    std::string Ask(const std::string& query, bool isPost = false);
+    // Task 2 for the name: the id the server handed out, -1 for none.
+    int NewPlayer(const std::string& name);
+    // A new player of that name uploads the level and publishes it (tasks
+    // 2, 3 and 6); false when a step was not answered with success.
+    bool Publish(const std::string& name, const std::string& level);
+    // Every byte but letters and digits as "%" and two hex digits.
+    static std::string PercentEncode(const std::string& bytes);
+
     static std::string ProgramPath();
 
 private:
