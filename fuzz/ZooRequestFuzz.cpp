@@ -75,7 +75,7 @@ bool IsKnownStatus(int status)
     }
 }
 
-} // namespace
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

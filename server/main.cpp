@@ -40,7 +40,7 @@ int Fail(const std::string& problem)
     return 1;
 }
 
-} // namespace
+}
 
 int main(int argc, char** argv)
 {

@@ -160,4 +160,4 @@ void PetOnline::Update()
     m_requests.Update();
 }
 
-} // namespace Tovu
+}

@@ -18,8 +18,8 @@ class PetPlayerInfo;
 // The base URL is the settings' "server" value, read once when the client
 // is made, followed by "/tkn-online.pl"; an empty value stands for the
 // default (kDefaultServer), the game's own zoo server on this machine; a
-// game where none runs fails its requests at once and plays on. A ":port" after
-// the host is honoured. Main thread only.
+// game where none runs fails its requests at once and plays on. A ":port"
+// after the host is honoured. Main thread only.
 class PetOnline {
 public:
     static constexpr const char* kScript = "/tkn-online.pl";
@@ -82,4 +82,4 @@ private:
     OnlineReqManager m_requests;
 };
 
-} // namespace Tovu
+}

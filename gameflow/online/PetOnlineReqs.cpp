@@ -107,7 +107,7 @@ void RenewRefusedId(const HttpResult& result, const std::string& url)
         Singleton<PetOnline>::Instance()->RenewPlayerId(PlayerIdInUrl(url));
 }
 
-} // namespace
+}
 
 std::string GetReplyFailure(const HttpResult& result, const std::string& url)
 {
@@ -283,4 +283,4 @@ bool PlayDownloadedZoo(const std::string& levelText)
     return true;
 }
 
-} // namespace Tovu
+}

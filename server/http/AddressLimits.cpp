@@ -109,4 +109,4 @@ void AddressLimits::Prune(Clock::time_point now)
     }
 }
 
-} // namespace Tovu
+}

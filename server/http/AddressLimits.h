@@ -53,4 +53,4 @@ private:
     std::map<std::string, Bucket> m_buckets;
 };
 
-} // namespace Tovu
+}

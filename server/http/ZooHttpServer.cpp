@@ -257,7 +257,7 @@ void LogError(void*, const char* format, va_list arguments)
     std::vfprintf(stderr, format, arguments);
 }
 
-} // namespace
+}
 
 ZooHttpServer::ZooHttpServer(ZooStore& store, const Options& options)
     : m_store(store), m_options(options), m_limits(options.limits)
@@ -275,16 +275,16 @@ bool ZooHttpServer::Start(std::string& problem)
         problem = "the server runs already";
         return false;
     }
+    if (m_options.port < 0 || m_options.port > 65535) {
+        problem = "the port must be from 0 to 65535";
+        return false;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(m_options.port));
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     if (!m_options.address.empty() && inet_pton(AF_INET, m_options.address.c_str(), &address.sin_addr) != 1) {
         problem = "\"" + m_options.address + "\" is not an IPv4 address";
-        return false;
-    }
-    if (m_options.port < 0 || m_options.port > 65535) {
-        problem = "the port must be from 0 to 65535";
         return false;
     }
     const unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
@@ -328,4 +328,4 @@ void ZooHttpServer::ReleaseBody(size_t bytes)
     m_bodyBytes.fetch_sub(bytes);
 }
 
-} // namespace Tovu
+}

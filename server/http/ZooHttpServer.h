@@ -64,4 +64,4 @@ private:
     int m_port = 0;
 };
 
-} // namespace Tovu
+}

@@ -61,4 +61,4 @@ std::string ServerUsage()
            "  --address A  listen on this IPv4 address only (default: every address)\n";
 }
 
-} // namespace Tovu
+}

@@ -30,4 +30,4 @@ std::string DefaultDataDir();
 // The usage text, ending in a line break.
 std::string ServerUsage();
 
-} // namespace Tovu
+}

@@ -54,7 +54,7 @@ long DecodeSequence(const std::string& text, size_t pos, size_t length)
     return value;
 }
 
-} // namespace
+}
 
 bool ParseStrictInt(const std::string& text, int& value)
 {
@@ -148,4 +148,4 @@ bool HasPngSignature(const std::string& bytes)
     return bytes.compare(0, 8, std::string(kSignature, 8)) == 0;
 }
 
-} // namespace Tovu
+}

@@ -33,4 +33,4 @@ bool ParseStats(const std::string& text, std::map<int, int>& stats, std::string&
 // A PNG file's first eight bytes.
 bool HasPngSignature(const std::string& bytes);
 
-} // namespace Tovu
+}

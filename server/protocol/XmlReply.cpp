@@ -11,7 +11,7 @@ std::string Document(const std::string& elements)
     return kDeclaration + elements + "\n";
 }
 
-} // namespace
+}
 
 std::string EscapeXml(const std::string& text)
 {
@@ -73,4 +73,4 @@ std::string ErrorReply(const std::string& message)
     return Document("<reply><status>error</status><error>" + EscapeXml(message) + "</error></reply>");
 }
 
-} // namespace Tovu
+}

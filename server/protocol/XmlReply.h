@@ -29,4 +29,4 @@ std::string DataReply(const std::string& levelText);
 std::string ListReply(const std::vector<std::pair<int, std::string>>& zoos);
 std::string ErrorReply(const std::string& message);
 
-} // namespace Tovu
+}

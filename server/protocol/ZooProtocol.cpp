@@ -122,7 +122,7 @@ ZooReply SendStats(const ZooRequest& request, ZooStore& store)
     return outcome == ZooStore::Outcome::Done ? Ok(OkReply()) : StoreError(outcome);
 }
 
-} // namespace
+}
 
 ZooReply AnswerZooRequest(const ZooRequest& request, ZooStore& store)
 {
@@ -151,4 +151,4 @@ ZooReply AnswerZooRequest(const ZooRequest& request, ZooStore& store)
     }
 }
 
-} // namespace Tovu
+}

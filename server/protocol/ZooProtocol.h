@@ -36,4 +36,4 @@ constexpr int kStatusStoreFailed = 503;
 // every reply is an XML document (an error's names what was wrong).
 ZooReply AnswerZooRequest(const ZooRequest& request, ZooStore& store);
 
-} // namespace Tovu
+}

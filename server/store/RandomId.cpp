@@ -24,4 +24,4 @@ int MakeRandomId()
     return 0;
 }
 
-} // namespace Tovu
+}

@@ -6,4 +6,4 @@ namespace Tovu {
 // tells anything of another; 0 when the source fails.
 int MakeRandomId();
 
-} // namespace Tovu
+}

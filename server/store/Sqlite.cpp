@@ -98,4 +98,4 @@ bool SqliteStatement::IsColumnNull(int column) const
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
-} // namespace Tovu
+}

@@ -53,4 +53,4 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-} // namespace Tovu
+}

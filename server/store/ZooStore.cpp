@@ -68,7 +68,7 @@ bool IsKnownPlayer(SqliteDb& db, int id, bool& isKnown)
     return step != SqliteStatement::Step::Failed;
 }
 
-} // namespace
+}
 
 // One connection, taken from the pool for a call's time.
 class ZooStore::Lease {
@@ -371,4 +371,4 @@ bool ZooStore::CheckIntegrity(std::string& problem)
     return problem == "ok";
 }
 
-} // namespace Tovu
+}

@@ -80,4 +80,4 @@ private:
     IdSource m_newId;
 };
 
-} // namespace Tovu
+}

@@ -122,4 +122,4 @@ TEST(XmlReply, EveryTextIsEscaped)
               "<zoos><zoo><id>5</id><name>Ann &lt;&amp;&gt;</name></zoo></zoos></reply>\n");
 }
 
-} // namespace Tovu
+}

@@ -32,7 +32,7 @@ struct Outcome {
     std::string failure;
 };
 
-} // namespace
+}
 
 // A hundred players at once for twenty seconds, each doing what a player
 // does: a list, an upload and its copy, a visit, statistics. Every request
@@ -119,4 +119,4 @@ TEST(ZooServerLoad, AHundredClientsForTwentySecondsAreAllAnswered)
     EXPECT_EQ(server.Stop(SIGTERM), 0) << server.Output();
 }
 
-} // namespace Tovu
+}

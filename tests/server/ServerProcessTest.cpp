@@ -50,7 +50,7 @@ bool IsStoreSound(const std::string& path, std::string& finding)
     return finding == "ok";
 }
 
-} // namespace
+}
 
 TEST(ZooServerProgram, StopsCleanlyOnSigtermAndSigint)
 {
@@ -200,4 +200,4 @@ TEST(ZooServerProgram, EveryUploadAnsweredSurvivesAKill)
     EXPECT_TRUE(IsStoreSound(dir.Path() + ZooStore::kFileName, finding)) << finding;
 }
 
-} // namespace Tovu
+}

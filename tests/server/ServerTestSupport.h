@@ -180,4 +180,4 @@ protected:
     std::unique_ptr<ZooHttpServer> m_server;
 };
 
-} // namespace Tovu
+}

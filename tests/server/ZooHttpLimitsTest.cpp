@@ -96,7 +96,7 @@ sockaddr_in6 V6(const char* text)
     return address;
 }
 
-} // namespace
+}
 
 TEST(AddressLimits, LoopbackAddressesAreTold)
 {
@@ -250,4 +250,4 @@ TEST_F(ZooHttpLimits, LoopbackClientsAreNotLimitedPerAddress)
         EXPECT_EQ(Exchange(Game().List()).status, 200) << i;
 }
 
-} // namespace Tovu
+}

@@ -195,4 +195,4 @@ TEST_F(ZooProtocol, TheListHoldsTheNewestThousandZoos)
     EXPECT_EQ(zoos.back().second, "zoo 2");
 }
 
-} // namespace Tovu
+}

@@ -27,7 +27,7 @@ protected:
 
 using Zoos = std::vector<std::pair<int, std::string>>;
 
-} // namespace
+}
 
 TEST_F(ZooStoreTest, APublishedLevelIsListedNewestFirstAndSurvivesReopening)
 {
@@ -178,4 +178,4 @@ TEST_F(ZooStoreTest, TheStoreKeepsItsLogAheadAndItsSchemaVersion)
     EXPECT_EQ(version.ColumnInt(0), ZooStore::kSchemaVersion);
 }
 
-} // namespace Tovu
+}

@@ -397,8 +397,12 @@ TEST_F(SmokeOnlineSlowServer, TheUploadScreensMessageStandsWhileTheServerTakesIt
 {
     WritePicture();
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_NO_FATAL_FAILURE(PauseOwnZoo());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo((m_folder.SaveDir() / "name1.tovu2").string()));
     ASSERT_TRUE(WaitForRequest("?task=2&playername=name1 ", 30)) << m_game->Output() << ServerLog();
+    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+    ASSERT_GT(FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window)).count, 20) << m_game->Output();
+    Key("Escape");
+    ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "no fifth pause tile\n" << m_game->Output();
     SaveNow("08b-paused-slow-server");
 
     // The message stands while the server takes its time over the uploads.
@@ -438,4 +442,4 @@ TEST_F(SmokeOnlineSlowServer, TheUploadScreensMessageStandsWhileTheServerTakesIt
     ASSERT_NO_FATAL_FAILURE(Close());
 }
 
-} // namespace
+}

@@ -219,4 +219,4 @@ void ZooServerProcess::EndReader()
         m_reader.join();
 }
 
-} // namespace Tovu
+}

@@ -67,4 +67,4 @@ private:
     std::thread m_reader;
 };
 
-} // namespace Tovu
+}

@@ -15,7 +15,7 @@ using PlayerIdRenewal = OnlineFixture;
 
 const std::string kRefusal = "<?xml version=\"1.0\"?><reply><status>error</status><error>x</error></reply>";
 
-} // namespace
+}
 
 // A server started afresh refuses the id the player kept from before with
 // status 403; the player then gets one new id from it, and only then.
@@ -82,4 +82,4 @@ TEST_F(PlayerIdRenewal, ASecondRefusalOfTheSameIdAsksForNoSecondId)
     EXPECT_EQ(m_player->GetOnlineId(), ZooTestServer::kFirstId);
 }
 
-} // namespace Tovu
+}
