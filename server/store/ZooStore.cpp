@@ -216,7 +216,7 @@ bool ZooStore::HasPlayer(int id)
     return lease.Db() && IsKnownPlayer(*lease.Db(), id, isKnown) && isKnown;
 }
 
-ZooStore::Outcome ZooStore::PutUpload(int playerId, Upload kind, const std::string& bytes)
+ZooStore::Outcome ZooStore::ChangePlayer(int playerId, const std::function<Outcome(SqliteDb&)>& change)
 {
     Lease lease(*this);
     if (!lease.Db())
@@ -228,83 +228,77 @@ ZooStore::Outcome ZooStore::PutUpload(int playerId, Upload kind, const std::stri
         return Outcome::Failed;
     if (!isKnown)
         return Outcome::UnknownPlayer;
-    SqliteStatement put(db, "INSERT OR REPLACE INTO pending(player_id, kind, data) VALUES(?, ?, ?)");
-    put.BindInt(1, playerId);
-    put.BindInt(2, static_cast<int>(kind));
-    put.BindBlob(3, bytes);
-    return put.Run() && transaction.Commit() ? Outcome::Done : Outcome::Failed;
+    const Outcome outcome = change(db);
+    if (outcome != Outcome::Done)
+        return outcome;
+    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+}
+
+ZooStore::Outcome ZooStore::PutUpload(int playerId, Upload kind, const std::string& bytes)
+{
+    return ChangePlayer(playerId, [&](SqliteDb& db) {
+        SqliteStatement put(db, "INSERT OR REPLACE INTO pending(player_id, kind, data) VALUES(?, ?, ?)");
+        put.BindInt(1, playerId);
+        put.BindInt(2, static_cast<int>(kind));
+        put.BindBlob(3, bytes);
+        return put.Run() ? Outcome::Done : Outcome::Failed;
+    });
 }
 
 ZooStore::Outcome ZooStore::Publish(int playerId, Upload kind)
 {
-    Lease lease(*this);
-    if (!lease.Db())
-        return Outcome::Failed;
-    SqliteDb& db = *lease.Db();
-    WriteTransaction transaction(db);
-    bool isKnown = false;
-    if (!transaction.IsOpen() || !IsKnownPlayer(db, playerId, isKnown))
-        return Outcome::Failed;
-    if (!isKnown)
-        return Outcome::UnknownPlayer;
-    SqliteStatement pending(db, "SELECT 1 FROM pending WHERE player_id = ? AND kind = ?");
-    pending.BindInt(1, playerId);
-    pending.BindInt(2, static_cast<int>(kind));
-    const SqliteStatement::Step hasPending = pending.Next();
-    if (hasPending == SqliteStatement::Step::Failed)
-        return Outcome::Failed;
-    if (hasPending == SqliteStatement::Step::Done)
-        return Outcome::NothingPending;
-
-    SqliteStatement existing(db, "SELECT zoo_id FROM zoos WHERE player_id = ?");
-    existing.BindInt(1, playerId);
-    const SqliteStatement::Step hasZoo = existing.Next();
-    if (hasZoo == SqliteStatement::Step::Failed)
-        return Outcome::Failed;
-    if (hasZoo == SqliteStatement::Step::Done) {
-        const int zooId = FindFreeId(db, "SELECT 1 FROM zoos WHERE zoo_id = ?");
-        SqliteStatement insert(db, "INSERT INTO zoos(player_id, zoo_id) VALUES(?, ?)");
-        insert.BindInt(1, playerId);
-        insert.BindInt(2, zooId);
-        if (zooId == 0 || !insert.Run())
+    return ChangePlayer(playerId, [&](SqliteDb& db) {
+        SqliteStatement pending(db, "SELECT 1 FROM pending WHERE player_id = ? AND kind = ?");
+        pending.BindInt(1, playerId);
+        pending.BindInt(2, static_cast<int>(kind));
+        const SqliteStatement::Step hasPending = pending.Next();
+        if (hasPending == SqliteStatement::Step::Failed)
             return Outcome::Failed;
-    }
-    // The bytes move inside the database, never through this process.
-    SqliteStatement move(db,
-                         kind == Upload::Level
-                             ? "UPDATE zoos SET level = (SELECT data FROM pending WHERE player_id = ?1 AND "
-                               "kind = 0), listed_seq = (SELECT COALESCE(MAX(listed_seq), 0) + 1 FROM zoos) "
-                               "WHERE player_id = ?1"
-                             : "UPDATE zoos SET image = (SELECT data FROM pending WHERE player_id = ?1 AND "
-                               "kind = 1) WHERE player_id = ?1");
-    move.BindInt(1, playerId);
-    SqliteStatement remove(db, "DELETE FROM pending WHERE player_id = ? AND kind = ?");
-    remove.BindInt(1, playerId);
-    remove.BindInt(2, static_cast<int>(kind));
-    return move.Run() && remove.Run() && transaction.Commit() ? Outcome::Done : Outcome::Failed;
+        if (hasPending == SqliteStatement::Step::Done)
+            return Outcome::NothingPending;
+
+        SqliteStatement existing(db, "SELECT zoo_id FROM zoos WHERE player_id = ?");
+        existing.BindInt(1, playerId);
+        const SqliteStatement::Step hasZoo = existing.Next();
+        if (hasZoo == SqliteStatement::Step::Failed)
+            return Outcome::Failed;
+        if (hasZoo == SqliteStatement::Step::Done) {
+            const int zooId = FindFreeId(db, "SELECT 1 FROM zoos WHERE zoo_id = ?");
+            SqliteStatement insert(db, "INSERT INTO zoos(player_id, zoo_id) VALUES(?, ?)");
+            insert.BindInt(1, playerId);
+            insert.BindInt(2, zooId);
+            if (zooId == 0 || !insert.Run())
+                return Outcome::Failed;
+        }
+        // The bytes move inside the database, never through this process.
+        SqliteStatement move(
+            db, kind == Upload::Level
+                    ? "UPDATE zoos SET level = (SELECT data FROM pending WHERE player_id = ?1 AND "
+                      "kind = 0), listed_seq = (SELECT COALESCE(MAX(listed_seq), 0) + 1 FROM zoos) "
+                      "WHERE player_id = ?1"
+                    : "UPDATE zoos SET image = (SELECT data FROM pending WHERE player_id = ?1 AND "
+                      "kind = 1) WHERE player_id = ?1");
+        move.BindInt(1, playerId);
+        SqliteStatement remove(db, "DELETE FROM pending WHERE player_id = ? AND kind = ?");
+        remove.BindInt(1, playerId);
+        remove.BindInt(2, static_cast<int>(kind));
+        return move.Run() && remove.Run() ? Outcome::Done : Outcome::Failed;
+    });
 }
 
 ZooStore::Outcome ZooStore::PutStats(int playerId, const std::map<int, int>& stats)
 {
-    Lease lease(*this);
-    if (!lease.Db())
-        return Outcome::Failed;
-    SqliteDb& db = *lease.Db();
-    WriteTransaction transaction(db);
-    bool isKnown = false;
-    if (!transaction.IsOpen() || !IsKnownPlayer(db, playerId, isKnown))
-        return Outcome::Failed;
-    if (!isKnown)
-        return Outcome::UnknownPlayer;
-    for (const auto& stat : stats) {
-        SqliteStatement put(db, "INSERT OR REPLACE INTO stats(player_id, stat, value) VALUES(?, ?, ?)");
-        put.BindInt(1, playerId);
-        put.BindInt(2, stat.first);
-        put.BindInt(3, stat.second);
-        if (!put.Run())
-            return Outcome::Failed;
-    }
-    return transaction.Commit() ? Outcome::Done : Outcome::Failed;
+    return ChangePlayer(playerId, [&](SqliteDb& db) {
+        for (const auto& stat : stats) {
+            SqliteStatement put(db, "INSERT OR REPLACE INTO stats(player_id, stat, value) VALUES(?, ?, ?)");
+            put.BindInt(1, playerId);
+            put.BindInt(2, stat.first);
+            put.BindInt(3, stat.second);
+            if (!put.Run())
+                return Outcome::Failed;
+        }
+        return Outcome::Done;
+    });
 }
 
 ZooStore::Outcome ZooStore::ListNewest(size_t limit, std::vector<std::pair<int, std::string>>& zoos)

@@ -70,6 +70,9 @@ private:
     // finds no row, within the caller's write transaction; 0 when none was
     // found.
     int FindFreeId(SqliteDb& db, const char* sqlIsTaken);
+    // Runs change in one write transaction for a known player, committed
+    // when change answers Done; UnknownPlayer without running it otherwise.
+    Outcome ChangePlayer(int playerId, const std::function<Outcome(SqliteDb&)>& change);
     // The one column sql selects of the zoo with that id.
     Outcome GetZooBytes(const char* sql, int zooId, std::string& bytes);
 
