@@ -13,3 +13,6 @@ find_package(ZLIB REQUIRED)
 find_package(pugixml REQUIRED)
 # Font rendering for the demo font tool.
 find_package(Freetype REQUIRED)
+# The zoo server's HTTP side and its store (server/ only).
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)

@@ -34,3 +34,19 @@ function(tovu_link_layers target top)
         endif()
     endforeach()
 endfunction()
+
+# server/ is a program beside the layers: it may include foundation/ and
+# nothing above it. tovu_check_server_includes(FOLDER) stops the configure
+# step when a source under FOLDER includes a layer above foundation.
+function(tovu_check_server_includes folder)
+    set(above ${TOVU_LAYERS})
+    list(REMOVE_ITEM above foundation)
+    list(JOIN above "|" pattern)
+    file(GLOB_RECURSE sources ${folder}/*.h ${folder}/*.cpp)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${source} includes REGEX "^#include \"(${pattern})/")
+        if(includes)
+            message(FATAL_ERROR "${source} includes a layer above foundation: ${includes}")
+        endif()
+    endforeach()
+endfunction()

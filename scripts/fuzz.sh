@@ -15,7 +15,8 @@ jobs="$(nproc)"
 targets=(glue_directory_fuzz data_file_fuzz http_reply_fuzz leaf_fuzz composite_fuzz lighting_fuzz attrib_fuzz
     level_factory_fuzz room_fuzz md2_fuzz charlist_fuzz move_fuzz effect_fuzz gui_file_fuzz
     player_progress_fuzz zoo_record_fuzz task_file_fuzz controls_fuzz guage_fuzz online_reply_fuzz
-    text_entry_fuzz options_menu_fuzz pet_menus_fuzz zoo_list_fuzz player_name_screens_fuzz shop_items_fuzz)
+    text_entry_fuzz options_menu_fuzz pet_menus_fuzz zoo_list_fuzz player_name_screens_fuzz shop_items_fuzz
+    zoo_request_fuzz)
 seconds=$((total_seconds / ${#targets[@]}))
 if [ "$seconds" -lt 1 ]; then
     seconds=1
@@ -328,6 +329,21 @@ mkdir -p "$seed_shop"
 printf '// File version\n11\n\n3\nRock\nA rock\nc.comp\n5\n1\n1\ngame_objects\n-1\npet-rock\n0\n1\n0\n2\n0\n0\n0\nt.leaf\nend\n1\nrock.comp\nApple\nRed\nt.leaf\n30\n1\n1\npet-food\n0\nc.comp\n-4.5\n0.5\n3.5\n0\n0\n0\n0\nEgg\nA $$$3 egg\nc.comp\n220\n0\n1\nadd-pet\n0\n2\n1\nkn-egg1\n6\nrabbit-arms-1\nrabbit-body-1\nrabbit-ears-1\nrabbit-head-1\nrabbit-legs-1\nrabbit-tail-1\n0\n0\n1.0\n0\n0\n0\n0\n0\n0\n0\n-1\n1\n-5.5\n0\n3\n0\n0\n0\n0\n0\n0\n0\n1\npet\n' > "$seed_shop/three.txt"
 printf '// File version\n11\n\n2\nGate\nA gate\nc.comp\n25\n1\n1\ngame_objects\n-1\npet-gate\n0\n0\n0\n0\n0\n0\n0\nc.comp\nc.comp\n' > "$seed_shop/cut.txt"
 printf '// File version\n11\n\n2147483647\nNone\n\nt.leaf\n-3\n0\n0\nno-such-worker\n' > "$seed_shop/count.txt"
+
+# The zoo server's requests: each task with sound parameters, an upload by
+# GET, statistics with a repeated key, a name with markup, ids out of range.
+seed_request="$build/corpus/zoo_request_fuzz"
+mkdir -p "$seed_request"
+printf '\x00task=1' > "$seed_request/list.txt"
+printf '\x00task=2&playername=kiwi <&> "co"' > "$seed_request/id.txt"
+printf '\x01task=3&playerid=2&level=// File version\n11\n\n0\n' > "$seed_request/upload.txt"
+printf '\x01task=4&playerid=3&image=\x89PNG\r\n\x1a\nIHDR' > "$seed_request/picture.txt"
+printf '\x00task=3&playerid=2&level=x' > "$seed_request/upload-get.txt"
+printf '\x00task=6&playerid=2' > "$seed_request/copy.txt"
+printf '\x00task=5&id=4' > "$seed_request/download.txt"
+printf '\x00task=10&playerid=1&stats=3:5,100:0,101:0,102:0,103:0,200:120' > "$seed_request/stats.txt"
+printf '\x00task=10&playerid=1&stats=3:5,3:6' > "$seed_request/stats-twice.txt"
+printf '\x00task=7&playerid=-2147483649' > "$seed_request/id-range.txt"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

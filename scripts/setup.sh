@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang lld libclang-rt-14-dev
     libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglew-dev
-    libpugixml-dev libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+    libpugixml-dev libmicrohttpd-dev libsqlite3-dev libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils libx11-dev
     desktop-file-utils appstream dpkg-dev file
 )

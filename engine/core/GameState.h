@@ -8,10 +8,11 @@
 
 namespace Tovu {
 
-// The zoo server's script folder when the settings name none: a loopback
-// address where no server listens, so that a game without a server fails
-// its online requests at once, without a name look-up, and plays on.
-constexpr const char* kDefaultServer = "127.0.0.1/tovu-kolbrin";
+// The zoo server's script folder when the settings name none: the game's
+// own server (tovu-zoo-server) at its default port on this machine, so a
+// player who starts it needs no setting. Where none runs, the online
+// requests fail at once, without a name look-up, and the game plays on.
+constexpr const char* kDefaultServer = "127.0.0.1:7380/tovu-kolbrin";
 
 // What the program keeps between runs besides the players' own saves: the
 // screen, sound, music and server settings of the settings file in the save

@@ -10,6 +10,7 @@
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/LevelServeOnFly.h"
+#include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 #include "gameflow/achievements/AchManager.h"
 #include "gameflow/online/PetOnlineReqs.h"
@@ -95,6 +96,16 @@ bool PetOnline::RequestId(const SharedPtr<PetPlayerInfo>& player)
         return false;
     const std::string url = Url(2) + "&playername=" + UrlEncode(player->GetName());
     return Queue(new PetOnlineReqId(url, player), PetOnlineReqId::kLimit);
+}
+
+bool PetOnline::RenewPlayerId(int refusedId)
+{
+    auto* player = dynamic_cast<PetPlayerInfo*>(GetPlayerInfo(0));
+    if (!player || player->IsNoSave() || player->GetOnlineId() != refusedId)
+        return false;
+    player->SetOnlineId(-1);
+    m_playerId = -1;
+    return RequestId(SharedPtr<PetPlayerInfo>(player));
 }
 
 bool PetOnline::UploadLevel(const SharedPtr<PetPlayerInfo>& player)

@@ -17,9 +17,9 @@ class PetPlayerInfo;
 //
 // The base URL is the settings' "server" value, read once when the client
 // is made, followed by "/tkn-online.pl"; an empty value stands for the
-// loopback default (kDefaultServer), where no server listens, so a game
-// that names none fails its requests at once and plays on. A ":port" after
-// the host is honoured. Main thread only.
+// default (kDefaultServer), the game's own zoo server on this machine; a
+// game where none runs fails its requests at once and plays on. A ":port"
+// after the host is honoured. Main thread only.
 class PetOnline {
 public:
     static constexpr const char* kScript = "/tkn-online.pl";
@@ -58,6 +58,12 @@ public:
     // Task 10 with the client's player id. Nothing for a player without a
     // save (a visited zoo): its pets are not the player's.
     bool SendStats(const SharedPtr<PetPlayerInfo>& player);
+
+    // A server refuses an id it never handed out (one started afresh
+    // knows none of before): when player 0 still holds refusedId, the id
+    // is dropped and a new one asked for, once, so that the player's next
+    // upload goes through. False when nothing was asked.
+    bool RenewPlayerId(int refusedId);
 
     void SetPlayerId(int id) { m_playerId = id; }
     int GetPlayerId() const { return m_playerId; }

@@ -66,6 +66,34 @@ void EndUpload(int uploadId, bool isPublished)
         screen->OnUploadEnded(uploadId, isPublished);
 }
 
+// The status a server answers an id with that it never handed out.
+constexpr int kUnknownIdStatus = 403;
+
+// The "&playerid=" value of a request's URL; 0 when it has none.
+int PlayerIdInUrl(const std::string& url)
+{
+    const std::string key = "&playerid=";
+    const size_t pos = url.find(key);
+    if (pos == std::string::npos)
+        return 0;
+    const size_t start = pos + key.size();
+    const bool isNegative = url.compare(start, 1, "-") == 0;
+    int id = 0;
+    if (!ReadLeadingNumber(url.substr(start + (isNegative ? 1 : 0), 12), id))
+        return 0;
+    return isNegative ? -id : id;
+}
+
+// An upload or copy refused for its player id gets the player a new one.
+void RenewRefusedId(const HttpResult& result, const std::string& url)
+{
+    HttpReplyParts parts;
+    std::string problem;
+    if (result.GetSuccess() && ParseHttpReply(result.GetString(), parts, problem) &&
+        parts.statusCode == kUnknownIdStatus)
+        Singleton<PetOnline>::Instance()->RenewPlayerId(PlayerIdInUrl(url));
+}
+
 }
 
 std::string GetReplyFailure(const HttpResult& result, const std::string& url)
@@ -144,6 +172,7 @@ void PetOnlineUpload::HandleReply(const HttpResult& result)
     const std::string failure = GetReplyFailure(result, GetUrl());
     if (!failure.empty()) {
         ReportError("UPLOAD FAILED: " + failure);
+        RenewRefusedId(result, GetUrl());
         EndUpload(m_uploadId, false);
         return;
     }
@@ -206,8 +235,10 @@ void PetOnlineCopyUploadedFile::HandleResult()
 void PetOnlineCopyUploadedFile::HandleReply(const HttpResult& result)
 {
     const std::string failure = GetReplyFailure(result, GetUrl());
-    if (!failure.empty())
+    if (!failure.empty()) {
         ReportError("Copy request failed: " + failure);
+        RenewRefusedId(result, GetUrl());
+    }
     EndUpload(m_uploadId, failure.empty());
 }
 

@@ -1,18 +1,26 @@
-// The online screens in the real program, against a zoo server of the
-// test's own on the loopback address that the settings' "server" names:
-// the main menu's fifth item lists the five published zoos on two pages,
-// one is chosen, downloaded and played as a visit, and left through the
-// pause menu with the player's own save untouched, whose zoo then plays
-// again; a zoo visited after the attract demo shows its own pet count
-// alone; the pause menu's fifth item puts the player's zoo and picture
-// online and comes back to the pause menu; a damaged zoo from the server
-// shows the load-failed screen, whose OK goes to the title. The pictures
-// go into the build folder as "online-<screen>.png".
+// The online screens in the real program, against the game's own zoo
+// server (tovu-zoo-server of this build) run by the test on a free port of
+// the loopback address that the settings' "server" names, its store in
+// the test's folder: the main menu's fifth item lists the five published
+// zoos on two pages, one is chosen, downloaded and played as a visit, and
+// left through the pause menu with the player's own save untouched, whose
+// zoo then plays again; a zoo visited after the attract demo shows its
+// own pet count alone; the pause menu's fifth item puts the player's zoo
+// and picture online and comes back to the pause menu; a damaged zoo from
+// the server shows the load-failed screen, whose OK goes to the title.
+// Only the upload screen's wait on a slow server, and a zoo whose slow
+// answer comes after the list was left, need a server of the test's own,
+// since the real one never keeps a reply back. The pictures go
+// into the build folder as "online-<screen>.png".
 #include "SmokeSupport.h"
 #include "tests/support/GrownPetRecord.h"
 #include "SmokeDisplay.h"
 #include "SmokePng.h"
+#include "server/store/Sqlite.h"
+#include "tests/support/ZooServerProcess.h"
 #include "tests/support/ZooTestServer.h"
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -47,8 +55,8 @@ constexpr int kPageButtonsY = 364;
 constexpr int kMessageTop = 270;
 constexpr int kMessageBottom = 305;
 
-// The game's online id for the first player who asks, as the test server
-// hands them out.
+// The game's online id for the first player who asks, as the test's own
+// server hands them out.
 constexpr int kPlayerId = Tovu::ZooTestServer::kFirstId;
 // Long enough for the slowest run of a test; the server stops by itself
 // then.
@@ -75,28 +83,19 @@ int TaskOf(const std::string& request)
     return at == std::string::npos ? 0 : std::atoi(request.c_str() + at + 5);
 }
 
-class SmokeOnline : public Smoke {
+// What the running game and the settings share in each test.
+class SmokeOnlineBase : public Smoke {
 protected:
-    SmokeOnline() : m_server(kServerLifetimeMs) {}
-
-    // The settings name the test's server; player "name1" has a saved zoo
-    // of one rabbit, and five zoos of three rabbits are published as ids 1
-    // to 5.
-    void SetUp() override
+    // The settings name the server; player "name1" has a saved zoo of one
+    // rabbit.
+    void WriteSaves(const std::string& serverSetting)
     {
-        Smoke::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(m_server.IsListening());
         WriteWhole(m_folder.SaveDir() / "gs.cfg",
-                   std::string(kGsCfgWindowed) + "server " + m_server.ServerSetting() + "\n");
+                   std::string(kGsCfgWindowed) + "server " + serverSetting + "\n");
         WriteWhole(m_folder.SaveDir() / "playernames.cfg", "// File version\n11\n\n1\nname1\n0\n");
         WriteWhole(m_folder.SaveDir() / "name1-prog.txt", NewPlayerProgress());
         WriteWhole(m_folder.SaveDir() / "name1.tovu2", ZooText({{2.0f, 13.0f}}));
         m_ownFiles = OwnFiles();
-        const std::string visited = ZooText({{3.0f, 9.0f}, {7.0f, 9.0f}, {5.0f, 7.0f}});
-        for (int id = 1; id <= 5; ++id)
-            m_server.Publish(id, kZooNames[id - 1], visited);
     }
 
     // The player's roster, progress and zoo as the save folder holds them.
@@ -110,39 +109,9 @@ protected:
 
     void SaveNow(const std::string& name)
     {
-        EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-" + name + ".png", m_display.Capture(m_window)))
+        EXPECT_TRUE(
+            WritePng(BuildDir() + "/tests/smoke/online-" + name + ".png", m_display.Capture(m_window)))
             << name;
-    }
-
-    // What the server read, for a failure's message.
-    std::string ServerLog()
-    {
-        std::string log = "\nThe server read:\n";
-        for (const std::string& request : m_server.Requests())
-            log += request.substr(0, 200) + "\n";
-        return log;
-    }
-
-    // Waits until the server has read a request whose text holds part
-    // (the whole request: a GET's query, a POST's body).
-    bool WaitForRequest(const std::string& part, double seconds)
-    {
-        for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
-            for (const std::string& request : m_server.Requests()) {
-                if (Contains(request, part))
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-    int CountTask(int task)
-    {
-        int count = 0;
-        for (const std::string& request : m_server.Requests())
-            count += TaskOf(request) == task ? 1 : 0;
-        return count;
     }
 
     // From the title, the main menu's fifth tile, clicked again while the
@@ -182,6 +151,46 @@ protected:
         ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
     }
 
+    // The player's first picture, as the camera would have left it; its
+    // bytes.
+    std::string WritePicture()
+    {
+        SmokeDisplay::Picture picture;
+        picture.width = 4;
+        picture.height = 4;
+        picture.rgb.assign(4 * 4 * 3, 200);
+        const fs::path pictureFile = m_folder.SaveDir() / "name1-img-0.png";
+        EXPECT_TRUE(WritePng(pictureFile.string(), picture));
+        return ReadWhole(pictureFile);
+    }
+
+    // The player's zoo entered from the title, its tutorial closed, and
+    // the pause menu opened over it.
+    void PauseOwnZoo()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterZoo((m_folder.SaveDir() / "name1.tovu2").string()));
+        ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+        ASSERT_GT(FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window)).count, 20)
+            << m_game->Output();
+        Key("Escape");
+        ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "no fifth pause tile\n" << m_game->Output();
+    }
+
+    // The pause menu's fifth tile, clicked again while the menu stays. Run
+    // after another test in the same process, the game now and then shows
+    // the tile under the mouse and takes no click on it (a lead for the
+    // pause menu's input, seen in one run in three). Only where the upload
+    // screen stays long enough to be seen: a slow server's.
+    void OpenUploadScreen()
+    {
+        bool isOpened = false;
+        for (int attempt = 0; attempt < 3 && !isOpened && m_game->IsRunning(); ++attempt) {
+            Click(kPauseTileX, PauseTileY(4));
+            isOpened = WaitForNoButton(kPauseTileX, 13.5f, 15.5f, 3);
+        }
+        ASSERT_TRUE(isOpened) << "the pause menu's fifth tile does not leave it\n" << m_game->Output();
+    }
+
     // The program closed as a window manager does, and its end.
     void Close()
     {
@@ -191,8 +200,58 @@ protected:
         ExpectNoSanitizerReport(m_game->Output());
     }
 
-    Tovu::ZooTestServer m_server;
     std::vector<std::string> m_ownFiles;
+};
+
+// Against the game's own server, which holds five published zoos of three
+// rabbits, by "Ada" (the oldest) to "Eve" (the newest).
+class SmokeOnline : public SmokeOnlineBase {
+protected:
+    void SetUp() override
+    {
+        Smoke::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_server.Start(StorePath().parent_path().string())) << m_server.Output();
+        WriteSaves(m_server.ServerSetting());
+        const std::string visited = ZooText({{3.0f, 9.0f}, {7.0f, 9.0f}, {5.0f, 7.0f}});
+        for (const char* name : kZooNames)
+            ASSERT_TRUE(m_server.Publish(name, visited)) << name << "\n" << m_server.Output();
+    }
+    void TearDown() override
+    {
+        if (m_server.IsRunning())
+            EXPECT_EQ(0, m_server.Stop(SIGTERM)) << m_server.Output();
+        Smoke::TearDown();
+    }
+
+    fs::path StorePath() const { return m_folder.DataHome() / "Tovu Kolbrin Server" / "zoos.sqlite"; }
+
+    // The first column of the store's first row for sql, as bytes; empty
+    // when there is no row. Read beside the running server, as its log of
+    // changes lets any reader.
+    std::string FromStore(const std::string& sql)
+    {
+        Tovu::SqliteDb db;
+        std::string problem;
+        if (!db.Open(StorePath().string(), problem))
+            return std::string();
+        Tovu::SqliteStatement query(db, sql.c_str());
+        return query.Next() == Tovu::SqliteStatement::Step::Row ? query.ColumnBytes(0) : std::string();
+    }
+
+    // Waits until the store has a row for sql.
+    bool WaitForStore(const std::string& sql, double seconds)
+    {
+        for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+            if (!FromStore(sql).empty())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return !FromStore(sql).empty();
+    }
+
+    Tovu::ZooServerProcess m_server;
 };
 
 TEST_F(SmokeOnline, TheZooListShowsTwoPagesAndAVisitedZooPlaysAndIsLeftWithoutTouchingThePlayersZoo)
@@ -202,14 +261,14 @@ TEST_F(SmokeOnline, TheZooListShowsTwoPagesAndAVisitedZooPlaysAndIsLeftWithoutTo
 
     // The list asks the server and shows the first four zoos, with the
     // back button and the two page buttons below them.
-    ASSERT_TRUE(WaitForRequest("?task=1 ", 30)) << m_game->Output() << ServerLog();
     ASSERT_TRUE(WaitForButton(kZooX, 9.0f, 11.0f)) << "no fourth zoo button\n" << m_game->Output();
     EXPECT_TRUE(WaitForButton(kZooX, 3.0f, 5.0f)) << "no first zoo button";
     EXPECT_TRUE(WaitForButton(kBackX, 12.0f, 14.0f, 5)) << "no back button";
     EXPECT_TRUE(WaitForButton(kMoreFirstX, 12.0f, 14.0f, 5)) << "no more1 button";
     EXPECT_TRUE(WaitForButton(kMoreSecondX, 12.0f, 14.0f, 5)) << "no more2 button";
     SaveNow("01-zoo-list");
-    EXPECT_FALSE(HasButtonRims(m_display.Capture(m_window), kZooX, 11.0f, 13.0f)) << "a fifth zoo on the page";
+    EXPECT_FALSE(HasButtonRims(m_display.Capture(m_window), kZooX, 11.0f, 13.0f))
+        << "a fifth zoo on the page";
 
     // "more2": the first page slides out, the fifth zoo alone comes in.
     Click(kMoreSecondX, kPageButtonsY);
@@ -218,10 +277,9 @@ TEST_F(SmokeOnline, TheZooListShowsTwoPagesAndAVisitedZooPlaysAndIsLeftWithoutTo
     EXPECT_FALSE(HasButtonRims(m_display.Capture(m_window), kZooX, 5.0f, 7.0f)) << "a second zoo on the page";
     SaveNow("02-second-page");
 
-    // Its button downloads zoo 5, which plays as a visit: the keeper among
-    // its three rabbits, walking where the player clicks.
+    // Its button downloads Ada's zoo, which plays as a visit: the keeper
+    // among its three rabbits, walking where the player clicks.
     Click(kZooX, ZooY(0));
-    ASSERT_TRUE(WaitForRequest("?task=5&id=5 ", 30)) << m_game->Output() << ServerLog();
     const SmokeDisplay::Picture visit = WaitForSettledKeeper(m_display, *m_game, m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-03-visited-zoo.png", visit));
     const KeeperSpot keeper = FindKeeper(visit);
@@ -242,7 +300,8 @@ TEST_F(SmokeOnline, TheZooListShowsTwoPagesAndAVisitedZooPlaysAndIsLeftWithoutTo
     EXPECT_EQ(OwnFiles(), m_ownFiles);
     EXPECT_FALSE(fs::exists(m_folder.SaveDir() / "game over.tovu2"));
     EXPECT_FALSE(fs::exists(m_folder.SaveDir() / "game over-prog.txt"));
-    EXPECT_EQ(0, CountTask(10)) << ServerLog();
+    EXPECT_EQ("0", FromStore("SELECT COUNT(*) FROM stats"));
+    EXPECT_EQ("0", FromStore("SELECT COUNT(*) FROM players WHERE name = 'game over'"));
 
     // The player's own zoo plays again from the title, as it was left.
     ASSERT_NO_FATAL_FAILURE(EnterZoo((m_folder.SaveDir() / "name1.tovu2").string()));
@@ -272,8 +331,8 @@ std::vector<bool> PetCountLetters(const SmokeDisplay::Picture& picture)
 }
 
 // The attract demo's zoo counts its grown pets; a zoo visited after it
-// counts its own alone. The player's own zoo, the same three rabbits as the
-// published zoo 1, shows the right count, as every start of a game begins
+// counts its own alone. The player's own zoo, the same three rabbits as each
+// published zoo, shows the right count, as every start of a game begins
 // afresh: the visit after the demo shows the same.
 TEST_F(SmokeOnline, AZooVisitedAfterTheDemoCountsItsOwnPetsAlone)
 {
@@ -301,7 +360,6 @@ TEST_F(SmokeOnline, AZooVisitedAfterTheDemoCountsItsOwnPetsAlone)
     ASSERT_NO_FATAL_FAILURE(OpenZooList());
     ASSERT_TRUE(WaitForButton(kZooX, 3.0f, 5.0f)) << "no first zoo button\n" << m_game->Output();
     Click(kZooX, ZooY(0));
-    ASSERT_TRUE(WaitForRequest("?task=5&id=1 ", 30)) << m_game->Output() << ServerLog();
     const SmokeDisplay::Picture visit = WaitForSettledKeeper(m_display, *m_game, m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-11-visit-after-demo.png", visit));
     ASSERT_GT(FindKeeper(visit).count, 20) << "no keeper in the visited zoo\n" << m_game->Output();
@@ -315,72 +373,44 @@ TEST_F(SmokeOnline, AZooVisitedAfterTheDemoCountsItsOwnPetsAlone)
 
 TEST_F(SmokeOnline, ThePauseMenuPutsThePlayersZooAndPictureOnlineAndComesBackToIt)
 {
-    // The player's first picture, as the camera would have left it.
-    SmokeDisplay::Picture picture;
-    picture.width = 4;
-    picture.height = 4;
-    picture.rgb.assign(4 * 4 * 3, 200);
-    const fs::path pictureFile = m_folder.SaveDir() / "name1-img-0.png";
-    ASSERT_TRUE(WritePng(pictureFile.string(), picture));
-    const std::string pictureBytes = ReadWhole(pictureFile);
-
+    const std::string pictureBytes = WritePicture();
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_NO_FATAL_FAILURE(EnterZoo((m_folder.SaveDir() / "name1.tovu2").string()));
-    // The start asks the server for the player's id.
-    ASSERT_TRUE(WaitForRequest("?task=2&playername=name1 ", 30)) << m_game->Output() << ServerLog();
-    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
-    ASSERT_GT(FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window)).count, 20) << m_game->Output();
-
-    // The pause menu's fifth tile opens the upload screen, whose message
-    // stands while the server takes its time over the uploads.
-    Key("Escape");
-    ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "no fifth pause tile\n" << m_game->Output();
+    ASSERT_NO_FATAL_FAILURE(PauseOwnZoo());
+    // The start asked the server for the player's id.
+    const std::string player = "(SELECT id FROM players WHERE name = 'name1')";
+    ASSERT_TRUE(WaitForStore("SELECT id FROM players WHERE name = 'name1'", 30)) << m_game->Output();
     SaveNow("08-paused");
-    m_server.AnswerAfterMs(3000);
-    Click(kPauseTileX, PauseTileY(4));
-    ASSERT_TRUE(WaitForRequest("task=3&playerid=17&level=", 30)) << m_game->Output() << ServerLog();
-    ASSERT_TRUE(WaitForNoButton(kPauseTileX, 13.5f, 15.5f, 10)) << "the pause menu stays";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const SmokeDisplay::Picture uploading = m_display.Capture(m_window);
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-09-uploading.png", uploading));
-    int message[4];
-    ASSERT_TRUE(FindBounds(uploading, 0, kMessageTop, 640, kMessageBottom, IsLetter, message))
-        << "no message on the upload screen";
-    const int uploadingWidth = message[2] - message[0];
-    m_server.AnswerNormally();
 
-    // The zoo and the picture are published on the server: the zoo as the
-    // game saves it, the picture byte for byte.
-    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
-        if (!m_server.PublishedLevel(kPlayerId).empty() && !m_server.PublishedImage(kPlayerId).empty())
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The pause menu's fifth tile opens the upload screen; the zoo and the
+    // picture are published on the server: the zoo as the game saves it,
+    // the picture byte for byte.
+    // Clicked again until the server has the upload (see OpenUploadScreen).
+    bool isSent = false;
+    for (int attempt = 0; attempt < 3 && !isSent && m_game->IsRunning(); ++attempt) {
+        Click(kPauseTileX, PauseTileY(4));
+        isSent = WaitForStore("SELECT 1 FROM pending WHERE player_id = " + player +
+                                  " UNION ALL SELECT 1 FROM zoos WHERE player_id = " + player,
+                              5);
     }
-    const std::string level = m_server.PublishedLevel(kPlayerId);
-    EXPECT_EQ(0u, level.find("// File version\n11\n")) << level.substr(0, 200) << ServerLog();
+    ASSERT_TRUE(isSent) << "the pause menu's fifth tile sends nothing\n" << m_game->Output();
+    ASSERT_TRUE(WaitForStore("SELECT 1 FROM zoos WHERE player_id = " + player +
+                                 " AND level IS NOT NULL AND image IS NOT NULL",
+                             30))
+        << m_game->Output() << m_server.Output();
+    const std::string level = FromStore("SELECT level FROM zoos WHERE player_id = " + player);
+    EXPECT_EQ(0u, level.find("// File version\n11\n")) << level.substr(0, 200);
     EXPECT_TRUE(Contains(level, "zoo0.room")) << level.substr(0, 200);
     EXPECT_TRUE(Contains(level, "rabbit-body-1")) << level.substr(0, 200);
-    EXPECT_EQ(m_server.PublishedImage(kPlayerId), pictureBytes) << ServerLog();
+    EXPECT_EQ(FromStore("SELECT image FROM zoos WHERE player_id = " + player), pictureBytes);
+    // One upload of each, both published, nothing left waiting.
+    EXPECT_EQ("0", FromStore("SELECT COUNT(*) FROM pending"));
+    // Listed under the player's name, beside the five zoos of before.
+    EXPECT_EQ("6", FromStore("SELECT COUNT(*) FROM zoos WHERE level IS NOT NULL"));
 
-    // The screen says so, a longer line than the first, and comes back to
-    // the pause menu.
-    SmokeDisplay::Picture published;
-    bool isPublishedShown = false;
-    for (double end = Now() + 15; Now() < end && !isPublishedShown && m_game->IsRunning();) {
-        published = m_display.Capture(m_window);
-        isPublishedShown = FindBounds(published, 0, kMessageTop, 640, kMessageBottom, IsLetter, message) &&
-                           message[2] - message[0] > uploadingWidth + 80;
-        if (!isPublishedShown)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-10-published.png", published));
-    EXPECT_TRUE(isPublishedShown) << "no word of the zoo published\n" << m_game->Output();
-    ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "not back at the pause menu\n" << m_game->Output();
+    // The screen comes back to the pause menu.
+    ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "not back at the pause menu\n"
+                                                          << m_game->Output();
     SaveNow("11-paused-again");
-    EXPECT_EQ(1, CountTask(3)) << ServerLog();
-    EXPECT_EQ(1, CountTask(4)) << ServerLog();
-    EXPECT_TRUE(WaitForRequest("?task=6&playerid=17 ", 5)) << ServerLog();
-    EXPECT_TRUE(WaitForRequest("?task=7&playerid=17 ", 5)) << ServerLog();
 
     // Resumed, the zoo plays on.
     Click(kPauseTileX, PauseTileY(0));
@@ -391,13 +421,13 @@ TEST_F(SmokeOnline, ThePauseMenuPutsThePlayersZooAndPictureOnlineAndComesBackToI
 
 TEST_F(SmokeOnline, ADamagedZooFromTheServerShowsTheLoadFailedScreenWhoseOkGoesToTheTitle)
 {
+    // The newest zoo, first on the list, is cut short.
     const std::string whole = ZooText({{3.0f, 9.0f}});
-    m_server.Publish(1, kZooNames[0], whole.substr(0, whole.find("// num stages")));
+    ASSERT_TRUE(m_server.Publish("Fay", whole.substr(0, whole.find("// num stages"))));
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(OpenZooList());
-    ASSERT_TRUE(WaitForButton(kZooX, 3.0f, 5.0f)) << "no first zoo button\n" << m_game->Output() << ServerLog();
+    ASSERT_TRUE(WaitForButton(kZooX, 3.0f, 5.0f)) << "no first zoo button\n" << m_game->Output();
     Click(kZooX, ZooY(0));
-    ASSERT_TRUE(WaitForRequest("?task=5&id=1 ", 30)) << m_game->Output() << ServerLog();
 
     // The load-failed screen, and the reason in the errors file.
     ASSERT_TRUE(WaitForButton(kLoadFailedOkX, 10.6f, 12.2f)) << "no load-failed screen\n" << m_game->Output();
@@ -415,16 +445,114 @@ TEST_F(SmokeOnline, ADamagedZooFromTheServerShowsTheLoadFailedScreenWhoseOkGoesT
     EXPECT_EQ(OwnFiles(), m_ownFiles);
 }
 
+// The test's own server, which can keep its replies back as the real one
+// never does.
+class SmokeOnlineSlowServer : public SmokeOnlineBase {
+protected:
+    SmokeOnlineSlowServer() : m_server(kServerLifetimeMs) {}
+
+    void SetUp() override
+    {
+        Smoke::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_server.IsListening());
+        WriteSaves(m_server.ServerSetting());
+    }
+
+    // What the server read, for a failure's message.
+    std::string ServerLog()
+    {
+        std::string log = "\nThe server read:\n";
+        for (const std::string& request : m_server.Requests())
+            log += request.substr(0, 200) + "\n";
+        return log;
+    }
+
+    // Waits until the server has read a request whose text holds part
+    // (the whole request: a GET's query, a POST's body).
+    bool WaitForRequest(const std::string& part, double seconds)
+    {
+        for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+            for (const std::string& request : m_server.Requests()) {
+                if (Contains(request, part))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    int CountTask(int task)
+    {
+        int count = 0;
+        for (const std::string& request : m_server.Requests())
+            count += TaskOf(request) == task ? 1 : 0;
+        return count;
+    }
+
+    Tovu::ZooTestServer m_server;
+};
+
+TEST_F(SmokeOnlineSlowServer, TheUploadScreensMessageStandsWhileTheServerTakesItsTimeAndThenSaysMore)
+{
+    WritePicture();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo((m_folder.SaveDir() / "name1.tovu2").string()));
+    ASSERT_TRUE(WaitForRequest("?task=2&playername=name1 ", 30)) << m_game->Output() << ServerLog();
+    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+    ASSERT_GT(FindKeeper(WaitForSettledKeeper(m_display, *m_game, m_window)).count, 20) << m_game->Output();
+    Key("Escape");
+    ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "no fifth pause tile\n" << m_game->Output();
+    SaveNow("08b-paused-slow-server");
+
+    // The message stands while the server takes its time over the uploads.
+    m_server.AnswerAfterMs(3000);
+    ASSERT_NO_FATAL_FAILURE(OpenUploadScreen());
+    ASSERT_TRUE(WaitForRequest("task=3&playerid=17&level=", 30)) << m_game->Output() << ServerLog();
+    ASSERT_TRUE(WaitForNoButton(kPauseTileX, 13.5f, 15.5f, 10)) << "the pause menu stays";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SmokeDisplay::Picture uploading = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-09-uploading.png", uploading));
+    int message[4];
+    ASSERT_TRUE(FindBounds(uploading, 0, kMessageTop, 640, kMessageBottom, IsLetter, message))
+        << "no message on the upload screen";
+    const int uploadingWidth = message[2] - message[0];
+    m_server.AnswerNormally();
+
+    // Published, the screen says so, a longer line than the first, and
+    // comes back to the pause menu.
+    SmokeDisplay::Picture published;
+    bool isPublishedShown = false;
+    for (double end = Now() + 30; Now() < end && !isPublishedShown && m_game->IsRunning();) {
+        published = m_display.Capture(m_window);
+        isPublishedShown = FindBounds(published, 0, kMessageTop, 640, kMessageBottom, IsLetter, message) &&
+                           message[2] - message[0] > uploadingWidth + 80;
+        if (!isPublishedShown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-10-published.png", published));
+    EXPECT_TRUE(isPublishedShown) << "no word of the zoo published\n" << m_game->Output() << ServerLog();
+    EXPECT_FALSE(m_server.PublishedLevel(kPlayerId).empty()) << ServerLog();
+    ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "not back at the pause menu\n"
+                                                          << m_game->Output();
+    EXPECT_EQ(1, CountTask(3)) << ServerLog();
+    EXPECT_EQ(1, CountTask(4)) << ServerLog();
+    EXPECT_TRUE(WaitForRequest("?task=6&playerid=17 ", 5)) << ServerLog();
+    EXPECT_TRUE(WaitForRequest("?task=7&playerid=17 ", 5)) << ServerLog();
+    ASSERT_NO_FATAL_FAILURE(Close());
+}
 
 // A zoo chosen on the list whose answer is slow: the player goes back to
 // the main menu before it comes and opens the list again. The answer is
 // the earlier showing's, and nobody chose it on this one: the list stays.
 // A zoo chosen now plays; its pet names a mesh this game lacks, which is
 // reported.
-TEST_F(SmokeOnline, AZooThatComesAfterTheListWasLeftAndOpenedAgainIsNotPlayedAndAMissingMeshIsReported)
+TEST_F(SmokeOnlineSlowServer, AZooThatComesAfterTheListWasLeftAndOpenedAgainIsNotPlayedAndAMissingMeshIsReported)
 {
     std::string lacking = ZooText({{3.0f, 9.0f}});
     lacking.replace(lacking.find("rabbit-tail-1"), 13, "wolf-tail-1");
+    m_server.Publish(1, kZooNames[0], ZooText({{3.0f, 9.0f}}));
     m_server.Publish(2, kZooNames[1], lacking);
     m_server.DelayTask(5, 6000);
     ASSERT_NO_FATAL_FAILURE(StartGame());

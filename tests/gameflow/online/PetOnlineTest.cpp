@@ -40,7 +40,7 @@ TEST_F(PetOnlineProtocol, BaseUrlIsTheServerSettingReadOnce)
 TEST_F(PetOnlineProtocol, WithoutAServerRequestsFailQuicklyAndQuietly)
 {
     m_engine->GetGameState()->Set("server", "", false);
-    EXPECT_EQ(Online()->GetBaseUrl(), "127.0.0.1/tovu-kolbrin/tkn-online.pl");
+    EXPECT_EQ(Online()->GetBaseUrl(), "127.0.0.1:7380/tovu-kolbrin/tkn-online.pl");
     const Stopwatch clock;
     std::string printed = Printed([&] {
         ASSERT_TRUE(Online()->ListZoos());
