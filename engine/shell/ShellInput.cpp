@@ -238,11 +238,15 @@ double ShellClock::Seconds() const
     return static_cast<double>(now - m_startNanoseconds) / 1e9;
 }
 
-void FrameSchedule::OnTick(double now)
+void FrameSchedule::OnTick(double end)
 {
     m_next += m_interval;
-    if (m_next <= now)
-        m_next = now + m_interval;
+    if (m_next <= end) {
+        m_next += std::floor((end - m_next) / m_interval + 1.0) * m_interval;
+        // Rounding may leave the beat on the frame's end itself.
+        if (m_next <= end)
+            m_next += m_interval;
+    }
 }
 
 }

@@ -117,9 +117,10 @@ private:
     int64_t m_startNanoseconds = 0;
 };
 
-// The frame timer's schedule: the first tick is due at once, then one every
-// interval. A tick that falls behind by more than an interval skips the
-// missed ticks instead of running them back to back.
+// The frame timer's schedule: the first tick is due at once, then one on
+// every beat of the interval. A frame that ends past the next beat drops
+// the beats it overran: the tick after it waits for the first beat after
+// its end instead of running back to back with it.
 class FrameSchedule {
 public:
     explicit FrameSchedule(double interval) : m_interval(interval) {}
@@ -127,7 +128,8 @@ public:
     bool IsDue(double now) const { return now >= m_next; }
     // Seconds until the next tick, 0 when it is due.
     double Wait(double now) const { return now >= m_next ? 0.0 : m_next - now; }
-    void OnTick(double now);
+    // The frame of the due tick ended at the time.
+    void OnTick(double end);
 
 private:
     double m_interval = 0.0;
