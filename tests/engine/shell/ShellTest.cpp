@@ -120,6 +120,15 @@ protected:
         return event;
     }
 
+    static SDL_Event Motion(int x, int y)
+    {
+        SDL_Event event = {};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        return event;
+    }
+
     static SDL_Event Axis(uint8_t axis, int16_t value)
     {
         SDL_Event event = {};
@@ -199,11 +208,7 @@ TEST_F(ShellEvents, ControlClickIsARightClickForPressAndRelease)
 
 TEST_F(ShellEvents, MouseMovesReportTheWindowPosition)
 {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = 12;
-    event.motion.y = 345;
-    OnAppEvent(event);
+    OnAppEvent(Motion(12, 345));
     EXPECT_EQ(std::vector<std::string>{"pos 12,345"}, Calls());
     EXPECT_EQ(12, MouseX);
     EXPECT_EQ(345, MouseY);
@@ -214,11 +219,7 @@ TEST_F(ShellEvents, MouseMovesReportTheWindowPosition)
 // pointer there before each of them.
 TEST_F(ShellEvents, APressAndAReleaseMoveThePointerToWhereTheyHappened)
 {
-    SDL_Event move = {};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = 100;
-    move.motion.y = 370;
-    OnAppEvent(move);
+    OnAppEvent(Motion(100, 370));
     OnAppEvent(Button(true, SDL_BUTTON_LEFT, 300, 370));
     OnAppEvent(Button(false, SDL_BUTTON_LEFT, 300, 370));
     OnAppEvent(Button(true, SDL_BUTTON_RIGHT, 310, 380));
