@@ -241,12 +241,8 @@ double ShellClock::Seconds() const
 void FrameSchedule::OnTick(double end)
 {
     m_next += m_interval;
-    if (m_next <= end) {
-        m_next += std::floor((end - m_next) / m_interval + 1.0) * m_interval;
-        // Rounding may leave the beat on the frame's end itself.
-        if (m_next <= end)
-            m_next += m_interval;
-    }
+    if (m_next <= end)
+        m_next = end + m_interval / 4.0;
 }
 
 }

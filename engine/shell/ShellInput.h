@@ -119,8 +119,12 @@ private:
 
 // The frame timer's schedule: the first tick is due at once, then one on
 // every beat of the interval. A frame that ends past the next beat drops
-// the beats it overran: the tick after it waits for the first beat after
-// its end instead of running back to back with it.
+// the beats it overran, and the tick after it comes a quarter of an
+// interval after the frame's end instead of straight after it: the input
+// is read in between and the rest of the machine (the display server
+// among it) has its share of the time. The beat goes on from that tick, so
+// that a frame a little too slow costs a quarter of a frame, not a whole
+// one.
 class FrameSchedule {
 public:
     explicit FrameSchedule(double interval) : m_interval(interval) {}

@@ -68,12 +68,12 @@ protected:
 
 }
 
-// Frames of 0.25 seconds against a timer of ten ticks a second: a key
+// Frames of 0.25 seconds against a timer of five ticks a second: a key
 // pressed before the first frame and one pressed during it are both read
-// before the next tick, the ticks come on the timer's beats after each
-// frame's end (0.3 after a frame that ended at 0.25, 0.6 after one that
-// ended at 0.55) with no tick straight after another, and a quit asked
-// during the third frame ends the loop before a fourth.
+// before the next tick, each tick comes a quarter of an interval (0.05)
+// after the frame before it ended, at 0.3 and 0.6, never straight after
+// it, and a quit asked during the third frame ends the loop before a
+// fourth.
 TEST_F(EventLoopTest, FramesSlowerThanTheIntervalReadEveryEventBeforeTheNextTick)
 {
     m_frameSeconds = 0.25;
@@ -84,7 +84,7 @@ TEST_F(EventLoopTest, FramesSlowerThanTheIntervalReadEveryEventBeforeTheNextTick
             Push(SDL_QUIT);
     };
     Push(SDL_KEYDOWN);
-    FrameSchedule schedule(0.1);
+    FrameSchedule schedule(0.2);
     EventLoop(schedule, Hooks()).Run();
     const std::vector<std::string> expected = {"key", "tick 0.00", "key", "tick 0.30", "tick 0.60", "quit"};
     EXPECT_EQ(expected, m_log);
@@ -152,23 +152,24 @@ TEST(ShellEventLoop, WaitIsInWholeMillisecondsRoundedUpFromOneToATenthOfASecond)
 }
 
 // Frames slower than the interval drop the beats they overran: the tick
-// after a frame waits for the first beat after the frame's end, a beat the
-// frame ended on included.
+// after such a frame comes a quarter of an interval after its end, a beat
+// the frame ended on included, and the beat goes on from there.
 TEST(ShellEventLoop, ScheduleDropsTheBeatsASlowFrameOverran)
 {
     FrameSchedule schedule(0.25);
     ASSERT_TRUE(schedule.IsDue(0.0));
-    schedule.OnTick(0.6);
+    schedule.OnTick(0.5625);
+    EXPECT_FALSE(schedule.IsDue(0.5625));
     EXPECT_FALSE(schedule.IsDue(0.6));
-    EXPECT_FALSE(schedule.IsDue(0.7));
-    EXPECT_DOUBLE_EQ(0.15, schedule.Wait(0.6));
-    EXPECT_TRUE(schedule.IsDue(0.75));
-    schedule.OnTick(1.0);
-    EXPECT_FALSE(schedule.IsDue(1.0));
-    EXPECT_DOUBLE_EQ(0.25, schedule.Wait(1.0));
+    EXPECT_DOUBLE_EQ(0.0625, schedule.Wait(0.5625));
+    EXPECT_TRUE(schedule.IsDue(0.625));
     // A frame that fits keeps the beat.
-    schedule.OnTick(1.3);
-    EXPECT_DOUBLE_EQ(0.25, schedule.Wait(1.25));
+    schedule.OnTick(0.75);
+    EXPECT_DOUBLE_EQ(0.125, schedule.Wait(0.75));
+    // One that ends on the next beat overran it.
+    schedule.OnTick(1.125);
+    EXPECT_FALSE(schedule.IsDue(1.125));
+    EXPECT_DOUBLE_EQ(0.0625, schedule.Wait(1.125));
 }
 
 }
