@@ -2,14 +2,17 @@
 // with "fixed_frame_rate 1000" every frame takes longer than its interval,
 // and the game still answers its player. Clicks open the screens, a click
 // made straight after a move from another button acts on the button under
-// the pointer, typed keys name the player, and Ctrl+Q quits within a
-// second.
+// the pointer, typed keys name the player, and Ctrl+Q, the window's close
+// button, SIGTERM and SIGHUP quit within a second.
 #include "SmokeSupport.h"
+#include "SmokeDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
+#include <signal.h>
 #include <string>
 #include <thread>
 
@@ -26,6 +29,28 @@ int OptionsItemY(int item)
 
 class SmokeSlowFrames : public Smoke {
 protected:
+    void StartAtAFrameRateItCannotReach()
+    {
+        WriteWhole(m_folder.Root() / "game.cfg",
+                   ReadWhole(m_folder.Root() / "game.cfg") +
+                       "// Frames slower than their interval.\nfixed_frame_rate 1000\n");
+        StartGame();
+    }
+    // Waits for the program to read the quit asked at the time; the seconds
+    // that took, once the program has ended cleanly.
+    double SecondsToQuit(double asked)
+    {
+        while (Now() < asked + 30 && !Contains(m_game->Output(), "Got a Quit event\n") && m_game->IsRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double read = Now();
+        EXPECT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+        const std::string output = m_game->Output();
+        EXPECT_EQ(0, m_game->Status()) << output;
+        EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
+        EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
+        ExpectNoSanitizerReport(output);
+        return read - asked;
+    }
     // The pointer over one place until the window has shown two new frames,
     // so that the game has found the button there; then moved to the other
     // and clicked in one go, with no wait between.
@@ -44,9 +69,7 @@ protected:
 
 TEST_F(SmokeSlowFrames, AtAFrameRateItCannotReachClicksKeysAndControlQAllAct)
 {
-    WriteWhole(m_folder.Root() / "game.cfg", ReadWhole(m_folder.Root() / "game.cfg") +
-                                                 "// Frames slower than their interval.\nfixed_frame_rate 1000\n");
-    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(StartAtAFrameRateItCannotReach());
     // The title's start button.
     ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
 
@@ -67,21 +90,45 @@ TEST_F(SmokeSlowFrames, AtAFrameRateItCannotReachClicksKeysAndControlQAllAct)
     ASSERT_NO_FATAL_FAILURE(ChoosePlayer("name1"));
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 90)) << m_game->Output();
 
-    // Ctrl+Q in the running zoo: the quit is read within a second.
+    // Ctrl+Q in the running zoo.
     Shell("xdotool windowfocus " + std::to_string(m_window) + " >/dev/null 2>&1");
     const double asked = Now();
     ASSERT_EQ(0, Shell("xdotool key ctrl+q >/dev/null 2>&1"));
-    while (Now() < asked + 30 && !Contains(m_game->Output(), "Got a Quit event\n") && m_game->IsRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const double read = Now();
-    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
-    const double ended = Now();
-    std::printf("Ctrl+Q at 1000 frames a second: read after %.3f s, the program ended after %.3f s\n",
-                read - asked, ended - asked);
-    const std::string output = m_game->Output();
-    EXPECT_LT(read - asked, 1.0) << output;
-    EXPECT_EQ(0, m_game->Status()) << output;
-    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
-    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
-    ExpectNoSanitizerReport(output);
+    const double seconds = SecondsToQuit(asked);
+    std::printf("Ctrl+Q in the zoo at 1000 frames a second: read after %.3f s\n", seconds);
+    EXPECT_LT(seconds, 1.0);
 }
+
+// The other ways to quit, at the title.
+struct SlowQuit {
+    const char* name;
+    void (*quit)(SmokeDisplay& display, unsigned long window, pid_t pid);
+};
+
+const SlowQuit kSlowQuits[] = {
+    {"WindowClose", [](SmokeDisplay& display, unsigned long window, pid_t) { display.SendClose(window); }},
+    {"Terminate", [](SmokeDisplay&, unsigned long, pid_t pid) { kill(pid, SIGTERM); }},
+    {"Hangup", [](SmokeDisplay&, unsigned long, pid_t pid) { kill(pid, SIGHUP); }},
+};
+
+void PrintTo(const SlowQuit& quit, std::ostream* out)
+{
+    *out << quit.name;
+}
+
+class SmokeSlowFramesQuit : public SmokeSlowFrames, public ::testing::WithParamInterface<SlowQuit> {};
+
+TEST_P(SmokeSlowFramesQuit, AtAFrameRateItCannotReachTheTitleQuitsWithinASecond)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtAFrameRateItCannotReach());
+    ASSERT_TRUE(m_game->WaitForOutput("; on to pet-title.\n", 90)) << m_game->Output();
+    WaitForFrames(2);
+    const double asked = Now();
+    GetParam().quit(m_display, m_window, m_game->Pid());
+    const double seconds = SecondsToQuit(asked);
+    std::printf("%s at the title at 1000 frames a second: read after %.3f s\n", GetParam().name, seconds);
+    EXPECT_LT(seconds, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Smoke, SmokeSlowFramesQuit, ::testing::ValuesIn(kSlowQuits),
+                         [](const ::testing::TestParamInfo<SlowQuit>& info) { return std::string(info.param.name); });
