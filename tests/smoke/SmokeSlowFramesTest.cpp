@@ -44,11 +44,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const double read = Now();
         EXPECT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
-        const std::string output = m_game->Output();
-        EXPECT_EQ(0, m_game->Status()) << output;
-        EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
-        EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
-        ExpectNoSanitizerReport(output);
+        ExpectCleanQuit(*m_game);
         return read - asked;
     }
     // The pointer over one place until the window has shown two new frames,
