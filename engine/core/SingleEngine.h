@@ -88,6 +88,10 @@ public:
 
     void Draw();
     void Update();
+    // The frames drawn since the engine was made; Draw counts its frame as
+    // it starts, so that what the frame draws and the input read after it
+    // see the same count.
+    unsigned long GetFrameCount() const { return m_frameCount; }
     // The window's size: a height of 0 is stored as 1. The renderer's
     // viewport becomes the picture (GetPicture). A size other than the
     // stored one is passed to OnResize of every registered state.
@@ -270,6 +274,7 @@ private:
     void (*m_progressCallback)() = nullptr;
     double m_time = 0.0;
     float m_deltaTime = 0.0f;
+    unsigned long m_frameCount = 0;
     float m_maxDeltaTime = 0.04f;
     std::unique_ptr<TextWriterBase> m_textWriter;
     int m_numLoggedErrors = 0;

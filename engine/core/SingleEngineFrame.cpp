@@ -118,6 +118,7 @@ void SingleEngine::DrawFade()
 
 void SingleEngine::Draw()
 {
+    ++m_frameCount;
     TovuGL::InitFrame(m_clearR, m_clearG, m_clearB);
     ClearBars();
     DrawFade();

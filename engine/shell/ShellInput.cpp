@@ -238,11 +238,11 @@ double ShellClock::Seconds() const
     return static_cast<double>(now - m_startNanoseconds) / 1e9;
 }
 
-void FrameSchedule::OnTick(double now)
+void FrameSchedule::OnTick(double end)
 {
     m_next += m_interval;
-    if (m_next <= now)
-        m_next = now + m_interval;
+    if (m_next <= end)
+        m_next = end + m_interval / 4.0;
 }
 
 }

@@ -117,9 +117,14 @@ private:
     int64_t m_startNanoseconds = 0;
 };
 
-// The frame timer's schedule: the first tick is due at once, then one every
-// interval. A tick that falls behind by more than an interval skips the
-// missed ticks instead of running them back to back.
+// The frame timer's schedule: the first tick is due at once, then one on
+// every beat of the interval. A frame that ends past the next beat drops
+// the beats it overran, and the tick after it comes a quarter of an
+// interval after the frame's end instead of straight after it: the input
+// is read in between and the rest of the machine (the display server
+// among it) has its share of the time. The beat goes on from that tick, so
+// that a frame a little too slow costs a quarter of a frame, not a whole
+// one.
 class FrameSchedule {
 public:
     explicit FrameSchedule(double interval) : m_interval(interval) {}
@@ -127,7 +132,8 @@ public:
     bool IsDue(double now) const { return now >= m_next; }
     // Seconds until the next tick, 0 when it is due.
     double Wait(double now) const { return now >= m_next ? 0.0 : m_next - now; }
-    void OnTick(double now);
+    // The frame of the due tick ended at the time.
+    void OnTick(double end);
 
 private:
     double m_interval = 0.0;

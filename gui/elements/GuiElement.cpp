@@ -16,6 +16,11 @@ namespace {
 // now: their children are drawn moved by it, but hit where they stand.
 float s_drawnShift = 0.0f;
 
+bool IsPointerOutOfWindow(const SingleEngine& engine)
+{
+    return MouseX < 0 || MouseY < 0 || MouseX > engine.GetWindowWidth() || MouseY > engine.GetWindowHeight();
+}
+
 float SelectOffset()
 {
     static const float s_offset = Singleton<SingleEngine>::Instance()->GetConfigFloat("gui_select_offset");
@@ -49,6 +54,7 @@ void GuiElement::OnMouseButton(bool down, bool, bool)
 {
     if (!m_isVisible)
         return;
+    FollowPointer();
     if (down) {
         m_isPressed = m_isMouseOver && IsEnabled();
         if (m_isPressed)
@@ -169,9 +175,11 @@ void GuiElement::Render()
     if (!m_isVisible)
         return;
     SingleEngine* engine = Singleton<SingleEngine>::Instance();
-    const int width = engine->GetWindowWidth();
-    const int height = engine->GetWindowHeight();
-    const bool isMouseOut = MouseX < 0 || MouseY < 0 || MouseX > width || MouseY > height;
+    m_isDrawn = true;
+    m_drawnFrame = engine->GetFrameCount();
+    m_overX = MouseX;
+    m_overY = MouseY;
+    const bool isMouseOut = IsPointerOutOfWindow(*engine);
     if (isMouseOut) {
         m_isMouseOver = false;
         m_hoverTime = 0.0f;
@@ -214,6 +222,23 @@ void GuiElement::Render()
         if (wasMouseOver && IsPressed())
             OnDragOut();
     }
+}
+
+void GuiElement::FollowPointer()
+{
+    if (MouseX == m_overX && MouseY == m_overY)
+        return;
+    m_overX = MouseX;
+    m_overY = MouseY;
+    const SingleEngine* engine = Singleton<SingleEngine>::Instance();
+    if (IsPointerOutOfWindow(*engine))
+        m_isPressed = false;
+    // Hover and drag feedback wait for the next Render; only the flag the
+    // button acts on follows here.
+    m_isMouseOver = m_isVisible && m_isDrawn && m_drawnFrame == engine->GetFrameCount() && IsEnabled() &&
+                    !IsPointerOutOfWindow(*engine) && IsHit();
+    if (!m_isMouseOver)
+        m_hoverTime = 0.0f;
 }
 
 void GuiElement::DrawShifted(float offset)
@@ -269,6 +294,7 @@ void GuiElement::SetVisible(bool visible)
     if (!visible) {
         m_isMouseOver = false;
         m_isPressed = false;
+        m_isDrawn = false;
     }
 }
 

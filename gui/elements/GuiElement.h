@@ -19,10 +19,13 @@ class File;
 // Screens call Render once a frame and pass the left button and keys on.
 // Render decides from the engine's last mouse position (MouseX, MouseY)
 // whether the mouse is over the element, so an element that is not
-// rendered is never over and cannot be clicked. A click pressed and
-// released over a visible, enabled element runs its action: a command
-// (through SingleGuiCommandHandler) or a plain function, after the click
-// sound; an element without either hands the click to its parent.
+// rendered is never over and cannot be clicked. A press or a release acts
+// where the pointer is then: when it moved after the element was drawn (a
+// move and a click with no frame between), an element drawn in the
+// engine's current frame finds anew whether it is under it. A click
+// pressed and released over a visible, enabled element runs its action: a
+// command (through SingleGuiCommandHandler) or a plain function, after the
+// click sound; an element without either hands the click to its parent.
 //
 // An element is hit where its face is drawn: its rectangle of cells goes
 // through the overlay's projection into the window's 3:2 picture, and the
@@ -77,6 +80,12 @@ public:
     void Render();
     // Runs the action, or the parent's when the element has none.
     void ExecuteCommand();
+    // Brings the mouse-over flag to the pointer's position when the pointer
+    // moved since the flag was found: over only for an element drawn in the
+    // engine's current frame, enabled, with the pointer in the window and
+    // on its face. The press and the release call it first; a screen that
+    // asks IsMouseOver before it passes the button on calls it itself.
+    void FollowPointer();
 
     // Hiding also clears mouse-over and pressed.
     void SetVisible(bool visible);
@@ -124,6 +133,12 @@ private:
 
     bool m_isEnabled = true;
     bool m_isMouseOver = false;
+    // Where the pointer was when the mouse-over flag was found.
+    int m_overX = 0;
+    int m_overY = 0;
+    // The engine's frame of the last Render that found the element visible.
+    bool m_isDrawn = false;
+    unsigned long m_drawnFrame = 0;
     float m_hoverTime = 0.0f;
     bool m_isPressed = false;
     float m_absTop = 0.0f;

@@ -80,13 +80,10 @@ TEST_P(SmokeQuit, RunsDrawsTakesInputAndQuits)
     way.quit(m_display, m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
     const std::string output = m_game->Output();
-    EXPECT_EQ(0, m_game->Status()) << output;
     EXPECT_EQ(way.printsWindowClose,
               Contains(output, "Got window Close message..(can't get this in full screen, right ?)\n"))
         << output;
-    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
-    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
-    ExpectNoSanitizerReport(output);
+    ExpectCleanQuit(*m_game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Smoke, SmokeQuit, ::testing::ValuesIn(kQuitWays),
@@ -114,11 +111,7 @@ TEST_P(SmokeSignal, QuitsCleanly)
     ASSERT_NO_FATAL_FAILURE(EnterZoo());
     ASSERT_EQ(0, kill(m_game->Pid(), GetParam().signal));
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
-    const std::string output = m_game->Output();
-    EXPECT_EQ(0, m_game->Status()) << output;
-    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
-    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
-    ExpectNoSanitizerReport(output);
+    ExpectCleanQuit(*m_game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Smoke, SmokeSignal, ::testing::ValuesIn(kQuitSignals),

@@ -220,6 +220,15 @@ void ExpectNoSanitizerReport(const std::string& output)
     EXPECT_FALSE(Contains(output, "LeakSanitizer")) << output;
 }
 
+void ExpectCleanQuit(RunningGame& game)
+{
+    const std::string output = game.Output();
+    EXPECT_EQ(0, game.Status()) << output;
+    EXPECT_TRUE(Contains(output, "Got a Quit event\n...and we REALLY SHOULD EXIT NOW!\n")) << output;
+    EXPECT_TRUE(Contains(output, "Disposing..\nRestoring original res..\nDone.\n")) << output;
+    ExpectNoSanitizerReport(output);
+}
+
 void Smoke::SetUp()
 {
     if (!m_display.IsOpen())

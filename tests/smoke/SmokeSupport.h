@@ -92,6 +92,9 @@ unsigned long WaitForWindow(SmokeDisplay& display, RunningGame& game, double sec
 extern const std::vector<std::string> kAllData;
 bool HasBuiltData();
 void ExpectNoSanitizerReport(const std::string& output);
+// The program ended by a quit as the window's close button ends it: status
+// 0, the quit read and the clean shut-down, no sanitizer report.
+void ExpectCleanQuit(RunningGame& game);
 
 // The program with all the built data, under the suite's X display. SetUp
 // skips the test without a display and fills the game folder; StartGame

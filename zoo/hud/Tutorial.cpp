@@ -236,6 +236,10 @@ void Tutorial::OnMouseButton(bool down)
 {
     if (!m_isVisible)
         return;
+    // Asked before the button is passed on: the pointer may have moved
+    // since the box was drawn.
+    if (m_closeButton)
+        m_closeButton->FollowPointer();
     if (m_closeButton && m_closeButton->IsMouseOver()) {
         m_closeButton->OnMouseButton(down, false, false);
         return;

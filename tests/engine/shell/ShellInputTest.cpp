@@ -204,8 +204,8 @@ TEST(ShellInput, FrameScheduleTicksAtOnceThenEveryInterval)
     EXPECT_DOUBLE_EQ(0.5 - 0.3, schedule.Wait(0.3)); // keeps its phase
     // Far behind: the missed ticks are skipped, not run back to back.
     schedule.OnTick(3.0);
-    EXPECT_FALSE(schedule.IsDue(3.1));
-    EXPECT_TRUE(schedule.IsDue(3.25));
+    EXPECT_FALSE(schedule.IsDue(3.05));
+    EXPECT_TRUE(schedule.IsDue(3.0625));
 }
 
 TEST(ShellInput, ClockCountsSecondsFromStart)

@@ -66,6 +66,12 @@ protected:
         // Each test starts with no quit asked for; the flag is put back after.
         m_wasReallyQuit = IsReallyQuit();
         SetReallyQuit(false);
+        // The pointer at the window's corner, where the button events below
+        // happen unless a test moves it.
+        m_oldMouseX = MouseX;
+        m_oldMouseY = MouseY;
+        MouseX = 0;
+        MouseY = 0;
         ASSERT_EQ(0, SDL_Init(SDL_INIT_EVENTS));
         m_state = new RecordingState;
         SingleEngine* engine = Singleton<SingleEngine>::Instance();
@@ -79,6 +85,8 @@ protected:
         // The recording state goes with the engine.
         Singleton<SingleEngine>::Destroy();
         SetReallyQuit(m_wasReallyQuit);
+        MouseX = m_oldMouseX;
+        MouseY = m_oldMouseY;
     }
 
     // The state's calls since the last look.
@@ -101,12 +109,23 @@ protected:
         return event;
     }
 
-    static SDL_Event Button(bool down, uint8_t button)
+    static SDL_Event Button(bool down, uint8_t button, int x = 0, int y = 0)
     {
         SDL_Event event = {};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        return event;
+    }
+
+    static SDL_Event Motion(int x, int y)
+    {
+        SDL_Event event = {};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
         return event;
     }
 
@@ -136,6 +155,8 @@ protected:
 
     RecordingState* m_state = nullptr; // owned by the engine's registry
     bool m_wasReallyQuit = false;
+    int m_oldMouseX = 0;
+    int m_oldMouseY = 0;
 };
 
 }
@@ -187,14 +208,27 @@ TEST_F(ShellEvents, ControlClickIsARightClickForPressAndRelease)
 
 TEST_F(ShellEvents, MouseMovesReportTheWindowPosition)
 {
-    SDL_Event event = {};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = 12;
-    event.motion.y = 345;
-    OnAppEvent(event);
+    OnAppEvent(Motion(12, 345));
     EXPECT_EQ(std::vector<std::string>{"pos 12,345"}, Calls());
     EXPECT_EQ(12, MouseX);
     EXPECT_EQ(345, MouseY);
+}
+
+// A move and a click read in one pass, with no frame between: the press
+// and the release act where they happened, so the engine hears the
+// pointer there before each of them.
+TEST_F(ShellEvents, APressAndAReleaseMoveThePointerToWhereTheyHappened)
+{
+    OnAppEvent(Motion(100, 370));
+    OnAppEvent(Button(true, SDL_BUTTON_LEFT, 300, 370));
+    OnAppEvent(Button(false, SDL_BUTTON_LEFT, 300, 370));
+    OnAppEvent(Button(true, SDL_BUTTON_RIGHT, 310, 380));
+    OnAppEvent(Button(false, SDL_BUTTON_RIGHT, 20, 30));
+    const std::vector<std::string> expected = {"pos 100,370", "pos 300,370", "leftbutton down", "leftbutton up",
+        "pos 310,380", "rightbutton down", "pos 20,30", "rightbutton up"};
+    EXPECT_EQ(expected, Calls());
+    EXPECT_EQ(20, MouseX);
+    EXPECT_EQ(30, MouseY);
 }
 
 TEST_F(ShellEvents, ControlQPostsAQuitCommandInsteadOfAKey)

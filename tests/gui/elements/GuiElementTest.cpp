@@ -206,6 +206,63 @@ TEST_F(GuiElementTest, ElementNotRenderedSinceTheMouseArrivedIgnoresTheClick)
     EXPECT_EQ(GuiLog(), (Log{"released"}));
 }
 
+// Two buttons side by side in a menu, as the main menu's: on the left
+// columns 0.25 to 8 (x 7 to 206), on the right the worked example (x 213 to
+// 412), both on lines 345 to 395. The pointer moves from one to the other
+// and the button goes down or up with no frame between: the press and the
+// release act where they happen, whatever the last frame found under the
+// pointer.
+TEST_F(GuiElementTest, PressAndReleaseActWhereThePointerIsAfterAMoveWithNoFrameBetween)
+{
+    constexpr int kLeft = 100;
+    constexpr int kRight = 300;
+    const struct {
+        const char* name;
+        int drawnAt;
+        bool isNewFrame; // the engine draws a frame without the menu after it
+        int pressAt;
+        int releaseAt;
+        Log actions;
+    } kCases[] = {
+        {"moved from the left one, clicked on the right one", kLeft, false, kRight, kRight, {"do right"}},
+        {"moved from the right one, clicked on the left one", kRight, false, kLeft, kLeft, {"do left"}},
+        {"pressed on the right one, moved off it and released", kRight, false, kRight, kLeft, {}},
+        {"pressed on the left one, released on the right one", kLeft, false, kLeft, kRight, {}},
+        {"moved onto a menu the current frame did not draw", kLeft, true, kRight, kRight, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SharedPtr<GuiComposite> menu(new GuiComposite);
+        SharedPtr<GuiElement> left(new LogElement);
+        left->SetLocalPos(12.25f, 0.25f);
+        left->SetSize(7.75f, 2);
+        left->SetCommand(new LogCommand("left"));
+        SharedPtr<GuiElement> right(new LogElement);
+        right->SetLocalPos(12.25f, 8.25f);
+        right->SetSize(7.75f, 2);
+        right->SetCommand(new LogCommand("right"));
+        menu->AddChild(left);
+        menu->AddChild(right);
+        MoveMouse(c.drawnAt, 370);
+        menu->Render();
+        if (c.isNewFrame)
+            Singleton<SingleEngine>::Instance()->Draw();
+        GuiLog().clear();
+        MoveMouse(c.pressAt, 370);
+        menu->OnMouseButton(true, false, false);
+        MoveMouse(c.releaseAt, 370);
+        menu->OnMouseButton(false, false, false);
+        Log actions;
+        for (const std::string& entry : GuiLog()) {
+            if (entry.rfind("do ", 0) == 0)
+                actions.push_back(entry);
+        }
+        EXPECT_EQ(actions, c.actions);
+        EXPECT_FALSE(left->IsPressed());
+        EXPECT_FALSE(right->IsPressed());
+    }
+}
+
 TEST_F(GuiElementTest, MouseOutsideTheWindowClearsOverHoverAndPressed)
 {
     HoverAndRender(*m_element);
