@@ -61,7 +61,10 @@ void SolidChildGrid::Build(const std::vector<Child>& children)
         }
         sides.push_back(2 * r);
     }
-    if (!sides.empty()) {
+    // Pieces spread wider than a float spans leave no cell size: with no
+    // cells, every piece is offered to every query.
+    const bool isSpanFinite = std::isfinite(maxX - minX) && std::isfinite(maxZ - minZ);
+    if (!sides.empty() && isSpanFinite) {
         std::nth_element(sides.begin(), sides.begin() + static_cast<long>(sides.size() / 2), sides.end());
         const float extent = std::max(maxX - minX, maxZ - minZ);
         m_cellSize = std::max({sides[sides.size() / 2], extent / kMostCellsAcross, 1e-3f});

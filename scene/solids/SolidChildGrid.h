@@ -12,7 +12,8 @@ namespace Tovu {
 //
 // Each child is listed in every cell its sphere's square covers; a child
 // whose square covers many cells, or whose sphere is not finite, is listed
-// apart and offered to every query. A query offers the children listed in
+// apart and offered to every query, as is every child when the pieces
+// spread wider than a float spans. A query offers the children listed in
 // the cells its own square covers, each once, in ascending index order, so
 // that a caller testing them in turn meets them in the composite's order.
 // The grid knows the spheres only as they were when it was built.

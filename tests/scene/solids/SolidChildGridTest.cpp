@@ -113,6 +113,20 @@ TEST(SolidChildGridTest, KindsOfferedEverywhereOrNeverAndUnknownSpheres)
     EXPECT_FALSE(grid.IsBuilt());
 }
 
+TEST(SolidChildGridTest, PiecesTooFarApartForTheGridAreOfferedToEveryQuery)
+{
+    // Each sphere is finite, but the span between the outer ones (6e38) is
+    // beyond a float: the grid has no cell size for it, so every piece is
+    // offered.
+    const std::vector<SolidChildGrid::Child> children = {Placed(-3e38f, 0, 1), Placed(0, 0, 1), Placed(3e38f, 0, 1),
+                                                         Placed(0, 3e38f, 1)};
+    SolidChildGrid grid;
+    grid.Build(children);
+    ASSERT_TRUE(grid.IsBuilt());
+    EXPECT_EQ(Found(grid, BoundingSphere(0, 0, 0, 1)), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Found(grid, BoundingSphere(3e38f, 0, 0, 1)), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST(SolidChildGridTest, ChildrenWithoutPlaceLeaveAGridOfNone)
 {
     std::vector<SolidChildGrid::Child> children(3);

@@ -487,6 +487,41 @@ TEST_F(SolidCompositeTest, RemoveComponentTakesTheFirstOfThatVeryObject)
     EXPECT_EQ(composite->GetComponent(1).GetPtr(), a.GetPtr());
 }
 
+// A probe cannot tell its collision parts, so a query that reaches one
+// answers false: the answer shows whether a piece was asked. A fence of 40
+// composites of one probe each, 3 apart along x, is enough for a grid.
+TEST_F(SolidCompositeTest, APieceAddedOrRemovedAfterThePlacingIsAskedByItsNeighboursQuery)
+{
+    auto piece = [this](float x, float z) {
+        SharedPtr<SolidComposite> holder(new SolidComposite);
+        m_probes.push_back(SharedPtr<ProbeNode>(new ProbeNode(&m_log, "p")));
+        holder->AddComponent(m_probes.back());
+        holder->GetOrientation().SetVertex(VertexBase(x, 0, z));
+        holder->SetBoundingSphere(BoundingSphere(x, 0, z, 1));
+        return holder;
+    };
+    SharedPtr<SolidComposite> fence(new SolidComposite);
+    for (int i = 0; i < 40; ++i)
+        fence->AddComponent(piece(3.0f * float(i), 0));
+    fence->CreateBoundingSphere(IdentityMatrix());
+    std::vector<const HeightWallSet*> parts;
+    const BoundingSphere besideTheFence(30, 0, 5, 0.5f);
+    EXPECT_TRUE(fence->GetCollisionParts(parts, besideTheFence));
+    EXPECT_FALSE(fence->GetCollisionParts(parts, BoundingSphere(117, 0, 0, 0.5f)));
+
+    // Added beside the fence, with its sphere as placed.
+    fence->AddComponent(piece(30, 5));
+    EXPECT_FALSE(fence->GetCollisionParts(parts, besideTheFence));
+
+    // Placed again, then the first taken out: the last is still asked
+    // where it stands.
+    fence->CreateBoundingSphere(IdentityMatrix());
+    EXPECT_FALSE(fence->GetCollisionParts(parts, besideTheFence));
+    fence->RemoveComponent(fence->GetComponent(0));
+    EXPECT_FALSE(fence->GetCollisionParts(parts, BoundingSphere(118.4f, 0, 0, 0.5f)));
+    EXPECT_TRUE(fence->GetCollisionParts(parts, BoundingSphere(0, 0, 0, 0.5f)));
+}
+
 TEST_F(SolidCompositeTest, WrittenComponentsReadBack)
 {
     m_files.Write("empty.comp", DataFile("0\n"));
