@@ -171,6 +171,10 @@ void BeginRequest(ZooHttpServer& server, MHD_Connection* connection, const char*
     if (!isPost)
         return;
 
+    // A body in chunks is read to its last chunk, whatever Content-Length
+    // says: its size is known only from Content-Length alone.
+    if (MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING))
+        return state.Refuse(411, "a POST needs its Content-Length and no Transfer-Encoding");
     size_t length = 0;
     const char* lengthText =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);

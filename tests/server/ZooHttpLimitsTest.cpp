@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +179,25 @@ TEST_F(ZooHttpLimits, APostWithoutContentLengthIsRefused)
     bool closed = false;
     const std::string reply = connection.ReadAll(5000, closed);
     EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 411") << reply;
+}
+
+// A chunked body beside a small Content-Length would be read far past the
+// bytes reserved for it, so a POST in chunks is refused whatever its
+// Content-Length says, and nothing of its body is stored.
+TEST_F(ZooHttpLimits, AChunkedPostIsRefusedThoughItNamesAContentLength)
+{
+    const std::string body = "task=2&playername=Chunked";
+    char size[16];
+    std::snprintf(size, sizeof(size), "%zx", body.size());
+    RawConnection connection(m_server->Port());
+    ASSERT_TRUE(connection.Send("POST /tkn-online.pl HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                "application/x-www-form-urlencoded\r\nContent-Length: 1\r\n"
+                                "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                                std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n"));
+    bool closed = false;
+    const std::string reply = connection.ReadAll(5000, closed);
+    EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 411") << reply;
+    EXPECT_EQ(reply.find("<id>"), std::string::npos) << reply;
 }
 
 TEST_F(ZooHttpLimits, BodiesBeyondTheServersBudgetWaitTheirTurn)
