@@ -46,13 +46,18 @@ bool EventLoop::HandlePendingEvents()
 {
     // One look at the windowing system: what arrives while these are
     // handled waits for the next round, so that a flood of pointer moves
-    // cannot hold the frames back. Events that the handlers post (the quit
-    // command of Ctrl+Q) are read in this pass.
+    // cannot hold the frames back. The events that these handlers post (the
+    // quit command of Ctrl+Q) are read in this pass too, but not those
+    // posted by the handlers of posted events: a handler that posts one for
+    // each it handles would otherwise keep the tick from ever coming.
     SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (!Handle(event))
-            return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event event;
+        while (count-- > 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            if (!Handle(event))
+                return false;
+        }
     }
     return true;
 }

@@ -42,8 +42,9 @@ public:
     bool RunOnce();
 
 private:
-    // Handles the events queued now and those their handlers post; false
-    // at an unhandled quit command.
+    // Handles the events queued now and those their handlers post, not
+    // the events posted in turn by the handlers of those; false at an
+    // unhandled quit command.
     bool HandlePendingEvents();
     bool Handle(const SDL_Event& event);
 

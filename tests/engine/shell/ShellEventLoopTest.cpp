@@ -138,6 +138,33 @@ TEST_F(EventLoopTest, WaitsForEventsUntilTheNextTickATenthOfASecondAtATime)
     EXPECT_EQ(expected, m_log);
 }
 
+// A handler that posts an event for each one it handles never empties the
+// queue: the events queued when the round began and those their handlers
+// posted are handled, and the tick comes before the next ones. Three keys
+// and the three posted by them, then the tick.
+TEST_F(EventLoopTest, EventsPostedByTheirHandlersForEverDoNotHoldTheTickBack)
+{
+    EventLoop::Hooks hooks = Hooks();
+    int handled = 0;
+    hooks.dispatch = [&](const SDL_Event&) {
+        // A bound of the test's own, so that a loop that never ticks fails
+        // instead of hanging.
+        if (++handled < 1000)
+            Push(SDL_USEREVENT);
+        m_log.push_back("event");
+        return true;
+    };
+    for (int i = 0; i < 3; ++i)
+        Push(SDL_KEYDOWN);
+    FrameSchedule schedule(0.25);
+    EventLoop loop(schedule, hooks);
+    EXPECT_TRUE(loop.RunOnce());
+    std::vector<std::string> expected(6, "event");
+    expected.push_back("tick 0.00");
+    EXPECT_EQ(expected, m_log);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 TEST(ShellEventLoop, WaitIsInWholeMillisecondsRoundedUpFromOneToATenthOfASecond)
 {
     const struct {
