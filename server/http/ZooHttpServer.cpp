@@ -126,6 +126,13 @@ MHD_Result Send(MHD_Connection* connection, int status, const std::string& body)
     return queued;
 }
 
+// The reply queued ends the time the request is given to arrive in.
+MHD_Result Answer(ZooHttpServer& server, MHD_Connection* connection, int status, const std::string& body)
+{
+    server.Deadlines().Answered(connection);
+    return Send(connection, status, body);
+}
+
 bool EndsWith(const char* text, const char* end)
 {
     const size_t length = std::strlen(text);
@@ -203,7 +210,7 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
         // A refusal the headers decide goes at once: the body, when there
         // is one, is never read.
         if (state->refusedStatus != 0)
-            return Send(connection, state->refusedStatus, ErrorReply(state->refusal));
+            return Answer(server, connection, state->refusedStatus, ErrorReply(state->refusal));
         return MHD_YES;
     }
     if (*uploadDataSize > 0) {
@@ -216,13 +223,14 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
         return MHD_YES;
     }
     if (state->refusedStatus != 0)
-        return Send(connection, state->refusedStatus, ErrorReply(state->refusal));
+        return Answer(server, connection, state->refusedStatus, ErrorReply(state->refusal));
     const ZooReply reply = AnswerZooRequest(state->request, server.Store());
-    return Send(connection, reply.status, reply.body);
+    return Answer(server, connection, reply.status, reply.body);
 }
 
-void OnRequestEnded(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode)
+void OnRequestEnded(void* cls, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
 {
+    static_cast<ZooHttpServer*>(cls)->Deadlines().Ended(connection);
     delete static_cast<RequestState*>(*context);
     *context = nullptr;
 }
@@ -233,13 +241,18 @@ MHD_Result OnAccept(void* cls, const sockaddr* address, socklen_t)
     return IsLoopbackAddress(address) || server.Limits().MayConnect(AddressKey(address)) ? MHD_YES : MHD_NO;
 }
 
-// Counts the connections of each address but the loopback's; the key is
-// kept with the connection until it closes.
+// Puts every connection on the requests' time limit, and counts the
+// connections of each address but the loopback's; the key is kept with the
+// connection until it closes.
 void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
                   MHD_ConnectionNotificationCode code)
 {
     auto& server = *static_cast<ZooHttpServer*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* socket =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        if (socket)
+            server.Deadlines().Track(connection, socket->connect_fd);
         const sockaddr* address = ClientAddress(connection);
         if (IsLoopbackAddress(address))
             return;
@@ -248,6 +261,8 @@ void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
         *socketContext = key;
         return;
     }
+    // Called before libmicrohttpd closes the socket.
+    server.Deadlines().Forget(connection);
     auto* key = static_cast<std::string*>(*socketContext);
     if (key)
         server.Limits().EndConnection(*key);
@@ -264,7 +279,8 @@ void LogError(void*, const char* format, va_list arguments)
 }
 
 ZooHttpServer::ZooHttpServer(ZooStore& store, const Options& options)
-    : m_store(store), m_options(options), m_limits(options.limits)
+    : m_store(store), m_options(options), m_limits(options.limits),
+      m_deadlines(std::chrono::seconds(options.requestSeconds))
 {
 }
 
@@ -291,6 +307,7 @@ bool ZooHttpServer::Start(std::string& problem)
         problem = "\"" + m_options.address + "\" is not an IPv4 address";
         return false;
     }
+    m_deadlines.Start();
     const unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
     m_daemon = MHD_start_daemon(flags, static_cast<uint16_t>(m_options.port), &OnAccept, this, &OnRequest,
                                 this, MHD_OPTION_EXTERNAL_LOGGER, &LogError, this, MHD_OPTION_SOCK_ADDR,
@@ -301,6 +318,7 @@ bool ZooHttpServer::Start(std::string& problem)
                                 MHD_OPTION_NOTIFY_COMPLETED, &OnRequestEnded, this,
                                 MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, this, MHD_OPTION_END);
     if (!m_daemon) {
+        m_deadlines.Stop();
         problem = "cannot listen on port " + std::to_string(m_options.port) + ": " + std::strerror(errno);
         return false;
     }
@@ -315,6 +333,7 @@ void ZooHttpServer::Stop()
         return;
     MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
+    m_deadlines.Stop();
 }
 
 bool ZooHttpServer::ReserveBody(size_t bytes)

@@ -1,5 +1,6 @@
 #pragma once
 #include "server/http/AddressLimits.h"
+#include "server/http/RequestDeadlines.h"
 
 #include <atomic>
 #include <cstddef>
@@ -29,8 +30,8 @@ public:
         unsigned threads = 8;
         unsigned connectionLimit = 512;
         unsigned idleTimeoutSeconds = 15;
-        // A request still arriving after this long is cut off, however
-        // steadily its bytes drip in.
+        // A request still arriving after this long, its headers or its
+        // body, is cut off, however steadily its bytes drip in.
         unsigned requestSeconds = 60;
         // The POST bodies being read at once hold at most this many bytes.
         size_t bodyBudgetBytes = 64 * 1024 * 1024;
@@ -52,6 +53,7 @@ public:
     ZooStore& Store() { return m_store; }
     const Options& GetOptions() const { return m_options; }
     AddressLimits& Limits() { return m_limits; }
+    RequestDeadlines& Deadlines() { return m_deadlines; }
     bool ReserveBody(size_t bytes);
     void ReleaseBody(size_t bytes);
 
@@ -59,6 +61,7 @@ private:
     ZooStore& m_store;
     Options m_options;
     AddressLimits m_limits;
+    RequestDeadlines m_deadlines;
     std::atomic<size_t> m_bodyBytes{0};
     MHD_Daemon* m_daemon = nullptr;
     int m_port = 0;

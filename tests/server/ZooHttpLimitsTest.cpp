@@ -1,4 +1,5 @@
 #include "server/http/AddressLimits.h"
+#include "server/http/RequestDeadlines.h"
 
 #include "server/protocol/RequestChecks.h"
 #include "tests/server/ServerTestSupport.h"
@@ -157,6 +158,41 @@ TEST(AddressLimits, AnAddressHoldsSoManyConnectionsAndRequestsAtItsRate)
     EXPECT_FALSE(limits.TakeRequest("a", muchLater));
 }
 
+// Only a request still arriving past its time is cut off: one answered
+// (its reply going out) is not, and one ended starts the time anew for the
+// next request on its connection.
+TEST(RequestDeadlines, CutsOffOnlyTheRequestsArrivingPastTheirTime)
+{
+    // Not started: the test's clock alone decides.
+    RequestDeadlines deadlines(std::chrono::seconds(10));
+    const RequestDeadlines::Clock::time_point start{};
+    int pairs[3][2];
+    for (auto& pair : pairs)
+        ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair));
+    const int arriving = 0, answered = 1, ended = 2;
+    for (int i = 0; i < 3; ++i)
+        deadlines.Track(&pairs[i], pairs[i][0], start);
+    deadlines.Answered(&pairs[answered]);
+    deadlines.Ended(&pairs[ended], start + std::chrono::seconds(8));
+    EXPECT_EQ(0, deadlines.CutOff(start + std::chrono::seconds(10)));
+    EXPECT_EQ(1, deadlines.CutOff(start + std::chrono::seconds(11)));
+    // The cut one's peer reads its end; the others' stay open.
+    char byte = 0;
+    EXPECT_EQ(0, recv(pairs[arriving][1], &byte, 1, MSG_DONTWAIT));
+    EXPECT_EQ(-1, recv(pairs[answered][1], &byte, 1, MSG_DONTWAIT));
+    EXPECT_EQ(-1, recv(pairs[ended][1], &byte, 1, MSG_DONTWAIT));
+    EXPECT_EQ(1, deadlines.CutOff(start + std::chrono::seconds(19)));
+    EXPECT_EQ(0, recv(pairs[ended][1], &byte, 1, MSG_DONTWAIT));
+    deadlines.Forget(&pairs[arriving]);
+    deadlines.Forget(&pairs[answered]);
+    deadlines.Forget(&pairs[ended]);
+    EXPECT_EQ(0, deadlines.CutOff(start + std::chrono::hours(1)));
+    for (auto& pair : pairs) {
+        close(pair[0]);
+        close(pair[1]);
+    }
+}
+
 TEST_F(ZooHttpLimits, ABodyLargerThanAZooIsRefusedFromItsContentLengthUnread)
 {
     RawConnection connection(m_server->Port());
@@ -244,6 +280,27 @@ TEST_F(ZooHttpLimits, ADrippingUploadIsCutOffAtTheRequestsTimeLimit)
     StartServer(options);
     RawConnection connection(m_server->Port());
     ASSERT_TRUE(connection.Send(PostHeaders(1000) + "task=3&level="));
+    const Stopwatch clock;
+    bool closed = false;
+    for (int i = 0; i < 40 && !closed; ++i) {
+        connection.Send("a");
+        connection.ReadAll(100, closed);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_LT(clock.ElapsedMs(), 3500);
+}
+
+// Headers that drip in, a byte well within the idle time-out each, are cut
+// off at the request's time limit as a dripping body is: they would hold
+// their connection for as long as the headers may grow.
+TEST_F(ZooHttpLimits, DrippingHeadersAreCutOffAtTheRequestsTimeLimit)
+{
+    ZooHttpServer::Options options;
+    options.idleTimeoutSeconds = 5;
+    options.requestSeconds = 1;
+    StartServer(options);
+    RawConnection connection(m_server->Port());
+    ASSERT_TRUE(connection.Send("GET /tkn-online.pl?task=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
     const Stopwatch clock;
     bool closed = false;
     for (int i = 0; i < 40 && !closed; ++i) {
