@@ -23,8 +23,6 @@ namespace Tovu {
 
 namespace {
 
-using ZooHttpLimits = ServerFixture;
-
 // A raw connection to the server, for requests the game's client would
 // never send.
 class RawConnection {
@@ -81,6 +79,30 @@ std::string PostHeaders(size_t contentLength)
            "application/x-www-form-urlencoded\r\nContent-Length: " +
            std::to_string(contentLength) + "\r\n\r\n";
 }
+
+class ZooHttpLimits : public ServerFixture {
+protected:
+    // The request's start is sent, then a byte a tenth of a second, well
+    // within the idle time-out of 5 s: the server must close the connection
+    // soon after the request's time limit of 1 s.
+    void ExpectCutOffWhileDripping(const std::string& start)
+    {
+        ZooHttpServer::Options options;
+        options.idleTimeoutSeconds = 5;
+        options.requestSeconds = 1;
+        StartServer(options);
+        RawConnection connection(m_server->Port());
+        ASSERT_TRUE(connection.Send(start));
+        const Stopwatch clock;
+        bool closed = false;
+        for (int i = 0; i < 40 && !closed; ++i) {
+            connection.Send("a");
+            connection.ReadAll(100, closed);
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_LT(clock.ElapsedMs(), 3500);
+    }
+};
 
 sockaddr_in V4(const char* text)
 {
@@ -274,20 +296,7 @@ TEST_F(ZooHttpLimits, AnIdleClientIsClosedAndHoldsUpNoOther)
 
 TEST_F(ZooHttpLimits, ADrippingUploadIsCutOffAtTheRequestsTimeLimit)
 {
-    ZooHttpServer::Options options;
-    options.idleTimeoutSeconds = 5;
-    options.requestSeconds = 1;
-    StartServer(options);
-    RawConnection connection(m_server->Port());
-    ASSERT_TRUE(connection.Send(PostHeaders(1000) + "task=3&level="));
-    const Stopwatch clock;
-    bool closed = false;
-    for (int i = 0; i < 40 && !closed; ++i) {
-        connection.Send("a");
-        connection.ReadAll(100, closed);
-    }
-    EXPECT_TRUE(closed);
-    EXPECT_LT(clock.ElapsedMs(), 3500);
+    ExpectCutOffWhileDripping(PostHeaders(1000) + "task=3&level=");
 }
 
 // Headers that drip in, a byte well within the idle time-out each, are cut
@@ -295,20 +304,7 @@ TEST_F(ZooHttpLimits, ADrippingUploadIsCutOffAtTheRequestsTimeLimit)
 // their connection for as long as the headers may grow.
 TEST_F(ZooHttpLimits, DrippingHeadersAreCutOffAtTheRequestsTimeLimit)
 {
-    ZooHttpServer::Options options;
-    options.idleTimeoutSeconds = 5;
-    options.requestSeconds = 1;
-    StartServer(options);
-    RawConnection connection(m_server->Port());
-    ASSERT_TRUE(connection.Send("GET /tkn-online.pl?task=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
-    const Stopwatch clock;
-    bool closed = false;
-    for (int i = 0; i < 40 && !closed; ++i) {
-        connection.Send("a");
-        connection.ReadAll(100, closed);
-    }
-    EXPECT_TRUE(closed);
-    EXPECT_LT(clock.ElapsedMs(), 3500);
+    ExpectCutOffWhileDripping("GET /tkn-online.pl?task=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
 }
 
 TEST_F(ZooHttpLimits, LoopbackClientsAreNotLimitedPerAddress)
