@@ -413,12 +413,19 @@ void Md2Model::DrawFrames(int frameA, int frameB, float t) const
     // No normals are sent with the vertices: one fixed normal keeps the
     // lighting from depending on whatever was drawn before.
     glNormal3f(0.0f, 1.0f, 0.0f);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    // Enables the texture-coordinate and vertex arrays and switches the
-    // others (normals, colours) off.
-    glInterleavedArrays(GL_T2F_V3F, 0, vertices.data());
+    // Only the texture-coordinate and vertex arrays, switched off again
+    // after the call as the back end's own drawing leaves them. Saving and
+    // restoring the whole client array state instead would copy every array
+    // binding the driver has, twice for each part of each figure.
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(sizeof(DrawVertex)), &vertices.data()->s);
+    glVertexPointer(3, GL_FLOAT, GLsizei(sizeof(DrawVertex)), &vertices.data()->x);
     glDrawElements(GL_TRIANGLES, GLsizei(m_triangleCorners.size()), GL_UNSIGNED_INT, m_triangleCorners.data());
-    glPopClientAttrib();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
 void Md2Model::DrawAnimFrame(int animation, int frame, float t) const

@@ -527,6 +527,29 @@ TEST_F(Md2Drawing, TheLastFrameOfAnAnimationBlendsTowardItsFirst)
     EXPECT_LE(At(2.5f), 5);
 }
 
+TEST_F(Md2Drawing, ANormalArrayLeftOnDoesNotDarkenTheModelAndItsOwnArraysGoOffAfterIt)
+{
+    const VertexBase black(0, 0, 0);
+    const VertexBase white(1, 1, 1);
+    TovuGL::DrawLighting(black, black, white, black, VertexBase(0, 1, 0));
+    TovuGL::Enable(TovuGL::Lighting);
+    // Normals facing down for every vertex the model could send.
+    std::vector<float> down(3 * 16, 0.0f);
+    for (size_t i = 1; i < down.size(); i += 3)
+        down[i] = -1.0f;
+    glNormalPointer(GL_FLOAT, 0, down.data());
+    glEnableClientState(GL_NORMAL_ARRAY);
+    Md2Model model;
+    ASSERT_TRUE(Load(model, {"stand01"}, {0.0f}));
+    model.DrawFrames(0, 0, 0.0f);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    TovuGL::Disable(TovuGL::Lighting);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    ReadFrame();
+    EXPECT_GE(At(0), 240);
+}
+
 TEST_F(Md2Drawing, TheNormalLeftByEarlierDrawingDoesNotDarkenTheModel)
 {
     // One white light straight from above and no ambient light: a surface
