@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace Tovu {
 
@@ -96,19 +98,43 @@ Header ReadHeader(const uint8_t* bytes)
     return header;
 }
 
-// The triangles of a strip or fan of count vertices from first, as the
-// graphics library makes them: a strip's odd triangles swap their first two
-// corners to keep the winding, a fan's all share its first vertex.
-void AppendTriangles(bool isFan, uint32_t first, uint32_t count, std::vector<uint32_t>& corners)
+// The triangles of a strip or fan over the draw-list entries of its
+// vertices, as the graphics library makes them: a strip's odd triangles swap
+// their first two corners to keep the winding, a fan's all share its first
+// vertex.
+void AppendTriangles(bool isFan, const std::vector<uint32_t>& packet, std::vector<uint32_t>& corners)
 {
-    for (uint32_t i = 0; i + 2 < count; ++i) {
+    for (size_t i = 0; i + 2 < packet.size(); ++i) {
         if (isFan)
-            corners.insert(corners.end(), {first, first + i + 1, first + i + 2});
+            corners.insert(corners.end(), {packet[0], packet[i + 1], packet[i + 2]});
         else if (i % 2 == 0)
-            corners.insert(corners.end(), {first + i, first + i + 1, first + i + 2});
+            corners.insert(corners.end(), {packet[i], packet[i + 1], packet[i + 2]});
         else
-            corners.insert(corners.end(), {first + i + 1, first + i, first + i + 2});
+            corners.insert(corners.end(), {packet[i + 1], packet[i], packet[i + 2]});
     }
+}
+
+// A command-stream vertex as the draw list tells them apart: its frame
+// vertex and the bits of its texture coordinate.
+using DrawKey = std::tuple<int32_t, uint32_t, uint32_t>;
+
+// The draw-list entry of a command-stream vertex: the one an earlier packet
+// made for the same frame vertex and texture coordinate, else a new one.
+// Strips and fans meet at shared vertices, so sending each such vertex once
+// spares the driver transforming it again for every packet.
+uint32_t ShareDrawVertex(int32_t index, float s, float t, std::vector<int32_t>& drawIndices,
+                         std::vector<Md2Model::DrawVertex>& drawVertices, std::map<DrawKey, uint32_t>& known)
+{
+    uint32_t sBits;
+    uint32_t tBits;
+    std::memcpy(&sBits, &s, 4);
+    std::memcpy(&tBits, &t, 4);
+    const auto entry = known.emplace(DrawKey(index, sBits, tBits), uint32_t(drawVertices.size()));
+    if (entry.second) {
+        drawVertices.push_back({s, t, 0.0f, 0.0f, 0.0f});
+        drawIndices.push_back(index);
+    }
+    return entry.first->second;
 }
 
 std::string RemoveDigits(const std::string& name)
@@ -199,6 +225,8 @@ bool Md2Model::LoadFromBytes(const std::string& fileName, const uint8_t* bytes, 
     std::vector<uint32_t> corners;
     std::vector<int32_t> drawIndices;
     std::vector<DrawVertex> drawVertices;
+    std::vector<uint32_t> packet;
+    std::map<DrawKey, uint32_t> known;
     for (size_t at = 0;;) {
         if (at >= wordCount)
             return refuse("MD2 GL command stream ends without its zero count.");
@@ -209,7 +237,7 @@ bool Md2Model::LoadFromBytes(const std::string& fileName, const uint8_t* bytes, 
         if (vertices * 3 > wordCount - at - 1)
             return refuse("MD2 GL command packet at word " + std::to_string(at) +
                           " runs past the end of the command stream.");
-        AppendTriangles(count < 0, uint32_t(drawVertices.size()), uint32_t(vertices), corners);
+        packet.clear();
         ++at;
         for (uint64_t v = 0; v < vertices; ++v, at += 3) {
             const int32_t index = commands[at + 2];
@@ -223,9 +251,9 @@ bool Md2Model::LoadFromBytes(const std::string& fileName, const uint8_t* bytes, 
             std::memcpy(&t, &commands[at + 1], 4);
             t = -t;
             std::memcpy(&commands[at + 1], &t, 4);
-            drawVertices.push_back({s, t, 0.0f, 0.0f, 0.0f});
-            drawIndices.push_back(index);
+            packet.push_back(ShareDrawVertex(index, s, t, drawIndices, drawVertices, known));
         }
+        AppendTriangles(count < 0, packet, corners);
     }
 
     const int frameCount = std::min<int32_t>(header.frameCount, kMaxFrames);
@@ -385,12 +413,19 @@ void Md2Model::DrawFrames(int frameA, int frameB, float t) const
     // No normals are sent with the vertices: one fixed normal keeps the
     // lighting from depending on whatever was drawn before.
     glNormal3f(0.0f, 1.0f, 0.0f);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    // Enables the texture-coordinate and vertex arrays and switches the
-    // others (normals, colours) off.
-    glInterleavedArrays(GL_T2F_V3F, 0, vertices.data());
+    // Only the texture-coordinate and vertex arrays, switched off again
+    // after the call as the back end's own drawing leaves them. Saving and
+    // restoring the whole client array state instead would copy every array
+    // binding the driver has, twice for each part of each figure.
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, GLsizei(sizeof(DrawVertex)), &vertices.data()->s);
+    glVertexPointer(3, GL_FLOAT, GLsizei(sizeof(DrawVertex)), &vertices.data()->x);
     glDrawElements(GL_TRIANGLES, GLsizei(m_triangleCorners.size()), GL_UNSIGNED_INT, m_triangleCorners.data());
-    glPopClientAttrib();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
 void Md2Model::DrawAnimFrame(int animation, int frame, float t) const

@@ -81,8 +81,9 @@ public:
     void DrawAnimFrame(int animation, int frame, float t) const;
     // Each vertex takes the normal of the last triangle that uses it.
     void RecalcNormals();
-    // The vertices DrawFrames sends, one per vertex of the command stream in
-    // its order, between frames a and b (clamped as DrawFrames does). The
+    // The vertices DrawFrames sends, between frames a and b (clamped as
+    // DrawFrames does): one per distinct vertex of the command stream (frame
+    // vertex and texture coordinate), in the order of first appearance. The
     // list belongs to the model and is rewritten by the next call or draw.
     const std::vector<DrawVertex>& InterpolateFrames(int frameA, int frameB, float t) const;
 
@@ -107,7 +108,8 @@ private:
     bool m_isRepeating[kFlagCount] = {};
     bool m_isFrozen[kFlagCount] = {};
 
-    // Frame vertex of each entry of the draw list.
+    // Frame vertex of each entry of the draw list: each distinct frame vertex
+    // and texture coordinate of the command stream once.
     std::vector<int32_t> m_drawIndices;
     // The command stream's strips and fans as independent triangles over
     // the draw list, in the stream's order and winding, so that a whole

@@ -206,6 +206,35 @@ TEST_F(Md2ModelTest, DrawingInterpolatesBetweenTwoFramesClampedIntoTheModel)
     EXPECT_NEAR(model.InterpolateFrames(1, 1, 0.5f)[3].z, 6.0f, 1e-4);
 }
 
+// The square as a strip of its first three vertices and a fan of the other
+// triangle, meeting at vertices 1 and 2 with the same texture coordinates,
+// and a last strip naming vertex 1 with a texture coordinate of its own.
+Md2WriterMesh SharedCornersMesh()
+{
+    Md2WriterMesh mesh = SquareMesh({"stand01"});
+    mesh.packets = {{false, {{0.0f, 0.0f, 0}, {1.0f, 0.0f, 1}, {0.0f, 1.0f, 2}}},
+                    {true, {{0.0f, 1.0f, 2}, {1.0f, 0.0f, 1}, {1.0f, 1.0f, 3}}},
+                    {false, {{0.5f, 0.5f, 1}, {1.0f, 1.0f, 3}, {0.0f, 0.0f, 0}}}};
+    return mesh;
+}
+
+TEST_F(Md2ModelTest, PacketsMeetingAtAVertexWithTheSameTextureCoordinateSendItOnce)
+{
+    Md2Model model;
+    ASSERT_TRUE(LoadExactly(model, EncodeMd2(SharedCornersMesh())));
+    const std::vector<Md2Model::DrawVertex>& sent = model.InterpolateFrames(0, 0, 0.0f);
+    // Vertices 0, 1, 2 from the strip, 3 from the fan, then vertex 1 again
+    // under its other coordinate; the last strip's 3 and 0 are shared.
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[3].s, 1.0f);
+    EXPECT_EQ(sent[3].t, -1.0f);
+    EXPECT_EQ(sent[4].s, 0.5f);
+    EXPECT_EQ(sent[4].t, -0.5f);
+    // File (100, 0, 0), vertex 1: game (0, 0.7, 3).
+    EXPECT_NEAR(sent[4].x, sent[1].x, 1e-6);
+    EXPECT_NEAR(sent[4].z, 3.0f, 1e-4);
+}
+
 TEST_F(Md2ModelTest, TheLastThreeAnimationsStartFrozenAndNoneRepeats)
 {
     Md2Model model;
@@ -469,6 +498,18 @@ TEST_F(Md2Drawing, AFanCoversTheWholeSquare)
     ExpectSquareCovered();
 }
 
+TEST_F(Md2Drawing, PacketsSharingVerticesCoverTheWholeSquare)
+{
+    Md2WriterMesh mesh = SharedCornersMesh();
+    mesh.packets.resize(2);
+    mesh.frames[0].positions = SquareAt(0.0f);
+    Md2Model model;
+    ASSERT_TRUE(LoadExactly(model, EncodeMd2(mesh)));
+    model.DrawFrames(0, 0, 0.0f);
+    ReadFrame();
+    ExpectSquareCovered();
+}
+
 TEST_F(Md2Drawing, TheLastFrameOfAnAnimationBlendsTowardItsFirst)
 {
     // "run" is frames 40 to 45: frame 40 on the left, 45 on the right, the
@@ -484,6 +525,29 @@ TEST_F(Md2Drawing, TheLastFrameOfAnAnimationBlendsTowardItsFirst)
     EXPECT_GE(At(0), 250);
     EXPECT_LE(At(-2.5f), 5);
     EXPECT_LE(At(2.5f), 5);
+}
+
+TEST_F(Md2Drawing, ANormalArrayLeftOnDoesNotDarkenTheModelAndItsOwnArraysGoOffAfterIt)
+{
+    const VertexBase black(0, 0, 0);
+    const VertexBase white(1, 1, 1);
+    TovuGL::DrawLighting(black, black, white, black, VertexBase(0, 1, 0));
+    TovuGL::Enable(TovuGL::Lighting);
+    // Normals facing down for every vertex the model could send.
+    std::vector<float> down(3 * 16, 0.0f);
+    for (size_t i = 1; i < down.size(); i += 3)
+        down[i] = -1.0f;
+    glNormalPointer(GL_FLOAT, 0, down.data());
+    glEnableClientState(GL_NORMAL_ARRAY);
+    Md2Model model;
+    ASSERT_TRUE(Load(model, {"stand01"}, {0.0f}));
+    model.DrawFrames(0, 0, 0.0f);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    TovuGL::Disable(TovuGL::Lighting);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    ReadFrame();
+    EXPECT_GE(At(0), 240);
 }
 
 TEST_F(Md2Drawing, TheNormalLeftByEarlierDrawingDoesNotDarkenTheModel)
