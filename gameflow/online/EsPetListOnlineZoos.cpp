@@ -1,5 +1,6 @@
 #include "gameflow/online/EsPetListOnlineZoos.h"
 
+#include "foundation/core/DecimalId.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "engine/core/EngineAccess.h"
@@ -17,7 +18,6 @@
 #include "gameflow/online/ZooVisit.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace Tovu {
 
@@ -115,22 +115,9 @@ SharedPtr<GuiTextButton> LoadButton(const char* fileName, float top, float left,
 // int. False for anything else.
 bool ReadZooId(const std::string& text, int& id)
 {
-    size_t i = 0;
-    const bool isNegative = !text.empty() && text[0] == '-';
-    if (isNegative || (!text.empty() && text[0] == '+'))
-        ++i;
-    if (i == text.size())
-        return false;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            return false;
-    }
-    id = static_cast<int>(isNegative ? -value : value);
-    return true;
+    DecimalIdForm form;
+    form.isSignAllowed = true;
+    return ReadDecimalId(text, form, id);
 }
 
 // The label as the button can show it: cut short, with "...", when it would

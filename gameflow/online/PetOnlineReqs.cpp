@@ -1,5 +1,6 @@
 #include "gameflow/online/PetOnlineReqs.h"
 
+#include "foundation/core/DecimalId.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/core/StringUtils.h"
 #include "foundation/files/Localise.h"
@@ -17,7 +18,6 @@
 #include "gameflow/online/ZooListScreen.h"
 #include "gameflow/online/ZooVisit.h"
 
-#include <climits>
 #include <cstdio>
 
 namespace Tovu {
@@ -37,16 +37,10 @@ XmlNode AnswerElement(const HttpResult& result, const std::string& name)
 // beyond int, which no id the server hands out can be.
 bool ReadLeadingNumber(const std::string& text, int& value)
 {
-    long long number = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        number = number * 10 + (c - '0');
-        if (number > INT_MAX)
-            return false;
-    }
-    value = static_cast<int>(number);
-    return true;
+    DecimalIdForm form;
+    form.isTrailingTextAllowed = true;
+    form.isNoDigitsZero = true;
+    return ReadDecimalId(text, form, value);
 }
 
 bool IsZooListCurrent()

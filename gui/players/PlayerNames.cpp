@@ -1,14 +1,13 @@
 #include "gui/players/PlayerNames.h"
+#include "foundation/core/DecimalId.h"
 #include "foundation/files/File.h"
 #include "foundation/files/FileSystem.h"
 #include "foundation/files/Localise.h"
 #include "foundation/core/StringUtils.h"
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -56,15 +55,17 @@ void Observe(PlayerNames::Step step)
         s_stepObserver(step);
 }
 
-// An id line: its leading number, or -1 when it starts with none.
+// An id line: the number it starts with, after any white space and with its
+// sign; -1 when it starts with none or with one beyond int.
 int ParseId(const std::string& line)
 {
-    const char* text = line.c_str();
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || value < INT_MIN || value > INT_MAX)
-        return -1;
-    return static_cast<int>(value);
+    DecimalIdForm form;
+    form.isLeadingSpaceSkipped = true;
+    form.isSignAllowed = true;
+    form.isTrailingTextAllowed = true;
+    form.isIntMinAllowed = true;
+    int value = -1;
+    return ReadDecimalId(line, form, value) ? value : -1;
 }
 
 // Whether the roster file is there and holds something, yet gives no count
