@@ -376,6 +376,62 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
+// The pale blue of the day's sky, which the grass, the paths and the
+// keeper never have.
+bool IsSkyBlue(int r, int g, int b)
+{
+    return b > 180 && b > r + 50 && g > r;
+}
+
+// Beyond the zoo's edge the resting camera shows the sky over the grass. A
+// click on it meets no ground of the room: the keeper stays where he
+// stands (once, the point under the mouse there was the far plane's,
+// hundreds of units away, and he set off for it), and no point is printed.
+// The screenshot stays beside the test program as "sky-clicked.png".
+TEST_F(Smoke, RunningZooKeeperStaysWhereHeIsOnAClickOnTheSkyBeyondTheZoosEdge)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame({"TOVU_SKY_TIME=12:00"}));
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const SmokeDisplay::Picture settled = WaitForSettledKeeper(m_display, *m_game, m_window);
+    const KeeperSpot before = FindKeeper(settled);
+    ASSERT_GT(before.count, 20) << "no keeper in the picture";
+    // The sky's first pixel from the top of the picture, in the middle half
+    // of the window's width.
+    int skyX = -1;
+    int skyY = -1;
+    for (int y = 30; y < 200 && skyX < 0; ++y) {
+        for (int x = 160; x < 480; ++x) {
+            const unsigned char* p = &settled.rgb[(static_cast<size_t>(y) * settled.width + x) * 3];
+            if (IsSkyBlue(p[0], p[1], p[2])) {
+                skyX = x;
+                skyY = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(skyX, 0) << "no sky in the picture";
+
+    const std::string output = m_game->Output();
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(skyX) + " " +
+                       std::to_string(skyY + 3) + " click 1 >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const SmokeDisplay::Picture after = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/sky-clicked.png", after));
+    const KeeperSpot still = FindKeeper(after);
+    EXPECT_NEAR(still.x, before.x, 3);
+    EXPECT_NEAR(still.y, before.y, 3);
+    // The scenery round him has not moved under the camera either.
+    EXPECT_LT(ChangedIn(settled, after, 0, 200, 640, 420), 640 * 220 / 20);
+    EXPECT_FALSE(Contains(m_game->Output().substr(output.size()), "Mouse on the ground at"))
+        << m_game->Output().substr(output.size());
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
 // A HUD button's face: a deep blue that the grass, the path and the brick
 // wall along the bottom of the view never have. The pale blue egg's shading
 // has it too, but that egg lies higher in the window than any button.

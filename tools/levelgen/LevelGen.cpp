@@ -98,10 +98,10 @@ WorkerSpec GrownPet(int id, int roomId, const std::string& egg, const std::strin
     return AddPet({roomId, {{egg}, Grown(species, skin)}, 1, false, 1.0f, id, x, z, yRotation});
 }
 
-// A dinosaur: an egg, then the one dinosaur mesh.
+// A dinosaur: its own egg, unlike every pet's, then the one dinosaur mesh.
 WorkerSpec Dinosaur(int id, int roomId, int stage, float x, float z)
 {
-    return AddPet({roomId, {{"kn-egg3"}, {"dinosaur"}}, stage, true, 1.0f, id, x, z, 0});
+    return AddPet({roomId, {{"dino-egg"}, {"dinosaur"}}, stage, true, 1.0f, id, x, z, 0});
 }
 
 // The eggs, pets and fruit trees of a level (the trees last).
@@ -227,10 +227,11 @@ std::vector<LevelSpec> Levels()
                      AddTree(405, 3, -12, -4, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running
         // zoo makes it current and brings the keeper into it at the start
-        // place), with three fruit trees of different fruit and four eggs
-        // near the start: a rabbit, a cat, a dog and a dinosaur; the
-        // meadow has a fourth tree; the shop stands by the path west of the
-        // crossing. Its tasks welcome the player, then ask for the first
+        // place), with three fruit trees of different fruit and three pets'
+        // eggs near the start: a rabbit, a cat and a dog, so that the first
+        // tasks are done without a dinosaur about; the dinosaur's egg waits
+        // in the meadow beyond the gateway, by its fourth tree; the shop
+        // stands by the path west of the crossing. Its tasks welcome the player, then ask for the first
         // building work, then bring a camera and an organ into the meadow.
         {"level0.tovu2",
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"}),
@@ -239,7 +240,7 @@ std::vector<LevelSpec> Levels()
                                  AddTask(0, 29003, "level0-artefacts-task.txt", 47)} +
              Gateways() + Furniture() + ShopFront() +
              Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
-                     Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),
+                     Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 1, 0, 10, 8),
                      AddTree(401, 0, -6, -9, 0), AddTree(402, 0, 4, -10, 1), AddTree(403, 0, -14, 0, 2),
                      AddTree(404, 1, 6, 0, 3)})},
     };

@@ -7,6 +7,8 @@
 // folder.
 #include "gameflow/achievements/EsAchievements.h"
 
+#include "gameflow/achievements/AchManager.h"
+
 #include "engine/core/SingleEngine.h"
 #include "scene/shadows/BasicShadow.h"
 #include "world/levels/LevelServeOnFly.h"
@@ -81,6 +83,24 @@ public:
                     if (first < 0)
                         first = y;
                     last = y;
+                    break;
+                }
+            }
+        }
+    }
+    // The first and last column of pixels, from the left, with a marked
+    // pixel between the rows (text cells); -1 for none.
+    void MarkedColumns(float top, float bottom, int& first, int& last) const
+    {
+        const unsigned char* bg = Pixel(0, kPictureTop);
+        first = last = -1;
+        for (int x = 0; x < kWidth; ++x) {
+            for (int y = DrawnY(top); y < DrawnY(bottom); ++y) {
+                const unsigned char* p = Pixel(x, y);
+                if (p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2]) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
                     break;
                 }
             }
@@ -187,6 +207,32 @@ TEST_F(EsAchievementsDrawn, TheListRisesARowASecondWithEachValueBelowItsLabelInD
     // The fruit's label would begin at row 13.8.
     EXPECT_EQ(later.Marked(12.0f, 2, 14.4f, 9), 0);
     EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_screen);
+}
+
+// A rating title wider than the screen at twice the label's size, "Baby
+// zookeeper" (a zoo of under 30 hearts), is printed as large as fits and
+// centred on the middle column, where it once stood left of the middle,
+// cut at the screen's left edge.
+TEST_F(EsAchievementsDrawn, ALongRatingTitleIsWholeOnTheScreenAndCentred)
+{
+    m_engine->ChangeState(EsAchievements::kStateName, 1);
+    // Hearts, eggs, rating.
+    ASSERT_EQ(m_screen->GetNumEntries(), 3);
+    ASSERT_EQ(Singleton<AchManager>::Instance()->GetValue(2), "Baby zookeeper");
+    SetScreenStyle(SharedPtr<ScreenStyle>());
+    // Seven seconds on, the rating's label stands at row 10.8 and its value
+    // at 13, its letters from row 12 to 14.
+    RunFrames(175);
+    ASSERT_NEAR(m_screen->GetScrollRow(), 3.0f, 1e-3);
+    const Frame frame(DrawFrame("achievements-rating.png"));
+    int left = 0, right = 0;
+    frame.MarkedColumns(12.2f, 13.9f, left, right);
+    ASSERT_GE(left, 0);
+    EXPECT_GT(left, DrawnX(0.2f));
+    EXPECT_LT(right, DrawnX(24.6f));
+    EXPECT_NEAR((left + right) / 2, DrawnX(12), DrawnX(0.6f) - DrawnX(0));
+    // As large as fits: most of the screen's width.
+    EXPECT_GT(right - left, DrawnX(18) - DrawnX(0));
 }
 
 }
