@@ -376,37 +376,47 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
-// The pale blue of the day's sky, which the grass, the paths and the
-// keeper never have.
+// The pale blue of the day's sky (some 140, 191, 242), which the grass,
+// the paths and the keeper never have, nor the deeper blue of the menu
+// button (some 80, 126, 190 at its lightest).
 bool IsSkyBlue(int r, int g, int b)
 {
-    return b > 180 && b > r + 50 && g > r;
+    return r > 115 && r < 170 && g > 170 && g < 215 && b > 225;
 }
 
 // Beyond the zoo's edge the resting camera shows the sky over the grass. A
 // click on it meets no ground of the room: the keeper stays where he
 // stands (once, the point under the mouse there was the far plane's,
 // hundreds of units away, and he set off for it), and no point is printed.
-// The screenshot stays beside the test program as "sky-clicked.png".
+// The screenshots stay beside the test program as "sky-to-click.png" and
+// "sky-clicked.png".
 TEST_F(Smoke, RunningZooKeeperStaysWhereHeIsOnAClickOnTheSkyBeyondTheZoosEdge)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame({"TOVU_SKY_TIME=12:00"}));
     ASSERT_NO_FATAL_FAILURE(EnterZoo());
     ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
     const SmokeDisplay::Picture settled = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/sky-to-click.png", settled));
     const KeeperSpot before = FindKeeper(settled);
     ASSERT_GT(before.count, 20) << "no keeper in the picture";
-    // The sky's first pixel from the top of the picture, in the middle half
-    // of the window's width.
+    // Where the sky shows, a pixel whose neighbours two either way show it
+    // too: at the top right corner beyond the brick wall, in the picture
+    // below the window's bar.
+    auto isSkyAt = [&](int x, int y) {
+        const unsigned char* p = &settled.rgb[(static_cast<size_t>(y) * settled.width + x) * 3];
+        return IsSkyBlue(p[0], p[1], p[2]);
+    };
     int skyX = -1;
     int skyY = -1;
     for (int y = 30; y < 200 && skyX < 0; ++y) {
-        for (int x = 160; x < 480; ++x) {
-            const unsigned char* p = &settled.rgb[(static_cast<size_t>(y) * settled.width + x) * 3];
-            if (IsSkyBlue(p[0], p[1], p[2])) {
+        for (int x = 2; x < settled.width - 2 && skyX < 0; ++x) {
+            bool isSky = true;
+            for (int dy = -2; dy <= 2 && isSky; ++dy)
+                for (int dx = -2; dx <= 2 && isSky; ++dx)
+                    isSky = isSkyAt(x + dx, y + dy);
+            if (isSky) {
                 skyX = x;
                 skyY = y;
-                break;
             }
         }
     }
@@ -414,7 +424,7 @@ TEST_F(Smoke, RunningZooKeeperStaysWhereHeIsOnAClickOnTheSkyBeyondTheZoosEdge)
 
     const std::string output = m_game->Output();
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(skyX) + " " +
-                       std::to_string(skyY + 3) + " click 1 >/dev/null 2>&1"));
+                       std::to_string(skyY) + " click 1 >/dev/null 2>&1"));
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const SmokeDisplay::Picture after = WaitForSettledKeeper(m_display, *m_game, m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/sky-clicked.png", after));

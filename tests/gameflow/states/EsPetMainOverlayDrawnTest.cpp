@@ -444,6 +444,43 @@ TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUn
     EXPECT_EQ(keeper->GetCarried(), egg);
 }
 
+// Pages of three and four lines, each as long as the box is wide, stand
+// clear of the box's OK button: its rectangle (2.5 by 1 at row 13.8,
+// column 18, as its file puts it) shows no more of the text's white than
+// its own caption does under a page of one line.
+TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
+{
+    RunFrames(2);
+    for (int page = 0; page < 5; ++page)
+        TurnPage();
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_FALSE(tutorial->IsVisible());
+    const std::string line = "Walk to the egg and pick it up now";
+    const struct {
+        int lines;
+        const char* shot;
+    } kPages[] = {{1, "zoo-tutorial-one-line.png"}, {3, "zoo-tutorial-three-lines.png"},
+                  {4, "zoo-tutorial-four-lines.png"}};
+    int oneLine = -1;
+    for (const auto& page : kPages) {
+        SCOPED_TRACE(page.lines);
+        std::string text = line;
+        for (int i = 1; i < page.lines; ++i)
+            text += "$" + line;
+        Printed([&] { tutorial->Show(text); });
+        const Picture picture = RunFrames(200);
+        picture.Save(page.shot);
+        ASSERT_EQ(tutorial->GetPages().size(), 1u);
+        ASSERT_EQ(tutorial->GetPages()[0].size(), size_t(page.lines));
+        const int inButton = picture.Count(DrawnX(18), DrawnY(13.8f), DrawnX(20.5f), DrawnY(14.8f), IsText);
+        if (oneLine < 0)
+            oneLine = inButton;
+        EXPECT_LE(inButton, oneLine + 10) << oneLine;
+        TurnPage();
+        ASSERT_FALSE(tutorial->IsVisible());
+    }
+}
+
 TEST_F(EsPetMainOverlayDrawn, TheHeartsAndPetsCountersStandInTheTopRightCorner)
 {
     Picture picture = RunFrames(4);
