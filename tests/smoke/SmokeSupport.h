@@ -209,14 +209,14 @@ bool HasButtonRims(const SmokeDisplay::Picture& picture, int x, float topRow, fl
 constexpr int kPictureTop = 27;
 constexpr int kPictureBottom = 454;
 
-// The tutorial box over the running zoo in its 640 by 480 window: rows 11
-// to 15 and columns 4 to 21 of the overlay, drawn from pixel x 104 to 541
-// and y 313 to 416 (x = 25.75 c + 0.7 and y = 25.77 r + 29.2 under the
+// The tutorial box over the running zoo in its 640 by 480 window: rows 9.8
+// (our settings' "tutorial-top") to 15 and columns 4 to 21 of the overlay,
+// drawn from pixel x 104 to 541 and y 282 to 416 (x = 25.75 c + 0.7 and y = 25.77 r + 29.2 under the
 // program's view of aspect 1.5 in the picture). Its text stands left of its
 // close button, which covers rows 13.8 to 14.8 and columns 18 to 20.5:
 // x 464 to 529, y 385 to 411.
 constexpr int kBoxLeft = 104;
-constexpr int kBoxTop = 313;
+constexpr int kBoxTop = 282;
 constexpr int kBoxRight = 541;
 constexpr int kBoxBottom = 416;
 constexpr int kTextRight = 455;
