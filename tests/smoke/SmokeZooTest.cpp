@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -467,6 +468,62 @@ int DrawnTopEdge(const SmokeDisplay::Picture& picture, int x, int fromY)
             return y;
     }
     return -1;
+}
+
+// The keeper starts 0.4 units south of the west apple of the tree at
+// (-14, 0) (our settings' start place moved there): the apple hangs at
+// (-12.5, 1, 0) beside his shoulder. Once the notes of the start are
+// closed, the HUD's one button, "shake tree", stands at rows 14 to 15.5,
+// columns 9 to 16; the action key shakes the tree, the apple falls and the
+// button offers to pick it up, a longer caption. The screenshots stay
+// beside the test program as "tree-shake-button.png" and
+// "tree-shaken.png".
+TEST_F(Smoke, RunningZooKeeperStandingByAHangingAppleIsOfferedToShakeTheTree)
+{
+    {
+        std::ofstream config(m_folder.Root() / "game.cfg", std::ios::app);
+        config << "player-init-x -12.5\nplayer-init-z 0.4\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    // The welcome, the note on building and the hints of what he finds at
+    // hand come one after another; each is closed as it shows.
+    SmokeDisplay::Picture offered;
+    int face[4] = {};
+    int lastFace[4] = {-1, -1, -1, -1};
+    bool isFaceStill = false;
+    for (double end = Now() + 120; Now() < end && !isFaceStill && m_game->IsRunning();) {
+        offered = m_display.Capture(m_window);
+        if (IsBoxShown(offered)) {
+            CloseTutorial(1);
+            continue;
+        }
+        isFaceStill = FindBounds(offered, 0, 364, 640, 480, IsFaceBlue, face) && std::equal(face, face + 4, lastFace);
+        std::copy(face, face + 4, lastFace);
+        if (!isFaceStill)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/tree-shake-button.png", offered));
+    ASSERT_TRUE(isFaceStill) << "no button by the apple";
+    EXPECT_NEAR(face[0], 232, 4);
+    EXPECT_NEAR(face[2], 412, 4);
+    int shake[4];
+    ASSERT_TRUE(FindBounds(offered, face[0], face[1], face[2], face[3], IsWhite, shake));
+
+    EXPECT_EQ(0, Shell("xdotool key --window " + std::to_string(m_window) + " space >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const SmokeDisplay::Picture shaken = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/tree-shaken.png", shaken));
+    int pickUp[4];
+    ASSERT_TRUE(FindBounds(shaken, 0, 364, 640, 480, IsFaceBlue, face));
+    ASSERT_TRUE(FindBounds(shaken, face[0], face[1], face[2], face[3], IsWhite, pickUp));
+    EXPECT_GT(pickUp[2] - pickUp[0], shake[2] - shake[0] + 10)
+        << "caption " << shake[0] << " to " << shake[2] << ", then " << pickUp[0] << " to " << pickUp[2];
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
 }
 
 // The shell of the new zoo's rabbit egg, cream (some 230, 215, 180) with
