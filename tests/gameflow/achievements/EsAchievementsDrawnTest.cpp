@@ -176,10 +176,8 @@ TEST_F(EsAchievementsDrawn, TheListRisesARowASecondWithEachValueBelowItsLabelInD
     EXPECT_EQ(first.Marked(12.0f, 2, 14.4f, 9), 0);
     EXPECT_EQ(first.Marked(0, 0, 9.6f, 24), 0);
     // The value's letters are twice as tall as the label's (the drop
-    // shadow under them keeps its size). Centring measures the text with
-    // the default font, which this font is, at its size and scales it
-    // again: the double-size value ends at the middle column (12) rather
-    // than standing round it.
+    // shadow under them keeps its size). The value stands round the middle
+    // column (12).
     int labelTop = 0, labelBottom = 0, valueTop = 0, valueBottom = 0;
     first.MarkedLines(13, 16, DrawnY(9.0f), DrawnY(11.9f), labelTop, labelBottom);
     first.MarkedLines(9.5f, 12, DrawnY(11.0f), DrawnY(14.4f), valueTop, valueBottom);
@@ -209,10 +207,11 @@ TEST_F(EsAchievementsDrawn, TheListRisesARowASecondWithEachValueBelowItsLabelInD
     EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_screen);
 }
 
-// A rating title wider than the screen at twice the label's size, "Baby
-// zookeeper" (a zoo of under 30 hearts), is printed as large as fits and
-// centred on the middle column, where it once stood left of the middle,
-// cut at the screen's left edge.
+// The rating title "Baby zookeeper" (a zoo of under 30 hearts), some 14
+// columns wide at twice the label's size, is centred on the middle column
+// and whole on the screen, where it once ended at the middle column, its
+// start cut at the screen's left edge. (A title wider than the screen would
+// be printed as large as fits.)
 TEST_F(EsAchievementsDrawn, ALongRatingTitleIsWholeOnTheScreenAndCentred)
 {
     m_engine->ChangeState(EsAchievements::kStateName, 1);
@@ -231,8 +230,9 @@ TEST_F(EsAchievementsDrawn, ALongRatingTitleIsWholeOnTheScreenAndCentred)
     EXPECT_GT(left, DrawnX(0.2f));
     EXPECT_LT(right, DrawnX(24.6f));
     EXPECT_NEAR((left + right) / 2, DrawnX(12), DrawnX(0.6f) - DrawnX(0));
-    // As large as fits: most of the screen's width.
-    EXPECT_GT(right - left, DrawnX(18) - DrawnX(0));
+    // Whole, at twice the label's size: some 14 columns of letters, more
+    // than half the screen (cut, its left end was missing).
+    EXPECT_GT(right - left, DrawnX(13) - DrawnX(0));
 }
 
 }

@@ -14,6 +14,8 @@
 #include "scene/solids/SolidComponent.h"
 #include "zoo/food/PetTree.h"
 #include "zoo/houses/PetHouse.h"
+#include "zoo/pets/Pet.h"
+#include "scene/characters/Character.h"
 #include "gameflow/shop/ShopDoorway.h"
 #include "tests/gameflow/levels/ShippedLevelFixture.h"
 
@@ -80,6 +82,36 @@ TEST_F(FirstZooGround, NoHillRisesInsideThePetHouse)
     // The ground is there, and flat.
     EXPECT_GT(highest.height, -0.05f);
     EXPECT_LT(highest.height, 0.05f) << "at " << highest.x << ", " << highest.z;
+}
+
+// A new player's first tasks are done in room 0 beside the eggs of a
+// rabbit, a cat and a dog: no dinosaur is there to eat the first pets. Its
+// egg waits in the meadow beyond the gateway, drawn with an egg of its own
+// that no pet's egg shares.
+TEST_F(FirstZooGround, TheFirstRoomHoldsPetsEggsOnlyAndTheDinosaursOwnEggWaitsInTheMeadow)
+{
+    const SharedPtr<Level> level = LoadLevel("level0.tovu2");
+    ASSERT_TRUE(level);
+    std::vector<std::string> petEggs;
+    std::string dinosaurEgg;
+    int dinosaurRoom = -1;
+    for (const SharedPtr<GameObject>& object : level->GetGameObjects()) {
+        const Pet* pet = dynamic_cast<const Pet*>(object.GetPtr());
+        if (!pet)
+            continue;
+        const SharedPtr<PetStage> egg = pet->GetPetStage(0);
+        ASSERT_TRUE(egg && egg->GetMesh(0)) << pet->GetId();
+        if (pet->IsCarnivore()) {
+            dinosaurEgg = egg->GetMesh(0)->GetName();
+            dinosaurRoom = pet->GetRoomId();
+        } else {
+            EXPECT_EQ(pet->GetRoomId(), 0) << pet->GetId();
+            petEggs.push_back(egg->GetMesh(0)->GetName());
+        }
+    }
+    EXPECT_EQ(petEggs, (std::vector<std::string>{"kn-egg1", "kn-egg2", "kn-egg3"}));
+    EXPECT_EQ(dinosaurRoom, 1);
+    EXPECT_EQ(dinosaurEgg, "dino-egg");
 }
 
 // The shop front (4 by 3 about (-5.5, 0)) and the door in its doorway's
