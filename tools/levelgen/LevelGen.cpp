@@ -112,9 +112,9 @@ std::vector<WorkerSpec> Living(const std::vector<WorkerSpec>& workers)
 
 // The first zoo's furniture in room 0: crates, a stone block and a ramp
 // west of the paths, a fence with a gate in it to the north, a rock, the
-// pencil, and the two-storey pet house east of the paths, its doorway
-// facing the east-west path, on flat ground clear of the hills and of the
-// keeper's way to the eggs.
+// pencil, and the two-storey pet house (its roof a third "storey") east of
+// the paths, its doorway facing the east-west path, on flat ground clear of
+// the hills and of the keeper's way to the eggs.
 std::vector<WorkerSpec> Furniture()
 {
     const std::vector<Value> unlockedGate = {Comment("Lock solid name"), Text("gate-lock.comp"),
@@ -134,7 +134,10 @@ std::vector<WorkerSpec> Furniture()
     furniture.push_back(AddPencil(231, 0, 2, 3));
     furniture.push_back(AddDoorway(241, 0, 12, -1, "doorway.comp"));
     furniture.push_back(AddHouseStorey(0, 12, 0, -1, 251, 252, "house-inside-ground.comp", {"house-ground.comp"}));
-    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 252, -1, "house-inside-upper.comp", {"house-upper.comp"}));
+    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 252, 253, "house-inside-upper.comp", {"house-upper.comp"}));
+    // The roof, a storey of its own: it turns see-through over the keeper
+    // on either floor.
+    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 253, -1, "house-inside-roof.comp", {"house-roof.comp"}));
     return furniture;
 }
 
@@ -231,8 +234,9 @@ std::vector<LevelSpec> Levels()
         // eggs near the start: a rabbit, a cat and a dog, so that the first
         // tasks are done without a dinosaur about; the dinosaur's egg waits
         // in the meadow beyond the gateway, by its fourth tree; the shop
-        // stands by the path west of the crossing. Its tasks welcome the player, then ask for the first
-        // building work, then bring a camera and an organ into the meadow.
+        // stands by the path west of the crossing. Its tasks welcome the
+        // player, then ask for the first building work, then bring a camera
+        // and an organ into the meadow.
         {"level0.tovu2",
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"}),
                                  AddTask(0, 29001, "level0-welcome-task.txt", 47),
