@@ -445,8 +445,12 @@ bool IsBoxShown(const SmokeDisplay::Picture& picture)
     return CountPixels(picture, kBoxLeft + 20, kBoxTop + 10, kBoxRight - 20, kBoxBottom - 10, IsBoxBlue) > 5000;
 }
 
-bool Smoke::CloseTutorial(int pages)
+bool Smoke::CloseTutorial(int pages, int x, int y)
 {
+    if (x < 0 || y < 0) {
+        x = kCloseX;
+        y = kCloseY;
+    }
     const std::string id = std::to_string(m_window);
     // The box opens with the zoo's first frames.
     for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
@@ -476,7 +480,7 @@ bool Smoke::CloseTutorial(int pages)
             last = text;
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
-        Shell("xdotool mousemove --window " + id + " " + std::to_string(kCloseX) + " " + std::to_string(kCloseY) +
+        Shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
               " click 1 >/dev/null 2>&1");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

@@ -145,8 +145,9 @@ protected:
     // the box's close button, until the box (and whatever waited behind its
     // message) is gone; false when it is still there after pages + 1
     // clicks. A page may also turn by itself, so the count is a bound, not
-    // the number of pages.
-    bool CloseTutorial(int pages);
+    // the number of pages. Given a place in the window, the clicks go there
+    // instead (anywhere in the box turns its page as well).
+    bool CloseTutorial(int pages, int x = -1, int y = -1);
 
     SmokeDisplay m_display;
     GameFolder m_folder;
@@ -209,14 +210,14 @@ bool HasButtonRims(const SmokeDisplay::Picture& picture, int x, float topRow, fl
 constexpr int kPictureTop = 27;
 constexpr int kPictureBottom = 454;
 
-// The tutorial box over the running zoo in its 640 by 480 window: rows 9.8
-// (our settings' "tutorial-top") to 15 and columns 4 to 21 of the overlay,
-// drawn from pixel x 104 to 541 and y 282 to 416 (x = 25.75 c + 0.7 and y = 25.77 r + 29.2 under the
+// The tutorial box over the running zoo in its 640 by 480 window: rows 11
+// to 15 and columns 4 to 21 of the overlay, drawn from pixel x 104 to 541
+// and y 313 to 416 (x = 25.75 c + 0.7 and y = 25.77 r + 29.2 under the
 // program's view of aspect 1.5 in the picture). Its text stands left of its
 // close button, which covers rows 13.8 to 14.8 and columns 18 to 20.5:
 // x 464 to 529, y 385 to 411.
 constexpr int kBoxLeft = 104;
-constexpr int kBoxTop = 282;
+constexpr int kBoxTop = 313;
 constexpr int kBoxRight = 541;
 constexpr int kBoxBottom = 416;
 constexpr int kTextRight = 455;

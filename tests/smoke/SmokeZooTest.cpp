@@ -537,8 +537,9 @@ bool IsEggCream(int r, int g, int b)
 }
 
 // The keeper is brought to the rabbit egg by a click on it: once the egg is
-// at hand its hint shows first, the HUD hidden meanwhile; once the hint is
-// closed the HUD's one button, "pick up egg", flies in and stands at rows
+// at hand its hint shows first, the HUD hidden meanwhile; clicks on the box
+// over the button's place close the hint and press nothing under it; then
+// the HUD's one button, "pick up egg", flies in and stands at rows
 // 14 to 15.5, columns 9 to 16 of the overlay (x 232 to 412, y 390 to 428).
 // A click 2 pixels inside the drawn top edge of the button that the window
 // shows presses it: the egg leaves its place on the grass beside the keeper
@@ -547,8 +548,8 @@ bool IsEggCream(int r, int g, int b)
 // shorter "hatch". A
 // click 3 pixels above the new button's top edge misses it: it reaches the
 // ground, and the egg stays carried. The screenshots stay beside the test
-// program as "hud-egg-at-hand.png", "hud-egg-carried.png" and
-// "hud-egg-missed.png".
+// program as "hud-egg-hint.png", "hud-egg-at-hand.png", "hud-egg-carried.png"
+// and "hud-egg-missed.png".
 TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
 {
     const int kFaceLeft = 232;
@@ -590,7 +591,11 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     }
     ASSERT_TRUE(IsBoxShown(hint)) << "no hint for the egg";
     EXPECT_EQ(CountPixels(hint, kFaceLeft, kBoxBottom + 3, kFaceRight, 480, IsFaceBlue), 0);
-    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-hint.png", hint));
+    // The hint is closed by clicks on the box where the button stands under
+    // it: they close the box and press nothing else, so the egg stays on the
+    // grass (below).
+    ASSERT_TRUE(CloseTutorial(4, (kFaceLeft + kFaceRight) / 2, (kFaceTop + kBoxBottom) / 2)) << m_game->Output();
 
     // The button flies in and stands still: the same face in two pictures
     // half a second apart, once the camera has come to rest.

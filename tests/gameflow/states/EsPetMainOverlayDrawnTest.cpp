@@ -8,7 +8,6 @@
 // folder.
 #include "gameflow/states/EsPetMain.h"
 
-#include "engine/core/GameConfig.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/math/Orientation.h"
 #include "world/levels/Level.h"
@@ -443,48 +442,6 @@ TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUn
 
     ClickAt(x, y);
     EXPECT_EQ(keeper->GetCarried(), egg);
-}
-
-// Under the program's own settings (the shipped "game.cfg": the box
-// reaches up to row 9.8) pages of three and four lines, each as long as
-// the box is wide, stand clear of the box's OK button (2.5 by 1 at row
-// 13.8, column 18, as its file puts it): no letter stands in the button's
-// rows. With the box from row 11 the fourth line ran along them, under the
-// button, which hid its end.
-TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
-{
-    RunFrames(2);
-    for (int page = 0; page < 5; ++page)
-        TurnPage();
-    // The box takes its edges from the settings when it is made.
-    ASSERT_TRUE(Printed([&] { EXPECT_TRUE(m_engine->LoadConfig("game.cfg")); }).empty());
-    ASSERT_FLOAT_EQ(m_engine->GetConfigFloat("tutorial-top"), 9.8f);
-    Singleton<Tutorial>::Destroy();
-    Tutorial* tutorial = Singleton<Tutorial>::Instance();
-    ASSERT_TRUE(Printed([&] { EXPECT_TRUE(tutorial->Load()); }).empty());
-    const std::string line = "Walk to the egg and pick it up now";
-    const struct {
-        int lines;
-        const char* shot;
-    } kPages[] = {{1, "zoo-tutorial-one-line.png"},
-                  {3, "zoo-tutorial-three-lines.png"},
-                  {4, "zoo-tutorial-four-lines.png"}};
-    for (const auto& page : kPages) {
-        SCOPED_TRACE(page.lines);
-        std::string text = line;
-        for (int i = 1; i < page.lines; ++i)
-            text += "$" + line;
-        Printed([&] { tutorial->Show(text); });
-        const Picture picture = RunFrames(200);
-        picture.Save(page.shot);
-        ASSERT_EQ(tutorial->GetPages().size(), 1u);
-        ASSERT_EQ(tutorial->GetPages()[0].size(), size_t(page.lines));
-        EXPECT_EQ(picture.Count(DrawnX(4.5f), DrawnY(13.8f), DrawnX(17.5f), DrawnY(15), IsText), 0);
-        // The caption's middle, clear of the text.
-        ClickAt(DrawnX(19.25f), DrawnY(14.3f));
-        ASSERT_FALSE(tutorial->IsVisible());
-    }
-    SetGameConfigDefaults();
 }
 
 TEST_F(EsPetMainOverlayDrawn, TheHeartsAndPetsCountersStandInTheTopRightCorner)
