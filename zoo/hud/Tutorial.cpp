@@ -10,6 +10,7 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Tovu {
@@ -24,6 +25,10 @@ constexpr float kOpenTime = 0.1f;
 // Text cells between the line rows, and the offset of the block of lines.
 constexpr float kLineSpacing = 0.65f;
 constexpr float kHalfLineSpacing = 0.325f;
+// A line's letters, their tails included, reach this far below its row; the
+// box keeps this much room over its first line when it grows upward.
+constexpr float kLineDepth = 1.0f;
+constexpr float kRoomOverText = 0.5f;
 // Columns left free at the sides of the box, and overlay units a column.
 constexpr float kWrapMargin = 1.5f;
 constexpr float kUnitsPerColumn = 0.25f;
@@ -259,7 +264,7 @@ void Tutorial::Draw()
         if (font && m_page >= 0 && m_page < static_cast<int>(m_pages.size())) {
             const std::vector<std::string>& lines = m_pages[m_page];
             const int n = static_cast<int>(lines.size());
-            const float firstRow = (m_top + m_bottom) * 0.5f + TextRowAdjust() - kHalfLineSpacing * n;
+            const float firstRow = FirstLineRow(n);
             int drawn = 0;
             for (int i = 0; i < n && drawn < m_revealed; ++i) {
                 const std::string& line = lines[i];
@@ -279,11 +284,40 @@ void Tutorial::Draw()
         font->SetSize(size);
 }
 
+int Tutorial::CurrentPageLines() const
+{
+    return m_page >= 0 && m_page < static_cast<int>(m_pages.size()) ? static_cast<int>(m_pages[m_page].size())
+                                                                       : 0;
+}
+
+float Tutorial::FirstLineRow(int lines) const
+{
+    const float centred = (m_top + m_bottom) * 0.5f + TextRowAdjust() - kHalfLineSpacing * lines;
+    if (!m_closeButton || lines <= 0)
+        return centred;
+    // A page of many lines stands above the close button's row rather than
+    // running into it.
+    float buttonTop = 0;
+    float buttonLeft = 0;
+    m_closeButton->GetAbsPos(buttonTop, buttonLeft);
+    // A button placed outside the box's rows leaves its text centred.
+    if (buttonTop <= m_top || buttonTop >= m_bottom)
+        return centred;
+    const float lowestLastRow = buttonTop - kLineDepth;
+    return std::min(centred, lowestLastRow - kLineSpacing * (lines - 1));
+}
+
+float Tutorial::BoxTop() const
+{
+    return std::min(m_top, FirstLineRow(CurrentPageLines()) - kRoomOverText);
+}
+
 void Tutorial::DrawBox(float scale)
 {
-    const float row = (m_top + m_bottom) * 0.5f;
+    const float top = BoxTop();
+    const float row = (top + m_bottom) * 0.5f;
     const float column = (m_left + m_right) * 0.5f;
-    const float halfHeight = (m_bottom - m_top) * 0.5f;
+    const float halfHeight = (m_bottom - top) * 0.5f;
     const float halfWidth = (m_right - m_left) * 0.5f;
     Engine()->PushColour(m_boxColour.R(), m_boxColour.G(), m_boxColour.B(), m_boxColour.A());
     m_box.Draw(row - scale * halfHeight, column - scale * halfWidth, row + scale * halfHeight,

@@ -444,6 +444,54 @@ TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUn
     EXPECT_EQ(keeper->GetCarried(), egg);
 }
 
+// Pages of one, three and four lines, each as long as the box is wide,
+// stand clear of the box's OK button (2.5 by 1 at row 13.8, column 18, as
+// its file puts it): no letter stands in the button's rows. The box keeps
+// its edges (rows 11 to 15) for the shorter pages; for four lines it grows
+// upward, over its top row, to hold the first line. Centred in the box, the
+// fourth line ran along the button's rows, under the button, which hid its
+// end.
+TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
+{
+    RunFrames(2);
+    for (int page = 0; page < 5; ++page)
+        TurnPage();
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_FALSE(tutorial->IsVisible());
+    const std::string line = "Walk to the egg and pick it up now";
+    const struct {
+        int lines;
+        bool isBoxGrown;
+        const char* shot;
+    } kPages[] = {{1, false, "zoo-tutorial-one-line.png"},
+                  {3, false, "zoo-tutorial-three-lines.png"},
+                  {4, true, "zoo-tutorial-four-lines.png"}};
+    for (const auto& page : kPages) {
+        SCOPED_TRACE(page.lines);
+        std::string text = line;
+        for (int i = 1; i < page.lines; ++i)
+            text += "$" + line;
+        Printed([&] { tutorial->Show(text); });
+        const Picture picture = RunFrames(200);
+        picture.Save(page.shot);
+        ASSERT_EQ(tutorial->GetPages().size(), 1u);
+        ASSERT_EQ(tutorial->GetPages()[0].size(), size_t(page.lines));
+        EXPECT_EQ(picture.Count(DrawnX(4.5f), DrawnY(13.8f), DrawnX(17.5f), DrawnY(15), IsText), 0);
+        // The box's blue in the band just over its own top row.
+        const int overTop = picture.Count(DrawnX(8), DrawnY(10.6f), DrawnX(17), DrawnY(10.9f), IsFaceBlue);
+        if (page.isBoxGrown)
+            EXPECT_GT(overTop, 200);
+        else
+            EXPECT_EQ(overTop, 0);
+        // Every line is shown, the first one too.
+        EXPECT_GT(picture.Count(DrawnX(4.5f), DrawnY(10.5f), DrawnX(17.5f), DrawnY(11.7f), IsText),
+                  page.lines == 4 ? 100 : -1);
+        // The caption's middle, clear of the text.
+        ClickAt(DrawnX(19.25f), DrawnY(14.3f));
+        ASSERT_FALSE(tutorial->IsVisible());
+    }
+}
+
 TEST_F(EsPetMainOverlayDrawn, TheHeartsAndPetsCountersStandInTheTopRightCorner)
 {
     Picture picture = RunFrames(4);
