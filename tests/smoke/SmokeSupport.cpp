@@ -451,7 +451,17 @@ bool Smoke::CloseTutorial(int pages, int x, int y)
         x = kCloseX;
         y = kCloseY;
     }
-    const std::string id = std::to_string(m_window);
+    return TurnTutorialPages(pages, "xdotool mousemove --window " + std::to_string(m_window) + " " +
+                                        std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1");
+}
+
+bool Smoke::CloseTutorialWithKey(int pages)
+{
+    return TurnTutorialPages(pages, "xdotool key --window " + std::to_string(m_window) + " space >/dev/null 2>&1");
+}
+
+bool Smoke::TurnTutorialPages(int pages, const std::string& command)
+{
     // The box opens with the zoo's first frames.
     for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
         if (IsBoxShown(m_display.Capture(m_window)))
@@ -480,8 +490,7 @@ bool Smoke::CloseTutorial(int pages, int x, int y)
             last = text;
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
-        Shell("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
-              " click 1 >/dev/null 2>&1");
+        Shell(command);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     const SmokeDisplay::Picture picture = m_display.Capture(m_window);

@@ -561,7 +561,9 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     const int kHudAreaTop = 364;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(EnterZoo());
-    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    // Nothing is at hand yet: the key turns the pages and, should the last
+    // one close the box by itself first, does nothing else.
+    ASSERT_TRUE(CloseTutorialWithKey(8)) << m_game->Output();
     const SmokeDisplay::Picture start = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(start.width, 640);
     const KeeperSpot landed = FindKeeper(start);
@@ -596,6 +598,9 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     // it: they close the box and press nothing else, so the egg stays on the
     // grass (below).
     ASSERT_TRUE(CloseTutorial(4, (kFaceLeft + kFaceRight) / 2, (kFaceTop + kBoxBottom) / 2)) << m_game->Output();
+    // The mouse leaves the button's place: hovered, the button is drawn a
+    // little larger than at rest.
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + std::to_string(m_window) + " 320 100 >/dev/null 2>&1"));
 
     // The button flies in and stands still: the same face in two pictures
     // half a second apart, once the camera has come to rest.
