@@ -264,7 +264,7 @@ void Tutorial::Draw()
         if (font && m_page >= 0 && m_page < static_cast<int>(m_pages.size())) {
             const std::vector<std::string>& lines = m_pages[m_page];
             const int n = static_cast<int>(lines.size());
-            const float firstRow = FirstLineRow(n);
+            const float firstRow = FirstLineRow(lines);
             int drawn = 0;
             for (int i = 0; i < n && drawn < m_revealed; ++i) {
                 const std::string& line = lines[i];
@@ -284,32 +284,33 @@ void Tutorial::Draw()
         font->SetSize(size);
 }
 
-int Tutorial::CurrentPageLines() const
+float Tutorial::FirstLineRow(const std::vector<std::string>& lines) const
 {
-    return m_page >= 0 && m_page < static_cast<int>(m_pages.size()) ? static_cast<int>(m_pages[m_page].size())
-                                                                       : 0;
-}
-
-float Tutorial::FirstLineRow(int lines) const
-{
-    const float centred = (m_top + m_bottom) * 0.5f + TextRowAdjust() - kHalfLineSpacing * lines;
-    if (!m_closeButton || lines <= 0)
+    const int n = static_cast<int>(lines.size());
+    const float centred = (m_top + m_bottom) * 0.5f + TextRowAdjust() - kHalfLineSpacing * n;
+    if (!m_closeButton || n <= 0)
         return centred;
-    // A page of many lines stands above the close button's row rather than
-    // running into it.
+    // A page whose last line would run into the close button stands higher,
+    // its last line clear above the button's row.
     float buttonTop = 0;
     float buttonLeft = 0;
     m_closeButton->GetAbsPos(buttonTop, buttonLeft);
-    // A button placed outside the box's rows leaves its text centred.
-    if (buttonTop <= m_top || buttonTop >= m_bottom)
-        return centred;
     const float lowestLastRow = buttonTop - kLineDepth;
-    return std::min(centred, lowestLastRow - kLineSpacing * (lines - 1));
+    const float lastRow = centred + kLineSpacing * (n - 1);
+    if (buttonTop <= m_top || buttonTop >= m_bottom || lastRow <= lowestLastRow)
+        return centred;
+    Font* font = DefaultFont();
+    const float lastLineEnd = m_left + 1.0f + (font ? font->GetTextWidth(lines.back()) / kUnitsPerColumn : 0.0f);
+    if (lastLineEnd <= buttonLeft)
+        return centred;
+    return lowestLastRow - kLineSpacing * (n - 1);
 }
 
 float Tutorial::BoxTop() const
 {
-    return std::min(m_top, FirstLineRow(CurrentPageLines()) - kRoomOverText);
+    if (m_page < 0 || m_page >= static_cast<int>(m_pages.size()))
+        return m_top;
+    return std::min(m_top, FirstLineRow(m_pages[m_page]) - kRoomOverText);
 }
 
 void Tutorial::DrawBox(float scale)
