@@ -30,6 +30,14 @@ constexpr float kStartRow = 10.0f;
 // below the value.
 constexpr float kValueDrop = 2.2f;
 constexpr float kEntryGap = 1.7f;
+// A value is printed at twice its label's size, centred on the middle
+// column, but never wider than the screen less a margin: a long rating
+// title is printed as large as fits rather than cut at the screen's edge.
+constexpr float kValueScale = 2.0f;
+constexpr float kMiddleColumn = 12.0f;
+constexpr float kWidestValue = 23.0f;
+// Text cells to a unit of a font's width.
+constexpr float kColumnsPerUnit = 4.0f;
 // The list is done once the row below its last entry rises above this.
 constexpr float kEndRow = 5.0f;
 
@@ -102,6 +110,17 @@ void EsAchievements::Draw()
     ScreenStyleDrawFg();
 }
 
+void EsAchievements::PrintValue(TextWriter& writer, Font& font, float row, const std::string& text, float size)
+{
+    font.SetSize(size);
+    float columns = kColumnsPerUnit * font.GetTextWidth(text);
+    if (columns > kWidestValue) {
+        font.SetSize(size * kWidestValue / columns);
+        columns = kWidestValue;
+    }
+    writer.Print(kMiddleColumn - 0.5f * columns, row, text, &font);
+}
+
 float EsAchievements::DrawEntries()
 {
     Font* font = GetGameFont();
@@ -114,8 +133,7 @@ float EsAchievements::DrawEntries()
     for (int i = 0; i < m_numEntries && row <= LowestRow(); ++i) {
         font->SetSize(size);
         writer->PrintCentre(row, Localise(list->GetLabel(i)), font);
-        font->SetSize(size * 2.0f);
-        writer->PrintCentre(row + kValueDrop, Localise(list->GetValue(i)), font);
+        PrintValue(*writer, *font, row + kValueDrop, Localise(list->GetValue(i)), size * kValueScale);
         row += kValueDrop + kEntryGap;
     }
     font->SetSize(size);

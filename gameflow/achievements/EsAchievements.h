@@ -2,9 +2,13 @@
 #include "foundation/core/SharedPtr.h"
 #include "gui/screens/EngineStateText.h"
 
+#include <string>
+
 namespace Tovu {
 
+class Font;
 class GuiLayout;
+class TextWriter;
 
 // The achievements screen ("achievements"): player 0's achievements and
 // rating (AchManager) scroll up the screen, each label with its value below
@@ -46,6 +50,7 @@ public:
 private:
     // The row below the last entry drawn, or the scroll row when none was.
     float DrawEntries();
+    static void PrintValue(TextWriter& writer, Font& font, float row, const std::string& text, float size);
 
     SharedPtr<GuiLayout> m_layout;
     float m_scrollRow = 0.0f;

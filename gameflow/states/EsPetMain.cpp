@@ -424,10 +424,13 @@ void EsPetMain::DrawPlayerScene()
     DrawObjects(false, true);
     // The point under the mouse lies on what is drawn so far: the scenery,
     // a pet, fruit or a block. A press counts even when its release came
-    // before this drawing: a quick click walks the keeper too.
+    // before this drawing: a quick click walks the keeper too. A point on
+    // no ground of the room (the sky beyond its edge) leaves him be.
     PetPlayer* keeper = GetPetPlayer();
-    if (keeper && (keeper->IsMouseDown() || m_isClickPending)) {
-        m_lastClickPoint = GetMouseWorldPosition();
+    const bool isClicking = keeper && (keeper->IsMouseDown() || m_isClickPending);
+    const VertexBase point = isClicking ? GetMouseWorldPosition() : VertexBase();
+    if (isClicking && IsOverRoomGround(*level, point)) {
+        m_lastClickPoint = point;
         GameObject* picked = PickObject(m_lastClickPoint);
         m_lastClickId = picked ? picked->GetId() : 0;
         keeper->ClickAt(m_lastClickPoint, picked);
@@ -486,8 +489,12 @@ void EsPetMain::OnButton1(bool down)
 
 void EsPetMain::OnMouseButton(bool down, bool ctrl, bool shift)
 {
+    // Asked before the box takes the click: the release that closes it must
+    // not reach the HUD button that shows again under it.
+    const bool isTutorialShowing = GetTutorial()->IsVisible();
     GetTutorial()->OnMouseButton(down);
-    GetHud()->OnMouseButton(down);
+    if (!isTutorialShowing)
+        GetHud()->OnMouseButton(down);
     if (m_escButton)
         m_escButton->OnMouseButton(down, ctrl, shift);
     PetPlayer* keeper = GetPetPlayer();

@@ -460,9 +460,23 @@ bool IsBoxShown(const SmokeDisplay::Picture& picture)
     return CountPixels(picture, kBoxLeft + 20, kBoxTop + 10, kBoxRight - 20, kBoxBottom - 10, IsBoxBlue) > 5000;
 }
 
-bool Smoke::CloseTutorial(int pages)
+bool Smoke::CloseTutorial(int pages, int x, int y)
 {
-    const std::string id = std::to_string(m_window);
+    if (x < 0 || y < 0) {
+        x = kCloseX;
+        y = kCloseY;
+    }
+    return TurnTutorialPages(pages, "xdotool mousemove --window " + std::to_string(m_window) + " " +
+                                        std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1");
+}
+
+bool Smoke::CloseTutorialWithKey(int pages)
+{
+    return TurnTutorialPages(pages, "xdotool key --window " + std::to_string(m_window) + " space >/dev/null 2>&1");
+}
+
+bool Smoke::TurnTutorialPages(int pages, const std::string& command)
+{
     // The box opens with the zoo's first frames.
     for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
         if (IsBoxShown(m_display.Capture(m_window)))
@@ -491,8 +505,7 @@ bool Smoke::CloseTutorial(int pages)
             last = text;
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
-        Shell("xdotool mousemove --window " + id + " " + std::to_string(kCloseX) + " " + std::to_string(kCloseY) +
-              " click 1 >/dev/null 2>&1");
+        Shell(command);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     const SmokeDisplay::Picture picture = m_display.Capture(m_window);

@@ -153,9 +153,21 @@ protected:
     // the box's close button, until the box (and whatever waited behind its
     // message) is gone; false when it is still there after pages + 1
     // clicks. A page may also turn by itself, so the count is a bound, not
-    // the number of pages.
-    bool CloseTutorial(int pages);
+    // the number of pages. Given a place in the window, the clicks go there
+    // instead (anywhere in the box turns its page as well).
+    bool CloseTutorial(int pages, int x = -1, int y = -1);
+    // The same with the action key for each page instead of a click. A page
+    // that ends with '*' closes the box by itself after five seconds; a
+    // click sent as it does so reaches the ground under the close button
+    // and walks the keeper there, where the key, with nothing at hand, does
+    // nothing.
+    bool CloseTutorialWithKey(int pages);
 
+private:
+    // The page loop of both, each page turned by the shell command.
+    bool TurnTutorialPages(int pages, const std::string& command);
+
+protected:
     SmokeDisplay m_display;
     GameFolder m_folder;
     std::unique_ptr<RunningGame> m_game;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -376,6 +377,72 @@ TEST_F(Smoke, RunningZooKeeperWalksToAClickOnTheGroundFollowedByTheCamera)
     ExpectNoSanitizerReport(m_game->Output());
 }
 
+// The pale blue of the day's sky (some 140, 191, 242), which the grass,
+// the paths and the keeper never have, nor the deeper blue of the menu
+// button (some 80, 126, 190 at its lightest).
+bool IsSkyBlue(int r, int g, int b)
+{
+    return r > 115 && r < 170 && g > 170 && g < 215 && b > 225;
+}
+
+// Beyond the zoo's edge the resting camera shows the sky over the grass. A
+// click on it meets no ground of the room: the keeper stays where he
+// stands (once, the point under the mouse there was the far plane's,
+// hundreds of units away, and he set off for it), and no point is printed.
+// The screenshots stay beside the test program as "sky-to-click.png" and
+// "sky-clicked.png".
+TEST_F(Smoke, RunningZooKeeperStaysWhereHeIsOnAClickOnTheSkyBeyondTheZoosEdge)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame({"TOVU_SKY_TIME=12:00"}));
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    const SmokeDisplay::Picture settled = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/sky-to-click.png", settled));
+    const KeeperSpot before = FindKeeper(settled);
+    ASSERT_GT(before.count, 20) << "no keeper in the picture";
+    // Where the sky shows, a pixel whose neighbours two either way show it
+    // too: at the top right corner beyond the brick wall, in the picture
+    // below the window's bar.
+    auto isSkyAt = [&](int x, int y) {
+        const unsigned char* p = &settled.rgb[(static_cast<size_t>(y) * settled.width + x) * 3];
+        return IsSkyBlue(p[0], p[1], p[2]);
+    };
+    int skyX = -1;
+    int skyY = -1;
+    for (int y = 30; y < 200 && skyX < 0; ++y) {
+        for (int x = 2; x < settled.width - 2 && skyX < 0; ++x) {
+            bool isSky = true;
+            for (int dy = -2; dy <= 2 && isSky; ++dy)
+                for (int dx = -2; dx <= 2 && isSky; ++dx)
+                    isSky = isSkyAt(x + dx, y + dy);
+            if (isSky) {
+                skyX = x;
+                skyY = y;
+            }
+        }
+    }
+    ASSERT_GE(skyX, 0) << "no sky in the picture";
+
+    const std::string output = m_game->Output();
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(skyX) + " " +
+                       std::to_string(skyY) + " click 1 >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const SmokeDisplay::Picture after = WaitForSettledKeeper(m_display, *m_game, m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/sky-clicked.png", after));
+    const KeeperSpot still = FindKeeper(after);
+    EXPECT_NEAR(still.x, before.x, 3);
+    EXPECT_NEAR(still.y, before.y, 3);
+    // The scenery round him has not moved under the camera either.
+    EXPECT_LT(ChangedIn(settled, after, 0, 200, 640, 420), 640 * 220 / 20);
+    EXPECT_FALSE(Contains(m_game->Output().substr(output.size()), "Mouse on the ground at"))
+        << m_game->Output().substr(output.size());
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
 // A HUD button's face: a deep blue that the grass, the path and the brick
 // wall along the bottom of the view never have. The pale blue egg's shading
 // has it too, but that egg lies higher in the window than any button.
@@ -403,6 +470,62 @@ int DrawnTopEdge(const SmokeDisplay::Picture& picture, int x, int fromY)
     return -1;
 }
 
+// The keeper starts 0.4 units south of the west apple of the tree at
+// (-14, 0) (our settings' start place moved there): the apple hangs at
+// (-12.5, 1, 0) beside his shoulder. Once the notes of the start are
+// closed, the HUD's one button, "shake tree", stands at rows 14 to 15.5,
+// columns 9 to 16; the action key shakes the tree, the apple falls and the
+// button offers to pick it up, a longer caption. The screenshots stay
+// beside the test program as "tree-shake-button.png" and
+// "tree-shaken.png".
+TEST_F(Smoke, RunningZooKeeperStandingByAHangingAppleIsOfferedToShakeTheTree)
+{
+    {
+        std::ofstream config(m_folder.Root() / "game.cfg", std::ios::app);
+        config << "player-init-x -12.5\nplayer-init-z 0.4\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(EnterZoo());
+    // The welcome, the note on building and the hints of what he finds at
+    // hand come one after another; each is closed as it shows.
+    SmokeDisplay::Picture offered;
+    int face[4] = {};
+    int lastFace[4] = {-1, -1, -1, -1};
+    bool isFaceStill = false;
+    for (double end = Now() + 120; Now() < end && !isFaceStill && m_game->IsRunning();) {
+        offered = m_display.Capture(m_window);
+        if (IsBoxShown(offered)) {
+            CloseTutorial(1);
+            continue;
+        }
+        isFaceStill = FindBounds(offered, 0, 364, 640, 480, IsFaceBlue, face) && std::equal(face, face + 4, lastFace);
+        std::copy(face, face + 4, lastFace);
+        if (!isFaceStill)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/tree-shake-button.png", offered));
+    ASSERT_TRUE(isFaceStill) << "no button by the apple";
+    EXPECT_NEAR(face[0], 232, 4);
+    EXPECT_NEAR(face[2], 412, 4);
+    int shake[4];
+    ASSERT_TRUE(FindBounds(offered, face[0], face[1], face[2], face[3], IsWhite, shake));
+
+    EXPECT_EQ(0, Shell("xdotool key --window " + std::to_string(m_window) + " space >/dev/null 2>&1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const SmokeDisplay::Picture shaken = m_display.Capture(m_window);
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/tree-shaken.png", shaken));
+    int pickUp[4];
+    ASSERT_TRUE(FindBounds(shaken, 0, 364, 640, 480, IsFaceBlue, face));
+    ASSERT_TRUE(FindBounds(shaken, face[0], face[1], face[2], face[3], IsWhite, pickUp));
+    EXPECT_GT(pickUp[2] - pickUp[0], shake[2] - shake[0] + 10)
+        << "caption " << shake[0] << " to " << shake[2] << ", then " << pickUp[0] << " to " << pickUp[2];
+
+    m_display.SendClose(m_window);
+    ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
+    EXPECT_EQ(0, m_game->Status()) << m_game->Output();
+    ExpectNoSanitizerReport(m_game->Output());
+}
+
 // The shell of the new zoo's rabbit egg, cream (some 230, 215, 180) with
 // brown spots: only the cream counts, over a hundred pixels of the egg
 // seen from the camera behind the keeper. The keeper's khaki is darker and
@@ -414,8 +537,9 @@ bool IsEggCream(int r, int g, int b)
 }
 
 // The keeper is brought to the rabbit egg by a click on it: once the egg is
-// at hand its hint shows first, the HUD hidden meanwhile; once the hint is
-// closed the HUD's one button, "pick up egg", flies in and stands at rows
+// at hand its hint shows first, the HUD hidden meanwhile; clicks on the box
+// over the button's place close the hint and press nothing under it; then
+// the HUD's one button, "pick up egg", flies in and stands at rows
 // 14 to 15.5, columns 9 to 16 of the overlay (x 232 to 412, y 390 to 428).
 // A click 2 pixels inside the drawn top edge of the button that the window
 // shows presses it: the egg leaves its place on the grass beside the keeper
@@ -424,8 +548,8 @@ bool IsEggCream(int r, int g, int b)
 // shorter "hatch". A
 // click 3 pixels above the new button's top edge misses it: it reaches the
 // ground, and the egg stays carried. The screenshots stay beside the test
-// program as "hud-egg-at-hand.png", "hud-egg-carried.png" and
-// "hud-egg-missed.png".
+// program as "hud-egg-hint.png", "hud-egg-at-hand.png", "hud-egg-carried.png"
+// and "hud-egg-missed.png".
 TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
 {
     const int kFaceLeft = 232;
@@ -437,7 +561,9 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     const int kHudAreaTop = 364;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(EnterZoo());
-    ASSERT_TRUE(CloseTutorial(8)) << m_game->Output();
+    // Nothing is at hand yet: the key turns the pages and, should the last
+    // one close the box by itself first, does nothing else.
+    ASSERT_TRUE(CloseTutorialWithKey(8)) << m_game->Output();
     const SmokeDisplay::Picture start = WaitForSettledKeeper(m_display, *m_game, m_window);
     ASSERT_EQ(start.width, 640);
     const KeeperSpot landed = FindKeeper(start);
@@ -467,7 +593,14 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     }
     ASSERT_TRUE(IsBoxShown(hint)) << "no hint for the egg";
     EXPECT_EQ(CountPixels(hint, kFaceLeft, kBoxBottom + 3, kFaceRight, 480, IsFaceBlue), 0);
-    ASSERT_TRUE(CloseTutorial(2)) << m_game->Output();
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-hint.png", hint));
+    // The hint is closed by clicks on the box where the button stands under
+    // it: they close the box and press nothing else, so the egg stays on the
+    // grass (below).
+    ASSERT_TRUE(CloseTutorial(4, (kFaceLeft + kFaceRight) / 2, (kFaceTop + kBoxBottom) / 2)) << m_game->Output();
+    // The mouse leaves the button's place: hovered, the button is drawn a
+    // little larger than at rest.
+    EXPECT_EQ(0, Shell("xdotool mousemove --window " + std::to_string(m_window) + " 320 100 >/dev/null 2>&1"));
 
     // The button flies in and stands still: the same face in two pictures
     // half a second apart, once the camera has come to rest.

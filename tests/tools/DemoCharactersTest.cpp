@@ -378,6 +378,7 @@ TEST_F(DemoCharacters, CharactersHaveTheAnimationsTheGamePlays)
         {"kn-egg1", {"stand"}},
         {"kn-egg2", {"stand"}},
         {"kn-egg3", {"stand"}},
+        {"dino-egg", {"stand"}},
         {"dinosaur", {"stand", "walk", "run", "eat"}},
     };
     for (const auto& c : kCases) {
@@ -486,10 +487,10 @@ TEST_F(DemoCharacterList, LoadsWithoutAMessage)
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(isLoaded) << printed;
     EXPECT_EQ(printed, "");
-    // The keeper, tovu, velka, the organ, three eggs, the dinosaur and 24
-    // pet parts.
-    EXPECT_EQ(Manager()->GetNumCharacters(), 32);
-    for (const char* id : {"keeper", "tovu", "velka", "organ", "kn-egg1", "dinosaur", "sqirrel-tail"})
+    // The keeper, tovu, velka, the organ, three pets' eggs, the dinosaur's
+    // egg, the dinosaur and 24 pet parts.
+    EXPECT_EQ(Manager()->GetNumCharacters(), 33);
+    for (const char* id : {"keeper", "tovu", "velka", "organ", "kn-egg1", "dino-egg", "dinosaur", "sqirrel-tail"})
         EXPECT_TRUE(Manager()->GetCharacter(id)) << id;
 
     // The keeper's animations: stand, walk, run (looping) and jump (once).

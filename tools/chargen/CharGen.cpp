@@ -45,6 +45,8 @@ const CharacterRecipe kCharacters[] = {
     {"kn-egg1", "kn-egg1.bmp", [] { return MakeEgg(6, 8); }},
     {"kn-egg2", "kn-egg2.bmp", [] { return MakeEgg(7, 8.5f); }},
     {"kn-egg3", "kn-egg3.bmp", [] { return MakeEgg(5.5f, 9); }},
+    // Larger than every pet's egg and dressed unlike them.
+    {"dino-egg", "dino-egg.bmp", [] { return MakeEgg(7.5f, 10.5f); }},
     {"dinosaur", "dinosaur.bmp", MakeDinosaur},
 };
 

@@ -98,10 +98,10 @@ WorkerSpec GrownPet(int id, int roomId, const std::string& egg, const std::strin
     return AddPet({roomId, {{egg}, Grown(species, skin)}, 1, false, 1.0f, id, x, z, yRotation});
 }
 
-// A dinosaur: an egg, then the one dinosaur mesh.
+// A dinosaur: its own egg, unlike every pet's, then the one dinosaur mesh.
 WorkerSpec Dinosaur(int id, int roomId, int stage, float x, float z)
 {
-    return AddPet({roomId, {{"kn-egg3"}, {"dinosaur"}}, stage, true, 1.0f, id, x, z, 0});
+    return AddPet({roomId, {{"dino-egg"}, {"dinosaur"}}, stage, true, 1.0f, id, x, z, 0});
 }
 
 // The eggs, pets and fruit trees of a level (the trees last).
@@ -112,9 +112,9 @@ std::vector<WorkerSpec> Living(const std::vector<WorkerSpec>& workers)
 
 // The first zoo's furniture in room 0: crates, a stone block and a ramp
 // west of the paths, a fence with a gate in it to the north, a rock, the
-// pencil, and the two-storey pet house east of the paths, its doorway
-// facing the east-west path, on flat ground clear of the hills and of the
-// keeper's way to the eggs.
+// pencil, and the two-storey pet house (its roof a third "storey") east of
+// the paths, its doorway facing the east-west path, on flat ground clear of
+// the hills and of the keeper's way to the eggs.
 std::vector<WorkerSpec> Furniture()
 {
     const std::vector<Value> unlockedGate = {Comment("Lock solid name"), Text("gate-lock.comp"),
@@ -134,7 +134,10 @@ std::vector<WorkerSpec> Furniture()
     furniture.push_back(AddPencil(231, 0, 2, 3));
     furniture.push_back(AddDoorway(241, 0, 12, -1, "doorway.comp"));
     furniture.push_back(AddHouseStorey(0, 12, 0, -1, 251, 252, "house-inside-ground.comp", {"house-ground.comp"}));
-    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 252, -1, "house-inside-upper.comp", {"house-upper.comp"}));
+    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 252, 253, "house-inside-upper.comp", {"house-upper.comp"}));
+    // The roof, a storey of its own: it turns see-through over the keeper
+    // on either floor.
+    furniture.push_back(AddHouseStorey(0, 12, 0, -1, 253, -1, "house-inside-roof.comp", {"house-roof.comp"}));
     return furniture;
 }
 
@@ -227,11 +230,13 @@ std::vector<LevelSpec> Levels()
                      AddTree(405, 3, -12, -4, 0)})},
         // A new player's zoo; room 0 is where the game starts (the running
         // zoo makes it current and brings the keeper into it at the start
-        // place), with three fruit trees of different fruit and four eggs
-        // near the start: a rabbit, a cat, a dog and a dinosaur; the
-        // meadow has a fourth tree; the shop stands by the path west of the
-        // crossing. Its tasks welcome the player, then ask for the first
-        // building work, then bring a camera and an organ into the meadow.
+        // place), with three fruit trees of different fruit and three pets'
+        // eggs near the start: a rabbit, a cat and a dog, so that the first
+        // tasks are done without a dinosaur about; the dinosaur's egg waits
+        // in the meadow beyond the gateway, by its fourth tree; the shop
+        // stands by the path west of the crossing. Its tasks welcome the
+        // player, then ask for the first building work, then bring a camera
+        // and an organ into the meadow.
         {"level0.tovu2",
          std::vector<WorkerSpec>{AddRoom({"zoo0.room", "zoo1.room"}), AddPetPlayer({"keeper"}),
                                  AddTask(0, 29001, "level0-welcome-task.txt", 47),
@@ -239,7 +244,7 @@ std::vector<LevelSpec> Levels()
                                  AddTask(0, 29003, "level0-artefacts-task.txt", 47)} +
              Gateways() + Furniture() + ShopFront() +
              Living({Egg(5000, 0, "kn-egg1", "rabbit", 1, 3, 9), Egg(5001, 0, "kn-egg2", "cat", 2, 8, 11),
-                     Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 0, 0, 12, 9),
+                     Egg(5002, 0, "kn-egg3", "dog", 3, 2, 13), Dinosaur(5003, 1, 0, 10, 8),
                      AddTree(401, 0, -6, -9, 0), AddTree(402, 0, 4, -10, 1), AddTree(403, 0, -14, 0, 2),
                      AddTree(404, 1, 6, 0, 3)})},
     };

@@ -579,6 +579,9 @@ const SkinRecipe kSkins[] = {
     {"kn-egg1.bmp", {{Region::Main, {{240, 230, 200}, Pattern::Spots, {160, 120, 80}}}}},
     {"kn-egg2.bmp", {{Region::Main, {{200, 230, 210}, Pattern::Spots, {70, 140, 90}}}}},
     {"kn-egg3.bmp", {{Region::Main, {{215, 215, 245}, Pattern::Stripes, {120, 120, 200}}}}},
+    // The dinosaur's egg: dark scaly green with orange spots, where the
+    // pets' eggs are pale.
+    {"dino-egg.bmp", {{Region::Main, {{55, 90, 40}, Pattern::Spots, {225, 110, 30}}}}},
     {"dinosaur.bmp",
      {{Region::Main, {{90, 140, 60}, Pattern::Scales}}, {Region::Light, {{200, 200, 140}}},
       {Region::Dark, {{60, 50, 40}}}, {Region::Accent, {{200, 90, 40}}}, {Region::Mouth, {{190, 60, 60}}},

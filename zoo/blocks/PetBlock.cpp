@@ -30,6 +30,32 @@ constexpr float kFreeBrightness = 1.0f;
 
 }
 
+std::string BlockNameOfSolid(const std::string& solidName)
+{
+    static const struct {
+        const char* solid;
+        const char* name;
+    } kNames[] = {
+        {"block-crate.comp", "wooden crate"},
+        {"block-stone.comp", "stone block"},
+    };
+    for (const auto& entry : kNames) {
+        if (solidName == entry.solid)
+            return Localise(entry.name);
+    }
+    // Another model: its file name without the "block-" in front and the
+    // extension, a space for each dash ("block-red-brick.comp": "red brick").
+    std::string name = solidName.substr(0, solidName.rfind('.'));
+    const std::string prefix = "block-";
+    if (name.compare(0, prefix.size(), prefix) == 0 && name.size() > prefix.size())
+        name.erase(0, prefix.size());
+    for (char& c : name) {
+        if (c == '-' || c == '_')
+            c = ' ';
+    }
+    return name.empty() ? Localise("block") : name;
+}
+
 PetBlock::PetBlock()
 {
     SetDrawLast(false);
@@ -81,7 +107,13 @@ std::string PetBlock::GetActivationType()
 
 bool PetBlock::Load(File* file)
 {
-    return LoadBlock(file);
+    if (!LoadBlock(file))
+        return false;
+    // The kinds of block name themselves; a plain block is named by its
+    // model, so that a crate bought in the shop is called a crate.
+    if (std::string(GetTypeName()) == kTypeName)
+        m_description = BlockNameOfSolid(m_solid->GetName());
+    return true;
 }
 
 bool PetBlock::LoadBlock(File* file)

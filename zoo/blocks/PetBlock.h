@@ -17,6 +17,11 @@ constexpr int kStatFencesMoved = 3;
 constexpr int kStatGatesMoved = 4;
 constexpr int kStatRocksMoved = 5;
 
+// The name a plain block of the solid goes by in the HUD and the shop
+// ("pick up wooden crate"): the shop's own blocks have names of their own,
+// another model is named after its file.
+std::string BlockNameOfSolid(const std::string& solidName);
+
 // A solid the keeper carries and puts down on the one-unit grid, or places
 // exactly in position mode: "pet-block", and the base of grave stones,
 // ramps, fences, gates and rocks. Blocks never overlap: each room's box map

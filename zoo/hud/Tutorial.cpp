@@ -11,6 +11,7 @@
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/progress/PetPlayerInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Tovu {
@@ -25,6 +26,10 @@ constexpr float kOpenTime = 0.1f;
 // Text cells between the line rows, and the offset of the block of lines.
 constexpr float kLineSpacing = 0.65f;
 constexpr float kHalfLineSpacing = 0.325f;
+// A line's letters, their tails included, reach this far below its row; the
+// box keeps this much room over its first line when it grows upward.
+constexpr float kLineDepth = 1.0f;
+constexpr float kRoomOverText = 0.5f;
 // Columns left free at the sides of the box, and overlay units a column.
 constexpr float kWrapMargin = 1.5f;
 constexpr float kUnitsPerColumn = 0.25f;
@@ -259,7 +264,7 @@ void Tutorial::Draw()
         if (font && m_page >= 0 && m_page < static_cast<int>(m_pages.size())) {
             const std::vector<std::string>& lines = m_pages[m_page];
             const int n = static_cast<int>(lines.size());
-            const float firstRow = (m_top + m_bottom) * 0.5f + TextRowAdjust() - kHalfLineSpacing * n;
+            const float firstRow = FirstLineRow(lines);
             int drawn = 0;
             for (int i = 0; i < n && drawn < m_revealed; ++i) {
                 const std::string& line = lines[i];
@@ -279,11 +284,41 @@ void Tutorial::Draw()
         font->SetSize(size);
 }
 
+float Tutorial::FirstLineRow(const std::vector<std::string>& lines) const
+{
+    const int n = static_cast<int>(lines.size());
+    const float centred = (m_top + m_bottom) * 0.5f + TextRowAdjust() - kHalfLineSpacing * n;
+    if (!m_closeButton || n <= 0)
+        return centred;
+    // A page whose last line would run into the close button stands higher,
+    // its last line clear above the button's row.
+    float buttonTop = 0;
+    float buttonLeft = 0;
+    m_closeButton->GetAbsPos(buttonTop, buttonLeft);
+    const float lowestLastRow = buttonTop - kLineDepth;
+    const float lastRow = centred + kLineSpacing * (n - 1);
+    if (buttonTop <= m_top || buttonTop >= m_bottom || lastRow <= lowestLastRow)
+        return centred;
+    Font* font = DefaultFont();
+    const float lastLineEnd = m_left + 1.0f + (font ? font->GetTextWidth(lines.back()) / kUnitsPerColumn : 0.0f);
+    if (lastLineEnd <= buttonLeft)
+        return centred;
+    return lowestLastRow - kLineSpacing * (n - 1);
+}
+
+float Tutorial::BoxTop() const
+{
+    if (m_page < 0 || m_page >= static_cast<int>(m_pages.size()))
+        return m_top;
+    return std::min(m_top, FirstLineRow(m_pages[m_page]) - kRoomOverText);
+}
+
 void Tutorial::DrawBox(float scale)
 {
-    const float row = (m_top + m_bottom) * 0.5f;
+    const float top = BoxTop();
+    const float row = (top + m_bottom) * 0.5f;
     const float column = (m_left + m_right) * 0.5f;
-    const float halfHeight = (m_bottom - m_top) * 0.5f;
+    const float halfHeight = (m_bottom - top) * 0.5f;
     const float halfWidth = (m_right - m_left) * 0.5f;
     Engine()->PushColour(m_boxColour.R(), m_boxColour.G(), m_boxColour.B(), m_boxColour.A());
     m_box.Draw(row - scale * halfHeight, column - scale * halfWidth, row + scale * halfHeight,

@@ -118,6 +118,13 @@ private:
     void SetUpPage();
     // The display lines of one page of a message.
     static std::vector<std::string> PageLines(const std::string& page, float width);
+    // The row of a page's first line: centred in the box, but high enough
+    // for a last line that reaches the close button's columns to stand
+    // clear above the button.
+    float FirstLineRow(const std::vector<std::string>& lines) const;
+    // The box's top edge for the page showing: its own, or higher where the
+    // page's lines begin above it.
+    float BoxTop() const;
     void DrawBox(float scale);
 
     std::vector<std::vector<std::string>> m_pages;

@@ -7,6 +7,8 @@
 // folder.
 #include "gameflow/achievements/EsAchievements.h"
 
+#include "gameflow/achievements/AchManager.h"
+
 #include "engine/core/SingleEngine.h"
 #include "scene/shadows/BasicShadow.h"
 #include "world/levels/LevelServeOnFly.h"
@@ -86,6 +88,24 @@ public:
             }
         }
     }
+    // The first and last column of pixels, from the left, with a marked
+    // pixel between the rows (text cells); -1 for none.
+    void MarkedColumns(float top, float bottom, int& first, int& last) const
+    {
+        const unsigned char* bg = Pixel(0, kPictureTop);
+        first = last = -1;
+        for (int x = 0; x < kWidth; ++x) {
+            for (int y = DrawnY(top); y < DrawnY(bottom); ++y) {
+                const unsigned char* p = Pixel(x, y);
+                if (p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2]) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+            }
+        }
+    }
     const std::vector<unsigned char>& Pixels() const { return m_pixels; }
 
 private:
@@ -156,10 +176,8 @@ TEST_F(EsAchievementsDrawn, TheListRisesARowASecondWithEachValueBelowItsLabelInD
     EXPECT_EQ(first.Marked(12.0f, 2, 14.4f, 9), 0);
     EXPECT_EQ(first.Marked(0, 0, 9.6f, 24), 0);
     // The value's letters are twice as tall as the label's (the drop
-    // shadow under them keeps its size). Centring measures the text with
-    // the default font, which this font is, at its size and scales it
-    // again: the double-size value ends at the middle column (12) rather
-    // than standing round it.
+    // shadow under them keeps its size). The value stands round the middle
+    // column (12).
     int labelTop = 0, labelBottom = 0, valueTop = 0, valueBottom = 0;
     first.MarkedLines(13, 16, DrawnY(9.0f), DrawnY(11.9f), labelTop, labelBottom);
     first.MarkedLines(9.5f, 12, DrawnY(11.0f), DrawnY(14.4f), valueTop, valueBottom);
@@ -187,6 +205,34 @@ TEST_F(EsAchievementsDrawn, TheListRisesARowASecondWithEachValueBelowItsLabelInD
     // The fruit's label would begin at row 13.8.
     EXPECT_EQ(later.Marked(12.0f, 2, 14.4f, 9), 0);
     EXPECT_EQ(m_engine->GetCurrentState().GetPtr(), m_screen);
+}
+
+// The rating title "Baby zookeeper" (a zoo of under 30 hearts), some 14
+// columns wide at twice the label's size, is centred on the middle column
+// and whole on the screen, where it once ended at the middle column, its
+// start cut at the screen's left edge. (A title wider than the screen would
+// be printed as large as fits.)
+TEST_F(EsAchievementsDrawn, ALongRatingTitleIsWholeOnTheScreenAndCentred)
+{
+    m_engine->ChangeState(EsAchievements::kStateName, 1);
+    // Hearts, eggs, rating.
+    ASSERT_EQ(m_screen->GetNumEntries(), 3);
+    ASSERT_EQ(Singleton<AchManager>::Instance()->GetValue(2), "Baby zookeeper");
+    SetScreenStyle(SharedPtr<ScreenStyle>());
+    // Seven seconds on, the rating's label stands at row 10.8 and its value
+    // at 13, its letters from row 12 to 14.
+    RunFrames(175);
+    ASSERT_NEAR(m_screen->GetScrollRow(), 3.0f, 1e-3);
+    const Frame frame(DrawFrame("achievements-rating.png"));
+    int left = 0, right = 0;
+    frame.MarkedColumns(12.2f, 13.9f, left, right);
+    ASSERT_GE(left, 0);
+    EXPECT_GT(left, DrawnX(0.2f));
+    EXPECT_LT(right, DrawnX(24.6f));
+    EXPECT_NEAR((left + right) / 2, DrawnX(12), DrawnX(0.6f) - DrawnX(0));
+    // Whole, at twice the label's size: some 14 columns of letters, more
+    // than half the screen (cut, its left end was missing).
+    EXPECT_GT(right - left, DrawnX(13) - DrawnX(0));
 }
 
 }

@@ -14,6 +14,11 @@
 #include "scene/solids/SolidComponent.h"
 #include "zoo/food/PetTree.h"
 #include "zoo/houses/PetHouse.h"
+#include "zoo/collisions/ZooCollisionPass.h"
+#include "foundation/math/Matrix.h"
+#include "foundation/math/Orientation.h"
+#include "zoo/pets/Pet.h"
+#include "scene/characters/Character.h"
 #include "gameflow/shop/ShopDoorway.h"
 #include "tests/gameflow/levels/ShippedLevelFixture.h"
 
@@ -80,6 +85,74 @@ TEST_F(FirstZooGround, NoHillRisesInsideThePetHouse)
     // The ground is there, and flat.
     EXPECT_GT(highest.height, -0.05f);
     EXPECT_LT(highest.height, 0.05f) << "at " << highest.x << ", " << highest.z;
+}
+
+// A new player's first tasks are done in room 0 beside the eggs of a
+// rabbit, a cat and a dog: no dinosaur is there to eat the first pets. Its
+// egg waits in the meadow beyond the gateway, drawn with an egg of its own
+// that no pet's egg shares.
+TEST_F(FirstZooGround, TheFirstRoomHoldsPetsEggsOnlyAndTheDinosaursOwnEggWaitsInTheMeadow)
+{
+    const SharedPtr<Level> level = LoadLevel("level0.tovu2");
+    ASSERT_TRUE(level);
+    std::vector<std::string> petEggs;
+    std::string dinosaurEgg;
+    int dinosaurRoom = -1;
+    for (const SharedPtr<GameObject>& object : level->GetGameObjects()) {
+        const Pet* pet = dynamic_cast<const Pet*>(object.GetPtr());
+        if (!pet)
+            continue;
+        const SharedPtr<PetStage> egg = pet->GetPetStage(0);
+        ASSERT_TRUE(egg && egg->GetMesh(0)) << pet->GetId();
+        if (pet->IsCarnivore()) {
+            dinosaurEgg = egg->GetMesh(0)->GetName();
+            dinosaurRoom = pet->GetRoomId();
+        } else {
+            EXPECT_EQ(pet->GetRoomId(), 0) << pet->GetId();
+            petEggs.push_back(egg->GetMesh(0)->GetName());
+        }
+    }
+    EXPECT_EQ(petEggs, (std::vector<std::string>{"kn-egg1", "kn-egg2", "kn-egg3"}));
+    EXPECT_EQ(dinosaurRoom, 1);
+    EXPECT_EQ(dinosaurEgg, "dino-egg");
+}
+
+// The pet house's roof turns see-through over the keeper on either floor:
+// it is a storey of its own, over the upper storey, so that a keeper on the
+// upper floor (whose own storey never fades for him) sees through it, and a
+// keeper on the ground floor sees through the upper storey and the roof
+// together.
+TEST_F(FirstZooGround, ThePetHousesRoofTurnsSeeThroughOverTheKeeperOnEitherFloor)
+{
+    const SharedPtr<Level> level = LoadLevel("level0.tovu2");
+    ASSERT_TRUE(level);
+    level->SetRoom(0);
+    const PetHouse* upper = dynamic_cast<PetHouse*>(m_engine->GetGameObject(252).GetPtr());
+    const PetHouse* roof = dynamic_cast<PetHouse*>(m_engine->GetGameObject(253).GetPtr());
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(roof, nullptr);
+    ASSERT_TRUE(roof->GetSolid());
+    EXPECT_EQ(roof->GetSolid()->GetName(), "house-roof.comp");
+    GameObject* keeper = m_engine->GetGameObject(1).GetPtr();
+    ASSERT_NE(keeper, nullptr);
+    const struct {
+        const char* floor;
+        float y;
+        bool isUpperSeeThrough;
+    } kFloors[] = {{"ground", 0.02f, true}, {"upper", 2.36f, false}};
+    for (const auto& floor : kFloors) {
+        SCOPED_TRACE(floor.floor);
+        Orientation at = *keeper->GetOrientation();
+        at.SetVertex(VertexBase(12, floor.y, -1));
+        keeper->SetOrientation(at);
+        keeper->RecalcTransform(IdentityMatrix());
+        Occluder::SetAllOpaque();
+        ASSERT_FALSE(roof->IsTranslucent());
+        ZooCollisionPass pass;
+        pass.CheckObject(*level, keeper);
+        EXPECT_TRUE(roof->IsTranslucent());
+        EXPECT_EQ(upper->IsTranslucent(), floor.isUpperSeeThrough);
+    }
 }
 
 // The shop front (4 by 3 about (-5.5, 0)) and the door in its doorway's

@@ -219,6 +219,45 @@ protected:
         EXPECT_LT(box[3], DrawnY(14.8f));
         ClickAt((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
     }
+    // The zookeeper takes the place of the level's keeper, in the middle of
+    // the ground, and an egg is laid beside him; once it has landed he steps
+    // up to it and finds it at hand, which shows its button, but the egg's
+    // hint comes first and hides the HUD.
+    void LayEggBesideKeeper(PetPlayer*& keeper, Pet*& egg)
+    {
+        Level* level = m_state->GetLevel();
+        m_engine->EraseGameObject(PetPlayer::kPlayerId);
+        keeper = new PetPlayer;
+        keeper->AddCharacter(Singleton<SingleCharacterManager>::Instance()->GetCharacter("keeper"));
+        keeper->SetRoomId(level->GetRoomId());
+        Orientation at;
+        at.SetVertex(VertexBase(0, 0.5f, 0));
+        keeper->SetOrientation(at);
+        level->AddGameObject(SharedPtr<GameObject>(keeper));
+        PetTakeable::ActivateType("pet");
+        Printed([&] { egg = new Veg; });
+        egg->SetId(kEggId);
+        egg->SetRoomId(level->GetRoomId());
+        egg->SetSpecies("rabbit");
+        egg->SetStats(SharedPtr<PetStats>(new PetStats));
+        SharedPtr<PetStage> shell(new PetStage("egg"));
+        shell->AddMesh(Singleton<SingleCharacterManager>::Instance()->GetCharacter("kn-egg1"));
+        egg->AddStage(shell);
+        egg->SetStage(0);
+        at.SetVertex(VertexBase(0.6f, 0.5f, 0.3f));
+        egg->SetOrientation(at);
+        level->AddGameObject(SharedPtr<GameObject>(egg));
+
+        // A new egg hops; the keeper steps up to it once it has landed.
+        for (int frame = 0; frame < 320 && (frame < 32 || egg->IsFalling()); ++frame)
+            RunFrame();
+        ASSERT_FALSE(egg->IsFalling()) << egg->GetOrientation()->GetY();
+        at = *egg->GetOrientation();
+        at.SetVertex(at.GetVertex() + VertexBase(0.8f, 0, 0));
+        keeper->SetOrientation(at);
+        RunFrames(8);
+        ASSERT_EQ(keeper->GetObjectAtHand(), egg);
+    }
     // Waits for the page to be typed in whole, then closes it.
     void TurnPage()
     {
@@ -299,42 +338,9 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
         TurnPage();
     ASSERT_FALSE(Singleton<Tutorial>::Instance()->IsVisible());
 
-    // The zookeeper takes the place of the level's keeper, in the middle of
-    // the ground, and an egg is laid beside it.
-    Level* level = m_state->GetLevel();
-    m_engine->EraseGameObject(PetPlayer::kPlayerId);
-    PetPlayer* keeper = new PetPlayer;
-    keeper->AddCharacter(Singleton<SingleCharacterManager>::Instance()->GetCharacter("keeper"));
-    keeper->SetRoomId(level->GetRoomId());
-    Orientation at;
-    at.SetVertex(VertexBase(0, 0.5f, 0));
-    keeper->SetOrientation(at);
-    level->AddGameObject(SharedPtr<GameObject>(keeper));
-    PetTakeable::ActivateType("pet");
+    PetPlayer* keeper = nullptr;
     Pet* egg = nullptr;
-    Printed([&] { egg = new Veg; });
-    egg->SetId(kEggId);
-    egg->SetRoomId(level->GetRoomId());
-    egg->SetSpecies("rabbit");
-    egg->SetStats(SharedPtr<PetStats>(new PetStats));
-    SharedPtr<PetStage> shell(new PetStage("egg"));
-    shell->AddMesh(Singleton<SingleCharacterManager>::Instance()->GetCharacter("kn-egg1"));
-    egg->AddStage(shell);
-    egg->SetStage(0);
-    at.SetVertex(VertexBase(0.6f, 0.5f, 0.3f));
-    egg->SetOrientation(at);
-    level->AddGameObject(SharedPtr<GameObject>(egg));
-
-    // A new egg hops; once it has landed, the keeper steps up to it, finds
-    // it at hand and shows its button, but the egg's hint comes first and
-    // hides the HUD.
-    for (int frame = 0; frame < 320 && (frame < 32 || egg->IsFalling()); ++frame)
-        RunFrame();
-    ASSERT_FALSE(egg->IsFalling()) << egg->GetOrientation()->GetY();
-    at = *egg->GetOrientation();
-    at.SetVertex(at.GetVertex() + VertexBase(0.8f, 0, 0));
-    keeper->SetOrientation(at);
-    RunFrames(8);
+    ASSERT_NO_FATAL_FAILURE(LayEggBesideKeeper(keeper, egg));
     ASSERT_EQ(keeper->GetObjectAtHand(), egg);
     Hud* hud = Singleton<Hud>::Instance();
     // The data's bar has room for the grave's three buttons.
@@ -387,6 +393,103 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
     EXPECT_TRUE(keeper->IsWalking());
     const VertexBase step = keeper->GetDestination() - standing;
     EXPECT_GT(step.x * step.x + step.z * step.z, 0.25f) << step.x << ", " << step.z;
+}
+
+// While the box shows, the HUD under it takes no click. Here the mouse is
+// pressed on the egg's button and, before it is let go, a note opens the
+// box over the button; that release goes to the box. The click that then
+// closes the box is over the button too: it closes the box and nothing
+// more, the egg stays where it lies. The next click on the button, the box
+// closed, picks it up.
+TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUnderIt)
+{
+    RunFrames(2);
+    for (int page = 0; page < 5; ++page)
+        TurnPage();
+    PetPlayer* keeper = nullptr;
+    Pet* egg = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LayEggBesideKeeper(keeper, egg));
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_TRUE(tutorial->IsVisible());
+    TurnPage();
+    ASSERT_FALSE(tutorial->IsVisible());
+    Picture picture = RunFrames(32);
+    int box[4];
+    ASSERT_TRUE(picture.Bounds(0, DrawnY(12), kWidth, kHeight, IsFaceBlue, box));
+    // Within the box's rows (11 to 15), away from its close button.
+    const int x = (box[0] + box[2]) / 2;
+    const int y = DrawnY(14.5f);
+    ASSERT_LT(y, DrawnY(15));
+
+    MoveMouse(x, y);
+    RunFrames(2);
+    m_engine->OnMouseButton(true, false, false);
+    RunFrame();
+    Printed([&] { tutorial->Show("A note over the HUD."); });
+    RunFrame();
+    m_engine->OnMouseButton(false, false, false);
+    ASSERT_TRUE(tutorial->IsVisible());
+    RunFrames(100);
+    m_engine->OnMouseButton(true, false, false);
+    RunFrame();
+    m_engine->OnMouseButton(false, false, false);
+    EXPECT_FALSE(tutorial->IsVisible());
+    EXPECT_EQ(keeper->GetCarried(), nullptr);
+    EXPECT_EQ(egg->GetState(), 0);
+    picture = RunFrames(8);
+    picture.Save("zoo-hud-under-closed-box.png");
+    EXPECT_EQ(Singleton<Hud>::Instance()->GetText(0), "pick up egg");
+
+    ClickAt(x, y);
+    EXPECT_EQ(keeper->GetCarried(), egg);
+}
+
+// Pages of one, three and four lines, each as long as the box is wide,
+// stand clear of the box's OK button (2.5 by 1 at row 13.8, column 18, as
+// its file puts it): no letter stands in the button's rows. The box keeps
+// its edges (rows 11 to 15) for the shorter pages; for four lines it grows
+// upward, over its top row, to hold the first line. Centred in the box, the
+// fourth line ran along the button's rows, under the button, which hid its
+// end.
+TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
+{
+    RunFrames(2);
+    for (int page = 0; page < 5; ++page)
+        TurnPage();
+    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    ASSERT_FALSE(tutorial->IsVisible());
+    const std::string line = "Walk to the egg and pick it up now";
+    const struct {
+        int lines;
+        bool isBoxGrown;
+        const char* shot;
+    } kPages[] = {{1, false, "zoo-tutorial-one-line.png"},
+                  {3, false, "zoo-tutorial-three-lines.png"},
+                  {4, true, "zoo-tutorial-four-lines.png"}};
+    for (const auto& page : kPages) {
+        SCOPED_TRACE(page.lines);
+        std::string text = line;
+        for (int i = 1; i < page.lines; ++i)
+            text += "$" + line;
+        Printed([&] { tutorial->Show(text); });
+        const Picture picture = RunFrames(200);
+        picture.Save(page.shot);
+        ASSERT_EQ(tutorial->GetPages().size(), 1u);
+        ASSERT_EQ(tutorial->GetPages()[0].size(), size_t(page.lines));
+        EXPECT_EQ(picture.Count(DrawnX(4.5f), DrawnY(13.8f), DrawnX(17.5f), DrawnY(15), IsText), 0);
+        // The box's blue in the band just over its own top row.
+        const int overTop = picture.Count(DrawnX(8), DrawnY(10.6f), DrawnX(17), DrawnY(10.9f), IsFaceBlue);
+        if (page.isBoxGrown)
+            EXPECT_GT(overTop, 200);
+        else
+            EXPECT_EQ(overTop, 0);
+        // Every line is shown, the first one too.
+        EXPECT_GT(picture.Count(DrawnX(4.5f), DrawnY(10.5f), DrawnX(17.5f), DrawnY(11.7f), IsText),
+                  page.lines == 4 ? 100 : -1);
+        // The caption's middle, clear of the text.
+        ClickAt(DrawnX(19.25f), DrawnY(14.3f));
+        ASSERT_FALSE(tutorial->IsVisible());
+    }
 }
 
 TEST_F(EsPetMainOverlayDrawn, TheHeartsAndPetsCountersStandInTheTopRightCorner)

@@ -373,6 +373,37 @@ TEST_F(EsPetMainTest, APressPrintsItsFirstClickReadRightAfterTheEarlyPassAndAQui
     EXPECT_LT(late, log.size());
 }
 
+// Beyond the first zoo's edge the window shows the sky, drawn without
+// depth: the point under the mouse there is the far plane's, hundreds of
+// units away (as a player's click once found it), over no ground of the
+// room. Such a click neither walks the keeper nor is printed; one on the
+// zoo's ground (2.5, -7) does both.
+TEST_F(EsPetMainTest, AClickOnTheSkyBeyondTheZoosEdgeLeavesTheKeeperWhereHeIs)
+{
+    LoadAndActivate();
+    m_engine->InitRenderer();
+    m_engine->OnMousePos(320, 100);
+    PetPlayer* keeper = GetPetPlayer();
+    ASSERT_NE(keeper, nullptr);
+    const VertexBase destination = keeper->GetDestination();
+
+    m_gl->SetMouseWorld(VertexBase(518.56f, -1170.96f, -1014.99f));
+    m_state->OnMouseButton(true, false, false);
+    m_state->OnMouseButton(false, false, false);
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "");
+    EXPECT_FALSE(keeper->IsWalking());
+    EXPECT_EQ(keeper->GetDestination(), destination);
+    Frame(1.0 / 32);
+    EXPECT_FALSE(keeper->IsWalking());
+
+    m_gl->SetMouseWorld(VertexBase(2.5f, 0.02f, -7));
+    m_state->OnMouseButton(true, false, false);
+    m_state->OnMouseButton(false, false, false);
+    EXPECT_EQ(Printed([&] { m_engine->Draw(); }), "Mouse on the ground at 2.50, 0.02, -7.00.\n");
+    EXPECT_TRUE(keeper->IsWalking());
+    EXPECT_EQ(keeper->GetDestination(), VertexBase(2.5f, 0.02f, -7));
+}
+
 // A player's key file in the save folder gives the running zoo more keys
 // for the action: with "5 a" the key a does what the space bar does, so
 // while the welcome shows it first reveals the rest of its page and then

@@ -355,13 +355,42 @@ TEST_F(PetBlockTest, TheNearMenuOffersPickUpAndPositionForActivatedModelsOnly)
     EXPECT_EQ(stone->GetActivationType(), "fence.comp");
     PetBlock* cube = m_zoo.AddCube(kBlockId + 1, 4, 4);
     cube->ShowNearMenu();
-    EXPECT_EQ(m_zoo.world.GetHud()->GetText(0), "pick up nice item");
+    // Named by its model, "cube.comp".
+    EXPECT_EQ(m_zoo.world.GetHud()->GetText(0), "pick up cube");
     EXPECT_EQ(m_zoo.world.GetHud()->GetText(1), "position");
     auto* command = dynamic_cast<PositionCommand*>(m_zoo.world.GetHud()->GetCommand(1).GetPtr());
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->GetBlock(), cube);
     EXPECT_EQ(m_zoo.world.GetTutorial()->GetShownTexts(),
               std::vector<std::string>{"You can pick this up and carry it, or position it exactly."});
+}
+
+// A plain block read from its record (as the shop's bought crates and
+// stone blocks are) goes by its model's name, not by a name every item
+// shares: a block of the fence model offers "pick up fence".
+TEST_F(PetBlockTest, APlainBlockFromItsRecordIsNamedByItsModel)
+{
+    PetTakeable::ActivateType("fence.comp");
+    PetBlock* block = m_zoo.Add<PetBlock>(kBlockId, BlockRecord(2, 0, 2, 0, "fence.comp"));
+    EXPECT_EQ(block->GetDisplayName(), "fence");
+    block->ShowNearMenu();
+    EXPECT_EQ(m_zoo.world.GetHud()->GetText(0), "pick up fence");
+}
+
+TEST(BlockNameOfSolid, TheShopsBlocksHaveTheirNamesAndOtherModelsTheirFiles)
+{
+    const struct {
+        const char* solid;
+        const char* name;
+    } kCases[] = {
+        {"block-crate.comp", "wooden crate"},
+        {"block-stone.comp", "stone block"},
+        {"block-red-brick.comp", "red brick"},
+        {"fence.comp", "fence"},
+        {"hay_bale", "hay bale"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(BlockNameOfSolid(c.solid), c.name) << c.solid;
 }
 
 TEST_F(PetBlockTest, TheStripesHintIsShownAtTheFirstPickUpOnly)
