@@ -55,6 +55,37 @@ constexpr int kPageButtonsY = 364;
 constexpr int kMessageTop = 270;
 constexpr int kMessageBottom = 305;
 
+// The width of the message's line: the columns holding letters that follow
+// each other from the one nearest the window's middle with gaps narrower
+// than a space between words. Where two hearts overlap they are nearly as
+// white as a letter; one far from the line then would widen the bounds of
+// all the letter pixels, and the test would take the first message for the
+// second. 0 when no letter stands near the middle.
+int MessageWidth(const SmokeDisplay::Picture& picture)
+{
+    constexpr int kMaxGap = 20;
+    std::vector<bool> isLetterColumn(static_cast<size_t>(picture.width), false);
+    for (int x = 0; x < picture.width; ++x)
+        isLetterColumn[static_cast<size_t>(x)] = CountPixels(picture, x, kMessageTop, x + 1, kMessageBottom, IsLetter) > 0;
+    const int middle = picture.width / 2;
+    int start = -1;
+    for (int offset = 0; offset <= 40 && start < 0; ++offset) {
+        for (int x : {middle - offset, middle + offset}) {
+            if (start < 0 && x >= 0 && x < picture.width && isLetterColumn[static_cast<size_t>(x)])
+                start = x;
+        }
+    }
+    if (start < 0)
+        return 0;
+    int left = start;
+    int right = start;
+    for (int x = start; x >= 0 && left - x <= kMaxGap; --x)
+        left = isLetterColumn[static_cast<size_t>(x)] ? x : left;
+    for (int x = start; x < picture.width && x - right <= kMaxGap; ++x)
+        right = isLetterColumn[static_cast<size_t>(x)] ? x : right;
+    return right - left + 1;
+}
+
 // The game's online id for the first player who asks, as the test's own
 // server hands them out.
 constexpr int kPlayerId = Tovu::ZooTestServer::kFirstId;
@@ -495,10 +526,8 @@ TEST_F(SmokeOnlineSlowServer, TheUploadScreensMessageStandsWhileTheServerTakesIt
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const SmokeDisplay::Picture uploading = m_display.Capture(m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-09-uploading.png", uploading));
-    int message[4];
-    ASSERT_TRUE(FindBounds(uploading, 0, kMessageTop, 640, kMessageBottom, IsLetter, message))
-        << "no message on the upload screen";
-    const int uploadingWidth = message[2] - message[0];
+    const int uploadingWidth = MessageWidth(uploading);
+    ASSERT_GT(uploadingWidth, 0) << "no message on the upload screen";
     m_server.AnswerNormally();
 
     // Published, the screen says so, a longer line than the first, and
@@ -507,8 +536,7 @@ TEST_F(SmokeOnlineSlowServer, TheUploadScreensMessageStandsWhileTheServerTakesIt
     bool isPublishedShown = false;
     for (double end = Now() + 30; Now() < end && !isPublishedShown && m_game->IsRunning();) {
         published = m_display.Capture(m_window);
-        isPublishedShown = FindBounds(published, 0, kMessageTop, 640, kMessageBottom, IsLetter, message) &&
-                           message[2] - message[0] > uploadingWidth + 80;
+        isPublishedShown = MessageWidth(published) > uploadingWidth + 80;
         if (!isPublishedShown)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
