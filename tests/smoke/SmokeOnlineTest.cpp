@@ -65,8 +65,10 @@ int MessageWidth(const SmokeDisplay::Picture& picture)
 {
     constexpr int kMaxGap = 20;
     std::vector<bool> isLetterColumn(static_cast<size_t>(picture.width), false);
-    for (int x = 0; x < picture.width; ++x)
-        isLetterColumn[static_cast<size_t>(x)] = CountPixels(picture, x, kMessageTop, x + 1, kMessageBottom, IsLetter) > 0;
+    for (int x = 0; x < picture.width; ++x) {
+        isLetterColumn[static_cast<size_t>(x)] =
+            CountPixels(picture, x, kMessageTop, x + 1, kMessageBottom, IsLetter) > 0;
+    }
     const int middle = picture.width / 2;
     int start = -1;
     for (int offset = 0; offset <= 40 && start < 0; ++offset) {
@@ -168,7 +170,8 @@ protected:
         ASSERT_TRUE(WaitForButton(kPauseTileX, 9.25f, 11.25f)) << "no pause menu\n" << m_game->Output();
         SaveNow(pausedPicture);
         Click(kPauseTileX, PauseTileY(2));
-        ASSERT_TRUE(WaitForButton(kAchievementsOkX, 14.5f, 15.7f, 20)) << "no achievements\n" << m_game->Output();
+        ASSERT_TRUE(WaitForButton(kAchievementsOkX, 14.5f, 15.7f, 20))
+            << "no achievements\n" << m_game->Output();
         Click(kAchievementsOkX, kAchievementsOkY);
         ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
     }
