@@ -234,13 +234,14 @@ protected:
             if (!isUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
+        const bool wasUp = isUp;
         for (int click = 0; isUp && click < 4; ++click) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             ClickAt(kCloseX, kCloseY);
             isUp = IsBoxUp(m_display.Capture(m_window));
         }
         EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + name, m_display.Capture(m_window)));
-        return !isUp;
+        return wasUp && !isUp;
     }
 
     void Quit()

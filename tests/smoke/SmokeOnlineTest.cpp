@@ -55,6 +55,39 @@ constexpr int kPageButtonsY = 364;
 constexpr int kMessageTop = 270;
 constexpr int kMessageBottom = 305;
 
+// The width of the message's line: the columns holding letters that follow
+// each other from the one nearest the window's middle with gaps narrower
+// than a space between words. Where two hearts overlap they are nearly as
+// white as a letter; one far from the line then would widen the bounds of
+// all the letter pixels, and the test would take the first message for the
+// second. 0 when no letter stands near the middle.
+int MessageWidth(const SmokeDisplay::Picture& picture)
+{
+    constexpr int kMaxGap = 20;
+    std::vector<bool> isLetterColumn(static_cast<size_t>(picture.width), false);
+    for (int x = 0; x < picture.width; ++x) {
+        isLetterColumn[static_cast<size_t>(x)] =
+            CountPixels(picture, x, kMessageTop, x + 1, kMessageBottom, IsLetter) > 0;
+    }
+    const int middle = picture.width / 2;
+    int start = -1;
+    for (int offset = 0; offset <= 40 && start < 0; ++offset) {
+        for (int x : {middle - offset, middle + offset}) {
+            if (start < 0 && x >= 0 && x < picture.width && isLetterColumn[static_cast<size_t>(x)])
+                start = x;
+        }
+    }
+    if (start < 0)
+        return 0;
+    int left = start;
+    int right = start;
+    for (int x = start; x >= 0 && left - x <= kMaxGap; --x)
+        left = isLetterColumn[static_cast<size_t>(x)] ? x : left;
+    for (int x = start; x < picture.width && x - right <= kMaxGap; ++x)
+        right = isLetterColumn[static_cast<size_t>(x)] ? x : right;
+    return right - left + 1;
+}
+
 // The game's online id for the first player who asks, as the test's own
 // server hands them out.
 constexpr int kPlayerId = Tovu::ZooTestServer::kFirstId;
@@ -114,8 +147,8 @@ protected:
             << name;
     }
 
-    // From the title, the main menu's fifth tile, clicked again while the
-    // menu stays (a click that a busy machine's slow frames let miss).
+    // From the title, the main menu's fifth tile, clicked once it stands
+    // at rest.
     void OpenZooList()
     {
         ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
@@ -123,30 +156,22 @@ protected:
     }
     void OpenZooListFromTheMenu()
     {
-        bool isOpened = false;
-        for (int attempt = 0; attempt < 3 && !isOpened && m_game->IsRunning(); ++attempt) {
-            EXPECT_TRUE(WaitForButton(kMenuTileX, 13.2f, 15.2f)) << "no zoo-list tile";
-            Click(kMenuTileX, MenuTileY(4));
-            isOpened = WaitForNoButton(kMenuTileX, 13.2f, 15.2f, 3);
-        }
-        ASSERT_TRUE(isOpened) << "the main menu's fifth tile does not leave it\n" << m_game->Output();
+        ASSERT_TRUE(WaitForButton(kMenuTileX, 13.2f, 15.2f)) << "no zoo-list tile\n" << m_game->Output();
+        Click(kMenuTileX, MenuTileY(4));
+        ASSERT_TRUE(WaitForNoButton(kMenuTileX, 13.2f, 15.2f, 10))
+            << "the main menu's fifth tile does not leave it\n" << m_game->Output();
     }
 
     // Escape, the pause menu (its picture saved under the name), its save
-    // and leave, clicked again while the menu stays (a click that a busy
-    // machine's slow frames let miss), the achievements and their OK to the
-    // title.
+    // and leave, the achievements and their OK to the title.
     void LeaveZoo(const std::string& pausedPicture)
     {
         Key("Escape");
         ASSERT_TRUE(WaitForButton(kPauseTileX, 9.25f, 11.25f)) << "no pause menu\n" << m_game->Output();
         SaveNow(pausedPicture);
-        bool isLeft = false;
-        for (int attempt = 0; attempt < 3 && !isLeft && m_game->IsRunning(); ++attempt) {
-            Click(kPauseTileX, PauseTileY(2));
-            isLeft = WaitForButton(kAchievementsOkX, 14.5f, 15.7f, 10);
-        }
-        ASSERT_TRUE(isLeft) << "no achievements\n" << m_game->Output();
+        Click(kPauseTileX, PauseTileY(2));
+        ASSERT_TRUE(WaitForButton(kAchievementsOkX, 14.5f, 15.7f, 20))
+            << "no achievements\n" << m_game->Output();
         Click(kAchievementsOkX, kAchievementsOkY);
         ASSERT_TRUE(WaitForButton(kTitleStartX, 12.0f, 14.0f)) << "no title\n" << m_game->Output();
     }
@@ -176,19 +201,13 @@ protected:
         ASSERT_TRUE(WaitForButton(kPauseTileX, 13.5f, 15.5f)) << "no fifth pause tile\n" << m_game->Output();
     }
 
-    // The pause menu's fifth tile, clicked again while the menu stays. Run
-    // after another test in the same process, the game now and then shows
-    // the tile under the mouse and takes no click on it (a lead for the
-    // pause menu's input, seen in one run in three). Only where the upload
+    // The pause menu's fifth tile, clicked once. Only where the upload
     // screen stays long enough to be seen: a slow server's.
     void OpenUploadScreen()
     {
-        bool isOpened = false;
-        for (int attempt = 0; attempt < 3 && !isOpened && m_game->IsRunning(); ++attempt) {
-            Click(kPauseTileX, PauseTileY(4));
-            isOpened = WaitForNoButton(kPauseTileX, 13.5f, 15.5f, 3);
-        }
-        ASSERT_TRUE(isOpened) << "the pause menu's fifth tile does not leave it\n" << m_game->Output();
+        Click(kPauseTileX, PauseTileY(4));
+        ASSERT_TRUE(WaitForNoButton(kPauseTileX, 13.5f, 15.5f, 10))
+            << "the pause menu's fifth tile does not leave it\n" << m_game->Output();
     }
 
     // The program closed as a window manager does, and its end.
@@ -384,15 +403,11 @@ TEST_F(SmokeOnline, ThePauseMenuPutsThePlayersZooAndPictureOnlineAndComesBackToI
     // The pause menu's fifth tile opens the upload screen; the zoo and the
     // picture are published on the server: the zoo as the game saves it,
     // the picture byte for byte.
-    // Clicked again until the server has the upload (see OpenUploadScreen).
-    bool isSent = false;
-    for (int attempt = 0; attempt < 3 && !isSent && m_game->IsRunning(); ++attempt) {
-        Click(kPauseTileX, PauseTileY(4));
-        isSent = WaitForStore("SELECT 1 FROM pending WHERE player_id = " + player +
-                                  " UNION ALL SELECT 1 FROM zoos WHERE player_id = " + player,
-                              5);
-    }
-    ASSERT_TRUE(isSent) << "the pause menu's fifth tile sends nothing\n" << m_game->Output();
+    Click(kPauseTileX, PauseTileY(4));
+    ASSERT_TRUE(WaitForStore("SELECT 1 FROM pending WHERE player_id = " + player +
+                                 " UNION ALL SELECT 1 FROM zoos WHERE player_id = " + player,
+                             30))
+        << "the pause menu's fifth tile sends nothing\n" << m_game->Output();
     ASSERT_TRUE(WaitForStore("SELECT 1 FROM zoos WHERE player_id = " + player +
                                  " AND level IS NOT NULL AND image IS NOT NULL",
                              30))
@@ -514,10 +529,8 @@ TEST_F(SmokeOnlineSlowServer, TheUploadScreensMessageStandsWhileTheServerTakesIt
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const SmokeDisplay::Picture uploading = m_display.Capture(m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/online-09-uploading.png", uploading));
-    int message[4];
-    ASSERT_TRUE(FindBounds(uploading, 0, kMessageTop, 640, kMessageBottom, IsLetter, message))
-        << "no message on the upload screen";
-    const int uploadingWidth = message[2] - message[0];
+    const int uploadingWidth = MessageWidth(uploading);
+    ASSERT_GT(uploadingWidth, 0) << "no message on the upload screen";
     m_server.AnswerNormally();
 
     // Published, the screen says so, a longer line than the first, and
@@ -526,8 +539,7 @@ TEST_F(SmokeOnlineSlowServer, TheUploadScreensMessageStandsWhileTheServerTakesIt
     bool isPublishedShown = false;
     for (double end = Now() + 30; Now() < end && !isPublishedShown && m_game->IsRunning();) {
         published = m_display.Capture(m_window);
-        isPublishedShown = FindBounds(published, 0, kMessageTop, 640, kMessageBottom, IsLetter, message) &&
-                           message[2] - message[0] > uploadingWidth + 80;
+        isPublishedShown = MessageWidth(published) > uploadingWidth + 80;
         if (!isPublishedShown)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -366,15 +366,9 @@ void Smoke::OpenMainMenu()
 void Smoke::ChoosePlayer(const std::string& name)
 {
     const std::vector<std::string> roster = RosterNames(m_folder.SaveDir());
-    // Play, clicked again while the menu stays: a click that a busy
-    // machine's slow frames let miss.
-    bool isPlayed = false;
-    for (int attempt = 0; attempt < 3 && !isPlayed && m_game->IsRunning(); ++attempt) {
-        EXPECT_TRUE(WaitForButton(kMenuTileX, 4.0f, 6.0f)) << "no Play tile";
-        Click(kMenuTileX, MenuTileY(0));
-        isPlayed = WaitForNoButton(kMenuTileX, 4.0f, 6.0f, 3);
-    }
-    EXPECT_TRUE(isPlayed) << "Play does not leave the main menu";
+    EXPECT_TRUE(WaitForButton(kMenuTileX, 4.0f, 6.0f)) << "no Play tile";
+    Click(kMenuTileX, MenuTileY(0));
+    EXPECT_TRUE(WaitForNoButton(kMenuTileX, 4.0f, 6.0f, 10)) << "Play does not leave the main menu";
     bool isNameEntry = roster.empty();
     if (!isNameEntry) {
         const auto found = std::find(roster.begin(), roster.end(), name);
