@@ -404,7 +404,7 @@ TEST(GlueFile, PackerBuildsArchivesFromFoldersAndFiles)
     WriteBytes(dir.Path("folder/sub/c.txt"), "ccc");
     WriteBytes(dir.Path("other/Single.CFG"), "single");
     const std::string archive = dir.Path("out.glue");
-    ASSERT_EQ(std::system((packer + " '" + archive + "' '" + dir.Path("folder") + "' '" +
+    ASSERT_EQ(std::system(("'" + packer + "' '" + archive + "' '" + dir.Path("folder") + "' '" +
                            dir.Path("other/Single.CFG") + "' > /dev/null").c_str()), 0);
     EXPECT_EQ(ReadBytes(archive), ArchiveBytes({{"b.txt", "bb"}, {"a.txt", "a"}, {"sub/c.txt", "ccc"},
                                                 {"single.cfg", "single"}}));
@@ -416,12 +416,12 @@ TEST(GlueFile, PackerBuildsArchivesFromFoldersAndFiles)
                                                "4 members, 12 bytes\n");
 
     // A name met twice fails the run and leaves no archive behind.
-    ASSERT_NE(std::system((packer + " '" + archive + "' '" + dir.Path("folder/a.txt") + "' '" +
+    ASSERT_NE(std::system(("'" + packer + "' '" + archive + "' '" + dir.Path("folder/a.txt") + "' '" +
                            dir.Path("folder/a.txt") + "' > /dev/null").c_str()), 0);
     struct stat info;
     EXPECT_NE(stat(archive.c_str(), &info), 0);
     // With no inputs the archive is valid and empty.
-    ASSERT_EQ(std::system((packer + " '" + archive + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + packer + "' '" + archive + "'").c_str()), 0);
     EXPECT_EQ(ReadBytes(archive), U32(0) + U32(8));
 }
 

@@ -263,7 +263,7 @@ std::map<std::string, std::string> FolderFiles(const std::filesystem::path& fold
 bool RunSceneGen(const std::string& arguments)
 {
     const std::string tool = DemoBuildDir() + "/tools/scenegen/tovu-scenegen";
-    return std::system((tool + " " + arguments + " > /dev/null").c_str()) == 0;
+    return std::system(("'" + tool + "' " + arguments + " > /dev/null").c_str()) == 0;
 }
 
 TEST(DemoSceneryTool, WritesTheSameBytesEveryRun)

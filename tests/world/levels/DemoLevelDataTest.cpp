@@ -138,7 +138,7 @@ TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)
     TestTempDir made;
     // A room file left from an earlier run goes.
     made.Write("stale.room", "old");
-    ASSERT_EQ(std::system((tool + " '" + made.Path() + "' '" + DemoBuildDir() + "/gen/scene' > /dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + tool + "' '" + made.Path() + "' '" + DemoBuildDir() + "/gen/scene' > /dev/null").c_str()), 0);
     EXPECT_EQ(made.Read("stale.room"), "");
     for (const char* name : {"zoo0.room", "zoo1.room", "empty.room", "demo.tovu2", "level0.tovu2"}) {
         SCOPED_TRACE(name);
@@ -153,7 +153,7 @@ TEST(DemoLevelTool, WritesWhatTheBuildPackedAndNothingWhenTheSceneryIsMissing)
     // nothing.
     TestTempDir empty;
     TestTempDir refused;
-    EXPECT_NE(std::system((tool + " '" + refused.Path() + "' '" + empty.Path() + "' > /dev/null").c_str()), 0);
+    EXPECT_NE(std::system(("'" + tool + "' '" + refused.Path() + "' '" + empty.Path() + "' > /dev/null").c_str()), 0);
     EXPECT_EQ(refused.Read("zoo0.room"), "");
     EXPECT_EQ(refused.Read("demo.tovu2"), "");
 }
