@@ -630,7 +630,7 @@ TEST_F(Smoke, ADamagedProgressFileStartsANewZooAndSaysWhereTheOldOneIs)
     // organ's last), and the kept one as it was.
     const std::string saved = ReadWhole(m_folder.SaveDir() / "name1.tovu2");
     EXPECT_GT(saved.size(), shipped.size());
-    EXPECT_EQ(0u, saved.rfind("// File version\n11\n\n37\nadd_room\n", 0)) << saved.substr(0, 64);
+    EXPECT_EQ(0u, saved.rfind("// File version\n11\n\n38\nadd_room\n", 0)) << saved.substr(0, 64);
     const std::string organEnd = "// Collision volume\norgan-coll.leaf\nend\n";
     ASSERT_GT(saved.size(), organEnd.size());
     EXPECT_EQ(organEnd, saved.substr(saved.size() - organEnd.size()));

@@ -319,11 +319,11 @@ TEST_F(EsPetStartGameTest, ABrokenProgressFileStartsANewGameAndKeepsTheOldZooAsi
     EXPECT_EQ(Shown(), "Your zoo could not be loaded, so a new zoo begins. The old one is kept in the save folder "
                        "as kiwi-kept-1.tovu2.");
 
-    // The new zoo, played for a frame: the first zoo's 35 workers, its
+    // The new zoo, played for a frame: the first zoo's 36 workers, its
     // welcome task started.
     Printed([&] { m_zoo->OnQuit(); });
     const std::string saved = ReadWhole(SaveDir() + "kiwi.tovu2");
-    EXPECT_EQ(saved.rfind("// File version\n11\n\n35\nadd_room\n", 0), 0u) << saved.substr(0, 64);
+    EXPECT_EQ(saved.rfind("// File version\n11\n\n36\nadd_room\n", 0), 0u) << saved.substr(0, 64);
     EXPECT_EQ(ReadWhole(SaveDir() + "kiwi-kept-1.tovu2"), zoo);
     EXPECT_EQ(ReadWhole(SaveDir() + "kiwi-kept-1-prog.txt"), broken);
 }
