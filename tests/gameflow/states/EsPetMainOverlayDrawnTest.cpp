@@ -264,6 +264,17 @@ protected:
         RunFrames(100);
         ClickCloseButton(RunFrame());
     }
+    // The box once the welcome's five pages are closed, free for a page of
+    // the test's own.
+    Tutorial* ClosedTutorial()
+    {
+        RunFrames(2);
+        for (int page = 0; page < 5; ++page)
+            TurnPage();
+        return Singleton<Tutorial>::Instance();
+    }
+    // A line as long as the box is wide.
+    static constexpr const char* kLongLine = "Walk to the egg and pick it up now";
 };
 
 TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClosesIt)
@@ -453,12 +464,9 @@ TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUn
 // end.
 TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
 {
-    RunFrames(2);
-    for (int page = 0; page < 5; ++page)
-        TurnPage();
-    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    Tutorial* tutorial = ClosedTutorial();
     ASSERT_FALSE(tutorial->IsVisible());
-    const std::string line = "Walk to the egg and pick it up now";
+    const std::string line = kLongLine;
     const struct {
         int lines;
         bool isBoxGrown;
@@ -499,12 +507,9 @@ TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
 // them, left of the button, as it does on shorter pages.
 TEST_F(EsPetMainOverlayDrawn, ALongLineAboveAShortLastOneStandsClearOfTheOkButton)
 {
-    RunFrames(2);
-    for (int page = 0; page < 5; ++page)
-        TurnPage();
-    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    Tutorial* tutorial = ClosedTutorial();
     ASSERT_FALSE(tutorial->IsVisible());
-    const std::string line = "Walk to the egg and pick it up now";
+    const std::string line = kLongLine;
     Printed([&] { tutorial->Show(line + "$" + line + "$" + line + "$" + line + "$Now"); });
     const Picture picture = RunFrames(200);
     picture.Save("zoo-tutorial-five-lines.png");
