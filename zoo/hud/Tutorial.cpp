@@ -290,20 +290,22 @@ float Tutorial::FirstLineRow(const std::vector<std::string>& lines) const
     const float centred = (m_top + m_bottom) * 0.5f + TextRowAdjust() - kHalfLineSpacing * n;
     if (!m_closeButton || n <= 0)
         return centred;
-    // A page whose last line would run into the close button stands higher,
-    // its last line clear above the button's row.
+    // A page with a line that would run into the close button stands
+    // higher: the lowest line reaching the button's columns stands clear
+    // above its row, short lines under it may stay in the button's rows.
     float buttonTop = 0;
     float buttonLeft = 0;
     m_closeButton->GetAbsPos(buttonTop, buttonLeft);
-    const float lowestLastRow = buttonTop - kLineDepth;
-    const float lastRow = centred + kLineSpacing * (n - 1);
-    if (buttonTop <= m_top || buttonTop >= m_bottom || lastRow <= lowestLastRow)
+    if (buttonTop <= m_top || buttonTop >= m_bottom)
         return centred;
+    const float lowestRow = buttonTop - kLineDepth;
     Font* font = DefaultFont();
-    const float lastLineEnd = m_left + 1.0f + (font ? font->GetTextWidth(lines.back()) / kUnitsPerColumn : 0.0f);
-    if (lastLineEnd <= buttonLeft)
-        return centred;
-    return lowestLastRow - kLineSpacing * (n - 1);
+    for (int i = n - 1; i >= 0; --i) {
+        const float lineEnd = m_left + 1.0f + (font ? font->GetTextWidth(lines[i]) / kUnitsPerColumn : 0.0f);
+        if (lineEnd > buttonLeft)
+            return std::min(centred, lowestRow - kLineSpacing * i);
+    }
+    return centred;
 }
 
 float Tutorial::BoxTop() const

@@ -119,7 +119,7 @@ private:
     // The display lines of one page of a message.
     static std::vector<std::string> PageLines(const std::string& page, float width);
     // The row of a page's first line: centred in the box, but high enough
-    // for a last line that reaches the close button's columns to stand
+    // for the lowest line that reaches the close button's columns to stand
     // clear above the button.
     float FirstLineRow(const std::vector<std::string>& lines) const;
     // The box's top edge for the page showing: its own, or higher where the

@@ -264,6 +264,17 @@ protected:
         RunFrames(100);
         ClickCloseButton(RunFrame());
     }
+    // The box once the welcome's five pages are closed, free for a page of
+    // the test's own.
+    Tutorial* ClosedTutorial()
+    {
+        RunFrames(2);
+        for (int page = 0; page < 5; ++page)
+            TurnPage();
+        return Singleton<Tutorial>::Instance();
+    }
+    // A line as long as the box is wide.
+    static constexpr const char* kLongLine = "Walk to the egg and pick it up now";
 };
 
 TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClosesIt)
@@ -453,12 +464,9 @@ TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUn
 // end.
 TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
 {
-    RunFrames(2);
-    for (int page = 0; page < 5; ++page)
-        TurnPage();
-    Tutorial* tutorial = Singleton<Tutorial>::Instance();
+    Tutorial* tutorial = ClosedTutorial();
     ASSERT_FALSE(tutorial->IsVisible());
-    const std::string line = "Walk to the egg and pick it up now";
+    const std::string line = kLongLine;
     const struct {
         int lines;
         bool isBoxGrown;
@@ -490,6 +498,30 @@ TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
         ClickAt(DrawnX(19.25f), DrawnY(14.3f));
         ASSERT_FALSE(tutorial->IsVisible());
     }
+}
+
+// A page of five lines whose last is a short word: centred, its fourth line
+// (row 13.125) ran along the OK button's rows and under the button, since
+// only the last line was measured against the button's columns. Any long
+// line keeps clear of the button's rows; the short last one may stand in
+// them, left of the button, as it does on shorter pages.
+TEST_F(EsPetMainOverlayDrawn, ALongLineAboveAShortLastOneStandsClearOfTheOkButton)
+{
+    Tutorial* tutorial = ClosedTutorial();
+    ASSERT_FALSE(tutorial->IsVisible());
+    const std::string line = kLongLine;
+    Printed([&] { tutorial->Show(line + "$" + line + "$" + line + "$" + line + "$Now"); });
+    const Picture picture = RunFrames(200);
+    picture.Save("zoo-tutorial-five-lines.png");
+    ASSERT_EQ(tutorial->GetPages().size(), 1u);
+    ASSERT_EQ(tutorial->GetPages()[0].size(), 5u);
+    // "Now" ends before column 8; from there to the button no letter
+    // stands in the button's rows.
+    EXPECT_EQ(picture.Count(DrawnX(8), DrawnY(13.8f), DrawnX(17.5f), DrawnY(15), IsText), 0);
+    // The long lines are all shown, the first one too.
+    EXPECT_GT(picture.Count(DrawnX(4.5f), DrawnY(10.5f), DrawnX(17.5f), DrawnY(11.7f), IsText), 100);
+    ClickAt(DrawnX(19.25f), DrawnY(14.3f));
+    ASSERT_FALSE(tutorial->IsVisible());
 }
 
 TEST_F(EsPetMainOverlayDrawn, TheHeartsAndPetsCountersStandInTheTopRightCorner)
