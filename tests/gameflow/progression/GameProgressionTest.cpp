@@ -199,8 +199,10 @@ TEST_F(GameProgressionInPlay, TheZooPlayStateUpdatesItEveryFrame)
         AdvanceEngineTime(0.03);
         m_engine->Update();
     });
-    EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumPets(), 5);
-    EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumCarnivores(), 1);
+    // The first room's rabbit, cat and dog eggs and the pet added here; the
+    // dinosaur waits in the meadow, another room.
+    EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumPets(), 4);
+    EXPECT_EQ(Singleton<GameProgression>::Instance()->GetNumCarnivores(), 0);
     EXPECT_TRUE(s_eggs.empty());
 }
 
