@@ -408,7 +408,7 @@ TEST(GlueFile, PackerBuildsArchivesFromFoldersAndFiles)
                            dir.Path("other/Single.CFG") + "' > /dev/null").c_str()), 0);
     EXPECT_EQ(ReadBytes(archive), ArchiveBytes({{"b.txt", "bb"}, {"a.txt", "a"}, {"sub/c.txt", "ccc"},
                                                 {"single.cfg", "single"}}));
-    ASSERT_EQ(std::system((packer + " --list '" + archive + "' > '" + dir.Path("list.txt") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + packer + "' --list '" + archive + "' > '" + dir.Path("list.txt") + "'").c_str()), 0);
     EXPECT_EQ(ReadBytes(dir.Path("list.txt")), "         2          8 b.txt\n"
                                                "         1         10 a.txt\n"
                                                "         3         11 sub/c.txt\n"
