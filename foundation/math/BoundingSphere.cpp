@@ -7,14 +7,6 @@
 
 namespace Tovu {
 
-bool BoundingSphere::Intersects(const BoundingSphere& other) const
-{
-    if (std::fabs(m_radius) < kTolerance || std::fabs(other.m_radius) < kTolerance)
-        return false;
-    float reach = m_radius + other.m_radius;
-    return reach * reach > SquaredDistance(m_centre, other.m_centre);
-}
-
 bool BoundingSphere::operator==(const BoundingSphere& other) const
 {
     return m_centre == other.m_centre && m_radius == other.m_radius;

@@ -1,6 +1,8 @@
 #pragma once
 #include "foundation/math/VertexBase.h"
 
+#include <cmath>
+
 namespace Tovu {
 
 class File;
@@ -21,7 +23,17 @@ public:
 
     // Overlap by more than touching; a sphere of radius below 5e-5 on either
     // side intersects nothing.
-    bool Intersects(const BoundingSphere& other) const;
+    // Inline: crowds test it for every pair of neighbours every frame.
+    bool Intersects(const BoundingSphere& other) const
+    {
+        if (std::fabs(m_radius) < kTolerance || std::fabs(other.m_radius) < kTolerance)
+            return false;
+        const float reach = m_radius + other.m_radius;
+        const float dx = m_centre.x - other.m_centre.x;
+        const float dy = m_centre.y - other.m_centre.y;
+        const float dz = m_centre.z - other.m_centre.z;
+        return reach * reach > dx * dx + dy * dy + dz * dz;
+    }
     // Centres within 5e-5 per axis and radii exactly equal.
     bool operator==(const BoundingSphere& other) const;
     bool operator!=(const BoundingSphere& other) const { return !(*this == other); }
