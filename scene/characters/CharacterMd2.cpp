@@ -103,12 +103,12 @@ void CharacterMd2::SetAnimDeath()
 
 void CharacterMd2::SetAnimStand()
 {
-    SetAnim(GetAnimId("stand"));
+    SetAnim(m_model ? m_model->GetStandIndex() : 0);
 }
 
 void CharacterMd2::SetAnimWalk()
 {
-    const int walk = GetAnimId("walk");
+    const int walk = m_model ? m_model->GetWalkIndex() : 0;
     if (walk != m_anim)
         SetAnim(walk);
 }
@@ -117,10 +117,10 @@ void CharacterMd2::SetAnimRun()
 {
     // Index 0 stands for a model without "run" as well as for one whose first
     // animation it is; both walk.
-    const int run = GetAnimId("run");
+    const int run = m_model ? m_model->GetRunIndex() : 0;
     if (run == m_anim)
         return;
-    SetAnim(run != 0 ? run : GetAnimId("walk"));
+    SetAnim(run != 0 ? run : m_model ? m_model->GetWalkIndex() : 0);
 }
 
 void CharacterMd2::SetAnimJump()

@@ -304,6 +304,9 @@ bool Md2Model::LoadFromBytes(const std::string& fileName, const uint8_t* bytes, 
     }
     if (std::find(m_animationNames.begin(), m_animationNames.end(), previousName) != m_animationNames.end())
         SetAnimationRange(previousName, startFrame, frameCount);
+    m_standIndex = GetAnimationIndex("stand");
+    m_walkIndex = GetAnimationIndex("walk");
+    m_runIndex = GetAnimationIndex("run");
 
     m_triangles = std::move(triangles);
     m_glCommands = std::move(commands);

@@ -61,6 +61,11 @@ public:
     // Position of the first equal name (exact, case-sensitive); 0 when the
     // model lacks it, which is also the first animation's index.
     int GetAnimationIndex(const std::string& name) const;
+    // GetAnimationIndex of the animations a character asks for every frame,
+    // found once when the names are read.
+    int GetStandIndex() const { return m_standIndex; }
+    int GetWalkIndex() const { return m_walkIndex; }
+    int GetRunIndex() const { return m_runIndex; }
     // The index must be below the number of names.
     const std::string& GetAnimationName(int index) const;
     // -1 while the animations are not valid or the index has no range.
@@ -105,6 +110,9 @@ private:
     std::vector<int32_t> m_glCommands;
     std::string m_fileName;
     std::vector<std::string> m_animationNames;
+    int m_standIndex = 0;
+    int m_walkIndex = 0;
+    int m_runIndex = 0;
     bool m_isRepeating[kFlagCount] = {};
     bool m_isFrozen[kFlagCount] = {};
 

@@ -210,7 +210,9 @@ void CharacterGameObject::Move()
         else
             SetAnimStand();
     }
-    ForEachCharacter([](Character* c) { c->Update(); });
+    // Plain loops rather than ForEachCharacter: every pet moves every frame.
+    for (const SharedPtr<Character>& mesh : m_meshes)
+        mesh->Update();
 
     FreeMovingGameObject::Move();
 
@@ -237,7 +239,8 @@ void CharacterGameObject::Move()
     }
 
     const uint8_t isFalling = m_isFalling ? 1 : 0;
-    ForEachCharacter([isFalling](Character* c) { c->SetOwnerFlag(isFalling); });
+    for (const SharedPtr<Character>& mesh : m_meshes)
+        mesh->SetOwnerFlag(isFalling);
 }
 
 void CharacterGameObject::SetAnimStand()
@@ -274,17 +277,20 @@ void CharacterGameObject::SetAnimDeath()
 
 void CharacterGameObject::SetAnimStandAll()
 {
-    ForEachCharacter([](Character* c) { c->SetAnimStand(); });
+    for (const SharedPtr<Character>& mesh : m_meshes)
+        mesh->SetAnimStand();
 }
 
 void CharacterGameObject::SetAnimWalk()
 {
-    ForEachCharacter([](Character* c) { c->SetAnimWalk(); });
+    for (const SharedPtr<Character>& mesh : m_meshes)
+        mesh->SetAnimWalk();
 }
 
 void CharacterGameObject::SetAnimRun()
 {
-    ForEachCharacter([](Character* c) { c->SetAnimRun(); });
+    for (const SharedPtr<Character>& mesh : m_meshes)
+        mesh->SetAnimRun();
 }
 
 void CharacterGameObject::SetAnimJump()
