@@ -1,6 +1,7 @@
 #include "world/running/EngineRunningBase.h"
 #include "engine/core/EngineAccess.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/Frustum.h"
@@ -135,7 +136,7 @@ void EngineRunningBase::RefreshUpdateKinds(const RoomSnapshot& objects)
             m_updateKinds.push_back({nullptr, nullptr, false});
         UpdateKind& kind = m_updateKinds[i++];
         if (kind.object != object)
-            kind = {object, dynamic_cast<VisibleGameObject*>(object), dynamic_cast<Platform*>(object) != nullptr};
+            kind = {object, CastByType<VisibleGameObject>(object), CastByType<Platform>(object) != nullptr};
     }
     m_updateKinds.resize(i);
 }

@@ -1,5 +1,6 @@
 #include "zoo/collisions/ZooCollisionPass.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/core/Singleton.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
@@ -49,8 +50,8 @@ void ZooCollisionPass::CheckObject(Level& level, GameObject* object)
 {
     if (!object || IsGoneOrDead(*object))
         return;
-    Pet* pet = dynamic_cast<Pet*>(object);
-    if (!pet && !dynamic_cast<PetPlayer*>(object))
+    Pet* pet = CastByType<Pet>(object);
+    if (!pet && !CastByType<PetPlayer>(object))
         return;
     const SharedPtr<GameObject> held(object);
     const int room = level.GetRoomId();

@@ -2,6 +2,7 @@
 // hatching and its end change.
 #include "zoo/pets/Pet.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/files/Localise.h"
 #include "engine/core/GameConfig.h"
 #include "engine/messages/Message.h"
@@ -158,7 +159,7 @@ void Pet::MakeHerbivoresFlee(GameObject* object)
     std::vector<SharedPtr<Pet>> pets;
     pets.swap(s_fleeList);
     for (const auto& entry : Engine()->GetGameObjectsInRoom(level->GetId(), GetRoomId())) {
-        if (Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr()))
+        if (Pet* pet = CastByType<Pet>(entry.second.GetPtr()))
             pets.emplace_back(pet);
     }
     for (const SharedPtr<Pet>& pet : pets) {

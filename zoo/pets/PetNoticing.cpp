@@ -2,6 +2,7 @@
 // gates put down, and a dinosaur's prey.
 #include "zoo/pets/Pet.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/math/BoundingSphere.h"
 #include "world/levels/Level.h"
 #include "zoo/behaviours/PetAi.h"
@@ -32,8 +33,8 @@ VertexBase CentreOf(GameObject* object)
 // The kinds of object a pet takes notice of.
 bool IsNoticeable(GameObject* object)
 {
-    return dynamic_cast<Pet*>(object) || dynamic_cast<PetPlayer*>(object) || dynamic_cast<PetFood*>(object) ||
-           dynamic_cast<PetTree*>(object) || dynamic_cast<PetHouse*>(object) || dynamic_cast<PetBlock*>(object);
+    return CastByType<Pet>(object) || CastByType<PetPlayer>(object) || CastByType<PetFood>(object) ||
+           CastByType<PetTree>(object) || CastByType<PetHouse>(object) || CastByType<PetBlock>(object);
 }
 
 // A dinosaur's prey: a hatched herbivore, neither dying nor gone, in the

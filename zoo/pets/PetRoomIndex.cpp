@@ -1,5 +1,6 @@
 #include "zoo/pets/PetRoomIndex.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/VertexBase.h"
@@ -233,9 +234,9 @@ void Build(RoomGrid& grid, int slot)
     grid.build = ++s_builds;
     grid.registryVersion = SingleEngine::GetRegistryVersion();
     for (const auto& entry : Singleton<SingleEngine>::Instance()->GetGameObjectsInRoom(grid.levelId, grid.roomId)) {
-        Pet* pet = dynamic_cast<Pet*>(entry.second.GetPtr());
+        Pet* pet = CastByType<Pet>(entry.second.GetPtr());
         if (!pet) {
-            if (PetTakeableComp* solid = dynamic_cast<PetTakeableComp*>(entry.second.GetPtr())) {
+            if (PetTakeableComp* solid = CastByType<PetTakeableComp>(entry.second.GetPtr())) {
                 PetRoomIndex::Entry& place = solid->GetIndexEntry();
                 place.slot = slot;
                 place.build = grid.build;
