@@ -39,7 +39,8 @@ unsigned s_builds = 0;
 struct PlacedPet {
     Pet* pet;
     BoundingSphere sphere;
-    bool hasSphere;
+    // A sphere with volume (HasVolume): the searches test only these.
+    bool canMeet;
     // Kept with the sphere, so that ordering what a search met reads no pet.
     int id;
 };
@@ -54,7 +55,7 @@ struct MetPet {
 struct PlacedSolid {
     PetTakeableComp* object;
     BoundingSphere sphere;
-    bool hasSphere;
+    bool canMeet;
     int id;
 };
 
@@ -114,6 +115,26 @@ struct IndexData {
     std::vector<GameObject*> found;
     std::vector<RingCandidate> ring;
 };
+
+// What BoundingSphere::Intersects asks of each sphere's radius before the
+// distance: a sphere without volume meets nothing.
+bool HasVolume(const BoundingSphere& sphere)
+{
+    return !(std::fabs(sphere.GetRadius()) < kTolerance);
+}
+
+// BoundingSphere::Intersects of two spheres with volume: a crowd's searches
+// test many placed spheres against one, whose radius is looked at once.
+bool Overlap(const BoundingSphere& sphere, const BoundingSphere& other)
+{
+    const float reach = sphere.GetRadius() + other.GetRadius();
+    const VertexBase& a = sphere.GetCentre();
+    const VertexBase& b = other.GetCentre();
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return reach * reach > dx * dx + dy * dy + dz * dz;
+}
 
 int CellCoordinate(float value)
 {
@@ -188,8 +209,8 @@ int Place(RoomGrid& grid, Pet* pet, PlacedPet& placed)
     grid.maxOffset = std::max(grid.maxOffset, GroundDistance(centre, pet->GetPosition()));
     placed.pet = pet;
     placed.id = pet->GetId();
-    placed.hasSphere = sphere != nullptr;
     placed.sphere = sphere ? *sphere : BoundingSphere();
+    placed.canMeet = sphere && HasVolume(*sphere);
     return CellOf(centre);
 }
 
@@ -213,8 +234,8 @@ int PlaceSolid(RoomGrid& grid, PetTakeableComp* object, PlacedSolid& placed)
     const BoundingSphere* sphere = object->GetBoundingSphere();
     placed.object = object;
     placed.id = object->GetId();
-    placed.hasSphere = sphere != nullptr;
     placed.sphere = sphere ? *sphere : BoundingSphere();
+    placed.canMeet = sphere && HasVolume(*sphere);
     if (!sphere)
         return 0;
     grid.maxSolidRadius = std::max(grid.maxSolidRadius, std::fabs(sphere->GetRadius()));
@@ -318,13 +339,17 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
     const VertexBase& centre = sphere.GetCentre();
     std::vector<MetObject>& metSolids = data.metSolids;
     metSolids.clear();
-    ForCellsWithin(grid.solidCells, centre, std::fabs(sphere.GetRadius()) + grid.maxSolidRadius,
-                   [&](const std::vector<PlacedSolid>& cell) {
-                       for (const PlacedSolid& placed : cell) {
-                           if (placed.hasSphere && sphere.Intersects(placed.sphere))
-                               metSolids.push_back({placed.id, placed.object});
-                       }
-                   });
+    // A sphere without volume meets no solid and no pet.
+    const bool canMeet = HasVolume(sphere);
+    if (canMeet) {
+        ForCellsWithin(grid.solidCells, centre, std::fabs(sphere.GetRadius()) + grid.maxSolidRadius,
+                       [&](const std::vector<PlacedSolid>& cell) {
+                           for (const PlacedSolid& placed : cell) {
+                               if (placed.canMeet && Overlap(sphere, placed.sphere))
+                                   metSolids.push_back({placed.id, placed.object});
+                           }
+                       });
+    }
     if (!metSolids.empty()) {
         std::sort(metSolids.begin(), metSolids.end());
         std::vector<GameObject*>& merged = data.mergedOthers;
@@ -338,13 +363,15 @@ const PetRoomIndex::Meeting& PetRoomIndex::FindMeeting(int levelId, int roomId, 
         merged.insert(merged.end(), meeting.others.begin() + static_cast<std::ptrdiff_t>(next), meeting.others.end());
         meeting.others.swap(merged);
     }
-    ForCellsWithin(grid.cells, centre, std::fabs(sphere.GetRadius()) + grid.maxRadius,
-                   [&](const std::vector<PlacedPet>& cell) {
-                       for (const PlacedPet& placed : cell) {
-                           if (placed.hasSphere && sphere.Intersects(placed.sphere))
-                               met.push_back({placed.id, placed.pet});
-                       }
-                   });
+    if (canMeet) {
+        ForCellsWithin(grid.cells, centre, std::fabs(sphere.GetRadius()) + grid.maxRadius,
+                       [&](const std::vector<PlacedPet>& cell) {
+                           for (const PlacedPet& placed : cell) {
+                               if (placed.canMeet && Overlap(sphere, placed.sphere))
+                                   met.push_back({placed.id, placed.pet});
+                           }
+                       });
+    }
     std::sort(met.begin(), met.end());
     for (const MetPet& pet : met)
         meeting.pets.push_back(pet.pet);
