@@ -101,6 +101,28 @@ TEST_F(Md2ModelTest, FramesGatherIntoAnimationsUnderTheirNamesWithoutDigits)
     EXPECT_EQ(model.GetAnimationFrameCount(2), 0);
 }
 
+TEST_F(Md2ModelTest, StandWalkAndRunIndicesAreTheNamesPlacesAndFollowAReload)
+{
+    // Frames "walk" 3, "jump" 2, "run" 4, "stand" 5: the names' places are
+    // 0, 1, 2 and 3.
+    std::vector<std::string> names = Numbered("walk", 3);
+    for (const char* name : {"jump", "run", "stand"}) {
+        for (const std::string& frame : Numbered(name, name[0] == 'j' ? 2 : name[0] == 'r' ? 4 : 5))
+            names.push_back(frame);
+    }
+    Md2Model model;
+    EXPECT_EQ(model.GetStandIndex(), 0);
+    ASSERT_TRUE(LoadExactly(model, EncodeMd2(SquareMesh(names))));
+    EXPECT_EQ(model.GetWalkIndex(), 0);
+    EXPECT_EQ(model.GetRunIndex(), 2);
+    EXPECT_EQ(model.GetStandIndex(), 3);
+    // Loaded again with stand and run only, walk is missing: index 0.
+    ASSERT_TRUE(LoadExactly(model, EncodeMd2(SquareMesh(StandThenRun()))));
+    EXPECT_EQ(model.GetStandIndex(), 0);
+    EXPECT_EQ(model.GetRunIndex(), 1);
+    EXPECT_EQ(model.GetWalkIndex(), 0);
+}
+
 TEST_F(Md2ModelTest, TwoHundredFramesAreReadAs198)
 {
     std::vector<std::string> names = Numbered("stand", 40);
