@@ -1,17 +1,17 @@
 #pragma once
+#include <cstddef>
 #include <type_traits>
 #include <typeinfo>
 
 namespace Tovu {
 
-// dynamic_cast<T*>(object), remembered for each dynamic type met: whether
-// an object is a T depends on its type alone, and dynamic_cast walks the
-// type's bases comparing their names, which costs more than what a crowd
-// of objects is asked for each frame. Each thread remembers the first
-// kTypesHeld types per T on its own; further types are cast every time.
-//
-// T must derive from Base once and not virtually (static_cast checks it),
-// as every class of the game's object hierarchy does.
+// dynamic_cast<T*>(object), remembered: dynamic_cast walks the object's
+// type's bases comparing their names, which costs more than a crowd of
+// objects can be asked each frame. Its answer depends only on the object's
+// dynamic type and on which Base of that type the pointer is to (a type may
+// hold more than one), so both are what is remembered, with where the T
+// lies from the pointer. Each thread remembers the first kTypesHeld of them
+// per T on its own; further ones are cast every time.
 template <class T, class Base>
 T* CastByType(Base* object)
 {
@@ -20,19 +20,25 @@ T* CastByType(Base* object)
         return nullptr;
     struct Known {
         const std::type_info* type;
+        std::ptrdiff_t baseOffset;
         bool isT;
+        std::ptrdiff_t toT;
     };
     constexpr int kTypesHeld = 32;
     thread_local Known s_known[kTypesHeld];
     thread_local int s_count = 0;
     const std::type_info* type = &typeid(*object);
+    char* const at = reinterpret_cast<char*>(object);
+    // Where this Base lies in the whole object: a load from its vtable.
+    const std::ptrdiff_t baseOffset = at - static_cast<char*>(dynamic_cast<void*>(object));
     for (int i = 0; i < s_count; ++i) {
-        if (s_known[i].type == type)
-            return s_known[i].isT ? static_cast<T*>(object) : nullptr;
+        const Known& known = s_known[i];
+        if (known.type == type && known.baseOffset == baseOffset)
+            return known.isT ? reinterpret_cast<T*>(at + known.toT) : nullptr;
     }
     T* cast = dynamic_cast<T*>(object);
     if (s_count < kTypesHeld)
-        s_known[s_count++] = {type, cast != nullptr};
+        s_known[s_count++] = {type, baseOffset, cast != nullptr, cast ? reinterpret_cast<char*>(cast) - at : 0};
     return cast;
 }
 

@@ -19,6 +19,16 @@ struct Bird : Animal {
     int wings = 2;
 };
 struct Stone : Thing {};
+// Met only after the remembered types are full.
+struct Pebble : Thing {};
+
+// Two Things in one object: an Animal's and a Tag's. Which of them the
+// pointer is to changes the answer's address, or whether there is one.
+struct Tag : Thing {
+    int code = 7;
+};
+struct TaggedAnimal : Animal, Tag {};
+struct TaggedFirst : Tag, Animal {};
 
 // Many kinds of animal, more than the helper remembers.
 template <int N>
@@ -61,17 +71,42 @@ TEST(CastByType, AnswersAsDynamicCastForEachObjectAskedAgainAndAgain)
     }
 }
 
+TEST(CastByType, AnObjectHoldingTwoThingsAnswersForTheOneThePointerIsTo)
+{
+    TaggedAnimal taggedAnimal;
+    TaggedFirst taggedFirst;
+    Thing* const animalsThing[] = {static_cast<Animal*>(&taggedAnimal), static_cast<Animal*>(&taggedFirst)};
+    Thing* const tagsThing[] = {static_cast<Tag*>(&taggedAnimal), static_cast<Tag*>(&taggedFirst)};
+    Animal* const animals[] = {&taggedAnimal, &taggedFirst};
+    Tag* const tags[] = {&taggedAnimal, &taggedFirst};
+    // Asked in turn through either Thing, twice: the second round's
+    // answers come from what the first remembered.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "animal first" : "tag first");
+            EXPECT_EQ(CastByType<Animal>(animalsThing[i]), animals[i]);
+            EXPECT_EQ(CastByType<Animal>(tagsThing[i]), animals[i]);
+            EXPECT_EQ(CastByType<Tag>(animalsThing[i]), tags[i]);
+            EXPECT_EQ(CastByType<Tag>(tagsThing[i]), tags[i]);
+            EXPECT_EQ(CastByType<Bird>(tagsThing[i]), nullptr);
+        }
+    }
+    EXPECT_EQ(CastByType<Tag>(animalsThing[1])->code, 7);
+}
+
 TEST(CastByType, StaysRightPastTheTypesItRemembers)
 {
     const std::vector<std::unique_ptr<Thing>> kinds = MakeKinds(std::make_integer_sequence<int, 40>());
-    Stone stone;
+    Pebble pebble;
     for (int round = 0; round < 2; ++round) {
         for (const std::unique_ptr<Thing>& kind : kinds) {
             Animal* found = CastByType<Animal>(kind.get());
             ASSERT_NE(found, nullptr);
             EXPECT_EQ(found->legs, 4);
         }
-        EXPECT_EQ(CastByType<Animal>(static_cast<Thing*>(&stone)), nullptr);
+        // Whatever the other tests of this program remembered, forty
+        // kinds of animal fill what is kept: the pebble comes after.
+        EXPECT_EQ(CastByType<Animal>(static_cast<Thing*>(&pebble)), nullptr);
     }
     EXPECT_EQ(static_cast<Kind<39>*>(CastByType<Animal>(kinds[39].get()))->number, 39);
 }
