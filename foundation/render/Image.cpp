@@ -54,11 +54,11 @@ void PngError(png_structp png, png_const_charp message)
 // only plain locals, so the long jump skips no destructors.
 
 // Returns 0, or 2 after a libpng error. The output is set up before.
-int PngInit(png_structp png, png_infop info, int width, int height)
+int PngInit(png_structp png, png_infop info, int width, int height, int compressionLevel)
 {
     if (setjmp(png_jmpbuf(png)))
         return 2;
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, compressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -167,7 +167,7 @@ unsigned char* LoadBMP(const char* name, int* width, int* height)
     return pixels.release();
 }
 
-bool SavePng(int width, int height, const unsigned char* rgb, const char* path)
+bool SavePng(int width, int height, const unsigned char* rgb, const char* path, int compressionLevel)
 {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
@@ -178,7 +178,7 @@ bool SavePng(int width, int height, const unsigned char* rgb, const char* path)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png)
         png_init_io(png, file);
-    int code = (png && info) ? PngInit(png, info, width, height) : 4;
+    int code = (png && info) ? PngInit(png, info, width, height, compressionLevel) : 4;
     if (code != 0) {
         ReportPngFailure("writepng_init", code);
     } else {
@@ -211,7 +211,7 @@ bool EncodePng(int width, int height, const unsigned char* rgb, std::vector<unsi
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png)
         png_set_write_fn(png, &bytes, AppendToBytes, FlushNothing);
-    int code = (png && info) ? PngInit(png, info, width, height) : 4;
+    int code = (png && info) ? PngInit(png, info, width, height, kPngBestCompression) : 4;
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     for (int i = 0; i < height && code == 0; ++i)
         code = PngRow(png, rgb + rowBytes * static_cast<size_t>(height - 1 - i));

@@ -16,12 +16,19 @@ bool IsPowerOfTwo(unsigned n);
 // when the bitmap is 24-bit but its size is refused.
 unsigned char* LoadBMP(const char* name, int* width, int* height);
 
-// Writes an 8-bit RGB PNG (compression level 9, no chunks beyond the image)
-// from rgb: height rows of exactly width * 3 bytes, bottom row first, as
-// TovuGL::GetScreenshot delivers a frame. The PNG shows the picture upright.
-// False after a message when the file could not be written completely; what
-// was written before the failure stays on disk.
-bool SavePng(int width, int height, const unsigned char* rgb, const char* path);
+// zlib's compression levels: the game's pictures are written at the best; a
+// picture only looked at, such as a test's, may be written many times faster
+// at the fastest.
+constexpr int kPngBestCompression = 9;
+constexpr int kPngFastestCompression = 1;
+
+// Writes an 8-bit RGB PNG (compression level 9 unless told otherwise, no
+// chunks beyond the image) from rgb: height rows of exactly width * 3 bytes,
+// bottom row first, as TovuGL::GetScreenshot delivers a frame. The PNG shows
+// the picture upright. False after a message when the file could not be
+// written completely; what was written before the failure stays on disk.
+bool SavePng(int width, int height, const unsigned char* rgb, const char* path,
+             int compressionLevel = kPngBestCompression);
 
 // The PNG file SavePng would write, into bytes (replacing what they held).
 // Reports nothing, so any thread may encode: false, with bytes empty, when

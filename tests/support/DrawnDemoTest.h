@@ -56,10 +56,11 @@ inline std::vector<FramePixel> ChangedPixels(const std::vector<unsigned char>& a
 }
 
 // Writes the frame into the build folder as a PNG of that name, for a
-// person to look at; false when it could not be written.
+// person to look at (quickly compressed: the best took a tenth of some drawn
+// tests' time); false when it could not be written.
 inline bool SaveDemoPicture(const std::vector<unsigned char>& pixels, int width, int height, const std::string& name)
 {
-    return SavePng(width, height, pixels.data(), (DemoBuildDir() + "/" + name).c_str());
+    return SavePng(width, height, pixels.data(), (DemoBuildDir() + "/" + name).c_str(), kPngFastestCompression);
 }
 
 // The running world of a drawn test: one screen over the whole window

@@ -232,6 +232,36 @@ TEST_F(ImageFiles, SavePngShowsTheBufferUpright)
         EXPECT_EQ(types[i], "IDAT");
 }
 
+// The zlib stream in the first IDAT starts with its header: the method byte
+// (deflate, 8, in its low four bits), then a byte whose top two bits name
+// the level: 3 for the best (9, the default), 0 for the fastest (1). Either
+// way the picture reads back the same.
+TEST_F(ImageFiles, SavePngCompressesAtTheBestUnlessToldTheFastest)
+{
+    const unsigned char rgb[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    const struct {
+        const char* name;
+        bool isFastest;
+        int levelBits;
+    } kCases[] = {{"best.png", false, 3}, {"fastest.png", true, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.Path() + c.name;
+        ASSERT_TRUE(c.isFastest ? SavePng(2, 2, rgb, path.c_str(), kPngFastestCompression)
+                                : SavePng(2, 2, rgb, path.c_str()));
+        const std::string bytes = m_dir.Read(c.name);
+        // Signature (8), IHDR (12 + 13), then the IDAT's length and type.
+        const size_t idat = 8 + 25;
+        ASSERT_GT(bytes.size(), idat + 10);
+        ASSERT_EQ(bytes.substr(idat + 4, 4), "IDAT");
+        EXPECT_EQ(uint8_t(bytes[idat + 8]) & 15, 8);
+        EXPECT_EQ(uint8_t(bytes[idat + 9]) >> 6, c.levelBits);
+        const DecodedPng png = DecodePng(path);
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.rgb, std::vector<unsigned char>({0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0}));
+    }
+}
+
 TEST_F(ImageFiles, SavePngReportsFailure)
 {
     const unsigned char rgb[3] = {1, 2, 3};
