@@ -140,7 +140,8 @@ protected:
     }
 
     // One frame of the program at the fixed step: the engine's time, its
-    // drawing, its update. Answers what the drawing showed.
+    // drawing, its update. Answers what the drawing showed (RunFrames runs
+    // frames unread).
     Seen RunFrame()
     {
         const std::vector<unsigned char> pixels = RunFrameRead();
@@ -177,8 +178,7 @@ TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)
     // The keeper lands; the new zoo's welcome (and the note on building
     // behind it), typing itself into the tutorial box, is put away; then
     // the picture is still.
-    for (int frame = 0; frame < kLandingFrames; ++frame)
-        RunFrame();
+    RunFrames(kLandingFrames);
     Tutorial* tutorial = Singleton<Tutorial>::Instance();
     ASSERT_TRUE(tutorial->IsVisible());
     tutorial->Clear();
@@ -188,8 +188,7 @@ TEST_F(EsPetMainExplosion, TheBurstChangesThePixelsAroundItForAWhileAndThenNone)
     EXPECT_FALSE(keeper->IsFalling());
     EXPECT_NEAR(keeper->GetOrientation()->GetY(), 0, 1e-4);
     const Seen still = RunFrame();
-    for (int frame = 0; frame < 32; ++frame)
-        RunFrame();
+    RunFrames(32);
     const Seen later = RunFrame();
     ASSERT_EQ(later.region, still.region);
     ASSERT_EQ(later.awayFromKeeper, still.awayFromKeeper);

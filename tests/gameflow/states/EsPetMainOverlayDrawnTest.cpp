@@ -183,12 +183,31 @@ protected:
     {
         return Picture(RunFrameRead());
     }
+    // Frames of the program; what the last one's drawing showed (the
+    // others are not read back).
     Picture RunFrames(int n)
     {
-        Picture last;
-        for (int i = 0; i < n; ++i)
-            last = RunFrame();
-        return last;
+        RunFramesUnread(n - 1);
+        return RunFrame();
+    }
+    void RunFramesUnread(int n) { DrawnDemoTest::RunFrames(n); }
+    // Frames until the page showing in the tutorial box is typed in whole,
+    // at most the count.
+    void TypeInPage(int atMost)
+    {
+        const Tutorial* tutorial = Singleton<Tutorial>::Instance();
+        for (int frame = 0; frame < atMost && !IsPageTyped(*tutorial); ++frame)
+            RunFramesUnread(1);
+    }
+    static bool IsPageTyped(const Tutorial& tutorial)
+    {
+        const int page = tutorial.GetPageIndex();
+        if (page < 0 || page >= static_cast<int>(tutorial.GetPages().size()))
+            return false;
+        size_t letters = 0;
+        for (const std::string& line : tutorial.GetPages()[size_t(page)])
+            letters += line.size();
+        return size_t(tutorial.GetRevealed()) >= letters;
     }
     // A click where the picture shows the pixel: the mouse moves there, a
     // frame is drawn (the overlay finds what is under it), then the left
@@ -196,9 +215,9 @@ protected:
     void ClickAt(int x, int y)
     {
         MoveMouse(x, y);
-        RunFrame();
+        RunFramesUnread(1);
         m_engine->OnMouseButton(true, false, false);
-        RunFrame();
+        RunFramesUnread(1);
         m_engine->OnMouseButton(false, false, false);
     }
     // The letters shown in the box, away from its close button.
@@ -250,25 +269,26 @@ protected:
 
         // A new egg hops; the keeper steps up to it once it has landed.
         for (int frame = 0; frame < 320 && (frame < 32 || egg->IsFalling()); ++frame)
-            RunFrame();
+            RunFramesUnread(1);
         ASSERT_FALSE(egg->IsFalling()) << egg->GetOrientation()->GetY();
         at = *egg->GetOrientation();
         at.SetVertex(at.GetVertex() + VertexBase(0.8f, 0, 0));
         keeper->SetOrientation(at);
-        RunFrames(8);
+        RunFramesUnread(8);
         ASSERT_EQ(keeper->GetObjectAtHand(), egg);
     }
-    // Waits for the page to be typed in whole, then closes it.
+    // Waits for the page to be typed in whole (at most 100 frames), then
+    // closes it.
     void TurnPage()
     {
-        RunFrames(100);
+        TypeInPage(100);
         ClickCloseButton(RunFrame());
     }
     // The box once the welcome's five pages are closed, free for a page of
     // the test's own.
     Tutorial* ClosedTutorial()
     {
-        RunFrames(2);
+        RunFramesUnread(2);
         for (int page = 0; page < 5; ++page)
             TurnPage();
         return Singleton<Tutorial>::Instance();
@@ -283,7 +303,7 @@ TEST_F(EsPetMainOverlayDrawn, TheWelcomeTypesItselfIntoTheBoxWhoseCloseButtonClo
     // note, three pages, on the second.
     Tutorial* tutorial = Singleton<Tutorial>::Instance();
     ASSERT_FALSE(tutorial->IsVisible());
-    RunFrames(2);
+    RunFramesUnread(2);
     ASSERT_TRUE(tutorial->IsVisible());
     ASSERT_EQ(tutorial->GetPages().size(), 3u);
     // The first page, "Welcome to your very own zoo!", is typed in within
@@ -344,7 +364,7 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
 {
     // The welcome (three pages) and the note on building behind it (two)
     // are closed first.
-    RunFrames(2);
+    RunFramesUnread(2);
     for (int page = 0; page < 5; ++page)
         TurnPage();
     ASSERT_FALSE(Singleton<Tutorial>::Instance()->IsVisible());
@@ -414,7 +434,7 @@ TEST_F(EsPetMainOverlayDrawn, WithAnEggAtHandTheHudShowsItsButtonAndAClickOnItPi
 // closed, picks it up.
 TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUnderIt)
 {
-    RunFrames(2);
+    RunFramesUnread(2);
     for (int page = 0; page < 5; ++page)
         TurnPage();
     PetPlayer* keeper = nullptr;
@@ -433,16 +453,16 @@ TEST_F(EsPetMainOverlayDrawn, TheClickThatClosesTheBoxDoesNotPressTheHudButtonUn
     ASSERT_LT(y, DrawnY(15));
 
     MoveMouse(x, y);
-    RunFrames(2);
+    RunFramesUnread(2);
     m_engine->OnMouseButton(true, false, false);
-    RunFrame();
+    RunFramesUnread(1);
     Printed([&] { tutorial->Show("A note over the HUD."); });
-    RunFrame();
+    RunFramesUnread(1);
     m_engine->OnMouseButton(false, false, false);
     ASSERT_TRUE(tutorial->IsVisible());
-    RunFrames(100);
+    TypeInPage(100);
     m_engine->OnMouseButton(true, false, false);
-    RunFrame();
+    RunFramesUnread(1);
     m_engine->OnMouseButton(false, false, false);
     EXPECT_FALSE(tutorial->IsVisible());
     EXPECT_EQ(keeper->GetCarried(), nullptr);
@@ -480,7 +500,8 @@ TEST_F(EsPetMainOverlayDrawn, PagesOfThreeAndFourLinesStandClearOfTheOkButton)
         for (int i = 1; i < page.lines; ++i)
             text += "$" + line;
         Printed([&] { tutorial->Show(text); });
-        const Picture picture = RunFrames(200);
+        TypeInPage(200);
+        const Picture picture = RunFrame();
         picture.Save(page.shot);
         ASSERT_EQ(tutorial->GetPages().size(), 1u);
         ASSERT_EQ(tutorial->GetPages()[0].size(), size_t(page.lines));
@@ -511,7 +532,8 @@ TEST_F(EsPetMainOverlayDrawn, ALongLineAboveAShortLastOneStandsClearOfTheOkButto
     ASSERT_FALSE(tutorial->IsVisible());
     const std::string line = kLongLine;
     Printed([&] { tutorial->Show(line + "$" + line + "$" + line + "$" + line + "$Now"); });
-    const Picture picture = RunFrames(200);
+    TypeInPage(200);
+    const Picture picture = RunFrame();
     picture.Save("zoo-tutorial-five-lines.png");
     ASSERT_EQ(tutorial->GetPages().size(), 1u);
     ASSERT_EQ(tutorial->GetPages()[0].size(), 5u);
