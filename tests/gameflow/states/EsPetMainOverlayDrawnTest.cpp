@@ -196,18 +196,8 @@ protected:
     void TypeInPage(int atMost)
     {
         const Tutorial* tutorial = Singleton<Tutorial>::Instance();
-        for (int frame = 0; frame < atMost && !IsPageTyped(*tutorial); ++frame)
+        for (int frame = 0; frame < atMost && !IsTutorialPageTyped(*tutorial); ++frame)
             RunFramesUnread(1);
-    }
-    static bool IsPageTyped(const Tutorial& tutorial)
-    {
-        const int page = tutorial.GetPageIndex();
-        if (page < 0 || page >= static_cast<int>(tutorial.GetPages().size()))
-            return false;
-        size_t letters = 0;
-        for (const std::string& line : tutorial.GetPages()[size_t(page)])
-            letters += line.size();
-        return size_t(tutorial.GetRevealed()) >= letters;
     }
     // A click where the picture shows the pixel: the mouse moves there, a
     // frame is drawn (the overlay finds what is under it), then the left

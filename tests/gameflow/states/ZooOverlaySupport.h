@@ -7,6 +7,9 @@
 #include "zoo/hud/Tutorial.h"
 #include "tests/support/SolidTestSupport.h"
 
+#include <cstddef>
+#include <string>
+
 namespace Tovu {
 
 // The zoo-play state's overlay in tests of the state over the built data.
@@ -18,6 +21,19 @@ inline bool LoadDataFonts()
     bool isLoaded = false;
     Printed([&] { isLoaded = Singleton<SingleEngine>::Instance()->LoadFonts(); });
     return isLoaded;
+}
+
+// Whether the page showing in the tutorial box is typed in whole; false
+// when none shows.
+inline bool IsTutorialPageTyped(const Tutorial& tutorial)
+{
+    const int page = tutorial.GetPageIndex();
+    if (page < 0 || page >= static_cast<int>(tutorial.GetPages().size()))
+        return false;
+    size_t letters = 0;
+    for (const std::string& line : tutorial.GetPages()[size_t(page)])
+        letters += line.size();
+    return size_t(tutorial.GetRevealed()) >= letters;
 }
 
 // Lets go of the tutorial box, the HUD, the hearts display and the fonts,

@@ -157,15 +157,18 @@ protected:
     }
 
     // The action key while the tutorial box shows turns its pages, as a
-    // player waiting for each page to type itself in does, until the box
-    // (and whatever waited behind its message) is closed; whether it is.
+    // player waiting for each page to type itself in does (half a second at
+    // most, then a press shows the rest), until the box (and whatever waited
+    // behind its message) is closed; whether it is. Once it closes, half a
+    // second shows whether another note follows.
     bool CloseTutorialBox()
     {
         Tutorial* tutorial = Singleton<Tutorial>::Instance();
         for (int press = 0; press < 40 && tutorial->IsVisible(); ++press) {
             m_engine->OnButton1(true);
             m_engine->OnButton1(false);
-            RunFrames(16);
+            RunFrames(1);
+            RunFramesUntil(15, [&] { return tutorial->IsVisible() && IsTutorialPageTyped(*tutorial); });
         }
         return !tutorial->IsVisible();
     }
