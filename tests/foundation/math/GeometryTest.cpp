@@ -60,12 +60,25 @@ VertexBase On(const LineSegment& l, float r)
 
 constexpr int kSteps = 60;
 
+// The least squared distance from p to a grid of points on the triangle.
+// Each point and distance is summed in plain floats in the order On and
+// SquaredDistance take, so the answer is theirs: a call for each sum made
+// this unoptimised loop most of the test's time.
 float BruteForce(const VertexBase& p, const Triangle3& t)
 {
     float best = 1e30f;
     for (int i = 0; i <= kSteps; ++i) {
-        for (int j = 0; i + j <= kSteps; ++j)
-            best = std::min(best, SquaredDistance(p, On(t, float(i) / kSteps, float(j) / kSteps)));
+        const float s = float(i) / kSteps;
+        const float rowX = t.origin.x + t.edge0.x * s;
+        const float rowY = t.origin.y + t.edge0.y * s;
+        const float rowZ = t.origin.z + t.edge0.z * s;
+        for (int j = 0; i + j <= kSteps; ++j) {
+            const float u = float(j) / kSteps;
+            const float dx = p.x - (rowX + t.edge1.x * u);
+            const float dy = p.y - (rowY + t.edge1.y * u);
+            const float dz = p.z - (rowZ + t.edge1.z * u);
+            best = std::min(best, dx * dx + dy * dy + dz * dz);
+        }
     }
     return best;
 }
