@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -127,16 +128,20 @@ protected:
     std::string Current() const { return CurrentStateName(*m_engine.operator->()); }
 
     // The pixels of the cells from (top, left) to (bottom, right) that
-    // differ between two frames.
+    // differ between two frames of the window's size. Only the cells are
+    // looked at: a whole 1280 by 1024 frame took a good part of the test.
     int ChangedInCells(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, float top,
                        float left, float bottom, float right) const
     {
         const WindowPoint from = AtCell(top, left);
         const WindowPoint to = AtCell(bottom, right);
         int changed = 0;
-        for (const FramePixel& p : ChangedPixels(a, b, m_width)) {
-            const int fromTop = m_height - 1 - p.y;
-            changed += p.x >= from.x && p.x < to.x && fromTop >= from.y && fromTop < to.y;
+        for (int y = std::max(from.y, 0); y < std::min(to.y, m_height); ++y) {
+            for (int x = std::max(from.x, 0); x < std::min(to.x, m_width); ++x) {
+                const unsigned char* p = Pixel(a, {x, y});
+                const unsigned char* q = Pixel(b, {x, y});
+                changed += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+            }
         }
         return changed;
     }
