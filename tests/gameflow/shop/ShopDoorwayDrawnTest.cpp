@@ -37,8 +37,8 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 constexpr double kFrameSeconds = 1.0 / 32;
-// The keeper falls from its start place (5, 2, 10) onto the ground; ten
-// seconds see it at rest, the camera settled behind it.
+// The keeper falls from its start place (5, 2, 10) onto the ground; within
+// ten seconds it is at rest, the camera settled behind it.
 constexpr int kLandingFrames = 320;
 // The level's shop front and its door; the front's doorway at x -5.5
 // faces the east-west path from z 1.5, the door's sphere in its porch.
@@ -68,7 +68,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FindKeeper());
         m_engine->SetTime(0.0);
         m_engine->OnMousePos(kWidth / 2, kHeight / 2);
-        RunFrames(kLandingFrames);
+        RunUntilLanded();
         ASSERT_FALSE(m_keeper->IsFalling());
         CloseNotes();
     }
@@ -86,6 +86,30 @@ protected:
         CloseDemoData();
         PetTakeable::ClearActivatedTypes();
         Pet::ResetCounters();
+    }
+
+    // Frames until the keeper stands on the ground and the camera has
+    // stopped moving: its eye glides towards its place behind him and the
+    // point it looks at sinks from the sky to his head. At most
+    // kLandingFrames.
+    void RunUntilLanded()
+    {
+        std::vector<float> view = CameraView();
+        for (int frame = 0; frame < kLandingFrames; ++frame) {
+            RunFrames(1);
+            const std::vector<float> before = view;
+            view = CameraView();
+            if (!m_keeper->IsFalling() && view == before)
+                return;
+        }
+    }
+    // The camera's eye and the point it looks at.
+    std::vector<float> CameraView() const
+    {
+        const SharedPtr<Camera> camera = m_state->GetCamera(0);
+        const VertexBase eye = camera->GetOrientation()->GetVertex();
+        const VertexBase& at = camera->GetLookAt();
+        return {eye.x, eye.y, eye.z, at.x, at.y, at.z};
     }
 
     bool IsShopCurrent() const { return m_engine->GetCurrentState().GetPtr() == m_shop; }
