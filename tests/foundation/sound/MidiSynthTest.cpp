@@ -40,17 +40,20 @@ double Rms(const std::vector<int16_t>& samples)
 }
 
 // How strongly the frequency sounds in the samples (the magnitude of one
-// bin of a discrete Fourier transform).
+// bin of a discrete Fourier transform). The loop reads the samples through
+// a plain pointer: unoptimised, the vector's calls took half its time.
 double Strength(const std::vector<int16_t>& samples, double hz)
 {
     const double step = 2 * M_PI * hz / kRate;
+    const int16_t* sample = samples.data();
+    const size_t count = samples.size();
     double re = 0;
     double im = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        re += samples[i] * std::cos(step * double(i));
-        im += samples[i] * std::sin(step * double(i));
+    for (size_t i = 0; i < count; ++i) {
+        re += sample[i] * std::cos(step * double(i));
+        im += sample[i] * std::sin(step * double(i));
     }
-    return std::sqrt(re * re + im * im) / samples.size();
+    return std::sqrt(re * re + im * im) / count;
 }
 
 // The pitch heard: of the frequencies from 80 to 1200 Hz, in steps of a
