@@ -313,21 +313,36 @@ TEST(PetPlayerInfo, PlayTimeGrowsByTheFrameTime)
 }
 
 // A decimal comma locale, made from the system's locale sources into a
-// folder of its own; null when that cannot be done here.
+// folder of its own; null when that cannot be done here. The folder is made
+// once per program (making it takes seconds) and kept until the program
+// ends; each use sets LOCPATH to it and puts the old value back.
 class CommaLocale {
 public:
-    CommaLocale() : m_path("LOCPATH", m_dir.Path())
+    CommaLocale() : m_path("LOCPATH", Made().dir.Path())
     {
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + m_dir.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0)
+        if (Made().isMade)
             m_isSet = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     }
     ~CommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
     bool IsSet() const { return m_isSet; }
 
 private:
-    TestTempDir m_dir;
+    struct Folder {
+        Folder()
+        {
+            const std::string command =
+                "localedef -i de_DE -f UTF-8 '" + dir.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
+            isMade = std::system(command.c_str()) == 0;
+        }
+        TestTempDir dir;
+        bool isMade = false;
+    };
+    static const Folder& Made()
+    {
+        static const Folder folder;
+        return folder;
+    }
+
     ScopedEnvironment m_path;
     bool m_isSet = false;
 };
