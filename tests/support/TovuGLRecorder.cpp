@@ -165,7 +165,8 @@ void TovuGLRecorder::DrawQuad(const TovuGL::Vert* verts)
 void TovuGLRecorder::DrawTriList(const std::vector<TovuGL::Tri>& tris)
 {
     Log("DrawTriList", {double(tris.size())});
-    m_triLists.push_back(tris);
+    if (m_isKeepingTriLists)
+        m_triLists.push_back(tris);
 }
 
 void TovuGLRecorder::SetMatrixMode(int mode)

@@ -43,8 +43,12 @@ public:
     std::vector<std::string>& Calls() { return m_calls; }
     void ClearCalls() { m_calls.clear(); }
     const std::vector<Quad>& Quads() const { return m_quads; }
-    // The triangles of every DrawTriList call, one list a call.
+    // The triangles of every DrawTriList call, one list a call, kept only
+    // once KeepTriLists is called: a running zoo's lists, kept over its
+    // frames, took much of the time and memory of the tests that never
+    // read them.
     const std::vector<std::vector<TovuGL::Tri>>& TriLists() const { return m_triLists; }
+    void KeepTriLists() { m_isKeepingTriLists = true; }
     // Replaces the top of the stack of the mode (0 model-view, 1 projection,
     // 2 texture) with the column-major m; not logged.
     void SetMatrix(int mode, const float* m);
@@ -108,6 +112,7 @@ private:
     unsigned m_enabled = 0;
     unsigned m_nextTexture = 1;
     VertexBase m_mouseWorld;
+    bool m_isKeepingTriLists = false;
 };
 
 }

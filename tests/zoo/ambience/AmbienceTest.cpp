@@ -29,6 +29,7 @@ protected:
     AmbienceTest()
     {
         SetGameConfigDefaults();
+        Gl().KeepTriLists();
         m_files.Write("glow.bmp", SolidBmp(4, 4, {255, 255, 255}));
         m_files.Write("glow_a.bmp", SolidBmp(4, 4, {255, 255, 255}));
         m_files.Write("pet-trail.bill", DataFile("glow.bmp\n1\nglow_a.bmp\n0.2\n2\n", 3));
