@@ -37,11 +37,11 @@ void TovuGLRecorder::SetMatrix(int mode, const float* m)
         std::memcpy(m_stacks[mode].back().data(), m, sizeof(Mat));
 }
 
-void TovuGLRecorder::Log(const char* name, const std::vector<double>& args)
+void TovuGLRecorder::Log(const char* name, const double* args, size_t count)
 {
     std::string text = name;
     text += "(";
-    for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         char number[32];
         std::snprintf(number, sizeof number, "%g", args[i]);
         if (i > 0)
@@ -311,13 +311,14 @@ void TovuGLRecorder::DrawLighting(const VertexBase& globalAmbient, const VertexB
                                   const VertexBase& diffuse, const VertexBase& specular,
                                   const VertexBase& position)
 {
-    std::vector<double> args;
+    double args[15];
+    size_t count = 0;
     for (const VertexBase* v : {&globalAmbient, &ambient, &diffuse, &specular, &position}) {
-        args.push_back(v->x);
-        args.push_back(v->y);
-        args.push_back(v->z);
+        args[count++] = v->x;
+        args[count++] = v->y;
+        args[count++] = v->z;
     }
-    Log("DrawLighting", args);
+    Log("DrawLighting", args, count);
 }
 
 }

@@ -5,6 +5,8 @@
 #include "foundation/render/TovuGLImpl.h"
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,10 @@ public:
                       const VertexBase& specular, const VertexBase& position) override;
 
 private:
-    void Log(const char* name, const std::vector<double>& args = {});
+    // The numbers come without a vector of their own: made for each call,
+    // its allocation was much of a drawing test's time.
+    void Log(const char* name, std::initializer_list<double> args = {}) { Log(name, args.begin(), args.size()); }
+    void Log(const char* name, const double* args, size_t count);
     Mat& Current() { return m_stacks[m_mode].back(); }
     // Current = Current * m, as glMultMatrix does.
     void Multiply(const Mat& m);
