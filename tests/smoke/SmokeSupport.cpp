@@ -594,11 +594,6 @@ int ChangedIn(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b, in
     return count;
 }
 
-namespace {
-
-// The share of the zoo's picture (below the window's black bar, above the
-// HUD's row) whose pixels changed clearly between the two pictures; all of
-// it when they differ in size (the first picture has none before it).
 double ChangedShare(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b)
 {
     constexpr int kAboveTheHud = 390;
@@ -608,8 +603,6 @@ double ChangedShare(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture&
     if (rows <= 0 || a.width <= 0)
         return 1.0;
     return double(ChangedIn(a, b, 0, kPictureTop, a.width, kAboveTheHud)) / (double(rows) * a.width);
-}
-
 }
 
 SmokeDisplay::Picture WaitForSettledKeeper(SmokeDisplay& display, RunningGame& game, unsigned long window)

@@ -248,6 +248,11 @@ constexpr int kCloseY = 398;
 int ChangedIn(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b, int left, int top, int right,
               int bottom);
 
+// The share of the zoo's picture (below the window's black bar, above the
+// HUD's row) whose pixels changed clearly between the two pictures; all of
+// it when they differ in size (the first picture has none before it).
+double ChangedShare(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b);
+
 // The pixels of the rectangle (right and bottom not included) that the test
 // holds.
 int CountPixels(const SmokeDisplay::Picture& picture, int left, int top, int right, int bottom,

@@ -269,6 +269,31 @@ SkyBand TopBand(const SmokeDisplay::Picture& picture)
     return band;
 }
 
+// The zoo camera at rest once it has turned down from the sky, told by the
+// picture alone: the night's tint takes the keeper's khaki out of the
+// colours FindKeeper knows. First a tenth of the picture unlike the sky's,
+// then two half seconds in a row in each of which under one part in a
+// hundred of it changed (at rest only the floaters' sparks do, some four in
+// a thousand). Answers the last picture, after a minute and a half at most.
+SmokeDisplay::Picture WaitForViewAtRest(SmokeDisplay& display, RunningGame& game, unsigned long window,
+                                        const SmokeDisplay::Picture& sky)
+{
+    SmokeDisplay::Picture picture;
+    SmokeDisplay::Picture last;
+    bool hasTurned = false;
+    int stillHalves = 0;
+    for (double end = Now() + 90; Now() < end && game.IsRunning();) {
+        picture = display.Capture(window);
+        hasTurned = hasTurned || ChangedShare(sky, picture) > 0.1;
+        stillHalves = hasTurned && ChangedShare(last, picture) < 0.01 ? stillHalves + 1 : 0;
+        if (stillHalves == 2)
+            break;
+        last = picture;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return picture;
+}
+
 // At the start of play the zoo camera looks up into the sky for two
 // seconds, then down at the keeper. The sky follows the time of day, here
 // fixed through TOVU_SKY_TIME: at noon the day box (blue, paler towards
@@ -304,7 +329,8 @@ TEST_F(Smoke, RunningZooShowsTheSkyAtTheStartOfPlayByDayAndByNight)
         EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + t.shot, sky));
         EXPECT_TRUE(isSeen) << "top of the window: " << band.r << " " << band.g << " " << band.b << ", "
                             << band.bright << " bright, " << band.green << " green";
-        const SmokeDisplay::Picture settled = WaitForSettledKeeper(m_display, *m_game, m_window);
+        const SmokeDisplay::Picture settled = t.isDay ? WaitForSettledKeeper(m_display, *m_game, m_window)
+                                                      : WaitForViewAtRest(m_display, *m_game, m_window, sky);
         EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + t.later, settled));
         const SkyBand later = TopBand(settled);
         // Then it looks down at the keeper: the grass reaches the top of the
