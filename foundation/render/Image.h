@@ -22,7 +22,8 @@ unsigned char* LoadBMP(const char* name, int* width, int* height);
 constexpr int kPngBestCompression = 9;
 constexpr int kPngFastestCompression = 1;
 
-// Writes an 8-bit RGB PNG (compression level 9 unless told otherwise, no
+// Writes an 8-bit RGB PNG (compression level 9 unless told otherwise: zlib's
+// 0 to 9, or -1 for its default; another level fails with a message; no
 // chunks beyond the image) from rgb: height rows of exactly width * 3 bytes,
 // bottom row first, as TovuGL::GetScreenshot delivers a frame. The PNG shows
 // the picture upright. False after a message when the file could not be

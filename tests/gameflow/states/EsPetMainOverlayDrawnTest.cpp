@@ -183,8 +183,8 @@ protected:
     {
         return Picture(RunFrameRead());
     }
-    // Frames of the program; what the last one's drawing showed (the
-    // others are not read back).
+    // Frames of the program, one at least; what the last one's drawing
+    // showed (the others are not read back).
     Picture RunFrames(int n)
     {
         RunFramesUnread(n - 1);
