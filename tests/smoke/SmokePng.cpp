@@ -1,5 +1,7 @@
 #include "SmokePng.h"
 
+#include "foundation/render/Image.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -21,7 +23,7 @@ bool WritePng(const std::string& path, const SmokeDisplay::Picture& picture)
         png_init_io(png, file);
         // The pictures are kept for a look at a failure, not for their
         // size: zlib's fastest level spares the running game the time.
-        png_set_compression_level(png, 1);
+        png_set_compression_level(png, Tovu::kPngFastestCompression);
         png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
