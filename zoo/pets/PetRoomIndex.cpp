@@ -75,6 +75,11 @@ struct RoomGrid {
     std::vector<GameObject*> others;
     std::vector<std::vector<PlacedPet>> cells;
     std::vector<std::vector<PlacedSolid>> solidCells;
+    // The cells that have held a pet or a solid since the build, each once:
+    // a build empties only these, so that it costs what the room holds,
+    // not what the grid covers.
+    std::vector<int> usedCells;
+    std::vector<bool> isCellUsed;
     // The largest bounding-sphere radius of the solids since the build.
     float maxSolidRadius = 0;
     // The largest bounding-sphere radius of the pets, and the largest
@@ -185,6 +190,26 @@ std::vector<PlacedPet>::iterator FindInCell(std::vector<PlacedPet>& pets, const 
     return std::find_if(pets.begin(), pets.end(), [pet](const PlacedPet& placed) { return placed.pet == pet; });
 }
 
+void NoteCellUsed(RoomGrid& grid, int cell)
+{
+    if (grid.isCellUsed[cell])
+        return;
+    grid.isCellUsed[cell] = true;
+    grid.usedCells.push_back(cell);
+}
+
+void AddToCell(RoomGrid& grid, int cell, const PlacedPet& placed)
+{
+    NoteCellUsed(grid, cell);
+    grid.cells[cell].push_back(placed);
+}
+
+void AddToSolidCell(RoomGrid& grid, int cell, const PlacedSolid& placed)
+{
+    NoteCellUsed(grid, cell);
+    grid.solidCells[cell].push_back(placed);
+}
+
 void RemoveFromCell(RoomGrid& grid, int cell, Pet* pet)
 {
     if (cell < 0 || cell >= static_cast<int>(grid.cells.size()))
@@ -244,10 +269,12 @@ int PlaceSolid(RoomGrid& grid, PetTakeableComp* object, PlacedSolid& placed)
 
 void Build(RoomGrid& grid, int slot)
 {
-    for (std::vector<PlacedPet>& cell : grid.cells)
-        cell.clear();
-    for (std::vector<PlacedSolid>& cell : grid.solidCells)
-        cell.clear();
+    for (int cell : grid.usedCells) {
+        grid.cells[cell].clear();
+        grid.solidCells[cell].clear();
+        grid.isCellUsed[cell] = false;
+    }
+    grid.usedCells.clear();
     grid.others.clear();
     grid.maxSolidRadius = 0;
     grid.maxRadius = 0;
@@ -263,7 +290,7 @@ void Build(RoomGrid& grid, int slot)
                 place.build = grid.build;
                 PlacedSolid placed;
                 place.cell = PlaceSolid(grid, solid, placed);
-                grid.solidCells[place.cell].push_back(placed);
+                AddToSolidCell(grid, place.cell, placed);
             } else {
                 grid.others.push_back(entry.second.GetPtr());
             }
@@ -274,7 +301,7 @@ void Build(RoomGrid& grid, int slot)
         place.build = grid.build;
         PlacedPet placed;
         place.cell = Place(grid, pet, placed);
-        grid.cells[place.cell].push_back(placed);
+        AddToCell(grid, place.cell, placed);
     }
 }
 
@@ -311,6 +338,8 @@ RoomGrid& GridFor(IndexData& data, int levelId, int roomId)
         data.rooms.back()->solidCells.resize(kCellsPerSide * kCellsPerSide);
         for (std::vector<PlacedSolid>& cell : data.rooms.back()->solidCells)
             cell.reserve(kSolidCellRoom);
+        data.rooms.back()->usedCells.reserve(kCellsPerSide * kCellsPerSide);
+        data.rooms.back()->isCellUsed.assign(kCellsPerSide * kCellsPerSide, false);
         data.rooms.back()->levelId = levelId;
         data.rooms.back()->roomId = roomId;
     }
@@ -453,7 +482,7 @@ void PetRoomIndex::OnPetMoved(Pet* pet)
     }
     RemoveFromCell(*grid, entry.cell, pet);
     entry.cell = cell;
-    grid->cells[cell].push_back(placed);
+    AddToCell(*grid, cell, placed);
 }
 
 void PetRoomIndex::OnPetGone(Pet* pet)
@@ -478,7 +507,7 @@ void PetRoomIndex::OnSolidMoved(PetTakeableComp* object)
     const int cell = PlaceSolid(*grid, object, placed);
     RemoveFromCells(grid->solidCells, entry.cell, object);
     entry.cell = cell;
-    grid->solidCells[cell].push_back(placed);
+    AddToSolidCell(*grid, cell, placed);
 }
 
 void PetRoomIndex::OnSolidGone(PetTakeableComp* object)
