@@ -1,5 +1,6 @@
 #include "zoo/behaviours/PetAiDecide.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/BoundingSphere.h"
 #include "engine/core/EngineAccess.h"
@@ -270,7 +271,7 @@ bool PetAiDecide::AddPreyCandidate(Pet* pet, GameObject* object)
 {
     if (!pet->IsCarnivore())
         return false;
-    Pet* prey = dynamic_cast<Pet*>(object);
+    Pet* prey = CastByType<Pet>(object);
     if (!prey)
         return false;
     if (prey->IsCarnivore() || prey->GetStage() == 0 || prey->GetSize() * m_settings.carnivoreSizeMult > pet->GetSize())
@@ -283,7 +284,7 @@ bool PetAiDecide::AddFoodCandidate(Pet* pet, GameObject* object)
 {
     if (pet->IsCarnivore())
         return false;
-    PetFood* food = dynamic_cast<PetFood*>(object);
+    PetFood* food = CastByType<PetFood>(object);
     if (!food)
         return false;
     // A pet that wants nothing never chooses food, not even a fruit whose

@@ -1,5 +1,6 @@
 #include "zoo/behaviours/PetAiGoTo.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/math/Angle.h"
 #include "foundation/math/BoundingSphere.h"
@@ -113,10 +114,10 @@ void PetAiGoTo::OnActivated()
     GameObject* target = m_target.GetPtr();
     // A pet is no food: the cast that fails for a pet walks its whole
     // class tree, and every herbivore fleeing from the eater would make it.
-    const bool isPetTarget = dynamic_cast<Pet*>(target) != nullptr;
+    const bool isPetTarget = CastByType<Pet>(target) != nullptr;
     if (pet->IsCarnivore() && isPetTarget)
         m_arriveDistance = s_dinoEatDistance;
-    else if (!isPetTarget && dynamic_cast<PetFood*>(target))
+    else if (!isPetTarget && CastByType<PetFood>(target))
         m_arriveDistance = s_foodEatDistance;
     else
         m_arriveDistance = kDefaultArriveDistance;
@@ -239,7 +240,7 @@ void PetAiForage2::Update()
 {
     PetAiGoTo::Update();
     Pet* pet = GetPet();
-    if (Dino* dino = dynamic_cast<Dino*>(pet)) {
+    if (Dino* dino = CastByType<Dino>(pet)) {
         if (dino->IsCarnivore())
             dino->HuntPrey();
     }
@@ -353,7 +354,7 @@ void PetAiDinoFollow::Update()
     Pet* pet = GetPet();
     if (!pet || !UpdateFollowing(true))
         return;
-    if (Dino* dino = dynamic_cast<Dino*>(pet))
+    if (Dino* dino = CastByType<Dino>(pet))
         dino->HuntPrey();
 }
 

@@ -1,5 +1,6 @@
 #include "zoo/food/PetFood.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/BoundingSphere.h"
@@ -137,7 +138,7 @@ void PetFood::RefreshHeights()
     for (GameObject* object : PetRoomIndex::FindObjectsMeeting(level->GetId(), level->GetRoomId(), *mine)) {
         if (object == this)
             continue;
-        VisibleGameObject* other = dynamic_cast<VisibleGameObject*>(object);
+        VisibleGameObject* other = CastByType<VisibleGameObject>(object);
         if (!other)
             continue;
         const int state = other->GetState();

@@ -1,5 +1,6 @@
 #include "zoo/pets/Pet.h"
 
+#include "foundation/core/CastByType.h"
 #include "foundation/files/Localise.h"
 #include "foundation/math/Orientation.h"
 #include "foundation/render/TovuGL.h"
@@ -177,14 +178,14 @@ void Pet::OnObjectCollision(GameObject* other)
 {
     if (m_isEgg || !other)
         return;
-    if (dynamic_cast<Portal*>(other)) {
+    if (CastByType<Portal>(other)) {
         other->OnObjectCollision(this);
         return;
     }
     // A pet about to lay its egg stays at it: the touch of a fruit comes
     // with every collision pass, and deciding again (for the egg, once
     // more) would start the wait anew each time.
-    if (dynamic_cast<PetFood*>(other) && other->GetState() != kStateFrozen && !IsLayingEgg())
+    if (CastByType<PetFood>(other) && other->GetState() != kStateFrozen && !IsLayingEgg())
         ReDecide(0.1f);
 }
 

@@ -42,7 +42,7 @@ bool IsNoticeable(GameObject* object)
 bool IsVisiblePrey(Pet* pet, void* context)
 {
     Dino* dino = static_cast<Dino*>(context);
-    if (!dynamic_cast<Veg*>(pet) || pet->IsEgg())
+    if (!CastByType<Veg>(pet) || pet->IsEgg())
         return false;
     const int state = pet->GetState();
     if (state == Pet::kStateBeingEaten || state == GameObject::kStateHidden)
