@@ -112,8 +112,7 @@ void PetAiGoTo::OnActivated()
     static const float s_dinoEatDistance = Config("dino-eat-dist");
     static const float s_foodEatDistance = Config("food-eat-dist");
     GameObject* target = m_target.GetPtr();
-    // A pet is no food: the cast that fails for a pet walks its whole
-    // class tree, and every herbivore fleeing from the eater would make it.
+    // A pet is no food, so a pet target is not asked whether it is one.
     const bool isPetTarget = CastByType<Pet>(target) != nullptr;
     if (pet->IsCarnivore() && isPetTarget)
         m_arriveDistance = s_dinoEatDistance;
