@@ -239,31 +239,14 @@ protected:
         for (int click = 0; isUp && click < 4; ++click) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             ClickAt(kCloseX, kCloseY);
-            isUp = IsBoxUpAfterClick();
+            // Judged by a picture the game drew after it took the click: on
+            // a loaded machine the window may show the box for a while after
+            // the click closed it, and another click would land on the zoo
+            // and walk the keeper off.
+            isUp = IsBoxUp(WaitForFrames(2));
         }
         EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + name, m_display.Capture(m_window)));
         return wasUp && !isUp;
-    }
-
-    // Whether the box still stands once the game has drawn two new frames
-    // since a click on it. On a loaded machine the window may show the box
-    // for a while after the click closed it; another click then lands on
-    // the zoo and walks the keeper off. The floaters' sparks change every
-    // frame drawn, so a picture that changed is a new frame.
-    bool IsBoxUpAfterClick()
-    {
-        SmokeDisplay::Picture last = m_display.Capture(m_window);
-        int frames = 0;
-        for (double end = Now() + 10; Now() < end && m_game->IsRunning();) {
-            if (!IsBoxUp(last))
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            SmokeDisplay::Picture picture = m_display.Capture(m_window);
-            if (ChangedShare(last, picture) > 0 && ++frames == 2)
-                return IsBoxUp(picture);
-            last = std::move(picture);
-        }
-        return IsBoxUp(m_display.Capture(m_window));
     }
 
     void Quit()

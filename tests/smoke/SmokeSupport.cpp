@@ -250,7 +250,7 @@ void Smoke::StartGame(std::vector<std::string> extraEnv)
     ASSERT_NE(0u, m_window) << m_game->Output();
 }
 
-void Smoke::WaitForFrames(int count, double seconds)
+SmokeDisplay::Picture Smoke::WaitForFrames(int count, double seconds)
 {
     SmokeDisplay::Picture last = m_display.Capture(m_window);
     int seen = 0;
@@ -262,6 +262,7 @@ void Smoke::WaitForFrames(int count, double seconds)
             last = std::move(picture);
         }
     }
+    return last;
 }
 
 void Smoke::Click(int x, int y)
@@ -478,17 +479,21 @@ bool Smoke::TurnTutorialPages(int pages, const std::string& command)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     for (int page = 0; page <= pages && m_game->IsRunning(); ++page) {
-        // The page is whole once its text stands still for a while.
+        // The page is whole once its text stands still for a while. Each
+        // picture judged is one the game drew after the last one judged (and
+        // after the last turn): a stalled game shows the same picture, which
+        // would pass for a whole page or a box the turn did not close, and
+        // the next click would go through to the zoo.
         int last = -1;
         for (double end = Now() + 30; Now() < end;) {
-            const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+            const SmokeDisplay::Picture picture = WaitForFrames(2);
             if (picture.width != 640)
                 return false;
             if (!IsBoxShown(picture)) {
                 // Gone, or opening again from its middle with the message
                 // that waited: a moment later tells.
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                if (!IsBoxShown(m_display.Capture(m_window)))
+                if (!IsBoxShown(WaitForFrames(2)))
                     return true;
                 last = -1;
                 continue;
@@ -500,9 +505,8 @@ bool Smoke::TurnTutorialPages(int pages, const std::string& command)
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
         Shell(command);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    const SmokeDisplay::Picture picture = m_display.Capture(m_window);
+    const SmokeDisplay::Picture picture = WaitForFrames(2);
     return picture.width == 640 && !IsBoxShown(picture);
 }
 

@@ -131,8 +131,9 @@ protected:
     void Click(int x, int y);
     // Waits until the window has shown the count of new pictures: the
     // menus' rising hearts and the zoo's floaters move in every frame. At
-    // most the time.
-    void WaitForFrames(int count, double seconds = 10);
+    // most the time. Returns the last picture seen: one drawn after
+    // whatever was sent before the call, once count is two or more.
+    SmokeDisplay::Picture WaitForFrames(int count, double seconds = 10);
     // Waits until a button stands at rest from the overlay's row topRow to
     // bottomRow, as a player waits for the buttons that fly in to come to
     // rest: the dark rim of the menus' buttons at both rows in the window's
