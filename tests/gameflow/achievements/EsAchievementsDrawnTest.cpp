@@ -11,12 +11,9 @@
 
 #include "engine/core/SingleEngine.h"
 #include "scene/shadows/BasicShadow.h"
-#include "world/levels/LevelServeOnFly.h"
 #include "gui/styles/ScreenStyle.h"
 #include "zoo/lookup/ZooLookup.h"
-#include "zoo/pets/Pet.h"
 #include "zoo/progress/PetPlayerInfo.h"
-#include "zoo/takeables/PetTakeable.h"
 #include "tests/gameflow/states/PetMainDrawnTest.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
@@ -140,13 +137,7 @@ protected:
     {
         m_engine->OnMousePos(-1000, -1000);
         SetScreenStyle(SharedPtr<ScreenStyle>());
-        PetTakeable::ClearActivatedTypes();
-        Pet::ResetCounters();
-        m_engine->ClearGameObjects();
-        ForgetShadowTextures();
-        ReleaseZooOverlay();
-        Singleton<LevelServeOnFly>::Destroy();
-        CloseDemoData();
+        EndPetMain();
     }
 
     EsAchievements* m_screen = nullptr;  // owned by the engine

@@ -14,14 +14,10 @@
 #include "foundation/files/GlueFile.h"
 #include "foundation/sound/BassSoundPlayer.h"
 #include "foundation/sound/SoundPlayer.h"
-#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/sprites/OverlayCells.h"
-#include "world/levels/LevelServeOnFly.h"
 #include "gui/containers/GuiLayout.h"
 #include "gui/containers/GuiSendable.h"
-#include "zoo/ambience/Floaters.h"
-#include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
@@ -107,15 +103,7 @@ protected:
             ArtefactOrgan::NoteOff(note);
         FinishScreenshots(true);
         m_engine->SetSoundPlayer(SharedPtr<SoundPlayer>());
-        m_engine->ClearGameObjects();
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        ReleaseZooOverlay();
-        PetCamera::ResetSharedSettings();
-        CloseDemoData();
-        PetTakeable::ClearActivatedTypes();
+        EndPetMain();
     }
 
     // The object brought from the meadow to the place in the first room,

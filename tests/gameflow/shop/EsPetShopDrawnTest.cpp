@@ -10,9 +10,6 @@
 #include "engine/core/PictureFit.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/sprites/OverlayCells.h"
-#include "world/levels/LevelServeOnFly.h"
-#include "zoo/ambience/Floaters.h"
-#include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/player/PetPlayer.h"
@@ -61,15 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        m_engine->ClearGameObjects();
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        ReleaseZooOverlay();
-        PetCamera::ResetSharedSettings();
-        CloseDemoData();
-        PetTakeable::ClearActivatedTypes();
+        EndPetMain();
     }
 
     // Into the shop, its notes read, and a second for the row to settle.

@@ -8,19 +8,12 @@
 // doorway's part is played. The pictures go into the build folder.
 #include "gameflow/shop/ShopDoorway.h"
 
-#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "scene/shadows/BasicShadow.h"
-#include "world/levels/LevelServeOnFly.h"
 #include "world/objects/VisibleGameObject.h"
-#include "zoo/ambience/Floaters.h"
-#include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/lookup/ZooLookup.h"
-#include "zoo/pets/Pet.h"
-#include "zoo/takeables/PetTakeable.h"
 #include "tests/gameflow/states/ZooKeeperDrawnTest.h"
-#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/RecordingState.h"
 #include "tests/support/SolidTestSupport.h"
@@ -74,18 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        m_engine->OnMouseButton(false, false, false);
-        m_engine->ClearGameObjects();
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        ForgetShadowTextures();
-        ReleaseZooOverlay();
-        PetCamera::ResetSharedSettings();
-        CloseDemoData();
-        PetTakeable::ClearActivatedTypes();
-        Pet::ResetCounters();
+        EndPetMain();
     }
 
     // Frames until the keeper stands on the ground and the camera has

@@ -10,7 +10,6 @@
 // folder.
 #include "gameflow/states/EsPetMain.h"
 
-#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/math/BoundingBox.h"
 #include "foundation/math/Orientation.h"
@@ -19,9 +18,6 @@
 #include "scene/solids/SolidComponent.h"
 #include "world/cameras/Camera.h"
 #include "world/levels/Level.h"
-#include "world/levels/LevelServeOnFly.h"
-#include "zoo/ambience/Floaters.h"
-#include "zoo/ambience/Flowers.h"
 #include "zoo/blocks/BoxMap.h"
 #include "zoo/blocks/PetBlock.h"
 #include "zoo/blocks/PetGate.h"
@@ -29,12 +25,10 @@
 #include "zoo/hud/Hud.h"
 #include "zoo/hud/Tutorial.h"
 #include "zoo/lookup/ZooLookup.h"
-#include "zoo/pets/Pet.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/takeables/PetTakeable.h"
 #include "tests/gameflow/states/ZooCameraProjection.h"
 #include "tests/gameflow/states/ZooKeeperDrawnTest.h"
-#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/zoo/ZooTestWorld.h"
@@ -167,19 +161,7 @@ protected:
     }
     void TearDown() override
     {
-        m_engine->OnMouseButton(false, false, false);
-        m_engine->ClearGameObjects();
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        ForgetShadowTextures();
-        // The overlay's pictures before the textures they point to.
-        ReleaseZooOverlay();
-        PetCamera::ResetSharedSettings();
-        CloseDemoData();
-        PetTakeable::ClearActivatedTypes();
-        Pet::ResetCounters();
+        EndPetMain();
     }
 
     // The stripes the frame shows inside the rectangle against the same

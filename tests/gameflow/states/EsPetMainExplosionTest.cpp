@@ -4,24 +4,20 @@
 // changes the pixels around it while it plays and none once it is over.
 #include "gameflow/states/EsPetMain.h"
 
-#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "world/effects/ExplosionEffect.h"
 #include "world/levels/Level.h"
-#include "world/levels/LevelServeOnFly.h"
 #include "world/levels/Room.h"
 #include "world/objects/FreeMovingGameObject.h"
 #include "foundation/math/BoundingSphere.h"
 #include "foundation/math/HeightWallSet.h"
 #include "foundation/math/Orientation.h"
-#include "scene/text/FontManager.h"
 #include "gameflow/progression/GameProgression.h"
 #include "tests/gameflow/states/PetMainDrawnTest.h"
 #include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/SolidTestSupport.h"
 #include "tests/support/TestVisibleObject.h"
 #include "zoo/ambience/Floaters.h"
-#include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/hud/Tutorial.h"
 
@@ -127,16 +123,9 @@ protected:
     }
     void TearDown() override
     {
-        m_engine->ClearGameObjects();
-        ReleaseZooOverlay();
-        Singleton<LevelServeOnFly>::Destroy();
-        Singleton<FontManager>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
+        EndPetMain();
         // The state's frames count the pets.
         Singleton<GameProgression>::Destroy();
-        CloseDemoData();
     }
 
     // One frame of the program at the fixed step: the engine's time, its

@@ -5,17 +5,13 @@
 // build folder.
 #include "gameflow/states/EsPetMain.h"
 
-#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/SingleEngine.h"
 #include "world/levels/Level.h"
-#include "world/levels/LevelServeOnFly.h"
 #include "foundation/math/Orientation.h"
 #include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/text/FontManager.h"
 #include "world/cameras/Camera.h"
-#include "zoo/ambience/Floaters.h"
-#include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/lookup/ZooLookup.h"
 #include "zoo/hud/Tutorial.h"
@@ -23,7 +19,6 @@
 #include "zoo/takeables/PetTakeableComp.h"
 #include "tests/gameflow/states/PetMainDrawnTest.h"
 #include "tests/gameflow/states/ZooCameraProjection.h"
-#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
 
@@ -91,16 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        m_engine->ClearGameObjects();
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        // The overlay's pictures before the textures they point to.
-        ReleaseZooOverlay();
-        PetCamera::ResetSharedSettings();
-        CloseDemoData();
-        PetTakeable::ClearActivatedTypes();
+        EndPetMain();
     }
 
     // A round patch of the window.

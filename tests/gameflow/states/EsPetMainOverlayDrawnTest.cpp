@@ -11,7 +11,6 @@
 #include "engine/core/SingleEngine.h"
 #include "foundation/math/Orientation.h"
 #include "world/levels/Level.h"
-#include "world/levels/LevelServeOnFly.h"
 #include "scene/characters/Character.h"
 #include "scene/characters/SingleCharacterManager.h"
 #include "scene/shadows/BasicShadow.h"
@@ -165,15 +164,8 @@ protected:
     }
     void TearDown() override
     {
-        m_engine->OnMouseButton(false, false, false);
         MoveMouse(-1000, -1000);
-        PetTakeable::ClearActivatedTypes();
-        Pet::ResetCounters();
-        m_engine->ClearGameObjects();
-        ForgetShadowTextures();
-        ReleaseZooOverlay();
-        Singleton<LevelServeOnFly>::Destroy();
-        CloseDemoData();
+        EndPetMain();
     }
 
     void MoveMouse(int x, int y) { m_engine->OnMousePos(x, y); }

@@ -16,7 +16,6 @@
 #include "gameflow/states/EsPetMain.h"
 #include "gameflow/tasks/PetTaskMaking.h"
 
-#include "engine/core/DayNightSkyBase.h"
 #include "engine/core/GameState.h"
 #include "engine/core/SingleEngine.h"
 #include "foundation/core/Random.h"
@@ -24,9 +23,6 @@
 #include "foundation/math/Orientation.h"
 #include "scene/shadows/BasicShadow.h"
 #include "world/cameras/Camera.h"
-#include "world/levels/LevelServeOnFly.h"
-#include "zoo/ambience/Floaters.h"
-#include "zoo/ambience/Flowers.h"
 #include "zoo/camera/PetCamera.h"
 #include "zoo/food/PetFood.h"
 #include "zoo/hud/Hud.h"
@@ -35,10 +31,8 @@
 #include "zoo/pets/Pet.h"
 #include "zoo/player/PetPlayer.h"
 #include "zoo/progress/PetPlayerInfo.h"
-#include "zoo/takeables/PetTakeable.h"
 #include "tests/gameflow/states/ZooCameraProjection.h"
 #include "tests/gameflow/states/ZooKeeperDrawnTest.h"
-#include "tests/gameflow/states/ZooOverlaySupport.h"
 #include "tests/support/DrawnDemoTest.h"
 #include "tests/support/SolidTestSupport.h"
 
@@ -109,18 +103,7 @@ protected:
     }
     void TearDown() override
     {
-        m_engine->OnMouseButton(false, false, false);
-        m_engine->ClearGameObjects();
-        Singleton<LevelServeOnFly>::Destroy();
-        m_engine->SetSky(SharedPtr<DayNightSkyBase>());
-        Singleton<Floaters>::Destroy();
-        Singleton<Flowers>::Destroy();
-        ForgetShadowTextures();
-        ReleaseZooOverlay();
-        PetCamera::ResetSharedSettings();
-        CloseDemoData();
-        PetTakeable::ClearActivatedTypes();
-        Pet::ResetCounters();
+        EndPetMain();
         ResetGeneralPetTaskTurn();
     }
 
