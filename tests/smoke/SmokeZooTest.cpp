@@ -453,6 +453,7 @@ TEST_F(Smoke, RunningZooKeeperStaysWhereHeIsOnAClickOnTheSkyBeyondTheZoosEdge)
     const std::string output = m_game->Output();
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + std::to_string(m_window) + " " + std::to_string(skyX) + " " +
                        std::to_string(skyY) + " click 1 >/dev/null 2>&1"));
+    // He is watched for a while: a walk the click set off would show.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const SmokeDisplay::Picture after = WaitForSettledKeeper(m_display, *m_game, m_window);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/sky-clicked.png", after));
@@ -512,17 +513,26 @@ TEST_F(Smoke, RunningZooKeepsThePicturesShapeInAWindowOfAnotherShape)
         }
         ASSERT_EQ(picture.width, shape.width);
         ASSERT_EQ(picture.height, shape.height);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        // The window takes its new size at once, the game's picture in it
+        // once the game has drawn at that size: the bars black, the zoo
+        // filling the rest.
+        auto isNotBlack = [](int r, int g, int b) { return r + g + b > 0; };
+        const int inside = (shape.right - shape.left) * (shape.bottom - shape.top);
+        auto isDrawnToShape = [&](const SmokeDisplay::Picture& p) {
+            return CountPixels(p, 0, 0, shape.width, shape.height, isNotBlack) ==
+                       CountPixels(p, shape.left, shape.top, shape.right, shape.bottom, isNotBlack) &&
+                   CountPixels(p, shape.left, shape.top, shape.right, shape.bottom, isNotBlack) > inside * 99 / 100;
+        };
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning() && !isDrawnToShape(picture);)
+            picture = WaitForFrames(2);
         picture = WaitForSettledKeeper(m_display, *m_game, m_window);
         EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/" + shape.shot, picture));
-        auto isNotBlack = [](int r, int g, int b) { return r + g + b > 0; };
         // The bars: nothing drawn there.
         EXPECT_EQ(CountPixels(picture, 0, 0, shape.left, shape.height, isNotBlack), 0);
         EXPECT_EQ(CountPixels(picture, shape.right, 0, shape.width, shape.height, isNotBlack), 0);
         EXPECT_EQ(CountPixels(picture, 0, 0, shape.width, shape.top, isNotBlack), 0);
         EXPECT_EQ(CountPixels(picture, 0, shape.bottom, shape.width, shape.height, isNotBlack), 0);
         // The zoo fills the picture to its edges.
-        const int inside = (shape.right - shape.left) * (shape.bottom - shape.top);
         EXPECT_GT(CountPixels(picture, shape.left, shape.top, shape.right, shape.bottom, isNotBlack), inside * 99 / 100);
         const int middleX = (shape.left + shape.right) / 2;
         const int middleY = (shape.top + shape.bottom) / 2;
@@ -581,11 +591,15 @@ TEST_F(Smoke, AZooCutShortIsKeptAsideAndTheNextStartIsANewZoo)
 
     // The screen's lines on the kept zoo stand below its words, rows 6.4 to
     // 9.4 (y 194 to 272), in white letters.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const SmokeDisplay::Picture failed = m_display.Capture(m_window);
+    auto lineLetters = [](const SmokeDisplay::Picture& p) { return CountPixels(p, 100, 194, 540, 272, IsWhite); };
+    SmokeDisplay::Picture failed = m_display.Capture(m_window);
+    for (double end = Now() + 20; Now() < end && m_game->IsRunning() && lineLetters(failed) <= 300;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        failed = m_display.Capture(m_window);
+    }
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/pet-load-failed-kept.png", failed));
     ASSERT_EQ(failed.width, 640);
-    EXPECT_GT(CountPixels(failed, 100, 194, 540, 272, IsWhite), 300);
+    EXPECT_GT(lineLetters(failed), 300);
 
     ASSERT_TRUE(WaitForButton(kLoadFailedOkX, 10.6f, 12.2f));
     Click(kLoadFailedOkX, kLoadFailedOkY);
@@ -593,7 +607,10 @@ TEST_F(Smoke, AZooCutShortIsKeptAsideAndTheNextStartIsANewZoo)
     EXPECT_EQ(RosterNames(m_folder.SaveDir()), std::vector<std::string>{"name1"});
     ChoosePlayer("name1");
     ASSERT_TRUE(m_game->WaitForOutput("Playing level0.tovu2.\n", 60)) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The quit comes once the zoo plays: its first frames open the box.
+    SmokeDisplay::Picture zoo = WaitForFrames(2);
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning() && !IsBoxShown(zoo);)
+        zoo = WaitForFrames(2);
 
     m_display.SendClose(m_window);
     ASSERT_TRUE(m_game->WaitForExit(60)) << m_game->Output();
