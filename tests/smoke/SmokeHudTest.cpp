@@ -47,6 +47,34 @@ int DrawnTopEdge(const SmokeDisplay::Picture& picture, int x, int fromY)
     return -1;
 }
 
+// Waits until the HUD's button stands still with a caption of a width the
+// test holds: the same face from row 13 down in two pictures, each drawn a
+// few frames after the last (nextPicture answers them), its white letters
+// in the second spanning such a width. The last picture, after 20 s at
+// most or once the game draws no more.
+template <class NextPicture, class IsCaptionWidth>
+SmokeDisplay::Picture WaitForStillButton(NextPicture nextPicture, IsCaptionWidth isCaptionWidth)
+{
+    SmokeDisplay::Picture last = nextPicture();
+    int lastFace[4] = {-1, -1, -1, -1};
+    FindBounds(last, 0, 364, 640, 480, IsFaceBlue, lastFace);
+    for (double end = Now() + 20; Now() < end;) {
+        SmokeDisplay::Picture picture = nextPicture();
+        if (picture.rgb == last.rgb)
+            break;
+        int face[4] = {-1, -1, -1, -1};
+        int caption[4] = {};
+        const bool isFound = FindBounds(picture, 0, 364, 640, 480, IsFaceBlue, face);
+        if (isFound && std::equal(face, face + 4, lastFace) &&
+            FindBounds(picture, face[0], face[1], face[2], face[3], IsWhite, caption) &&
+            isCaptionWidth(caption[2] - caption[0]))
+            return picture;
+        std::copy(face, face + 4, lastFace);
+        last = std::move(picture);
+    }
+    return last;
+}
+
 // The keeper starts 0.4 units south of the west apple of the tree at
 // (-14, 0) (our settings' start place moved there): the apple hangs at
 // (-12.5, 1, 0) beside his shoulder. Once the notes of the start are
@@ -88,8 +116,8 @@ TEST_F(Smoke, RunningZooKeeperStandingByAHangingAppleIsOfferedToShakeTheTree)
     ASSERT_TRUE(FindBounds(offered, face[0], face[1], face[2], face[3], IsWhite, shake));
 
     EXPECT_EQ(0, Shell("xdotool key --window " + std::to_string(m_window) + " space >/dev/null 2>&1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    const SmokeDisplay::Picture shaken = m_display.Capture(m_window);
+    const SmokeDisplay::Picture shaken = WaitForStillButton(
+        [this] { return WaitForFrames(3); }, [&](int width) { return width > shake[2] - shake[0] + 10; });
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/tree-shaken.png", shaken));
     int pickUp[4];
     ASSERT_TRUE(FindBounds(shaken, 0, 364, 640, 480, IsFaceBlue, face));
@@ -229,7 +257,7 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     EXPECT_NEAR(top, kFaceTop, 1);
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(middle) + " " +
                        std::to_string(top + 2) + " >/dev/null 2>&1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(2);
     EXPECT_EQ(0, Shell("xdotool click 1 >/dev/null 2>&1"));
     SmokeDisplay::Picture carried;
     for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
@@ -239,8 +267,8 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     // The new caption has flown in too.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    carried = m_display.Capture(m_window);
+    carried = WaitForStillButton([this] { return WaitForFrames(3); },
+                                 [&](int width) { return width + 20 < caption[2] - caption[0]; });
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-carried.png", carried));
     EXPECT_GT(eggOverHisHat(carried), 80);
     EXPECT_LT(eggOnTheGrass(carried), 30);
@@ -275,14 +303,14 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
     // (hovered, it is drawn a little larger); the mouse waits on the spot
     // for frames to be drawn before it clicks, as for the first click.
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " 320 100 >/dev/null 2>&1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const SmokeDisplay::Picture resting = m_display.Capture(m_window);
+    const SmokeDisplay::Picture resting =
+        WaitForStillButton([this] { return WaitForFrames(3); }, [](int) { return true; });
     const int restingTop = DrawnTopEdge(resting, middle, kHudAreaTop);
     EXPECT_NEAR(restingTop, kFaceTop, 1);
     const std::string beforeMiss = m_game->Output();
     EXPECT_EQ(0, Shell("xdotool mousemove --window " + id + " " + std::to_string(middle) + " " +
                        std::to_string(restingTop - 3) + " >/dev/null 2>&1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(2);
     EXPECT_EQ(0, Shell("xdotool click 1 >/dev/null 2>&1"));
     float ground[3] = {};
     bool isGroundClicked = false;
@@ -292,8 +320,10 @@ TEST_F(Smoke, RunningZooHudShowsAnEggsButtonWhoseClickPicksTheEggUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(isGroundClicked) << m_game->Output().substr(beforeMiss.size());
+    // A press of the button would let the egg go: he is watched carrying
+    // it for a second.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const SmokeDisplay::Picture missed = m_display.Capture(m_window);
+    const SmokeDisplay::Picture missed = WaitForFrames(2);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/hud-egg-missed.png", missed));
     const KeeperSpot walked = FindKeeper(missed);
     EXPECT_GT(CountPixels(missed, int(walked.x) - 25, int(walked.y) - 65, int(walked.x) + 25, int(walked.y) - 20,
