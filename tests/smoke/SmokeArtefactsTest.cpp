@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -98,8 +99,7 @@ protected:
     // last drawn over).
     void ClickHud(int x, int buttons)
     {
-        WaitFor(140, 395, 500, 425, IsHudBlue, buttons * 3000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        WaitForHudAtRest(buttons * 3000);
         ClickAt(x, kHudY);
         EXPECT_EQ(0, Shell("xdotool mousemove --window " + Id() + " 320 200 >/dev/null 2>&1"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -153,8 +153,10 @@ protected:
         keeper = {5, 10};
         WaitForSettledKeeper(m_display, *m_game, m_window);
         ASSERT_NO_FATAL_FAILURE(WalkTo(keeper, {11, 5}, 1.0f));
+        // The portal takes him as he walks into it, before WalkTo has seen
+        // him settle: here the camera has come to rest behind him in the
+        // meadow.
         ASSERT_NO_FATAL_FAILURE(WalkTo(keeper, {15.8f, 5}, 0.8f));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         WaitForSettledKeeper(m_display, *m_game, m_window);
         keeper = {-12, 5};
     }
@@ -204,6 +206,59 @@ protected:
         return picture;
     }
 
+    // Waits until the HUD's buttons stand still: as many of their blue
+    // pixels as given along their row, and the blue from row 13 down in
+    // the same bounds in two pictures a few frames apart, each drawn after
+    // the last. At most 20 s.
+    void WaitForHudAtRest(int count)
+    {
+        int last[4] = {-1, -1, -1, -1};
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            const SmokeDisplay::Picture picture = WaitForFrames(3);
+            int bounds[4] = {-1, -1, -1, -1};
+            const bool isShown = CountPixels(picture, 140, 395, 500, 425, IsHudBlue) >= count &&
+                                 FindBounds(picture, 0, 364, 640, 480, IsHudBlue, bounds);
+            if (isShown && std::equal(bounds, bounds + 4, last))
+                return;
+            std::copy(bounds, bounds + 4, last);
+        }
+    }
+
+    // The picture once the view stands still: under one part in a hundred
+    // of it changed (the floaters' sparks) between two pictures a few
+    // frames apart, each drawn after the last (so after whatever was sent
+    // before). The last picture after 20 s.
+    SmokeDisplay::Picture WaitForStillView()
+    {
+        SmokeDisplay::Picture last = WaitForFrames(2);
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            SmokeDisplay::Picture picture = WaitForFrames(3);
+            if (ChangedShare(last, picture) < 0.01)
+                return picture;
+            last = std::move(picture);
+        }
+        return last;
+    }
+
+    // Waits until the box's page stands whole: its letters the same in two
+    // pictures 0.7 s apart, each drawn after the last; at most 30 s. False
+    // when the box has gone meanwhile (a click now would reach the zoo).
+    bool WaitForWholePage()
+    {
+        int last = -1;
+        for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+            const SmokeDisplay::Picture picture = WaitForFrames(2);
+            if (!IsBoxUp(picture))
+                return false;
+            const int text = TextPixels(picture);
+            if (IsSameText(text, last))
+                return true;
+            last = text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        return IsBoxUp(WaitForFrames(2));
+    }
+
     // CloseTutorial, keeping what the window showed when it did not close
     // in the build folder under the name. On a busy machine a page may be
     // taken for whole while it still types itself in, and a click then only
@@ -237,7 +292,9 @@ protected:
         }
         const bool wasUp = isUp;
         for (int click = 0; isUp && click < 4; ++click) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            isUp = WaitForWholePage();
+            if (!isUp)
+                break;
             ClickAt(kCloseX, kCloseY);
             // Judged by a picture the game drew after it took the click: on
             // a loaded machine the window may show the box for a while after
@@ -283,8 +340,7 @@ TEST_F(SmokeArtefacts, RunningZooWritesAPictureOfItselfOnTheCameraKey)
     EXPECT_FALSE(fs::exists(path));
 
     Key("z");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    const SmokeDisplay::Picture before = m_display.Capture(m_window);
+    const SmokeDisplay::Picture before = WaitForStillView();
     ASSERT_EQ(before.width, 640);
     EXPECT_TRUE(IsLookingAhead(before)) << "no first-person view";
     EXPECT_FALSE(fs::exists(path));
@@ -321,7 +377,7 @@ TEST_F(SmokeArtefacts, RunningZooWritesAPictureOfItselfOnTheCameraKey)
     EXPECT_GE(matching, 180) << "of 192 cells";
 
     Key("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    WaitForStillView();
     EXPECT_FALSE(IsLookingAhead(WaitForSettledKeeper(m_display, *m_game, m_window)));
     ASSERT_NO_FATAL_FAILURE(Quit());
     EXPECT_TRUE(Contains(ReadWhole(m_folder.SaveDir() / "name1-prog.txt"), "name1-img-0.png"));
@@ -350,8 +406,7 @@ TEST_F(SmokeArtefacts, RunningZooCameraIsUsedThroughTheHudAndTheOrganPlayed)
     ClickHud(kHudAloneX, 1);      // pick up camera
     ClickHud(kHudRightX, 2);      // use
     ASSERT_TRUE(CloseHint("camera-hud-use-hint.png")) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    EXPECT_TRUE(IsLookingAhead(m_display.Capture(m_window))) << "no first-person view";
+    EXPECT_TRUE(IsLookingAhead(WaitForStillView())) << "no first-person view";
     EXPECT_FALSE(fs::exists(path));
     ClickHud(kHudLeftX, 2);       // take picture
     for (double end = Now() + 30; Now() < end && m_game->IsRunning() && !fs::exists(path);)
@@ -359,7 +414,7 @@ TEST_F(SmokeArtefacts, RunningZooCameraIsUsedThroughTheHudAndTheOrganPlayed)
     ASSERT_TRUE(fs::exists(path)) << m_game->Output();
     EXPECT_EQ(ReadPng(path.string()).width, 320);
     ClickHud(kHudRightX, 2);      // done
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    WaitForStillView();
     EXPECT_FALSE(IsLookingAhead(WaitForSettledKeeper(m_display, *m_game, m_window)));
     // Carrying the camera he would not take the organ's buttons.
     ClickHud(kHudLeftX, 2);       // drop
@@ -385,8 +440,7 @@ TEST_F(SmokeArtefacts, RunningZooCameraIsUsedThroughTheHudAndTheOrganPlayed)
     // The OK button under the keys, at rows 8.5 to 9.7, columns 10.2 to
     // 13.2.
     ClickAt(302, 263);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_LT(CountPixels(m_display.Capture(m_window), 110, 110, 500, 230, IsKeyWhite), 2000);
+    EXPECT_LT(CountPixels(WaitForStillView(), 110, 110, 500, 230, IsKeyWhite), 2000);
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
