@@ -240,25 +240,6 @@ protected:
         return last;
     }
 
-    // Waits until the box's page stands whole: its letters the same in two
-    // pictures 0.7 s apart, each drawn after the last; at most 30 s. False
-    // when the box has gone meanwhile (a click now would reach the zoo).
-    bool WaitForWholePage()
-    {
-        int last = -1;
-        for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
-            const SmokeDisplay::Picture picture = WaitForFrames(2);
-            if (!IsBoxUp(picture))
-                return false;
-            const int text = TextPixels(picture);
-            if (IsSameText(text, last))
-                return true;
-            last = text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        }
-        return IsBoxUp(WaitForFrames(2));
-    }
-
     // CloseTutorial, keeping what the window showed when it did not close
     // in the build folder under the name. On a busy machine a page may be
     // taken for whole while it still types itself in, and a click then only
@@ -292,7 +273,7 @@ protected:
         }
         const bool wasUp = isUp;
         for (int click = 0; isUp && click < 4; ++click) {
-            isUp = WaitForWholePage();
+            isUp = WaitForWholePage(IsBoxUp);
             if (!isUp)
                 break;
             ClickAt(kCloseX, kCloseY);

@@ -479,35 +479,40 @@ bool Smoke::TurnTutorialPages(int pages, const std::string& command)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     for (int page = 0; page <= pages && m_game->IsRunning(); ++page) {
-        // The page is whole once its text stands still for a while. Each
-        // picture judged is one the game drew after the last one judged (and
-        // after the last turn): a stalled game shows the same picture, which
-        // would pass for a whole page or a box the turn did not close, and
-        // the next click would go through to the zoo.
-        int last = -1;
-        for (double end = Now() + 30; Now() < end;) {
+        // A box that is not up is gone, or opening again from its middle
+        // with the message that waited: a moment later tells.
+        for (double end = Now() + 30; !WaitForWholePage() && Now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const SmokeDisplay::Picture picture = WaitForFrames(2);
             if (picture.width != 640)
                 return false;
-            if (!IsBoxShown(picture)) {
-                // Gone, or opening again from its middle with the message
-                // that waited: a moment later tells.
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                if (!IsBoxShown(WaitForFrames(2)))
-                    return true;
-                last = -1;
-                continue;
-            }
-            const int text = TextPixels(picture);
-            if (IsSameText(text, last))
-                break;
-            last = text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            if (!IsBoxShown(picture))
+                return true;
         }
         Shell(command);
     }
     const SmokeDisplay::Picture picture = WaitForFrames(2);
     return picture.width == 640 && !IsBoxShown(picture);
+}
+
+bool Smoke::WaitForWholePage(BoxTest isBoxUp)
+{
+    // Each picture judged is one the game drew after the last one judged:
+    // a stalled game shows the same picture, which would pass for a whole
+    // page, or for a box a turn did not close, and the next click would go
+    // through to the zoo.
+    int last = -1;
+    for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
+        const SmokeDisplay::Picture picture = WaitForFrames(2);
+        if (!isBoxUp(picture))
+            return false;
+        const int text = TextPixels(picture);
+        if (IsSameText(text, last))
+            return true;
+        last = text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    return isBoxUp(WaitForFrames(2));
 }
 
 bool LastMousePoint(const std::string& output, float point[3])

@@ -96,6 +96,9 @@ void ExpectNoSanitizerReport(const std::string& output);
 // 0, the quit read and the clean shut-down, no sanitizer report.
 void ExpectCleanQuit(RunningGame& game);
 
+// Whether the tutorial box stands over the zoo: its blue fills its place.
+bool IsBoxShown(const SmokeDisplay::Picture& picture);
+
 // The program with all the built data, under the suite's X display. SetUp
 // skips the test without a display and fills the game folder; StartGame
 // runs the program and waits up to a minute for its window. The zoo's
@@ -163,6 +166,13 @@ protected:
     // and walks the keeper there, where the key, with nothing at hand, does
     // nothing.
     bool CloseTutorialWithKey(int pages);
+    // Waits until the tutorial box's page has typed itself in: its letters
+    // the same in two pictures 0.7 s apart, each drawn after the last (so
+    // after whatever was sent before the call); at most 30 s. False when a
+    // picture shows the box not up by the test given: gone, or not yet open
+    // again.
+    using BoxTest = bool (*)(const SmokeDisplay::Picture& picture);
+    bool WaitForWholePage(BoxTest isBoxUp = IsBoxShown);
 
 private:
     // The page loop of both, each page turned by the shell command.
@@ -271,7 +281,6 @@ int TextPixels(const SmokeDisplay::Picture& picture);
 // drift behind it and add a few white pixels of their own to its text.
 // Two counts of the same text differ by no more than those.
 bool IsSameText(int a, int b);
-bool IsBoxShown(const SmokeDisplay::Picture& picture);
 
 // The smallest rectangle (right and bottom included) holding every pixel
 // of the region that the test holds; false when none does.
