@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,8 @@ constexpr int kFirstNameY = 132;
 constexpr int kYesX = 258;
 constexpr int kNoX = 361;
 constexpr int kAnswerY = 338;
+constexpr float kAnswerTop = 11.0f;
+constexpr float kAnswerBottom = 13.0f;
 // The tutorial box (rows 11 to 15, columns 4 to 21), left of the answers
 // and away from its close button.
 constexpr int kBoxX = 155;
@@ -68,6 +71,25 @@ bool IsLetterboxed(const SmokeDisplay::Picture& picture)
 {
     return CountPixels(picture, 0, 32, 640, 76, IsBlack) > 640 * 44 * 95 / 100 &&
            CountPixels(picture, 0, 404, 640, 450, IsBlack) > 640 * 46 * 60 / 100;
+}
+
+// The demo's zoo between the bars, the keeper in it.
+bool IsDemoZoo(const SmokeDisplay::Picture& picture)
+{
+    return IsLetterboxed(picture) && CountPixels(picture, 0, 100, 640, 380, IsBlack) < 640 * 280 / 4 &&
+           FindKeeper(picture).count > 8;
+}
+
+// The title screen, its exit button's plate up there, without the bars.
+bool IsTitleScreen(const SmokeDisplay::Picture& picture)
+{
+    return !IsLetterboxed(picture) && CountPixels(picture, 28, 57, 51, 80, IsPlateRed) > 150;
+}
+
+// The game-over title's letters.
+int TitleLetters(const SmokeDisplay::Picture& picture)
+{
+    return CountPixels(picture, 100, 120, 540, 300, IsTitleYellow);
 }
 
 int DifferentPixels(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b)
@@ -132,20 +154,101 @@ protected:
         ASSERT_TRUE(WaitForCount(opened, before + 1, 10)) << m_game->Output();
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         Click(kTileX, kFirstTileY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        ASSERT_TRUE(WaitForButton(kTileX, 3.0f, 5.0f)) << "no button for the first name";
         Click(kTileX, kFirstNameY);
+    }
+    // The demo once its zoo shows with the keeper landed: he stands in the
+    // same place in two pictures (falling, he moves some 15 pixels in a
+    // tenth of a second). The last picture after the time.
+    SmokeDisplay::Picture WaitForDemoZoo(double seconds)
+    {
+        SmokeDisplay::Picture picture;
+        KeeperSpot before;
+        for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+            picture = WaitForFrames(2);
+            const KeeperSpot keeper = FindKeeper(picture);
+            if (IsDemoZoo(picture) && before.count > 8 && std::abs(keeper.x - before.x) < 1.0f &&
+                std::abs(keeper.y - before.y) < 1.0f)
+                return picture;
+            before = keeper;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return picture;
+    }
+    // A picture of the demo in which its zoo has moved on from the one
+    // given: the keeper's walk, the camera behind him, soon changes more
+    // than 3 parts in a hundred of it; the floaters alone change under one.
+    // The last picture after the time.
+    SmokeDisplay::Picture WaitForDemoMovedOn(const SmokeDisplay::Picture& from, double seconds)
+    {
+        SmokeDisplay::Picture picture;
+        for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+            picture = WaitForFrames(2);
+            if (ChangedShare(from, picture) >= 0.03)
+                return picture;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return picture;
+    }
+    SmokeDisplay::Picture WaitForTitleScreen(double seconds)
+    {
+        SmokeDisplay::Picture picture;
+        for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
+            picture = WaitForFrames(2);
+            if (IsTitleScreen(picture))
+                break;
+        }
+        return picture;
+    }
+    // What the game-over screen shows once its title begins to fade in, or
+    // once the page of its message stands whole: its letters as many in
+    // two pictures 0.7 s apart (a page is typed out over a second or two).
+    // The box's blue is the screen's own here, so only its text tells. The
+    // answers show once the message is gone; their captions stand still
+    // too, but there is no page to turn. The last picture after the time.
+    SmokeDisplay::Picture WaitForWholePageOrTitle()
+    {
+        SmokeDisplay::Picture picture;
+        int last = -1;
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            picture = WaitForFrames(2);
+            if (TitleLetters(picture) > 150)
+                break;
+            const int text = HasButtonRims(picture, kYesX, kAnswerTop, kAnswerBottom) ? -1 : TextPixels(picture);
+            if (IsSameText(text, last))
+                break;
+            last = text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        return picture;
     }
     // The game-over screen's message clicked away page by page, until its
     // title shows; false when it did not within the clicks.
     bool CloseTheLastMessage()
     {
         for (int click = 0; click < 12 && m_game->IsRunning(); ++click) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            if (CountPixels(m_display.Capture(m_window), 100, 120, 540, 300, IsTitleYellow) > 150)
+            if (TitleLetters(WaitForWholePageOrTitle()) > 150)
                 return true;
             Click(kBoxX, kBoxY);
         }
         return false;
+    }
+    // The game-over title once it has faded in (over four seconds): its
+    // letters many and as many, give or take a hundredth, in two pictures
+    // half a second apart. The last picture after the time.
+    SmokeDisplay::Picture WaitForFadedInTitle()
+    {
+        SmokeDisplay::Picture picture;
+        int last = -1;
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            picture = WaitForFrames(2);
+            const int letters = TitleLetters(picture);
+            if (letters > 800 && std::abs(letters - last) <= letters / 100)
+                break;
+            last = letters;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return picture;
     }
 };
 
@@ -159,29 +262,29 @@ TEST_F(SmokeEndgame, AnIdleTitleTurnsToTheDemoAndAKeyBringsTheTitleBack)
 
     // Left alone, the title gives way to the demo: the zoo between black
     // bars, the keeper walking about it.
+    // The demo ends by itself after 30 seconds, back to the title: each wait
+    // below ends well before that, so that the title it brings is not taken
+    // for the one a key brings, nor its fade for the keeper's walk.
     ASSERT_TRUE(WaitForCount("Playing the demo in room", 1, 20)) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    const SmokeDisplay::Picture demo = m_display.Capture(m_window);
+    const SmokeDisplay::Picture demo = WaitForDemoZoo(10);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-02-demo.png", demo));
     EXPECT_TRUE(IsLetterboxed(demo));
     EXPECT_LT(CountPixels(demo, 0, 100, 640, 380, IsBlack), 640 * 280 / 4);
     EXPECT_GT(FindKeeper(demo).count, 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    const SmokeDisplay::Picture later = m_display.Capture(m_window);
+    const SmokeDisplay::Picture later = WaitForDemoMovedOn(demo, 10);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-03-demo-later.png", later));
     EXPECT_GT(DifferentPixels(demo, later), 2000);
 
     // A key brings the title back at once, without the bars.
     Key("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const SmokeDisplay::Picture title = m_display.Capture(m_window);
+    const SmokeDisplay::Picture title = WaitForTitleScreen(10);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-04-title-again.png", title));
     EXPECT_FALSE(IsLetterboxed(title));
     EXPECT_GT(CountPixels(title, 28, 57, 51, 80, IsPlateRed), 150);
 
     // The demo comes again, and its start button opens the main menu.
     ASSERT_TRUE(WaitForCount("Playing the demo in room", 2, 20)) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForButton(kStartX, 12.0f, 14.0f, 10)) << "no start button in the demo";
     const int opened = Count("MAIN MENU!! active: 1\n");
     Click(kStartX, kStartY);
     EXPECT_TRUE(WaitForCount("MAIN MENU!! active: 1\n", opened + 1, 10)) << m_game->Output();
@@ -208,11 +311,9 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     // The dinosaur eats the rabbit: the game-over screen, with the zoo's
     // last message first, then its title.
     ASSERT_TRUE(WaitForCount("Game over.\n", 1, 90)) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    SaveNow("05-game-over-message");
+    EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-05-game-over-message.png", WaitForWholePageOrTitle()));
     ASSERT_TRUE(CloseTheLastMessage()) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
-    const SmokeDisplay::Picture over = m_display.Capture(m_window);
+    const SmokeDisplay::Picture over = WaitForFadedInTitle();
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-06-game-over.png", over));
     EXPECT_GT(CountPixels(over, 100, 120, 540, 300, IsTitleYellow), 800);
     // Keys do nothing here.
@@ -220,8 +321,8 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     Key("space");
 
     // Yes: the same zoo again, lost again.
+    ASSERT_TRUE(WaitForButton(kYesX, kAnswerTop, kAnswerBottom, 10)) << "no yes";
     Click(kYesX, kAnswerY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(WaitForCount("name1.tovu2.\n", 2, 60)) << m_game->Output();
     SaveNow("07-played-again");
     ASSERT_TRUE(WaitForCount("Game over.\n", 2, 90)) << m_game->Output();
