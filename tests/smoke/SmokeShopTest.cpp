@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -70,6 +71,14 @@ bool IsBoxUp(const SmokeDisplay::Picture& picture)
 int UpperTextPixels(const SmokeDisplay::Picture& picture)
 {
     return CountPixels(picture, kBoxLeft + 20, kBoxTop + 4, kTextRight, 360, IsLetter);
+}
+
+// Beside the item in the middle, which turns all the time, the row of
+// items and the page buttons (rows 4.5 to 9.3): still once the row has
+// scrolled.
+bool IsRowAtRest(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b)
+{
+    return ChangedIn(a, b, 0, 145, 220, 270) == 0 && ChangedIn(a, b, 420, 145, 640, 270) == 0;
 }
 
 // A picture gone almost black: the zoo fading out.
@@ -349,16 +358,60 @@ protected:
     }
 
     // A page button pressed, and the second the row takes to scroll to the
-    // next item; the item's name changes.
+    // next item, which a press meanwhile does not shorten: the shop takes
+    // the next press only once the row stands still. The item's name
+    // changes.
     void Page(int x, const std::string& pictureName)
     {
         const SmokeDisplay::Picture before = m_display.Capture(m_window);
         Click(x, kPageY);
         MouseAway();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        WaitForFrames(3);
-        const SmokeDisplay::Picture after = Picture(pictureName);
+        SmokeDisplay::Picture after = WaitForFrames(3);
+        for (double end = Now() + 15; Now() < end && m_game->IsRunning();) {
+            const SmokeDisplay::Picture next = WaitForFrames(3);
+            const bool isAtRest = IsRowAtRest(after, next);
+            after = next;
+            if (isAtRest)
+                break;
+        }
+        Picture(pictureName, after);
         EXPECT_GT(ChangedIn(before, after, 100, kNameTop, 540, kNameBottom), 200) << pictureName;
+    }
+
+    // The box up and its text whole: its letters as many in two pictures
+    // 0.7 s apart. The last picture after the time.
+    SmokeDisplay::Picture WaitForWholeBox()
+    {
+        SmokeDisplay::Picture picture;
+        int last = -1;
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            picture = WaitForFrames(2);
+            const int text = IsBoxUp(picture) ? UpperTextPixels(picture) : -1;
+            if (IsSameText(text, last))
+                break;
+            last = text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        return picture;
+    }
+
+    // The HUD and the hearts display done changing: the HUD's buttons as
+    // large and the hearts' number the same in two pictures, neither dark,
+    // half a second apart (a heart is counted in a tenth of a second). The
+    // last picture after the time.
+    SmokeDisplay::Picture WaitForHudAtRest()
+    {
+        SmokeDisplay::Picture picture = WaitForFrames(2);
+        for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const SmokeDisplay::Picture later = WaitForFrames(2);
+            const bool isAtRest = !IsDark(picture) && !IsDark(later) && HeartDigits(later) == HeartDigits(picture) &&
+                                  std::abs(HudPixels(later) - HudPixels(picture)) <= 20;
+            picture = later;
+            if (isAtRest)
+                break;
+        }
+        return picture;
     }
 
     Ground m_keeper = {5, 10};
@@ -394,8 +447,8 @@ TEST_F(SmokeShop, TheDoorwayOpensTheShopWhereTheRowIsPagedAndARockBought)
     Click(kYesX, kYesY);
     ASSERT_TRUE(WaitForNoButton(kYesX, kYesTop, kYesBottom, 20));
     ASSERT_TRUE(CloseBox(2, "shop-nice-left.png")) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
-    const SmokeDisplay::Picture bought = Picture("shop-bought.png");
+    const SmokeDisplay::Picture bought = WaitForHudAtRest();
+    Picture("shop-bought.png", bought);
     EXPECT_GT(HudPixels(bought), 3000) << "no HUD button for what he carries";
     EXPECT_NE(HeartDigits(bought), twelve);
     EXPECT_EQ(QuitForHearts(), 7);
@@ -421,8 +474,7 @@ TEST_F(SmokeShop, WhatTheKeeperCarriesIntoTheShopIsSoldOnYes)
     WaitForSettledKeeper(m_display, *m_game, m_window);
 
     ASSERT_TRUE(WalkIntoTheShop("shop-front-carrying.png")) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Picture("shop-sell-offer.png");
+    Picture("shop-sell-offer.png", WaitForWholeBox());
     ASSERT_TRUE(CloseBox(2, "shop-sell-offer-left.png")) << m_game->Output();
     ASSERT_TRUE(WaitForButton(kYesX, kYesTop, kYesBottom)) << m_game->Output();
     MouseAway();
@@ -430,8 +482,8 @@ TEST_F(SmokeShop, WhatTheKeeperCarriesIntoTheShopIsSoldOnYes)
     Click(kYesX, kYesY);
     ASSERT_TRUE(WaitForNoButton(kYesX, kYesTop, kYesBottom, 20));
     ASSERT_TRUE(CloseBox(2, "shop-thanks-left.png")) << m_game->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    const SmokeDisplay::Picture sold = Picture("shop-sold.png");
+    const SmokeDisplay::Picture sold = WaitForHudAtRest();
+    Picture("shop-sold.png", sold);
     EXPECT_LT(HudPixels(sold), 1000) << "he still carries something";
     EXPECT_NE(HeartDigits(sold), seven);
     EXPECT_EQ(QuitForHearts(), 8);
