@@ -212,15 +212,19 @@ protected:
     // the last. At most 20 s.
     void WaitForHudAtRest(int count)
     {
+        SmokeDisplay::Picture lastPicture;
         int last[4] = {-1, -1, -1, -1};
         for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
-            const SmokeDisplay::Picture picture = WaitForFrames(3);
+            SmokeDisplay::Picture picture = WaitForFrames(3);
+            if (IsSamePicture(picture, lastPicture))
+                continue;
             int bounds[4] = {-1, -1, -1, -1};
             const bool isShown = CountPixels(picture, 140, 395, 500, 425, IsHudBlue) >= count &&
                                  FindBounds(picture, 0, 364, 640, 480, IsHudBlue, bounds);
             if (isShown && std::equal(bounds, bounds + 4, last))
                 return;
             std::copy(bounds, bounds + 4, last);
+            lastPicture = std::move(picture);
         }
     }
 
@@ -233,7 +237,7 @@ protected:
         SmokeDisplay::Picture last = WaitForFrames(2);
         for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
             SmokeDisplay::Picture picture = WaitForFrames(3);
-            if (ChangedShare(last, picture) < 0.01)
+            if (!IsSamePicture(last, picture) && ChangedShare(last, picture) < 0.01)
                 return picture;
             last = std::move(picture);
         }

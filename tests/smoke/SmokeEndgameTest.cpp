@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -165,7 +166,12 @@ protected:
         SmokeDisplay::Picture picture;
         KeeperSpot before;
         for (double end = Now() + seconds; Now() < end && m_game->IsRunning();) {
-            picture = WaitForFrames(2);
+            // A picture seen again is no new frame (WaitForFrames's time ran
+            // out) and tells nothing.
+            SmokeDisplay::Picture next = WaitForFrames(2);
+            if (IsSamePicture(next, picture))
+                continue;
+            picture = std::move(next);
             const KeeperSpot keeper = FindKeeper(picture);
             if (IsDemoZoo(picture) && before.count > 8 && std::abs(keeper.x - before.x) < 1.0f &&
                 std::abs(keeper.y - before.y) < 1.0f)
@@ -211,7 +217,10 @@ protected:
         SmokeDisplay::Picture picture;
         int last = -1;
         for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
-            picture = WaitForFrames(2);
+            SmokeDisplay::Picture next = WaitForFrames(2);
+            if (IsSamePicture(next, picture))
+                continue;
+            picture = std::move(next);
             if (TitleLetters(picture) > 150)
                 break;
             const int text = HasButtonRims(picture, kYesX, kAnswerTop, kAnswerBottom) ? -1 : TextPixels(picture);
@@ -241,7 +250,10 @@ protected:
         SmokeDisplay::Picture picture;
         int last = -1;
         for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
-            picture = WaitForFrames(2);
+            SmokeDisplay::Picture next = WaitForFrames(2);
+            if (IsSamePicture(next, picture))
+                continue;
+            picture = std::move(next);
             const int letters = TitleLetters(picture);
             if (letters > 800 && std::abs(letters - last) <= letters / 100)
                 break;
@@ -277,7 +289,7 @@ TEST_F(SmokeEndgame, AnIdleTitleTurnsToTheDemoAndAKeyBringsTheTitleBack)
 
     // A key brings the title back at once, without the bars.
     Key("x");
-    const SmokeDisplay::Picture title = WaitForTitleScreen(10);
+    const SmokeDisplay::Picture title = WaitForTitleScreen(5);
     EXPECT_TRUE(WritePng(BuildDir() + "/tests/smoke/endgame-04-title-again.png", title));
     EXPECT_FALSE(IsLetterboxed(title));
     EXPECT_GT(CountPixels(title, 28, 57, 51, 80, IsPlateRed), 150);
@@ -329,6 +341,7 @@ TEST_F(SmokeEndgame, TheLastPetEatenLosesTheZooAndTheGameOverScreenAsksToPlayAga
     ASSERT_TRUE(CloseTheLastMessage()) << m_game->Output();
 
     // No: back to the title, after the fade.
+    ASSERT_TRUE(WaitForButton(kNoX, kAnswerTop, kAnswerBottom, 10)) << "no answer No";
     Click(kNoX, kAnswerY);
     SmokeDisplay::Picture title;
     for (double end = Now() + 10; Now() < end && m_game->IsRunning();) {

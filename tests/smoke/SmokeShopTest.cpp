@@ -369,7 +369,7 @@ protected:
         SmokeDisplay::Picture after = WaitForFrames(3);
         for (double end = Now() + 15; Now() < end && m_game->IsRunning();) {
             const SmokeDisplay::Picture next = WaitForFrames(3);
-            const bool isAtRest = IsRowAtRest(after, next);
+            const bool isAtRest = !IsSamePicture(after, next) && IsRowAtRest(after, next);
             after = next;
             if (isAtRest)
                 break;
@@ -405,7 +405,8 @@ protected:
         for (double end = Now() + 20; Now() < end && m_game->IsRunning();) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const SmokeDisplay::Picture later = WaitForFrames(2);
-            const bool isAtRest = !IsDark(picture) && !IsDark(later) && HeartDigits(later) == HeartDigits(picture) &&
+            const bool isAtRest = !IsSamePicture(picture, later) && !IsDark(picture) && !IsDark(later) &&
+                                  HeartDigits(later) == HeartDigits(picture) &&
                                   std::abs(HudPixels(later) - HudPixels(picture)) <= 20;
             picture = later;
             if (isAtRest)

@@ -500,16 +500,22 @@ bool Smoke::WaitForWholePage(BoxTest isBoxUp)
     // Each picture judged is one the game drew after the last one judged:
     // a stalled game shows the same picture, which would pass for a whole
     // page, or for a box a turn did not close, and the next click would go
-    // through to the zoo.
-    int last = -1;
+    // through to the zoo. WaitForFrames gives that same picture back when
+    // its time runs out, so a picture the same as the last judged tells
+    // nothing.
+    SmokeDisplay::Picture last;
+    int lastText = -1;
     for (double end = Now() + 30; Now() < end && m_game->IsRunning();) {
-        const SmokeDisplay::Picture picture = WaitForFrames(2);
+        SmokeDisplay::Picture picture = WaitForFrames(2);
+        if (IsSamePicture(picture, last))
+            continue;
         if (!isBoxUp(picture))
             return false;
         const int text = TextPixels(picture);
-        if (IsSameText(text, last))
+        if (IsSameText(text, lastText))
             return true;
-        last = text;
+        lastText = text;
+        last = std::move(picture);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
     return isBoxUp(WaitForFrames(2));
@@ -601,6 +607,11 @@ int ChangedIn(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b, in
         }
     }
     return count;
+}
+
+bool IsSamePicture(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b)
+{
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
 }
 
 double ChangedShare(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b)

@@ -135,7 +135,8 @@ protected:
     // Waits until the window has shown the count of new pictures: the
     // menus' rising hearts and the zoo's floaters move in every frame. At
     // most the time. Returns the last picture seen: one drawn after
-    // whatever was sent before the call, once count is two or more.
+    // whatever was sent before the call, once count is two or more, unless
+    // the time ran out (then the same picture as before it, possibly).
     SmokeDisplay::Picture WaitForFrames(int count, double seconds = 10);
     // Waits until a button stands at rest from the overlay's row topRow to
     // bottomRow, as a player waits for the buttons that fly in to come to
@@ -168,7 +169,8 @@ protected:
     bool CloseTutorialWithKey(int pages);
     // Waits until the tutorial box's page has typed itself in: its letters
     // the same in two pictures 0.7 s apart, each drawn after the last (so
-    // after whatever was sent before the call); at most 30 s. False when a
+    // after whatever was sent before the call; a picture seen again does not
+    // count); at most 30 s. False when a
     // picture shows the box not up by the test given: gone, or not yet open
     // again.
     using BoxTest = bool (*)(const SmokeDisplay::Picture& picture);
@@ -263,6 +265,11 @@ int ChangedIn(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b, in
 // HUD's row) whose pixels changed clearly between the two pictures; all of
 // it when they differ in size (the first picture has none before it).
 double ChangedShare(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b);
+// Whether two captures are one frame: in the zoo and the menus something
+// moves in every frame drawn (the floaters' sparks, the rising hearts), so
+// two pictures the same to the byte are one frame seen twice, which tells
+// nothing of whether the screen has come to rest.
+bool IsSamePicture(const SmokeDisplay::Picture& a, const SmokeDisplay::Picture& b);
 
 // The pixels of the rectangle (right and bottom not included) that the test
 // holds.

@@ -271,10 +271,12 @@ SkyBand TopBand(const SmokeDisplay::Picture& picture)
 
 // The zoo camera at rest once it has turned down from the sky, told by the
 // picture alone: the night's tint takes the keeper's khaki out of the
-// colours FindKeeper knows. First a tenth of the picture unlike the sky's,
-// then two half seconds in a row in each of which under one part in a
-// hundred of it changed (at rest only the floaters' sparks do, some four in
-// a thousand). Answers the last picture, after a minute and a half at most.
+// colours FindKeeper knows. First a tenth of the top quarter unlike the
+// sky's (lower down, the tutorial box opens over the sky in the zoo's
+// first frames, a sixth of the picture), then two half seconds in a row in
+// each of which under one part in a hundred of it changed (at rest only
+// the floaters' sparks do, some four in a thousand). Answers the last
+// picture, after a minute and a half at most.
 SmokeDisplay::Picture WaitForViewAtRest(SmokeDisplay& display, RunningGame& game, unsigned long window,
                                         const SmokeDisplay::Picture& sky)
 {
@@ -284,7 +286,9 @@ SmokeDisplay::Picture WaitForViewAtRest(SmokeDisplay& display, RunningGame& game
     int stillHalves = 0;
     for (double end = Now() + 90; Now() < end && game.IsRunning();) {
         picture = display.Capture(window);
-        hasTurned = hasTurned || ChangedShare(sky, picture) > 0.1;
+        const int quarter = (kPictureBottom - kPictureTop) / 4;
+        hasTurned = hasTurned ||
+                    ChangedIn(sky, picture, 0, kPictureTop, picture.width, kPictureTop + quarter) > picture.width * quarter / 10;
         stillHalves = hasTurned && ChangedShare(last, picture) < 0.01 ? stillHalves + 1 : 0;
         if (stillHalves == 2)
             break;

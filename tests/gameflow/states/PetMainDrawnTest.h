@@ -52,9 +52,9 @@ protected:
     }
 
     // Lets go of what the running zoo made beyond the engine's states (its
-    // objects, level, sky, ambience, shadows, overlay and the shared camera
-    // and pet settings), with the mouse button up, so that the next test
-    // starts from none of it; then closes the demo's data.
+    // objects, level, sky, ambience, shadows, overlay, the demo's data and
+    // the shared camera and pet settings), with the mouse button up, so
+    // that the next test starts from none of it.
     void EndPetMain()
     {
         m_engine->OnMouseButton(false, false, false);
