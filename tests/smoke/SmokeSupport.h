@@ -170,9 +170,8 @@ protected:
     // Waits until the tutorial box's page has typed itself in: its letters
     // the same in two pictures 0.7 s apart, each drawn after the last (so
     // after whatever was sent before the call; a picture seen again does not
-    // count); at most 30 s. False when a
-    // picture shows the box not up by the test given: gone, or not yet open
-    // again.
+    // count); at most 30 s. False when a picture shows the box not up by the
+    // test given: gone, or not yet open again.
     using BoxTest = bool (*)(const SmokeDisplay::Picture& picture);
     bool WaitForWholePage(BoxTest isBoxUp = IsBoxShown);
 
